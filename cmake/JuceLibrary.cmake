@@ -1,0 +1,30 @@
+# JUCE is compiled once, into one static library that every other target links.
+# JUCE's module targets are INTERFACE libraries that would compile their sources
+# into each target linking them, so only this target links them, privately, and
+# passes their definitions and include folders on.
+add_library(velumbra_juce STATIC ${CMAKE_SOURCE_DIR}/cmake/JuceLibrary.cpp)
+target_link_libraries(velumbra_juce
+  PRIVATE
+    juce::juce_core
+    juce::juce_data_structures
+    juce::juce_events
+    juce::juce_graphics
+    juce::juce_gui_basics)
+target_compile_definitions(velumbra_juce
+  PUBLIC
+    JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+    JUCE_STANDALONE_APPLICATION=1
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=1
+    JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+    JUCE_STRICT_REFCOUNTEDPOINTER=1)
+target_compile_definitions(velumbra_juce
+  INTERFACE $<TARGET_PROPERTY:velumbra_juce,COMPILE_DEFINITIONS>)
+target_include_directories(velumbra_juce
+  INTERFACE $<TARGET_PROPERTY:velumbra_juce,INCLUDE_DIRECTORIES>)
+target_link_libraries(velumbra_juce
+  PUBLIC
+
+    curl png jpeg z pthread dl)
