@@ -106,7 +106,7 @@ std::vector<BrushSheetStyle> buildStyles()
     knife.roundness = 0.15f; knife.touchDown = 0.08f; knife.liftOff = 0.2f; knife.endWidth = 0.85f;
     knife.dryStart = 0.75f; knife.dryness = 0.5f; knife.bodySkips = 0.35f; knife.startDeposit = 0.2f;
     knife.edgeRidge = 0.55f; knife.endRidge = 0.6f; knife.hairRelief = 0.25f; knife.clumping = 0.8f;
-    knife.wander = 0.2f; knife.grain = 0.25f; knife.bend = 0.15f;
+    knife.wander = 0.15f; knife.grain = 0.25f; knife.bend = 0.15f; knife.edgeRoughness = 0.3f; knife.splay = 0.02f;
     BrushSheetStyle abstract = make("Abstract_01", 160, 120, 4, 4, knife, 0.3f);
     abstract.atlasName = "Abstract_01_atlas";
     abstract.group = "Brushes_Abstract";

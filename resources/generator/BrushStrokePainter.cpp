@@ -121,7 +121,8 @@ void paintBrushStroke(GenRaster& raster, int fx, int fy, int fw, int fh, const B
             // Ragged outline: each side wavers on its own, coarse and fine.
             const float rawV = (y - centre) / hw;
             const std::uint64_t sideSeed = edgeSeed + (rawV < 0.0f ? 11u : 17u);
-            const float wobble = 0.09f * (valueNoise1(sideSeed, t * 5.0f) - 0.5f) + 0.05f * (valueNoise1(sideSeed + 1, t * 23.0f) - 0.5f);
+            const float wobble = shape.edgeRoughness * (0.09f * (valueNoise1(sideSeed, t * 5.0f) - 0.5f)
+                                                        + 0.05f * (valueNoise1(sideSeed + 1, t * 23.0f) - 0.5f));
             const float v = rawV / (1.0f + wobble);
             if (std::fabs(v) > 1.0f + reach + 0.2f)
                 continue;

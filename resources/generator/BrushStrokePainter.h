@@ -36,6 +36,7 @@ struct BrushStrokeShape
     float grain = 0.15f;          // fine grain of the paint along the stroke
     float wander = 0.6f;          // lateral wander of the hairs, in spacings
     float splay = 0.12f;          // hairs fanning out at the end
+    float edgeRoughness = 1.0f;   // how much the outline wavers
 };
 
 // Paints the mark centred in the frame rectangle of the raster (which must be
