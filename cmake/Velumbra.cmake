@@ -29,10 +29,18 @@ function(velumbra_add_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE velumbra_test_support ${A_DEPS})
   target_compile_options(${name} PRIVATE ${VELUMBRA_WARNINGS})
+  # The environment reaches every test through the launcher that test
+  # discovery and CTest put in front of the executable (cmake -E env). Passed as
+  # the ENVIRONMENT property instead, its list separators get lost on the way
+  # through gtest_discover_tests and each entry becomes a property of its own.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+    ${CMAKE_COMMAND} -E env ${A_ENVIRONMENT}
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     PROPERTIES
-      ENVIRONMENT "${A_ENVIRONMENT};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
       TIMEOUT 600)
 endfunction()

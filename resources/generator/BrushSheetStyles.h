@@ -1,0 +1,45 @@
+#pragma once
+// The brush sheets of the painterly effects: for each sheet its entry names,
+// its frame grid and the character of its marks.
+#include "resources/generator/BrushStrokePainter.h"
+
+#include <string>
+#include <vector>
+
+namespace velumbra::resgen
+{
+
+enum class BrushMarkKind
+{
+    bristle, // a loaded brush dragged over the canvas
+    knife    // a palette-knife smear
+};
+
+struct BrushSheetStyle
+{
+    std::string sheetName;  // image entry, without extension
+    std::string atlasName;  // atlas text entry, without extension
+    std::string group;      // group of the full-size image and its atlas
+    std::string smallGroup; // group of the quarter-size image, or empty
+    int frameWidth = 160;   // multiples of 4, so the quarter sheet is exact
+    int frameHeight = 80;
+    int columns = 4;
+    int rows = 4;
+    BrushMarkKind kind = BrushMarkKind::bristle;
+    BrushStrokeShape shape;
+    float variation = 0.25f; // how much frames differ from the shape above
+
+    int sheetWidth() const { return frameWidth * columns; }
+    int sheetHeight() const { return frameHeight * rows; }
+    int frameCount() const { return columns * rows; }
+};
+
+// Every brush sheet the generator makes, in a fixed order.
+const std::vector<BrushSheetStyle>& brushSheetStyles();
+const BrushSheetStyle* findBrushSheetStyle(const std::string& sheetName);
+
+// The sheet names of the eleven brush styles of the painterly effect, in
+// style index order (the brush-style thumbnails follow this order).
+const std::vector<std::string>& brushStyleSheetNames();
+
+} // namespace velumbra::resgen

@@ -1,0 +1,143 @@
+#include "resources/generator/ResourceGenerator.h"
+
+#include "resources/generator/BrushSheetMaker.h"
+#include "resources/generator/BrushSwatchPainter.h"
+#include "resources/generator/CanvasTextureMaker.h"
+#include "resources/generator/EdgeMaskMaker.h"
+#include "resources/generator/GenRandom.h"
+#include "resources/generator/OverlayTextureMaker.h"
+
+#include <cstring>
+#include <map>
+
+namespace velumbra::resgen
+{
+
+namespace
+{
+
+ResourceEntry pngEntry(const std::string& group, const std::string& name, const juce::Image& image)
+{
+    ResourceEntry e;
+    e.group = group;
+    e.fileName = juce::String(name) + ".png";
+    e.kind = ResourceEntryKind::image;
+    e.image = image;
+    e.bytes = encodePng(image);
+    return e;
+}
+
+ResourceEntry jpegEntry(const std::string& group, const std::string& name, const juce::Image& image)
+{
+    ResourceEntry e;
+    e.group = group;
+    e.fileName = juce::String(name) + ".jpg";
+    e.kind = ResourceEntryKind::image;
+    juce::MemoryOutputStream stream(e.bytes, false);
+    juce::JPEGImageFormat jpeg;
+    jpeg.setQuality(0.92f);
+    jpeg.writeImageToStream(image, stream);
+    stream.flush();
+    e.image = juce::ImageFileFormat::loadFrom(e.bytes.getData(), e.bytes.getSize());
+    return e;
+}
+
+ResourceEntry atlasEntry(const std::string& group, const std::string& name, const juce::String& text)
+{
+    ResourceEntry e;
+    e.group = group;
+    e.fileName = juce::String(name) + ".xml";
+    e.kind = ResourceEntryKind::atlasText;
+    const auto utf8 = text.toRawUTF8();
+    e.bytes.append(utf8, std::strlen(utf8));
+    return e;
+}
+
+juce::Image reduceTo(const juce::Image& image, int size)
+{
+    return reduceByFactor(image, image.getWidth() / size);
+}
+
+} // namespace
+
+std::uint64_t ResourceGenerator::entrySeed(const std::string& name) const
+{
+    return mix64(seed ^ hashText(name));
+}
+
+void ResourceGenerator::generate(ResourceSink& sink) const
+{
+    // Brush sheets, full size with their atlases, then the quarter-size copies.
+    std::map<std::string, GenRaster> sheets;
+    std::map<std::string, juce::Image> sheetImages;
+    for (const auto& style : brushSheetStyles())
+    {
+        sheets[style.sheetName] = makeBrushSheet(style, entrySeed(style.sheetName));
+        sheetImages[style.sheetName] = toImage(sheets[style.sheetName]);
+    }
+    for (const auto& style : brushSheetStyles())
+        if (style.group == "Brushes_02")
+        {
+            sink.addEntry(pngEntry(style.group, style.sheetName, sheetImages[style.sheetName]));
+            sink.addEntry(atlasEntry(style.group, style.atlasName, makeAtlasText(style)));
+        }
+    for (const auto& style : brushSheetStyles())
+        if (!style.smallGroup.empty())
+            sink.addEntry(pngEntry(style.smallGroup, style.sheetName, reduceByFactor(sheetImages[style.sheetName], 4)));
+    for (const auto& style : brushSheetStyles())
+        if (style.group != "Brushes_02")
+        {
+            sink.addEntry(pngEntry(style.group, style.sheetName, sheetImages[style.sheetName]));
+            sink.addEntry(atlasEntry(style.group, style.atlasName, makeAtlasText(style)));
+        }
+
+    // Canvas height maps: a plain canvas weave and a finer, irregular linen.
+    CanvasWeave canvas;
+    canvas.size = canvasSize;
+    canvas.threads = 32;
+    sink.addEntry(pngEntry("Canvas", "Canvas_Large_t", greyToImage(makeCanvasWeave(canvas, entrySeed("Canvas_Large_t")))));
+    CanvasWeave linen;
+    linen.size = canvasSize;
+    linen.threads = 64;
+    linen.threadWidth = 1.05f;
+    linen.jitter = 0.14f;
+    linen.thickness = 0.4f;
+    linen.slubs = 0.45f;
+    linen.fibre = 0.2f;
+    linen.priming = 0.06f;
+    sink.addEntry(pngEntry("Canvas", "Canvas_Medium_t", greyToImage(makeCanvasWeave(linen, entrySeed("Canvas_Medium_t")))));
+
+    // Artistic finishes and their thumbnails, same names in the same order.
+    std::vector<juce::Image> overlays;
+    for (size_t i = 0; i < artisticOverlayNames().size(); ++i)
+    {
+        const auto& name = artisticOverlayNames()[i];
+        auto entry = jpegEntry("Artistic_Overlay", name, toImage(makeArtisticOverlay(static_cast<int>(i), overlaySize, entrySeed(name))));
+        overlays.push_back(entry.image);
+        sink.addEntry(entry);
+    }
+    for (size_t i = 0; i < artisticOverlayNames().size(); ++i)
+        sink.addEntry(pngEntry("Thumbnail_Artistic_Overlay", artisticOverlayNames()[i], reduceTo(overlays[i], thumbnailSize)));
+
+    // Brush-style thumbnails in style index order.
+    for (const auto& name : brushStyleSheetNames())
+    {
+        const auto* style = findBrushSheetStyle(name);
+        const float dab = static_cast<float>(thumbnailSize) * (style->frameWidth <= 96 ? 0.3f : 0.55f);
+        const auto swatch = paintBrushSwatch(*style, sheets[name], thumbnailSize, thumbnailSize, dab,
+                                             entrySeed("Thumbnail_" + name));
+        sink.addEntry(pngEntry("Thumbnail_BrushStrokes", name, toImage(swatch)));
+    }
+
+    // Edge masks and their thumbnails, "aNone" first.
+    std::vector<juce::Image> edges;
+    for (const auto& name : edgeMaskNames())
+    {
+        edges.push_back(greyToImage(makeEdgeMask(name, edgeSize, edgeSize, entrySeed(name))));
+        sink.addEntry(pngEntry("Edges", name, edges.back()));
+    }
+    for (size_t i = 0; i < edgeMaskNames().size(); ++i)
+        sink.addEntry(pngEntry("Thumbnail_Edges", edgeMaskNames()[i], reduceTo(edges[i], thumbnailSize)));
+}
+
+} // namespace velumbra::resgen

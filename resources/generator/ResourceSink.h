@@ -1,0 +1,64 @@
+#pragma once
+// Where generated resource entries go. An entry is one file of a group:
+// an encoded image (PNG or JPEG) or an atlas text, addressed by group and
+// file name exactly as the resource pack lists it.
+#include <juce_graphics/juce_graphics.h>
+
+namespace velumbra::resgen
+{
+
+enum class ResourceEntryKind
+{
+    image,
+    atlasText
+};
+
+struct ResourceEntry
+{
+    juce::String group;
+    juce::String fileName;  // entry name with its extension, e.g. "Brushes_05.png"
+    ResourceEntryKind kind = ResourceEntryKind::image;
+    juce::MemoryBlock bytes; // the entry's file bytes
+    juce::Image image;       // the decoded picture (images only), for previews
+
+    // The entry name without extension, as the lookups also accept it.
+    juce::String baseName() const { return fileName.upToLastOccurrenceOf(".", false, false); }
+};
+
+class ResourceSink
+{
+public:
+    virtual ~ResourceSink() = default;
+    // Entries arrive group by group, in the order the group lists them.
+    virtual void addEntry(const ResourceEntry& entry) = 0;
+};
+
+// Writes <folder>/<group>/<file name> for every entry, and keeps the group's
+// entry order in <folder>/<group>/entries.txt (one file name a line), since a
+// folder has no order of its own and the lists that show a group depend on it.
+class FolderResourceSink : public ResourceSink
+{
+public:
+    explicit FolderResourceSink(const juce::File& folder);
+    void addEntry(const ResourceEntry& entry) override;
+    bool hadError() const { return failed; }
+
+private:
+    juce::File root;
+    bool failed = false;
+    juce::StringArray startedGroups;
+};
+
+// Keeps every entry in memory, in arrival order.
+class MemoryResourceSink : public ResourceSink
+{
+public:
+    void addEntry(const ResourceEntry& entry) override { entries.push_back(entry); }
+    const std::vector<ResourceEntry>& getEntries() const { return entries; }
+    const ResourceEntry* find(const juce::String& group, const juce::String& name) const;
+
+private:
+    std::vector<ResourceEntry> entries;
+};
+
+} // namespace velumbra::resgen

@@ -1,0 +1,374 @@
+// Checks the generated resource entries against the checked-in manifest: every
+// entry marked as made is found by group and name (as the pack lookups find
+// them) with its kind and size; the quarter-size sheets, the list orders and
+// the rules the renderers rely on hold; the generator is repeatable.
+#include "resources/generator/BrushSheetMaker.h"
+#include "resources/generator/GenRaster.h"
+#include "resources/generator/ResourceGenerator.h"
+
+#include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+using namespace velumbra::resgen;
+
+namespace
+{
+
+struct ManifestRow
+{
+    juce::String name, kind, group, size, askedBy;
+    bool made = false;
+};
+
+std::vector<ManifestRow> readManifest()
+{
+    const char* path = std::getenv("VELUMBRA_MANIFEST");
+    EXPECT_NE(path, nullptr);
+    std::vector<ManifestRow> rows;
+    if (path == nullptr)
+        return rows;
+    juce::StringArray lines;
+    juce::File(path).readLines(lines);
+    bool header = true;
+    for (const auto& line : lines)
+    {
+        if (line.startsWith("#") || line.trim().isEmpty())
+            continue;
+        if (header)
+        {
+            header = false;
+            continue;
+        }
+        juce::StringArray cols;
+        cols.addTokens(line, "\t", "");
+        EXPECT_EQ(cols.size(), 6) << line;
+        if (cols.size() != 6)
+            continue;
+        rows.push_back({ cols[0], cols[1], cols[2], cols[3], cols[4], cols[5] == "yes" });
+    }
+    return rows;
+}
+
+// The generated folder looked up the way the pack lookups work: exact group,
+// and an entry name that equals the stored file name or that name without
+// its extension (case-sensitive).
+class GeneratedFolder
+{
+public:
+    GeneratedFolder()
+    {
+        const char* path = std::getenv("VELUMBRA_GENERATED_RESOURCES");
+        if (path != nullptr)
+            root = juce::File(path);
+    }
+
+    bool exists() const { return root.isDirectory(); }
+
+    juce::StringArray entryNames(const juce::String& group) const
+    {
+        juce::StringArray names;
+        names.addLines(root.getChildFile(group).getChildFile("entries.txt").loadFileAsString());
+        names.removeEmptyStrings();
+        return names;
+    }
+
+    juce::StringArray groups() const
+    {
+        juce::StringArray names;
+        for (const auto& f : root.findChildFiles(juce::File::findDirectories, false))
+            names.add(f.getFileName());
+        names.sort(false);
+        return names;
+    }
+
+    juce::File find(const juce::String& group, const juce::String& name) const
+    {
+        for (const auto& stored : entryNames(group))
+            if (stored == name || stored.upToLastOccurrenceOf(".", false, false) == name)
+                return root.getChildFile(group).getChildFile(stored);
+        return {};
+    }
+
+    juce::Image loadImage(const juce::String& group, const juce::String& name) const
+    {
+        const auto file = find(group, name);
+        return file == juce::File() ? juce::Image() : juce::ImageFileFormat::loadFrom(file);
+    }
+
+    juce::String loadText(const juce::String& group, const juce::String& name) const
+    {
+        const auto file = find(group, name);
+        return file == juce::File() ? juce::String() : file.loadFileAsString();
+    }
+
+private:
+    juce::File root;
+};
+
+juce::String withoutExtension(const juce::String& name) { return name.upToLastOccurrenceOf(".", false, false); }
+
+struct Frame
+{
+    int x, y, w, h;
+};
+
+std::vector<Frame> parseAtlas(const juce::String& text, int& count)
+{
+    std::vector<Frame> frames;
+    count = -1;
+    const auto xml = juce::XmlDocument::parse(text);
+    if (xml == nullptr || xml->getFirstChildElement() == nullptr)
+        return frames;
+    std::map<juce::String, juce::String> pairs;
+    auto* dict = xml->getFirstChildElement();
+    for (int i = 0; i + 1 < dict->getNumChildElements(); i += 2)
+        pairs[dict->getChildElement(i)->getAllSubText()] = dict->getChildElement(i + 1)->getAllSubText();
+    count = pairs["count"].getIntValue();
+    for (int i = 1; i <= count; ++i)
+    {
+        const juce::String p(i);
+        frames.push_back({ pairs[p + "_x"].getIntValue(), pairs[p + "_y"].getIntValue(), pairs[p + "_width"].getIntValue(),
+                           pairs[p + "_height"].getIntValue() });
+    }
+    return frames;
+}
+
+class GeneratedResources : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.exists()) << "the build generates the resources before the tests run";
+        rows = readManifest();
+        ASSERT_FALSE(rows.empty());
+    }
+
+    GeneratedFolder folder;
+    std::vector<ManifestRow> rows;
+};
+
+} // namespace
+
+TEST_F(GeneratedResources, EveryMadeEntryLoadsByGroupAndNameWithItsKindAndSize)
+{
+    int made = 0;
+    for (const auto& row : rows)
+    {
+        if (!row.made)
+            continue;
+        ++made;
+        SCOPED_TRACE((row.group + " / " + row.name).toStdString());
+        ASSERT_TRUE(row.kind == "pack image" || row.kind == "pack atlas") << "only pack entries are generated";
+        // Found both under the stored name and without the extension.
+        EXPECT_NE(folder.find(row.group, row.name), juce::File());
+        if (row.kind == "pack image")
+        {
+            const auto image = folder.loadImage(row.group, withoutExtension(row.name));
+            ASSERT_TRUE(image.isValid());
+            EXPECT_EQ(juce::String(image.getWidth()) + "x" + juce::String(image.getHeight()), row.size);
+        }
+        else
+        {
+            int count = 0;
+            const auto frames = parseAtlas(folder.loadText(row.group, withoutExtension(row.name)), count);
+            EXPECT_EQ(juce::String(count) + " frames", row.size);
+            EXPECT_EQ(static_cast<int>(frames.size()), count);
+        }
+    }
+    EXPECT_GT(made, 0);
+
+    // And the generator makes nothing the manifest does not list as made.
+    for (const auto& group : folder.groups())
+        for (const auto& entry : folder.entryNames(group))
+        {
+            bool listed = false;
+            for (const auto& row : rows)
+                listed = listed || (row.made && row.group == group && row.name == entry);
+            EXPECT_TRUE(listed) << group << " / " << entry;
+        }
+}
+
+TEST_F(GeneratedResources, SmallSheetsAreExactlyAQuarterAndTakeTheScaledAtlas)
+{
+    int checked = 0;
+    for (const auto& name : folder.entryNames("Brushes_02_Small"))
+    {
+        SCOPED_TRACE(name.toStdString());
+        const auto base = withoutExtension(name);
+        const auto full = folder.loadImage("Brushes_02", base);
+        const auto small = folder.loadImage("Brushes_02_Small", base);
+        ASSERT_TRUE(full.isValid() && small.isValid());
+        EXPECT_EQ(full.getWidth() % 4, 0);
+        EXPECT_EQ(full.getHeight() % 4, 0);
+        EXPECT_EQ(small.getWidth() * 4, full.getWidth());
+        EXPECT_EQ(small.getHeight() * 4, full.getHeight());
+        // The small sheet is read with the full sheet's atlas scaled by 0.25:
+        // every frame must land on whole pixels inside it.
+        int count = 0;
+        for (const auto& f : parseAtlas(folder.loadText("Brushes_02", base + "_Atlas"), count))
+        {
+            EXPECT_EQ(f.x % 4 + f.y % 4 + f.w % 4 + f.h % 4, 0);
+            EXPECT_LE((f.x + f.w) / 4, small.getWidth());
+            EXPECT_LE((f.y + f.h) / 4, small.getHeight());
+        }
+        ++checked;
+    }
+    // The ten style sheets and the depth sheet.
+    EXPECT_EQ(checked, 11);
+}
+
+TEST_F(GeneratedResources, ListGroupsKeepTheirOrders)
+{
+    // The brush-style list: the chosen index becomes the style.
+    juce::StringArray styles;
+    for (const auto& n : folder.entryNames("Thumbnail_BrushStrokes"))
+        styles.add(withoutExtension(n));
+    const juce::StringArray expected = { "Brushes_05", "Brushes_06", "Brushes_Design", "Velumbr_Brush_New_Style_1",
+                                         "Velumbr_Brush_New_Style_2", "Velumbr_Brush_New_Style_Design",
+                                         "Velumbr_Brush_Ver_2_1", "Velumbr_Brush_Ver_2_2", "Abstract_01",
+                                         "Velumbr_Brush_Ver_2_Velumbrion_2", "Velumbr_Brush_Ver_2_Velumbrion" };
+    EXPECT_EQ(styles, expected);
+
+    // Lists whose index picks an entry of another group: same names, same order.
+    for (const auto& [list, target] : { std::pair<const char*, const char*>{ "Thumbnail_Artistic_Overlay", "Artistic_Overlay" },
+                                        { "Thumbnail_Edges", "Edges" } })
+    {
+        juce::StringArray a, b;
+        for (const auto& n : folder.entryNames(list))
+            a.add(withoutExtension(n));
+        for (const auto& n : folder.entryNames(target))
+            b.add(withoutExtension(n));
+        EXPECT_FALSE(a.isEmpty());
+        EXPECT_EQ(a, b) << list;
+    }
+    EXPECT_EQ(withoutExtension(folder.entryNames("Artistic_Overlay")[0]), "Artistic_01");
+    EXPECT_TRUE(folder.entryNames("Edges").contains("aNone.png"));
+}
+
+TEST_F(GeneratedResources, EdgeNoneIsAllWhite)
+{
+    for (const char* group : { "Edges", "Thumbnail_Edges" })
+    {
+        const auto image = folder.loadImage(group, "aNone");
+        ASSERT_TRUE(image.isValid()) << group;
+        const juce::Image::BitmapData data(image, juce::Image::BitmapData::readOnly);
+        int notWhite = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                notWhite += data.getPixelColour(x, y) != juce::Colours::white ? 1 : 0;
+        EXPECT_EQ(notWhite, 0) << group;
+    }
+}
+
+TEST_F(GeneratedResources, BrushSheetsFollowTheRenderersRules)
+{
+    for (const auto& style : brushSheetStyles())
+    {
+        SCOPED_TRACE(style.sheetName);
+        const auto image = folder.loadImage(style.group, style.sheetName);
+        ASSERT_TRUE(image.isValid());
+        const GenRaster sheet = fromImage(image);
+        int count = 0;
+        const auto frames = parseAtlas(folder.loadText(style.group, style.atlasName), count);
+        ASSERT_GT(count, 1);
+        for (const auto& f : frames)
+        {
+            // Moderate aspect ratios: one thin frame would multiply the dab count.
+            const float aspect = static_cast<float>(std::max(f.w, f.h)) / static_cast<float>(std::min(f.w, f.h));
+            EXPECT_LE(aspect, 3.0f);
+            EXPECT_LE(f.x + f.w, sheet.width());
+            EXPECT_LE(f.y + f.h, sheet.height());
+            // Alpha is coverage: the frame border is clear, the dab is solid
+            // somewhere and leaves most of the frame's corners empty.
+            float borderAlpha = 0, maxAlpha = 0, cornerAlpha = sheet.a.at(f.x + 2, f.y + 2);
+            double redSum = 0, redSq = 0;
+            int opaque = 0;
+            for (int y = f.y; y < f.y + f.h; ++y)
+                for (int x = f.x; x < f.x + f.w; ++x)
+                {
+                    const float a = sheet.a.at(x, y);
+                    if (x == f.x || y == f.y || x == f.x + f.w - 1 || y == f.y + f.h - 1)
+                        borderAlpha = std::max(borderAlpha, a);
+                    maxAlpha = std::max(maxAlpha, a);
+                    if (a > 0.5f)
+                    {
+                        const double r = sheet.r.at(x, y);
+                        redSum += r;
+                        redSq += r * r;
+                        ++opaque;
+                    }
+                }
+            EXPECT_EQ(borderAlpha, 0.0f);
+            EXPECT_EQ(cornerAlpha, 0.0f);
+            EXPECT_GT(maxAlpha, 0.6f);
+            // Red carries the bristle texture: it varies across the dab.
+            ASSERT_GT(opaque, 50);
+            const double mean = redSum / opaque;
+            EXPECT_GT(std::sqrt(std::max(0.0, redSq / opaque - mean * mean)), 0.05);
+        }
+    }
+}
+
+TEST_F(GeneratedResources, CanvasHeightMapsTileWithoutASeam)
+{
+    for (const char* name : { "Canvas_Large_t", "Canvas_Medium_t" })
+    {
+        const auto image = folder.loadImage("Canvas", name);
+        ASSERT_TRUE(image.isValid()) << name;
+        const GenRaster map = fromImage(image);
+        const int w = map.width(), h = map.height();
+        // The step across the wrap must look like any step inside the tile.
+        double inner = 0, seamX = 0, seamY = 0;
+        for (int y = 0; y < h; ++y)
+        {
+            for (int x = 1; x < w; ++x)
+                inner += std::fabs(map.r.at(x, y) - map.r.at(x - 1, y));
+            seamX += std::fabs(map.r.at(0, y) - map.r.at(w - 1, y));
+        }
+        for (int x = 0; x < w; ++x)
+            seamY += std::fabs(map.r.at(x, 0) - map.r.at(x, h - 1));
+        inner /= static_cast<double>(w - 1) * h;
+        seamX /= h;
+        seamY /= w;
+        EXPECT_LT(seamX, inner * 1.5) << name;
+        EXPECT_LT(seamY, inner * 1.5) << name;
+        // A height map, not a flat grey.
+        EXPECT_GT(inner, 0.01) << name;
+    }
+}
+
+TEST(ResourceGenerator, SheetsAreRepeatableForASeedAndChangeWithIt)
+{
+    const auto* style = findBrushSheetStyle("Velumbr_Brush_Ver_2_Velumbrion");
+    ASSERT_NE(style, nullptr);
+    const auto a = encodePng(toImage(makeBrushSheet(*style, 7)));
+    const auto b = encodePng(toImage(makeBrushSheet(*style, 7)));
+    const auto c = encodePng(toImage(makeBrushSheet(*style, 8)));
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    // Entry seeds depend on the master seed and the entry name only.
+    EXPECT_EQ(ResourceGenerator(1).entrySeed("x"), ResourceGenerator(1).entrySeed("x"));
+    EXPECT_NE(ResourceGenerator(1).entrySeed("x"), ResourceGenerator(2).entrySeed("x"));
+    EXPECT_NE(ResourceGenerator(1).entrySeed("x"), ResourceGenerator(1).entrySeed("y"));
+}
+
+TEST(ResourceGenerator, AtlasTextIsAPropertyListOfTheFrames)
+{
+    const auto* style = findBrushSheetStyle("Brushes_06");
+    ASSERT_NE(style, nullptr);
+    int count = 0;
+    const auto frames = parseAtlas(makeAtlasText(*style), count);
+    ASSERT_EQ(count, style->frameCount());
+    // Frames tile the sheet row by row from the top left.
+    EXPECT_EQ(frames[1].x, style->frameWidth);
+    EXPECT_EQ(frames[1].y, 0);
+    EXPECT_EQ(frames[static_cast<size_t>(style->columns)].y, style->frameHeight);
+    const auto xml = juce::XmlDocument::parse(makeAtlasText(*style));
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getTagName(), "plist");
+    EXPECT_EQ(xml->getFirstChildElement()->getTagName(), "dict");
+}
