@@ -11,6 +11,7 @@ class Image;
 }
 
 class SxImageRgbaBytes;
+class SxTensorField;
 
 // The single-channel 8-bit image of the library (masks, brush stamps, grey
 // textures): width x height bytes row by row with no padding (value (x, y) is
@@ -105,6 +106,16 @@ public:
     void fill(std::uint8_t value) noexcept;
     void multiplyBy(const SxImageAlphaByte& other, const SxFloatRect* rect = nullptr) noexcept;
     void drawLine(const SxStrokePoint& from, const SxStrokePoint& to, std::uint8_t value) noexcept;
+
+    //==== Row access ========================================================
+    // Rows are not checked: the caller keeps y inside.
+    void setRow(const std::uint8_t* in, int y) noexcept;
+    void getRow(std::uint8_t* out, int y) const noexcept;
+
+    //==== Smoothing along tensor fields ======================================
+    // Explicit diffusion steps along the field (built from the image when
+    // null), on a 16-bit copy of the values.
+    void diffuseAlongTensors(float strength, const SxTensorField* field = nullptr);
 
     //==== Property-set payloads ==============================================
     // (declared by the payload family)
