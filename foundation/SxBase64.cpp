@@ -141,8 +141,11 @@ std::string unscrambleBytes(const std::string& key, const std::string& scrambled
     plain.reserve(mixed.size());
     for (std::size_t i = 0; i < mixed.size(); ++i)
     {
-        const auto byte = static_cast<unsigned char>(static_cast<unsigned char>(mixed[i]) ^ static_cast<unsigned char>(key[i % key.size()]));
-        if (byte != 0)
+        // A scrambled 0 is a plain character that equalled its key character:
+        // it is lost, as is a plain 0.
+        const auto scrambledByte = static_cast<unsigned char>(mixed[i]);
+        const auto byte = static_cast<unsigned char>(scrambledByte ^ static_cast<unsigned char>(key[i % key.size()]));
+        if (scrambledByte != 0 && byte != 0)
             plain += static_cast<char>(byte);
     }
     return plain;

@@ -26,5 +26,6 @@ std::string base64Decode(const std::string& text);
 // Byte i of the plain bytes XOR byte (i mod key length) of the key, as base64.
 std::string scrambleBytes(const std::string& key, const std::string& plain);
 
-// The inverse: decodes, XORs with the key and drops every zero result byte.
+// The inverse: decodes and XORs with the key. A scrambled byte 0 (a plain
+// character that equalled its key character) and a plain 0 are dropped.
 std::string unscrambleBytes(const std::string& key, const std::string& scrambled);
