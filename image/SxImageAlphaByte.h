@@ -5,12 +5,16 @@
 #include "foundation/SxGeometry.h"
 #include "foundation/SxSmartPtr.h"
 
+#include "foundation/SxReadStatus.h"
+
 namespace juce
 {
 class Image;
+class String;
 }
 
 class SxImageRgbaBytes;
+class SxPropertySet;
 
 // The single-channel 8-bit image of the library (masks, brush stamps, grey
 // textures): width x height bytes row by row with no padding (value (x, y) is
@@ -107,7 +111,11 @@ public:
     void drawLine(const SxStrokePoint& from, const SxStrokePoint& to, std::uint8_t value) noexcept;
 
     //==== Property-set payloads ==============================================
-    // (declared by the payload family)
+    // As for the colour image, one byte per value. Returns false and writes
+    // nothing when a side exceeds 32767.
+    virtual bool writeToPropertySet(SxPropertySet& set, const juce::String& prefix, bool legacyForm) const;
+    static SxImageAlphaByte* createFromPropertySet(const SxPropertySet& set, const juce::String& prefix,
+                                                   bool legacyForm, SxReadStatus* status = nullptr);
 
 private:
     std::uint8_t* data = nullptr;
@@ -119,4 +127,10 @@ private:
     // cap; throws before anything changes).
     void allocatePixels(int newWidth, int newHeight);
     void freePixels() noexcept;
+    // Exchanges pixels, sizes and view flags with other.
+    void swapPixels(SxImageAlphaByte& other) noexcept;
+    // Replaces the pixels by a newWidth x newHeight copy in which mapping(x, y)
+    // gives the new position of the value at (x, y).
+    template <typename Mapping>
+    void turn(int newWidth, int newHeight, Mapping mapping);
 };
