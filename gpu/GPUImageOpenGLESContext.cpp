@@ -39,8 +39,8 @@ GPUImageOpenGLESContext::~GPUImageOpenGLESContext()
         eglDestroyContext(display, context);
     if (surface != EGL_NO_SURFACE)
         eglDestroySurface(display, surface);
-    if (displayInitialised)
-        eglTerminate(display);
+    // The display is not terminated: Mesa would unload its driver, and the
+    // driver's own leftovers could then no longer be told from ours.
     eglReleaseThread();
 }
 
