@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
 
+#include <atomic>
 #include <thread>
 
 using GPUContextTest = GpuTest;
@@ -76,4 +77,43 @@ TEST_F(GPUContextTest, MaximumTextureSizeCanBeLoweredButNotRaised)
     EXPECT_EQ(GPUImageOpenGLESContext::getMaxTextureSize(), real);
     GPUImageOpenGLESContext::setMaxTextureSizeLimit(0);
     EXPECT_EQ(GPUImageOpenGLESContext::getMaxTextureSize(), real);
+}
+
+#include "tests/gpu/TestFilters.h"
+#include "gpu/GPUImageRawDataInput.h"
+
+// Three threads take turns at the GPU, each under the render lock and each
+// letting go of the context at the end; every render reads back exactly.
+TEST_F(GPUContextTest, RendersOnThreeThreadsInTurnReadBackExactly)
+{
+    std::atomic<int> exact{0}, leftCurrent{0};
+    auto work = [&](int seed) {
+        for (int round = 0; round < 3; ++round)
+        {
+            const SxImageRgbaBytes image = makeRandomImage(33, 17, seed * 10 + round);
+            SxImageRgbaBytes out(33, 17);
+            {
+                const ScopedGpuRender render;
+                CopyTestFilter filter;
+                filter.useProgramCache = true;
+                filter.init();
+                GPUImageRawDataInput input;
+                input.uploadBytes(image.getData(), SxStrokePoint(33, 17));
+                input.addTarget(&filter);
+                input.processData();
+                if (filter.readPixelsIntoImage(&out) && sameBytes(out, image))
+                    ++exact;
+                input.cleanUp();
+                filter.cleanUp();
+            }
+            if (eglGetCurrentContext() != EGL_NO_CONTEXT)
+                ++leftCurrent;
+        }
+    };
+    std::thread t1(work, 1), t2(work, 2), t3(work, 3);
+    t1.join();
+    t2.join();
+    t3.join();
+    EXPECT_EQ(exact.load(), 9);
+    EXPECT_EQ(leftCurrent.load(), 0);
 }
