@@ -214,6 +214,21 @@ public:
     // (the word rotated right by 8 bits), and back again after read-back.
     void convertToRgbaOrder() noexcept;
     void convertToArgbOrder() noexcept;
+    //==== Tile copies from read-back buffers =================================
+    // The buffers hold rows of 4-byte pixels, row 0 first, stride bytes apart
+    // (as a GPU read-back gives them); the caller keeps every row inside this image.
+    //
+    // The interior of a tile read back with margins: rect is the block that was
+    // uploaded (inclusive, whole numbers) and margins (left, top, right,
+    // bottom) how many of its columns and rows are neighbours to skip.
+    void copyTileInteriorFrom(const std::uint8_t* buffer, int stride, const SxFloatRect& rect,
+                              const SxFloatRect& margins) noexcept;
+    // Every row y of this image from buffer + y * stride.
+    void copyRowsFromBuffer(const std::uint8_t* buffer, int stride) noexcept;
+    // Rows first..last (inclusive) from buffer + y * stride.
+    void copyRowRangeFromBuffer(const std::uint8_t* buffer, int stride, int first, int last) noexcept;
+    // The buffer's rows into rect (inclusive), its first row at rect.top.
+    void copyRectFromBuffer(const std::uint8_t* buffer, int stride, const SxFloatRect& rect) noexcept;
 
     //==== Property-set payloads and image chunks =============================
     // Writes the image under prefix + "_data" (zlib + base64 text), or in the

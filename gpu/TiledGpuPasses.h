@@ -1,0 +1,47 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include "foundation/SxGeometry.h"
+
+class GPUImageFilter;
+class SxImageRgbaBytes;
+
+// GPU passes over images in main memory that may be larger than the largest
+// texture: the image is cut into a grid of square tiles (the last column and
+// row cut at the border), each tile uploaded, grown by a margin of
+// neighbouring pixels when the filter reads neighbours, run through the
+// filters, read back, and only the tile's own pixels written into the image.
+//
+// Sizes are SxStrokePoint (x the width, y the height); tile rectangles are
+// inclusive SxFloatRect values holding whole numbers; margins hold the number
+// of columns and rows of margin actually included on each side.
+
+// columns = ceiling(width / tile), rows = ceiling(height / tile).
+void getTileCounts(SxStrokePoint size, int tile, int& columns, int& rows);
+
+// The interior of one tile.
+SxFloatRect& getTileRect(SxFloatRect& rect, SxStrokePoint size, int tile, int column, int row);
+
+// The tile grown by margin on each side and clamped to the image, with the
+// margins actually included.
+SxFloatRect& getTileRectWithMargin(SxFloatRect& rect, SxStrokePoint size, int tile, int column, int row,
+                                   int margin, SxFloatRect& margins);
+
+// The edge of the tiles a pass uses: min(2000, 0.95 x the largest texture),
+// lowered to tileLimit. 0 when there is no GL context.
+int getTileEdge(int tileLimit);
+
+// Runs a prepared filter chain over the image in place: firstFilter receives
+// each uploaded tile, lastFilter is read back (they may be the same filter).
+// A margin above 0 uploads int(margin) neighbouring pixels around each tile.
+// The caller creates, configures, cleans up and deletes the filters.
+// Returns false (logged) when the GPU could not do the work; the image is then
+// left as it was.
+bool runTiledFilterChain(SxImageRgbaBytes* image, GPUImageFilter* firstFilter, GPUImageFilter* lastFilter,
+                         float margin, int tileLimit);
+
+// A framebuffer with a width x height texture attached, cleared to
+// transparent black; framebuffer 0 is bound afterwards. False (logged, names
+// still returned for deletion) when the framebuffer is not complete.
+bool createClearedFramebuffer(GLuint& framebuffer, GLuint& texture, float width, float height);
