@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/SxGeometry.h"
+#include "foundation/SxSmartPtr.h"
+
+namespace juce
+{
+class Image;
+}
+
+class SxImageRgbaBytes;
+
+// The single-channel 8-bit image of the library (masks, brush stamps, grey
+// textures): width x height bytes row by row with no padding (value (x, y) is
+// byte x + y * width), 0 nothing to 255 full, reference counted.
+//
+// An empty image may be made a view of rows that belong to someone else
+// (makeViewOf); the maker detaches the view (detachView) before deleting it.
+// A view never frees the bytes it points at.
+//
+// Rectangles are inclusive SxFloatRect values; a null rectangle pointer means
+// the whole image.
+class SxImageAlphaByte : public SxSmartPtr
+{
+public:
+    //==== Construction =======================================================
+    SxImageAlphaByte();
+    // width x height zero bytes. A negative size or one above the library's
+    // pixel cap throws std::bad_array_new_length.
+    SxImageAlphaByte(int width, int height);
+    // A copy of source.
+    explicit SxImageAlphaByte(const SxImageAlphaByte* source);
+    // The grey of a colour image: (red + green + blue) / 3 per pixel, alpha ignored.
+    explicit SxImageAlphaByte(const SxImageRgbaBytes& colour);
+    // From a framework image: RGB (r + g + b) / 3; ARGB 0 where alpha is 0,
+    // else (r + g + b) / 3 of the stored premultiplied bytes; single channel copied.
+    explicit SxImageAlphaByte(const juce::Image& image);
+    ~SxImageAlphaByte() override;
+
+    SxImageAlphaByte(const SxImageAlphaByte&) = delete;
+    SxImageAlphaByte& operator=(const SxImageAlphaByte&) = delete;
+
+    //==== Fields =============================================================
+    int getWidth() const noexcept { return width; }
+    int getHeight() const noexcept { return height; }
+    std::uint8_t* getData() noexcept { return data; }
+    const std::uint8_t* getData() const noexcept { return data; }
+    std::uint8_t* getRowPointer(int y) noexcept { return data + static_cast<std::ptrdiff_t>(y) * width; }
+    const std::uint8_t* getRowPointer(int y) const noexcept
+    {
+        return data + static_cast<std::ptrdiff_t>(y) * width;
+    }
+    // No checks: the caller keeps (x, y) inside.
+    std::uint8_t getValue(int x, int y) const noexcept { return data[x + static_cast<std::ptrdiff_t>(y) * width]; }
+    void setValue(int x, int y, std::uint8_t v) noexcept { data[x + static_cast<std::ptrdiff_t>(y) * width] = v; }
+
+    //==== Views ==============================================================
+    // Points this image at width x height bytes owned elsewhere (its own
+    // pixels are freed first). The bytes must outlive the view.
+    void makeViewOf(std::uint8_t* rows, int width, int height) noexcept;
+    // Drops the view: no pixels, 0 x 0.
+    void detachView() noexcept;
+    bool isView() const noexcept { return view; }
+
+    //==== Copies, sampling and scaled drawing ================================
+    void copyPixelsFrom(const SxImageAlphaByte* source) noexcept;
+    // Truncates srcRect's edges in place; clipped to both images.
+    void copyRectFrom(const SxImageAlphaByte* source, SxFloatRect& srcRect, const SxStrokePoint& dest) noexcept;
+    // Mode 0 nearest (point inside), 1 bilinear in 1/256 steps (x inside),
+    // 3 nearest clamped, any other bicubic convolution.
+    std::uint8_t samplePixel(float x, float y, int mode) const noexcept;
+    std::uint8_t* samplePixel(std::uint8_t& out, float x, float y, int mode) const noexcept
+    {
+        out = samplePixel(x, y, mode);
+        return &out;
+    }
+    // Draws srcRect of source into dstRect of this image; truncates both
+    // rectangles in place. Modes: 0 nearest, 1 bilinear, 2 bicubic, 3 area
+    // average, 4 bilinear when enlarging else area average; others draw nothing.
+    void drawScaled(const SxImageAlphaByte* source, SxFloatRect& srcRect, SxFloatRect& dstRect, int mode) noexcept;
+    void resizeTo(int newWidth, int newHeight, int mode);
+
+    //==== Framework images, bounds, fills and rotations =======================
+    juce::Image toImage() const;
+    // Inclusive bounds of the values above threshold, or (width, height, 0, 0).
+    SxFloatRect getBoundsAbove(std::uint8_t threshold) const noexcept;
+    // Unclipped: the rectangle must lie inside the image.
+    void fillRect(const SxFloatRect& rect, std::uint8_t value) noexcept;
+    // (int)(v * 255) of each value (clamped first) over the common area.
+    void copyFromFloatMap(const float* values, int mapWidth, int mapHeight) noexcept;
+    void rotateClockwise();
+    void rotate180();
+    void rotateCounterClockwise();
+
+    //==== Mask arithmetic ====================================================
+    // Takes the colour image's size; each value (red + green + blue) / 3.
+    void setFromRgbaAverage(const SxImageRgbaBytes& source);
+    void invert(const SxFloatRect* rect = nullptr) noexcept;
+    void screenWith(const SxImageAlphaByte& other, const SxFloatRect* rect = nullptr) noexcept;
+    void mixWith(const SxImageAlphaByte& other, float amount) noexcept;
+    void fade(float amount, const SxFloatRect* rect = nullptr) noexcept;
+    void clear() noexcept;
+    void fill(std::uint8_t value) noexcept;
+    void multiplyBy(const SxImageAlphaByte& other, const SxFloatRect* rect = nullptr) noexcept;
+    void drawLine(const SxStrokePoint& from, const SxStrokePoint& to, std::uint8_t value) noexcept;
+
+    //==== Property-set payloads ==============================================
+    // (declared by the payload family)
+
+private:
+    std::uint8_t* data = nullptr;
+    int width = 0;
+    int height = 0;
+    bool view = false;
+
+    // Replaces the bytes by an owned zeroed buffer (checked against the pixel
+    // cap; throws before anything changes).
+    void allocatePixels(int newWidth, int newHeight);
+    void freePixels() noexcept;
+};

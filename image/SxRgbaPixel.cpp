@@ -1,0 +1,1 @@
+#include "image/SxRgbaPixel.h"

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+// One pixel of an SxImageRgbaBytes: four bytes in memory in the order alpha,
+// red, green, blue, not premultiplied. Read as a little-endian 32-bit word it
+// is alpha | red << 8 | green << 16 | blue << 24; the word 0 is transparent
+// black. Brace initialisation follows memory order: {alpha, red, green, blue}.
+struct SxRgbaPixel
+{
+    std::uint8_t alpha = 0;
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+
+    static constexpr SxRgbaPixel fromArgb(std::uint8_t a, std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept
+    {
+        return SxRgbaPixel{a, r, g, b};
+    }
+    static constexpr SxRgbaPixel fromWord(std::uint32_t word) noexcept
+    {
+        return SxRgbaPixel{std::uint8_t(word), std::uint8_t(word >> 8), std::uint8_t(word >> 16),
+                           std::uint8_t(word >> 24)};
+    }
+    constexpr std::uint32_t toWord() const noexcept
+    {
+        return std::uint32_t(alpha) | std::uint32_t(red) << 8 | std::uint32_t(green) << 16 |
+               std::uint32_t(blue) << 24;
+    }
+
+    constexpr bool operator==(const SxRgbaPixel& o) const noexcept
+    {
+        return alpha == o.alpha && red == o.red && green == o.green && blue == o.blue;
+    }
+    constexpr bool operator!=(const SxRgbaPixel& o) const noexcept { return !(*this == o); }
+
+    //==== Mixing and compositing ==============================================
+    // Moves every byte, alpha included, toward target by amount (0 keeps this
+    // pixel, 1 gives the target), truncated and clamped to 0..255.
+    void mixWith(SxRgbaPixel target, float amount) noexcept;
+    // Non-premultiplied "over" of source onto this pixel, the source's alpha
+    // scaled by opacity / 255.
+    void blendFrom(SxRgbaPixel source, std::uint8_t opacity) noexcept;
+    // Composites colour onto this pixel with the colour's alpha scaled by opacity.
+    void blendColor(SxRgbaPixel colour, float opacity) noexcept;
+};
+
+static_assert(sizeof(SxRgbaPixel) == 4, "a pixel is four bytes");
+static_assert(std::is_trivially_copyable<SxRgbaPixel>::value, "pixels are copied as bytes");
+static_assert(std::is_standard_layout<SxRgbaPixel>::value, "pixels are read as bytes");
+
+// blendPixelOver (foundation/SxGeometry.h) on pixel values.
+void blendPixelOver(SxRgbaPixel& destination, SxRgbaPixel source) noexcept;
