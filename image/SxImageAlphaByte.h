@@ -5,12 +5,16 @@
 #include "foundation/SxGeometry.h"
 #include "foundation/SxSmartPtr.h"
 
+#include "foundation/SxReadStatus.h"
+
 namespace juce
 {
 class Image;
+class String;
 }
 
 class SxImageRgbaBytes;
+class SxPropertySet;
 
 // The single-channel 8-bit image of the library (masks, brush stamps, grey
 // textures): width x height bytes row by row with no padding (value (x, y) is
@@ -107,7 +111,11 @@ public:
     void drawLine(const SxStrokePoint& from, const SxStrokePoint& to, std::uint8_t value) noexcept;
 
     //==== Property-set payloads ==============================================
-    // (declared by the payload family)
+    // As for the colour image, one byte per value. Returns false and writes
+    // nothing when a side exceeds 32767.
+    virtual bool writeToPropertySet(SxPropertySet& set, const juce::String& prefix, bool legacyForm) const;
+    static SxImageAlphaByte* createFromPropertySet(const SxPropertySet& set, const juce::String& prefix,
+                                                   bool legacyForm, SxReadStatus* status = nullptr);
 
 private:
     std::uint8_t* data = nullptr;

@@ -5,10 +5,12 @@
 #include <juce_core/juce_core.h>
 
 #include "foundation/SxGeometry.h"
+#include "foundation/SxReadStatus.h"
 #include "foundation/SxSmartPtr.h"
 #include "image/SxRgbaPixel.h"
 
 class SxImageAlphaByte;
+class SxPropertySet;
 
 // The 8-bit RGBA image of the library: width x height SxRgbaPixel values row
 // by row with no padding (pixel (x, y) is element x + y * width), reference
@@ -100,10 +102,31 @@ public:
     float getChannelDifferenceAngle(float x, float y) const noexcept;
 
     //==== Property-set payloads and image chunks =============================
-    // (declared by the payload family)
+    // Writes the image under prefix + "_data" (zlib + base64 text), or in the
+    // legacy form as prefix + "_width", "_height" and uncompressed "_data".
+    // Returns false and writes nothing when a side exceeds 32767 pixels.
+    virtual bool writeToPropertySet(SxPropertySet& set, const juce::String& prefix, bool legacyForm) const;
+    // A new image (owned by the caller) or null. status tells a complete read
+    // from a cut-off payload (missing pixels 0) or an unusable one.
+    static SxImageRgbaBytes* createFromPropertySet(const SxPropertySet& set, const juce::String& prefix,
+                                                   bool legacyForm, SxReadStatus* status = nullptr);
+    // "IMAG", the compressed length, then the payload compressed at level 1.
+    bool writeImageChunk(juce::OutputStream& out) const;
+    // Reads a tagged chunk, or an untagged compressed payload at the position.
+    static SxImageRgbaBytes* readImageChunk(juce::InputStream& in, SxReadStatus* status = nullptr);
 
     //==== Raw image files and swap files =====================================
-    // (declared by the raw-file family)
+    // Files in the per-user data folder (image/SxRawImageFile.h). saveRawFile
+    // writes a new file and replaces the old one only when every byte was written.
+    bool saveRawFile(const juce::String& fileName) const;
+    // True when pixels were read (missing ones 0). The image stops standing for
+    // a swap file; on failure it is left empty (0 x 0).
+    bool loadRawFile(const juce::String& fileName, bool deleteAfter, SxReadStatus* status = nullptr);
+    // Writes the pixels to "<name>.tmp" (again only when force) and frees them
+    // when freeAfter. True when this call wrote the file.
+    bool swapOut(bool force, bool freeAfter);
+    void freeSwappedPixels() noexcept;
+    bool swapIn(bool deleteAfter);
 
 private:
     SxRgbaPixel* data = nullptr;

@@ -1,0 +1,207 @@
+// The binary stream form of a property set and the "PROP" / "CPRP" files.
+#include "foundation/SxPropertySet.h"
+
+#include <cstring>
+
+namespace
+{
+// Read-ahead size of the stream reader; values can be megabytes of XML text.
+constexpr int readAheadBytes = 231072;
+
+// Reads the binary form from a stream through a read-ahead buffer, telling
+// apart "ended at a terminator" from "the data ran out".
+class PairReader
+{
+public:
+    explicit PairReader(juce::InputStream& source)
+        : source(source), buffer((size_t) readAheadBytes)
+    {
+    }
+
+    // False when fewer than four bytes were left (the value is then 0).
+    bool readInt(int& value)
+    {
+        unsigned char bytes[4];
+        for (auto& b : bytes)
+        {
+            if (!fill())
+            {
+                value = 0;
+                return false;
+            }
+            b = buffer[position++];
+        }
+        value = (int) juce::ByteOrder::littleEndianInt(bytes);
+        return true;
+    }
+
+    bool exhausted() { return !fill(); }
+
+    // Reads UTF-8 up to a zero byte. Returns false when the data ended before
+    // the zero; the text is then taken as far as it went.
+    bool readText(juce::String& text)
+    {
+        pending.reset();
+        for (;;)
+        {
+            if (!fill())
+            {
+                text = juce::String::fromUTF8((const char*) pending.getData(), (int) pending.getDataSize());
+                return false;
+            }
+            const auto* start = buffer.data() + position;
+            const size_t available = (size_t) (filled - position);
+            const auto* zero = static_cast<const unsigned char*>(std::memchr(start, 0, available));
+            if (zero != nullptr)
+            {
+                const auto length = (size_t) (zero - start);
+                position += (int) length + 1;
+                if (pending.getDataSize() == 0)
+                {
+                    text = juce::String::fromUTF8((const char*) start, (int) length);
+                }
+                else
+                {
+                    pending.write(start, length);
+                    text = juce::String::fromUTF8((const char*) pending.getData(), (int) pending.getDataSize());
+                }
+                return true;
+            }
+            pending.write(start, available);
+            position = filled;
+        }
+    }
+
+private:
+    // Makes at least one unread byte available; false at the end of the data.
+    bool fill()
+    {
+        if (position < filled)
+            return true;
+        position = 0;
+        filled = juce::jmax(0, source.read(buffer.data(), readAheadBytes));
+        return filled > 0;
+    }
+
+    juce::InputStream& source;
+    std::vector<unsigned char> buffer;
+    int position = 0;
+    int filled = 0;
+    juce::MemoryOutputStream pending;
+};
+} // namespace
+
+int SxPropertySet::plainFileMagic()
+{
+    return (int) juce::ByteOrder::littleEndianInt("PROP");
+}
+
+int SxPropertySet::compressedFileMagic()
+{
+    return (int) juce::ByteOrder::littleEndianInt("CPRP");
+}
+
+bool SxPropertySet::writeToStream(juce::OutputStream& out) const
+{
+    const auto& pairs = getPairs();
+    bool ok = out.writeInt(pairs.size());
+    for (int i = 0; i < pairs.size(); ++i)
+    {
+        ok = out.writeString(pairs.getAllKeys()[i]) && ok;
+        ok = out.writeString(pairs.getAllValues()[i]) && ok;
+    }
+    return ok;
+}
+
+SxReadStatus SxPropertySet::readFromStream(juce::InputStream& in)
+{
+    PairReader reader(in);
+
+    int count = 0;
+    if (!reader.readInt(count))
+        return SxReadStatus::truncated;
+
+    auto& pairs = getAllProperties();
+    // The count is never used to size anything: reading stops where the data ends.
+    for (int i = 0; i < count; ++i)
+    {
+        if (reader.exhausted())
+            return SxReadStatus::truncated;
+
+        juce::String key, value;
+        const bool keyEnded = reader.readText(key);
+        const bool valueEnded = keyEnded && reader.readText(value);
+
+        if (key.isNotEmpty())
+            pairs.set(key, value);
+
+        if (!valueEnded)
+            return SxReadStatus::truncated;
+    }
+    return SxReadStatus::complete;
+}
+
+bool SxPropertySet::writeToFile(const juce::File& target, bool compressed) const
+{
+    juce::TemporaryFile temp(target);
+    bool ok = false;
+    {
+        juce::FileOutputStream out(temp.getFile(), 32768);
+        if (out.failedToOpen())
+            return false;
+
+        if (compressed)
+        {
+            ok = out.writeInt(compressedFileMagic());
+            out.flush();
+            {
+                juce::GZIPCompressorOutputStream zipped(out, 9, 15);
+                ok = writeToStream(zipped) && ok;
+                zipped.flush();
+            }
+        }
+        else
+        {
+            ok = out.writeInt(plainFileMagic());
+            ok = writeToStream(out) && ok;
+        }
+        out.flush();
+        ok = ok && out.getStatus().wasOk();
+    }
+    // The temporary file is deleted by its destructor when not moved over.
+    return ok && temp.overwriteTargetFileWithTemporary();
+}
+
+std::unique_ptr<SxPropertySet> SxPropertySet::readFromFile(const juce::File& file, SxReadStatus* status)
+{
+    auto set = std::make_unique<SxPropertySet>();
+    sxSetReadStatus(status, SxReadStatus::failed);
+
+    juce::FileInputStream in(file);
+    if (!in.openedOk())
+        return set;
+
+    char magic[4];
+    if (in.read(magic, 4) != 4)
+        return set;
+    const int value = (int) juce::ByteOrder::littleEndianInt(magic);
+
+    if (value == compressedFileMagic())
+    {
+        juce::SubregionStream body(&in, 4, in.getTotalLength() - 4, false);
+        juce::GZIPDecompressorInputStream unzipped(&body, false, juce::GZIPDecompressorInputStream::zlibFormat);
+        sxSetReadStatus(status, set->readFromStream(unzipped));
+    }
+    else if (value == plainFileMagic())
+    {
+        sxSetReadStatus(status, set->readFromStream(in));
+    }
+    return set;
+}
+
+juce::MemoryBlock SxPropertySet::writeToMemory() const
+{
+    juce::MemoryOutputStream out(256);
+    writeToStream(out);
+    return out.getMemoryBlock();
+}
