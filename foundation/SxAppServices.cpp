@@ -1,1 +1,119 @@
 #include "foundation/SxAppServices.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+namespace
+{
+const char* const defaultAppName = "Velumbra Pro";
+const char* const defaultLegacyAppName = "Tessarine";
+
+struct Names
+{
+    std::mutex lock;
+    juce::String appName{defaultAppName};
+    juce::String legacyAppName{defaultLegacyAppName};
+};
+
+Names& names()
+{
+    static Names instance;
+    return instance;
+}
+
+// The folder that holds per-user application data. JUCE 7 on Linux always
+// answers ~/.config, so the XDG setting is honoured here.
+juce::File userApplicationDataRoot()
+{
+#if JUCE_LINUX || JUCE_BSD
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"))
+    {
+        const juce::String path = juce::String::fromUTF8(xdg);
+        if (juce::File::isAbsolutePath(path))
+            return juce::File(path);
+    }
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".config");
+#else
+    return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
+#endif
+}
+} // namespace
+
+juce::String SxAppServices::getAppName()
+{
+    auto& n = names();
+    const std::lock_guard<std::mutex> guard(n.lock);
+    return n.appName;
+}
+
+void SxAppServices::setAppName(const juce::String& name)
+{
+    auto& n = names();
+    const std::lock_guard<std::mutex> guard(n.lock);
+    n.appName = name;
+}
+
+juce::String SxAppServices::getLegacyAppName()
+{
+    auto& n = names();
+    const std::lock_guard<std::mutex> guard(n.lock);
+    return n.legacyAppName;
+}
+
+void SxAppServices::setLegacyAppName(const juce::String& name)
+{
+    auto& n = names();
+    const std::lock_guard<std::mutex> guard(n.lock);
+    n.legacyAppName = name;
+}
+
+void SxAppServices::resetToDefaults()
+{
+    auto& n = names();
+    const std::lock_guard<std::mutex> guard(n.lock);
+    n.appName = defaultAppName;
+    n.legacyAppName = defaultLegacyAppName;
+}
+
+juce::File SxAppServices::getUserDataFolder()
+{
+    const auto folder = userApplicationDataRoot().getChildFile(getAppName());
+    if (!folder.isDirectory())
+        folder.createDirectory();
+    return folder;
+}
+
+int getProcessorCount()
+{
+    // Written once, with the same value, by whichever thread comes first.
+    static std::atomic<int> cached{-1};
+    int count = cached.load(std::memory_order_relaxed);
+    if (count < 0)
+    {
+        count = juce::SystemStats::getNumCpus();
+        cached.store(count, std::memory_order_relaxed);
+    }
+    return count;
+}
+
+void fillRectKeepingAspect(SxFloatRect& rect, const SxFloatRect& target) noexcept
+{
+    const int w = static_cast<int>(rect.right - rect.left + 1.0f);
+    const int h = static_cast<int>(rect.bottom - rect.top + 1.0f);
+    if (w == 0 || h == 0)
+        return;
+    const int tw = static_cast<int>(target.right - target.left + 1.0f);
+    const int th = static_cast<int>(target.bottom - target.top + 1.0f);
+    const double aspect = static_cast<double>(w) / h;
+    double newW = tw;
+    double newH = th;
+    if (th > tw / aspect)
+        newW = aspect * th;
+    else
+        newH = tw / aspect;
+    const double left = target.left - (newW - tw) / 2.0;
+    const double top = target.top - (newH - th) / 2.0;
+    rect = SxFloatRect(static_cast<float>(left), static_cast<float>(top), static_cast<float>(left + newW - 1.0),
+                       static_cast<float>(top + newH - 1.0));
+}

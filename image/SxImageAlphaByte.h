@@ -131,4 +131,10 @@ private:
     // cap; throws before anything changes).
     void allocatePixels(int newWidth, int newHeight);
     void freePixels() noexcept;
+    // Exchanges pixels, sizes and view flags with other.
+    void swapPixels(SxImageAlphaByte& other) noexcept;
+    // Replaces the pixels by a newWidth x newHeight copy in which mapping(x, y)
+    // gives the new position of the value at (x, y).
+    template <typename Mapping>
+    void turn(int newWidth, int newHeight, Mapping mapping);
 };

@@ -27,3 +27,18 @@ inline std::int64_t sxCheckedPixelCount(std::int64_t width, std::int64_t height)
         throw std::bad_array_new_length();
     return width * height;
 }
+
+// Truncates a float coordinate toward zero into a range where later integer
+// arithmetic cannot overflow; NaN gives 0. Coordinates that far out lie
+// outside every acceptable image anyway.
+inline int sxTruncCoordinate(float v) noexcept
+{
+    constexpr float limit = 1.0e9f;
+    if (!(v == v))
+        return 0;
+    if (v > limit)
+        return static_cast<int>(limit);
+    if (v < -limit)
+        return -static_cast<int>(limit);
+    return static_cast<int>(v);
+}

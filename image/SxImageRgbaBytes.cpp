@@ -1,10 +1,12 @@
 #include "image/SxImageRgbaBytes.h"
 
 #include <atomic>
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/SxAppServices.h"
 #include "image/SxImageLimits.h"
+#include "image/SxSamplingKernels.h"
 
 namespace
 {
@@ -73,4 +75,112 @@ void SxImageRgbaBytes::freePixels() noexcept
     if (ownsData)
         delete[] data;
     data = nullptr;
+}
+
+//==== Pixel access and sampling ==============================================
+
+SxRgbaPixel SxImageRgbaBytes::getPixel(int x, int y) const noexcept
+{
+    if (x < 0 || y < 0 || x >= width || y >= height || data == nullptr)
+        return {};
+    return data[x + static_cast<std::ptrdiff_t>(y) * width];
+}
+
+void SxImageRgbaBytes::getPixelIfInside(SxRgbaPixel& out, int x, int y) const noexcept
+{
+    if (x >= 0 && y >= 0 && x < width && y < height && data != nullptr)
+        out = data[x + static_cast<std::ptrdiff_t>(y) * width];
+}
+
+SxFloatRect SxImageRgbaBytes::getBounds() const noexcept
+{
+    return {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+}
+
+bool SxImageRgbaBytes::equals(const SxImageRgbaBytes& other) const noexcept
+{
+    if (width != other.width || height != other.height)
+        return false;
+    const auto bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (bytes == 0 || data == other.data)
+        return true;
+    if (data == nullptr || other.data == nullptr)
+        return false;
+    return std::memcmp(data, other.data, bytes) == 0;
+}
+
+SxRgbaPixel SxImageRgbaBytes::samplePixel(float x, float y, int mode) const noexcept
+{
+    if (data == nullptr || width <= 0 || height <= 0)
+        return {};
+    x = clampSampleCoordinate(x, width - 1);
+    y = clampSampleCoordinate(y, height - 1);
+    const int ix = static_cast<int>(x);
+    const int iy = static_cast<int>(y);
+    auto at = [this](int px, int py) { return data[px + static_cast<std::ptrdiff_t>(py) * width]; };
+
+    if (mode == 0)
+        return at(ix, iy);
+
+    if (mode == 1)
+    {
+        const int y1 = iy < height - 1 ? iy + 1 : iy;
+        const int x1 = ix < width - 1 ? ix + 1 : ix;
+        const float fx = x - static_cast<float>(ix);
+        SxRgbaPixel top = at(ix, iy);
+        top.mixWith(at(x1, iy), fx);
+        SxRgbaPixel bottom = at(ix, y1);
+        bottom.mixWith(at(x1, y1), fx);
+        top.mixWith(bottom, y - static_cast<float>(iy));
+        return top;
+    }
+
+    // The 4 x 4 neighbourhood, edge pixels repeated.
+    SxRgbaPixel grid[16];
+    for (int i = 0; i < 16; ++i)
+    {
+        const int px = std::min(std::max(ix + (i % 4) - 1, 0), width - 1);
+        const int py = std::min(std::max(iy + (i / 4) - 1, 0), height - 1);
+        grid[i] = at(px, py);
+    }
+    const float fx = x - static_cast<float>(ix);
+    const float fy = y - static_cast<float>(iy);
+    auto channel = [&grid](int i, int c) -> float {
+        const auto& p = grid[i];
+        return static_cast<float>(c == 0 ? p.alpha : c == 1 ? p.red : c == 2 ? p.green : p.blue);
+    };
+
+    float sums[4];
+    if (mode == 2)
+    {
+        const float wx[4] = {cubicConvolutionWeight(fx + 1.0f), cubicConvolutionWeight(fx),
+                             cubicConvolutionWeight(1.0f - fx), cubicConvolutionWeight(2.0f - fx)};
+        const float wy[4] = {cubicConvolutionWeight(fy + 1.0f), cubicConvolutionWeight(fy),
+                             cubicConvolutionWeight(1.0f - fy), cubicConvolutionWeight(2.0f - fy)};
+        for (int c = 0; c < 4; ++c)
+        {
+            float sum = 0.0f;
+            for (int row = 0; row < 4; ++row)
+            {
+                float rowSum = 0.0f;
+                for (int col = 0; col < 4; ++col)
+                    rowSum += wx[col] * channel(row * 4 + col, c);
+                sum += wy[row] * rowSum;
+            }
+            sums[c] = sum;
+        }
+    }
+    else
+    {
+        for (int c = 0; c < 4; ++c)
+        {
+            float rows[4];
+            for (int row = 0; row < 4; ++row)
+                rows[row] = interpolateCubic(fx, channel(row * 4, c), channel(row * 4 + 1, c),
+                                             channel(row * 4 + 2, c), channel(row * 4 + 3, c));
+            sums[c] = interpolateCubic(fy, rows[0], rows[1], rows[2], rows[3]);
+        }
+    }
+    return SxRgbaPixel{roundSampleToByte(sums[0]), roundSampleToByte(sums[1]), roundSampleToByte(sums[2]),
+                       roundSampleToByte(sums[3])};
 }
