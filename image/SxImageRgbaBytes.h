@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <juce_core/juce_core.h>
 
@@ -114,6 +115,14 @@ public:
     void drawCircle(const SxStrokePoint& centre, float radius, SxRgbaPixel value) noexcept;
     // Filled disc drawn as horizontal and vertical line spans.
     void fillCircle(const SxStrokePoint& centre, float radius, SxRgbaPixel value) noexcept;
+    // A plain (cornerSize 0) or rounded rectangle filled and outlined through
+    // the framework's renderer, then copied back into this image.
+    void drawRectWithGraphics(const SxFloatRect& rect, SxRgbaPixel fillColour, SxRgbaPixel outlineColour,
+                              float cornerSize, float lineThickness);
+    // Nine pieces (0 top-left, 1 top, 2 top-right, 3 left, 4 centre or null,
+    // 5 right, 6 bottom-left, 7 bottom, 8 bottom-right) drawn around and inside
+    // frame, each scaled by scale (bilinear). The pieces stay the caller's.
+    void drawNineSlice(std::vector<SxImageRgbaBytes*> pieces, float scale, const SxFloatRect& frame);
 
     //==== Compositing =========================================================
     // Non-premultiplied "over" and mixing. Sources and masks are read at the
