@@ -211,12 +211,13 @@ public:
     explicit SxImageRgbaBytes(const juce::Image& image);
     // A framework image over a premultiplied copy of the pixels; it keeps this
     // image alive (retained) so that the framework may copy it again later.
-    // An image without pixels gives the null framework image.
+    // While such framework images live, give up this image with release(),
+    // never delete. An image without pixels gives the null framework image.
     juce::Image toImage() const;
     // Turns this image's own pixels into framework pixels (premultiplied, bytes
     // blue, green, red, alpha) and returns a framework image drawing straight
-    // into them; it keeps this image alive. Afterwards this image no longer
-    // holds SxRgbaPixel values.
+    // into them; it keeps this image alive (release(), never delete, while it
+    // lives). Afterwards this image no longer holds SxRgbaPixel values.
     juce::Image toImageSharingPixels();
     // Writes rect (inclusive, clipped in place to this image; an empty one
     // means the whole image) premultiplied into the same place of an ARGB
