@@ -8,6 +8,7 @@ class Random;
 }
 
 struct SxFloatRect;
+class SxSegment;
 
 // Fit modes of every rescale between two image sizes.
 enum SxRescaleMode : int
@@ -84,10 +85,15 @@ struct SxFloatRect
     bool clipTo(const SxFloatRect& other) noexcept;
     void fitCentredInto(const SxFloatRect& other) noexcept;
     // A point on the border of a rectangle of this size, relative to its
-    // top-left corner, drawn from the given generator (the system-wide one
-    // when none is given).
+    // top-left corner, drawn from the given generator (the process-wide
+    // SxSystemRandom when none is given).
     SxStrokePoint getRandomBorderPoint() const;
     SxStrokePoint getRandomBorderPoint(juce::Random& random) const;
+
+    //==== Crossing with a segment (SxSegment.cpp) ============================
+    // The first side (top, right, bottom, left) that segment crosses, with the
+    // crossing point in out's x and y.
+    bool getIntersectionWithSegment(const SxSegment& segment, SxStrokePoint& out) const;
 };
 
 // The shared empty rectangle: nothing accumulated yet / no restriction.

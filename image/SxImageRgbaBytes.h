@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <juce_core/juce_core.h>
 
@@ -107,6 +108,22 @@ public:
     // (width, height, 0, 0) when there are none.
     SxFloatRect getAlphaBounds(std::uint8_t threshold) const noexcept;
     float getChannelDifferenceAngle(float x, float y) const noexcept;
+
+    //==== Drawing helpers ====================================================
+    // One-pixel line between the truncated end points, clipped to the image.
+    void drawLine(const SxStrokePoint& a, const SxStrokePoint& b, SxRgbaPixel value) noexcept;
+    // Midpoint circle outline; pixels outside the image are skipped.
+    void drawCircle(const SxStrokePoint& centre, float radius, SxRgbaPixel value) noexcept;
+    // Filled disc drawn as horizontal and vertical line spans.
+    void fillCircle(const SxStrokePoint& centre, float radius, SxRgbaPixel value) noexcept;
+    // A plain (cornerSize 0) or rounded rectangle filled and outlined through
+    // the framework's renderer, then copied back into this image.
+    void drawRectWithGraphics(const SxFloatRect& rect, SxRgbaPixel fillColour, SxRgbaPixel outlineColour,
+                              float cornerSize, float lineThickness);
+    // Nine pieces (0 top-left, 1 top, 2 top-right, 3 left, 4 centre or null,
+    // 5 right, 6 bottom-left, 7 bottom, 8 bottom-right) drawn around and inside
+    // frame, each scaled by scale (bilinear). The pieces stay the caller's.
+    void drawNineSlice(std::vector<SxImageRgbaBytes*> pieces, float scale, const SxFloatRect& frame);
 
     //==== Compositing =========================================================
     // Non-premultiplied "over" and mixing. Sources and masks are read at the
