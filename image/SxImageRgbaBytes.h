@@ -12,6 +12,11 @@
 class SxImageAlphaByte;
 class SxPropertySet;
 
+namespace juce
+{
+class Image;
+}
+
 // The 8-bit RGBA image of the library: width x height SxRgbaPixel values row
 // by row with no padding (pixel (x, y) is element x + y * width), reference
 // counted. Every image takes a decimal name from a process-wide counter; the
@@ -100,6 +105,32 @@ public:
     // (width, height, 0, 0) when there are none.
     SxFloatRect getAlphaBounds(std::uint8_t threshold) const noexcept;
     float getChannelDifferenceAngle(float x, float y) const noexcept;
+
+    //==== Framework image bridge =============================================
+    // From a framework image (premultiplied): colours un-premultiplied, an RGB
+    // or single-channel image opaque; a null or unknown-format image gives
+    // transparent pixels of its size.
+    explicit SxImageRgbaBytes(const juce::Image& image);
+    // A framework image over a premultiplied copy of the pixels; it keeps this
+    // image alive (retained) so that the framework may copy it again later.
+    // An image without pixels gives the null framework image.
+    juce::Image toImage() const;
+    // Turns this image's own pixels into framework pixels (premultiplied, bytes
+    // blue, green, red, alpha) and returns a framework image drawing straight
+    // into them; it keeps this image alive. Afterwards this image no longer
+    // holds SxRgbaPixel values.
+    juce::Image toImageSharingPixels();
+    // Writes rect (inclusive, clipped in place to this image; an empty one
+    // means the whole image) premultiplied into the same place of an ARGB
+    // framework image; sendDataChangeMessage when notify is set.
+    void copyRectToImage(juce::Image& image, SxFloatRect& rect, bool notify) const;
+    // Reads rect (clipped in place to this image) back from an ARGB framework
+    // image, un-premultiplied.
+    void copyRectFromImage(const juce::Image& image, SxFloatRect& rect);
+    // GPU texture order: each pixel's bytes become red, green, blue, alpha
+    // (the word rotated right by 8 bits), and back again after read-back.
+    void convertToRgbaOrder() noexcept;
+    void convertToArgbOrder() noexcept;
 
     //==== Property-set payloads and image chunks =============================
     // Writes the image under prefix + "_data" (zlib + base64 text), or in the
