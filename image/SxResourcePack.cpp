@@ -20,10 +20,13 @@ std::int32_t low32(std::int64_t value) noexcept
 }
 
 // A decimal integer of the index, parsed without overflow: optional spaces, an
-// optional sign, then digits (what follows them is ignored). Values outside
-// the 32-bit range, and texts without digits, give fallback.
-int parseIndexInt(const juce::String& text, int fallback) noexcept
+// optional sign, then digits (what follows them is ignored). An empty text
+// gives missing; a text without digits or a value outside the 32-bit range
+// gives invalid.
+int parseIndexInt(const juce::String& text, int missing, int invalid) noexcept
 {
+    if (text.isEmpty())
+        return missing;
     auto p = text.getCharPointer();
     while (p.isWhitespace())
         ++p;
@@ -40,14 +43,14 @@ int parseIndexInt(const juce::String& text, int fallback) noexcept
         anyDigit = true;
         value = value * 10 + (*p - '0');
         if (value > static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + 1)
-            return fallback;
+            return invalid;
         ++p;
     }
     if (!anyDigit)
-        return fallback;
+        return invalid;
     value = negative ? -value : value;
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-        return fallback;
+        return invalid;
     return static_cast<int>(value);
 }
 
@@ -70,13 +73,14 @@ ResourcePackGroup parseGroup(const juce::String& key, const juce::String& value)
     const juce::StringPairArray& pairs = entries.getPairs();
     // Every real entry has at least one key: a "Count" beyond the keys the
     // set holds describes entries that are not there.
-    const int count = juce::jlimit(0, pairs.size(), parseIndexInt(pairs.getValue("Count", {}), 0));
+    const int count = juce::jlimit(0, pairs.size(), parseIndexInt(pairs.getValue("Count", {}), 0, 0));
     for (int j = 0; j < count; ++j)
     {
         const juce::String suffix(j);
         group.entryNames.add(pairs.getValue("Name" + suffix, {}));
-        group.locations.add(parseIndexInt(pairs.getValue("Location" + suffix, {}), 0));
-        group.sizes.add(parseIndexInt(pairs.getValue("Size" + suffix, {}), 0));
+        // A place that cannot be read as a number becomes -1, which no read accepts.
+        group.locations.add(parseIndexInt(pairs.getValue("Location" + suffix, {}), 0, -1));
+        group.sizes.add(parseIndexInt(pairs.getValue("Size" + suffix, {}), 0, -1));
     }
     group.count = count;
     return group;
@@ -155,7 +159,7 @@ void SxResourcePack::readIndexLocked()
         return fail("its index is cut off");
 
     const juce::StringPairArray& pairs = index.getPairs();
-    version = parseIndexInt(pairs.getValue("binaryFileVersion", {}), 0);
+    version = parseIndexInt(pairs.getValue("binaryFileVersion", {}), 0, 0);
     for (int i = 0; i < pairs.size(); ++i)
         groups.add(parseGroup(pairs.getAllKeys()[i], pairs.getAllValues()[i]));
     state = SxResourcePackState::loaded;

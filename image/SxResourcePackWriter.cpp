@@ -139,6 +139,8 @@ bool SxResourcePackWriter::writeTo(juce::OutputStream& out) const
     bool ok = out.writeInt64(indexOffset);
     for (const auto& e : entries)
     {
+        if (e.bytes.isEmpty())
+            continue;
         if (!scrambled)
         {
             ok = ok && out.write(e.bytes.getData(), e.bytes.getSize());
