@@ -1,5 +1,5 @@
 // The start-up steps of the foundation and the image library, in their order.
-#include "foundation/SxImageCache.h"
+#include "foundation/SxDecodedImageCache.h"
 #include "foundation/SxImageRegistry.h"
 #include "foundation/SxProcessGlobals.h"
 #include "foundation/SxResourceTables.h"

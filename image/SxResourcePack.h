@@ -5,7 +5,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
-#include "foundation/SxImageCache.h"
+#include "foundation/SxDecodedImageCache.h"
 
 class SxImageRgbaBytes;
 class SxImageAlphaByte;

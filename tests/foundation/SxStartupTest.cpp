@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/SxImageCache.h"
+#include "foundation/SxDecodedImageCache.h"
 #include "foundation/SxImageRegistry.h"
 #include "foundation/SxStartup.h"
 #include "image/SxImageRgbaBytes.h"

@@ -1,4 +1,4 @@
-#include "foundation/SxImageCache.h"
+#include "foundation/SxDecodedImageCache.h"
 
 #include "foundation/SxProcessObject.h"
 #include "foundation/SxResourceTables.h"
@@ -6,7 +6,7 @@
 #include "image/SxImageRgbaBytes.h"
 
 template <typename ImageType>
-SxImageCache<ImageType>::~SxImageCache()
+SxDecodedImageCache<ImageType>::~SxDecodedImageCache()
 {
     stopTimer(0);
     for (ImageType* image : images)
@@ -15,7 +15,7 @@ SxImageCache<ImageType>::~SxImageCache()
 }
 
 template <typename ImageType>
-ImageType* SxImageCache<ImageType>::getImage(const juce::String& name)
+ImageType* SxDecodedImageCache<ImageType>::getImage(const juce::String& name)
 {
     for (int i = 0; i < names.size(); ++i)
     {
@@ -30,7 +30,7 @@ ImageType* SxImageCache<ImageType>::getImage(const juce::String& name)
 }
 
 template <typename ImageType>
-bool SxImageCache<ImageType>::addImage(ImageType* image, const juce::String& name)
+bool SxDecodedImageCache<ImageType>::addImage(ImageType* image, const juce::String& name)
 {
     if (image == nullptr || getImage(name) != nullptr)
         return false;
@@ -42,7 +42,7 @@ bool SxImageCache<ImageType>::addImage(ImageType* image, const juce::String& nam
 }
 
 template <typename ImageType>
-void SxImageCache<ImageType>::clear()
+void SxDecodedImageCache<ImageType>::clear()
 {
     stopTimer(0);
     std::vector<ImageType*> released;
@@ -54,7 +54,7 @@ void SxImageCache<ImageType>::clear()
 }
 
 template <typename ImageType>
-void SxImageCache<ImageType>::setExpiry(bool enabled, int milliseconds)
+void SxDecodedImageCache<ImageType>::setExpiry(bool enabled, int milliseconds)
 {
     expiryEnabled = enabled;
     expiryMs = juce::jmax(1, milliseconds);
@@ -63,21 +63,21 @@ void SxImageCache<ImageType>::setExpiry(bool enabled, int milliseconds)
 }
 
 template <typename ImageType>
-void SxImageCache<ImageType>::timerCallback(int)
+void SxDecodedImageCache<ImageType>::timerCallback(int)
 {
     stopTimer(0);
     clear();
 }
 
 template <typename ImageType>
-void SxImageCache<ImageType>::restartExpiry()
+void SxDecodedImageCache<ImageType>::restartExpiry()
 {
     stopTimer(0);
     startTimer(0, expiryMs);
 }
 
-template class SxImageCache<SxImageRgbaBytes>;
-template class SxImageCache<SxImageAlphaByte>;
+template class SxDecodedImageCache<SxImageRgbaBytes>;
+template class SxDecodedImageCache<SxImageAlphaByte>;
 
 namespace
 {

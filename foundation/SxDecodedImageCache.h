@@ -7,7 +7,8 @@
 class SxImageRgbaBytes;
 class SxImageAlphaByte;
 
-// A name-keyed cache of decoded images with an optional expiry: when expiry
+// A name-keyed cache of decoded images (the caches of built-in and pack
+// images; the name-keyed cache of the image lists is SxNamedImageCache) with an optional expiry: when expiry
 // is on, every hit or insert restarts a one-shot countdown of expiryMs, and
 // when it runs out (on the message thread) the whole cache is emptied.
 // Expiry is off unless setExpiry turns it on; a cache with expiry on belongs
@@ -20,15 +21,15 @@ class SxImageAlphaByte;
 // without a reference: after clear (or an expiry) it may be gone unless the
 // borrower retained it.
 template <typename ImageType>
-class SxImageCache : public juce::MultiTimer
+class SxDecodedImageCache : public juce::MultiTimer
 {
 public:
-    SxImageCache() = default;
+    SxDecodedImageCache() = default;
     // Releases the images still cached.
-    ~SxImageCache() override;
+    ~SxDecodedImageCache() override;
 
-    SxImageCache(const SxImageCache&) = delete;
-    SxImageCache& operator=(const SxImageCache&) = delete;
+    SxDecodedImageCache(const SxDecodedImageCache&) = delete;
+    SxDecodedImageCache& operator=(const SxDecodedImageCache&) = delete;
 
     // The cached image of that name, or null.
     ImageType* getImage(const juce::String& name);
@@ -57,16 +58,16 @@ private:
 };
 
 // Cache of colour images and cache of alpha images.
-class SxColorImageCache : public SxImageCache<SxImageRgbaBytes>
+class SxColorImageCache : public SxDecodedImageCache<SxImageRgbaBytes>
 {
 };
 
-class SxGrayImageCache : public SxImageCache<SxImageAlphaByte>
+class SxGrayImageCache : public SxDecodedImageCache<SxImageAlphaByte>
 {
 };
 
-extern template class SxImageCache<SxImageRgbaBytes>;
-extern template class SxImageCache<SxImageAlphaByte>;
+extern template class SxDecodedImageCache<SxImageRgbaBytes>;
+extern template class SxDecodedImageCache<SxImageAlphaByte>;
 
 //==== The process-wide caches of interface images ============================
 // Built by the start-up step "image caches" (or on first use) and released,

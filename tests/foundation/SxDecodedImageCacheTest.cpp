@@ -1,11 +1,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "foundation/SxImageCache.h"
+#include "foundation/SxDecodedImageCache.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "tests/foundation/SxResourceFixtures.h"
 
-TEST(SxImageCacheTest, NamesAreExactAndAddKeepsTheFirstImage)
+TEST(SxDecodedImageCacheTest, NamesAreExactAndAddKeepsTheFirstImage)
 {
     SxColorImageCache cache;
     auto* first = new SxImageRgbaBytes(1, 1);
@@ -25,7 +25,7 @@ TEST(SxImageCacheTest, NamesAreExactAndAddKeepsTheFirstImage)
     EXPECT_EQ(cache.getNumImages(), 1);
 }
 
-TEST(SxImageCacheTest, ClearReleasesOnlyTheCachesReference)
+TEST(SxDecodedImageCacheTest, ClearReleasesOnlyTheCachesReference)
 {
     SxGrayImageCache cache;
     auto* kept = new SxImageAlphaByte(2, 2);
@@ -45,7 +45,7 @@ TEST(SxImageCacheTest, ClearReleasesOnlyTheCachesReference)
     EXPECT_EQ(cache.getNumImages(), 0);
 }
 
-TEST(SxImageCacheTest, ExpiryEmptiesTheCacheAfterTheLastUse)
+TEST(SxDecodedImageCacheTest, ExpiryEmptiesTheCacheAfterTheLastUse)
 {
     const juce::ScopedJuceInitialiser_GUI framework;
     SxColorImageCache cache;
