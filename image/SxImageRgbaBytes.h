@@ -9,7 +9,9 @@
 #include "foundation/SxSmartPtr.h"
 #include "image/SxRgbaPixel.h"
 
+class SxBrush;
 class SxImageAlphaByte;
+class SxTensorField;
 class SxPropertySet;
 
 namespace juce
@@ -106,6 +108,86 @@ public:
     SxFloatRect getAlphaBounds(std::uint8_t threshold) const noexcept;
     float getChannelDifferenceAngle(float x, float y) const noexcept;
 
+    //==== Compositing =========================================================
+    // Non-premultiplied "over" and mixing. Sources and masks are read at the
+    // same (x, y) as this image; every operation keeps to the images it reads
+    // and writes, whatever rectangle it is given.
+    void compositeOver(const SxImageRgbaBytes* source, const SxFloatRect* rect = nullptr) noexcept;
+    // The source's colours are taken as already multiplied by its alpha.
+    void compositePremultipliedOver(const SxImageRgbaBytes* source, const SxFloatRect* rect = nullptr) noexcept;
+    void blendWithOpacity(const SxImageRgbaBytes* source, float opacity, const SxFloatRect* rect = nullptr) noexcept;
+    // A null rectangle means the whole source.
+    void blendThroughMaskWithOpacity(const SxImageRgbaBytes* source, const SxImageAlphaByte* mask, float opacity,
+                                     const SxFloatRect* rect = nullptr) noexcept;
+    void blendThroughMask(const SxImageRgbaBytes* source, const SxImageAlphaByte* mask,
+                          const SxFloatRect* rect = nullptr) noexcept;
+    void blendThroughInvertedMask(const SxImageRgbaBytes* source, const SxImageAlphaByte* mask,
+                                  const SxFloatRect* rect = nullptr) noexcept;
+    void fillColourThroughMask(SxRgbaPixel colour, const SxImageAlphaByte* mask,
+                               const SxFloatRect* rect = nullptr) noexcept;
+    // rect is in mask coordinates; mask position (mx, my) lands on
+    // (offsetX + mx, offsetY + my) of this image.
+    void fillColourThroughMaskAt(SxRgbaPixel colour, const SxImageAlphaByte* mask, int offsetX, int offsetY,
+                                 const SxFloatRect* rect = nullptr) noexcept;
+    void flattenOnto(SxRgbaPixel background) noexcept;
+    void fillColourThroughInvertedMask(SxRgbaPixel colour, const SxImageAlphaByte* mask) noexcept;
+    void multiplyAlphaByMask(const SxImageAlphaByte* mask) noexcept;
+    void multiplyAlphaByImageAlpha(const SxImageRgbaBytes* other, const SxFloatRect* rect = nullptr) noexcept;
+    // Moves every byte toward the other image's pixel by amount.
+    void lerpWith(const SxImageRgbaBytes* other, float amount, const SxFloatRect* rect = nullptr) noexcept;
+    void lerpThroughMask(const SxImageRgbaBytes* other, const SxImageAlphaByte* mask, float amount) noexcept;
+    void fadeAlpha(float amount, const SxFloatRect* rect = nullptr) noexcept;
+    void raiseAlpha(float amount) noexcept;
+    void lerpTowardColour(SxRgbaPixel colour, float amount) noexcept;
+
+    //==== Resampling, crops and rotations ====================================
+    // Modes: 0 nearest, 1, 2 and 5 bilinear, 3 area average, 4 bilinear when
+    // the destination is wider than the source else area average; other modes
+    // draw nothing. Equal truncated sizes copy in every mode.
+    void drawScaled(const SxImageRgbaBytes* source, const SxFloatRect& srcRect, const SxFloatRect& dstRect,
+                    int mode);
+    // Mode 4 averages when the width shrinks, else bilinear; 50 only resizes.
+    void resizeTo(int newWidth, int newHeight, int mode);
+    // The whole image scaled to cover rect's size, centred, cut to it.
+    void crop(const SxFloatRect& rect, int mode);
+    // Shrinks to fit rect's size keeping the aspect ratio; never enlarges.
+    void resizeToRectSize(const SxFloatRect& rect);
+    // Shrinks to the size limitRectSize gives; never enlarges.
+    void resizeToIntersection(const SxFloatRect& rect);
+    // New turned images; the caller owns them.
+    SxImageRgbaBytes* rotatedClockwise() const;
+    SxImageRgbaBytes* rotatedCounterClockwise() const;
+    SxImageRgbaBytes* rotated180() const;
+    void flip(bool horizontal) noexcept;
+    // The source repeated over this image, enlarged by scale (bilinear).
+    void tileFrom(const SxImageRgbaBytes* source, float scale);
+
+    //==== Pixel, row and column access =======================================
+    // Bytes in memory order alpha, red, green, blue. Rows and columns are not
+    // checked: the caller keeps y (rows) and x (columns) inside.
+    void getPixelBytes(std::uint8_t* out, int x, int y) const noexcept;
+    void setPixelBytes(const std::uint8_t* in, int x, int y) noexcept;
+    void setRow(const std::uint8_t* in, int y) noexcept;
+    void getRow(std::uint8_t* out, int y) const noexcept;
+    void getColumn(std::uint32_t* out, int x) const noexcept;
+    void setColumn(const std::uint32_t* in, int x) noexcept;
+    void getColumnBytes(std::uint8_t* out, int x) const noexcept;
+    void setColumnBytes(const std::uint8_t* in, int x) noexcept;
+
+    //==== Box blurs ==========================================================
+    // This image blurred into destination (which may be this image).
+    void boxBlur(SxImageRgbaBytes* destination, float radius) const;
+    // Colours averaged through alpha: transparent pixels add no colour.
+    void boxBlurAlphaWeighted(SxImageRgbaBytes* destination, float radius) const;
+
+    //==== Smoothing along tensor fields ======================================
+    // Red, green and blue smoothed along the streamlines of the field (the
+    // image's own structure tensors when null); alpha is kept.
+    void smoothAnisotropic(float amplitude, float step, float directionStep, float lengthFactor,
+                           const SxTensorField* field = nullptr, const SxImageAlphaByte* mask = nullptr);
+    // A few explicit diffusion steps along the image's structure, per colour channel.
+    void diffuseAlongTensors(float strength);
+
     //==== Framework image bridge =============================================
     // From a framework image (premultiplied): colours un-premultiplied, an RGB
     // or single-channel image opaque; a null or unknown-format image gives
@@ -158,6 +240,48 @@ public:
     bool swapOut(bool force, bool freeAfter);
     void freeSwappedPixels() noexcept;
     bool swapIn(bool deleteAfter);
+
+    //==== Colour models (image/SxColourModels.cpp) ============================
+    // Every pixel's hue moved by amount x 100 on the 0..255 hue scale, wrapping.
+    void shiftHue(float amount) noexcept;
+
+    //==== Blend operations (image/SxBlendOperations.cpp) ======================
+    // Soft light of blend q on base p, mixed back toward p by 1 - q.A / 255.
+    void blendSoftLight(const SxImageRgbaBytes* p, const SxImageRgbaBytes* q, const SxFloatRect* clip);
+    // Overlay of top q on base p, alpha p.A x q.A / 255, composited over this
+    // image; a top of another size is read by nearest sampling.
+    void blendOverlay(const SxImageRgbaBytes* p, const SxImageRgbaBytes* q, const SxFloatRect* clip);
+    void blendHardOverlayByDifference(const SxImageRgbaBytes* p, const SxImageRgbaBytes* q, float factor, int level);
+    void blendLighten(const SxImageRgbaBytes* p, const SxImageRgbaBytes* q, float factor);
+    void blendDarken(const SxImageRgbaBytes* p, const SxImageRgbaBytes* q, float factor);
+    void multiplyMasked(const SxImageRgbaBytes* p, const SxImageAlphaByte* mask, float factor);
+    // Grey = green x wg + red x wr + blue x wb; each channel moved toward it by amount.
+    void desaturateWeighted(const SxImageRgbaBytes* p, float wr, float wg, float wb, float amount,
+                            const SxFloatRect* clip);
+    // desaturateWeighted under the name some callers use.
+    void desaturateFrom(const SxImageRgbaBytes* p, float wr, float wg, float wb, float amount,
+                        const SxFloatRect* clip)
+    {
+        desaturateWeighted(p, wr, wg, wb, amount, clip);
+    }
+
+    //==== Brightness, contrast and gamma (image/SxBrightnessContrast.cpp) ======
+    // Red, green and blue of p through brightness (scaled toward 0 or 255) and
+    // contrast (limited to -0.99..0.99) into this image; both skipped at 0.
+    void adjustBrightnessContrast(const SxImageRgbaBytes* p, float brightness, float contrast,
+                                  const SxFloatRect* clip);
+    void applyGamma(float gamma);
+    // Pencil sketch of p: grey, inverted, box-blurred, soft light over p.
+    void applySketch(const SxImageRgbaBytes* p);
+
+    //==== Unsharp mask (image/SxUnsharpMask.cpp) ===============================
+    // Sharpens source into this image (source may be this image).
+    void unsharpMask(const SxImageRgbaBytes* source, double radius, double amount);
+    void unsharpMaskBox(const SxImageRgbaBytes* source, double radius, double amount);
+
+    //==== Brush-dab stamping (image/SxBrushDabStamping.cpp) ===================
+    // Takes coverage away from alpha through the brush's dab at the point.
+    void stampBrushDab(const SxImageAlphaByte* gate, const SxStrokePoint& point, SxBrush& brush);
 
 private:
     SxRgbaPixel* data = nullptr;
