@@ -7,10 +7,11 @@
 class SxImageRgbaBytes;
 class SxImageAlphaByte;
 
-// A name-keyed cache of decoded images (the caches of built-in and pack
-// images; the name-keyed cache of the image lists is SxNamedImageCache) with an optional expiry: when expiry
-// is on, every hit or insert restarts a one-shot countdown of expiryMs, and
-// when it runs out (on the message thread) the whole cache is emptied.
+// A name-keyed cache of decoded images, used for built-in and pack images
+// (the image lists have their own cache, SxNamedImageCache), with an optional
+// expiry: when expiry is on, every hit or insert restarts a one-shot
+// countdown of expiryMs, and when it runs out (on the message thread) the
+// whole cache is emptied.
 // Expiry is off unless setExpiry turns it on; a cache with expiry on belongs
 // to the message thread. A cache is used by one thread at a time.
 //

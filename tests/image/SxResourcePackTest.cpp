@@ -9,6 +9,7 @@
 #include "foundation/SxXorScramble.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxJraFormat.h"
 #include "image/SxResourcePack.h"
 #include "image/SxResourcePackWriter.h"
 
@@ -503,4 +504,24 @@ TEST(SxProcessResourcePackTest, DefaultPackLiesBesideTheExecutable)
     EXPECT_EQ(pack.getFileName(), "Tessarine.bin");
     EXPECT_EQ(pack.getParentDirectory(),
               juce::File::getSpecialLocation(juce::File::currentApplicationFile).getParentDirectory());
+}
+
+TEST(SxResourcePackTest, JraEntriesDecodeLikeTheOtherFormats)
+{
+    juce::Image image(juce::Image::ARGB, 2, 1, true);
+    image.setPixelAt(0, 0, juce::Colour::fromRGBA(10, 20, 30, 255));
+    image.setPixelAt(1, 0, juce::Colour::fromRGBA(200, 100, 50, 255));
+    juce::MemoryOutputStream jra;
+    ASSERT_TRUE(RAWJuceImageFormat().writeImageToStream(image, jra));
+
+    SxResourcePackWriter writer(true);
+    ASSERT_TRUE(writer.addBytes("Thumbnail_Edges", "Edge_01.jra", jra.getData(), jra.getDataSize()));
+    const juce::File file = tempFile("jra.bin");
+    ASSERT_TRUE(writer.writeToFile(file));
+
+    SxResourcePack pack(file);
+    std::unique_ptr<SxImageRgbaBytes> loaded(pack.loadRgba("Thumbnail_Edges", "Edge_01"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPixel(1, 0), SxRgbaPixel::fromArgb(255, 200, 100, 50));
+    file.deleteFile();
 }
