@@ -24,9 +24,7 @@ void stopOnError(j_common_ptr info)
     std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
 }
 
-void ignoreMessage(j_common_ptr)
-{
-}
+void ignoreMessage(j_common_ptr) {}
 
 struct JpegEncoder
 {

@@ -40,9 +40,7 @@ void stopOnError(png_structp png, png_const_charp)
     png_longjmp(png, 1);
 }
 
-void ignoreWarning(png_structp, png_const_charp)
-{
-}
+void ignoreWarning(png_structp, png_const_charp) {}
 
 png_uint_32 dotsPerMetre(double dotsPerInch)
 {
@@ -58,7 +56,8 @@ bool encodeRows(PngFileWriter& w, int width, int height, png_bytep* rows, SxPhot
         return false;
     png_set_write_fn(w.png, &w, writeToStream, flushStream);
     png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     const png_uint_32 ppmX = dotsPerMetre(resolution.x), ppmY = dotsPerMetre(resolution.y);
     if (ppmX > 0 && ppmY > 0)
         png_set_pHYs(w.png, w.info, ppmX, ppmY, PNG_RESOLUTION_METER);

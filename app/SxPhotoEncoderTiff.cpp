@@ -54,7 +54,8 @@ bool writeTiffPhotoFile(const SxImageRgbaBytes& image, const juce::File& file, S
     const auto width = static_cast<std::uint32_t>(image.getWidth());
     const auto height = static_cast<std::uint32_t>(image.getHeight());
     const std::uint16_t extraSamples[1] = {EXTRASAMPLE_UNASSALPHA};
-    bool ok = TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width) == 1 && TIFFSetField(t, TIFFTAG_IMAGELENGTH, height) == 1 &&
+    bool ok = TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width) == 1 &&
+              TIFFSetField(t, TIFFTAG_IMAGELENGTH, height) == 1 &&
               TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) == 1 &&
               TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) == 1 &&
               TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8) == 1 &&

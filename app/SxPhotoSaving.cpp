@@ -22,8 +22,8 @@ bool writeInFormat(SxPhotoFormat format, const SxImageRgbaBytes& image, const ju
 }
 } // namespace
 
-SxPhotoSaveResult savePhotoFile(const SxImageRgbaBytes& image, const juce::File& file, SxPhotoResolution resolution,
-                                juce::String* problem)
+SxPhotoSaveResult savePhotoFile(const SxImageRgbaBytes& image, const juce::File& file,
+                                SxPhotoResolution resolution, juce::String* problem)
 {
     const SxPhotoFormat format = getPhotoFormatForName(file.getFullPathName());
     if (format == SxPhotoFormat::unknown)
@@ -43,7 +43,8 @@ SxPhotoSaveResult savePhotoFile(const SxImageRgbaBytes& image, const juce::File&
     if (!written)
     {
         if (problem != nullptr)
-            *problem = "Cannot write the " + getPhotoFormatName(format) + " file \"" + file.getFullPathName() + "\".";
+            *problem = "Cannot write the " + getPhotoFormatName(format) + " file \"" +
+                       file.getFullPathName() + "\".";
         return SxPhotoSaveResult::writeFailed;
     }
     return SxPhotoSaveResult::saved;

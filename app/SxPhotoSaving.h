@@ -18,5 +18,5 @@ enum class SxPhotoSaveResult
 };
 
 // problem, when given, receives a sentence for the user on failure.
-SxPhotoSaveResult savePhotoFile(const SxImageRgbaBytes& image, const juce::File& file, SxPhotoResolution resolution,
-                                juce::String* problem = nullptr);
+SxPhotoSaveResult savePhotoFile(const SxImageRgbaBytes& image, const juce::File& file,
+                                SxPhotoResolution resolution, juce::String* problem = nullptr);

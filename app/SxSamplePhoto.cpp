@@ -61,13 +61,13 @@ std::uint32_t hash3(std::uint32_t a, std::uint32_t b, std::uint32_t c)
 
 float hashFloat(int x, int y, std::uint32_t seed)
 {
-    return (float) (hash3((std::uint32_t) x, (std::uint32_t) y, seed) >> 8) * (1.0f / 16777216.0f);
+    return (float)(hash3((std::uint32_t)x, (std::uint32_t)y, seed) >> 8) * (1.0f / 16777216.0f);
 }
 
 float valueNoise(float x, float y, std::uint32_t seed)
 {
     const float fx = std::floor(x), fy = std::floor(y);
-    const int ix = (int) fx, iy = (int) fy;
+    const int ix = (int)fx, iy = (int)fy;
     float tx = x - fx, ty = y - fy;
     tx = tx * tx * (3.0f - 2.0f * tx);
     ty = ty * ty * (3.0f - 2.0f * ty);
@@ -82,7 +82,7 @@ float fbm(float x, float y, int octaves, std::uint32_t seed)
     float sum = 0.0f, amplitude = 0.5f, total = 0.0f;
     for (int i = 0; i < octaves; ++i)
     {
-        sum += valueNoise(x, y, seed + (std::uint32_t) i * 131u) * amplitude;
+        sum += valueNoise(x, y, seed + (std::uint32_t)i * 131u) * amplitude;
         total += amplitude;
         x = x * 2.03f + 17.1f;
         y = y * 2.03f + 5.3f;
@@ -96,7 +96,7 @@ struct LayoutRandom
 {
     std::uint32_t seed;
     std::uint32_t index = 0;
-    float next() { return hashFloat((int) index++, 977, seed); }
+    float next() { return hashFloat((int)index++, 977, seed); }
     float between(float a, float b) { return a + (b - a) * next(); }
 };
 
@@ -151,8 +151,8 @@ struct Scene
 Scene makeScene(int width, int height, std::uint32_t seed)
 {
     Scene s;
-    s.aspect = (float) width / (float) height;
-    s.pixel = 1.0f / (float) height;
+    s.aspect = (float)width / (float)height;
+    s.pixel = 1.0f / (float)height;
     s.seed = seed;
     LayoutRandom r{seed * 7919u + 13u};
 
@@ -177,7 +177,7 @@ Scene makeScene(int width, int height, std::uint32_t seed)
     for (int i = 0; i < treeCount; ++i)
     {
         Tree t;
-        t.seed = seed * 31u + (std::uint32_t) i * 101u;
+        t.seed = seed * 31u + (std::uint32_t)i * 101u;
         const bool near = i >= 3;
         float x = 0.0f, groundY = 0.0f;
         bool placed = false;
@@ -198,11 +198,11 @@ Scene makeScene(int width, int height, std::uint32_t seed)
         t.x = x;
         t.groundY = groundY;
         t.size = near ? 0.22f + (t.groundY - 0.7f) * 0.9f : 0.12f + r.between(0.0f, 0.04f);
-        t.circleCount = 5 + (int) (r.next() * 2.99f);
+        t.circleCount = 5 + (int)(r.next() * 2.99f);
         const float crownY = t.groundY - t.size * 0.58f;
         for (int c = 0; c < t.circleCount; ++c)
         {
-            const float angle = (float) c / (float) t.circleCount * 6.2831853f + r.between(-0.4f, 0.4f);
+            const float angle = (float)c / (float)t.circleCount * 6.2831853f + r.between(-0.4f, 0.4f);
             const float distance = c == 0 ? 0.0f : t.size * r.between(0.12f, 0.2f);
             t.circles[c][0] = x + std::cos(angle) * distance * 1.1f;
             t.circles[c][1] = crownY + std::sin(angle) * distance * 0.85f;
@@ -211,7 +211,8 @@ Scene makeScene(int width, int height, std::uint32_t seed)
         s.trees.push_back(t);
     }
     // Far trees first, so nearer ones cover them.
-    std::sort(s.trees.begin(), s.trees.end(), [](const Tree& a, const Tree& b) { return a.groundY < b.groundY; });
+    std::sort(s.trees.begin(), s.trees.end(),
+              [](const Tree& a, const Tree& b) { return a.groundY < b.groundY; });
     return s;
 }
 
@@ -256,7 +257,8 @@ Colour skyAt(const Scene& s, float x, float y)
     const float cloudNoise = fbm(x * 2.4f + 3.0f, y * 7.0f, 6, s.seed + 5u);
     const float cover = smoothstep(0.52f, 0.72f, cloudNoise) * (1.0f - smoothstep(0.15f, 0.5f, y));
     const float under = fbm(x * 2.4f + 3.0f, (y - 0.025f) * 7.0f, 4, s.seed + 5u);
-    const Colour cloud = mix(Colour{0.98f, 0.97f, 0.95f}, Colour{0.66f, 0.69f, 0.76f}, clamp01((under - cloudNoise) * 6.0f + 0.3f));
+    const Colour cloud = mix(Colour{0.98f, 0.97f, 0.95f}, Colour{0.66f, 0.69f, 0.76f},
+                             clamp01((under - cloudNoise) * 6.0f + 0.3f));
     c = mix(c, cloud, cover);
 
     // The sun and its glow.
@@ -306,15 +308,16 @@ float shadowAt(const Scene& s, float x, float y)
     float shade = 0.0f;
     const float hs = s.houseScale;
     shade = std::max(shade, coverage(boxDistance(x, y, s.houseX - 0.16f * hs, s.houseGround - 0.012f,
-                                                 s.houseX - 0.06f * hs, s.houseGround + 0.012f)
-                                         - 0.004f,
+                                                 s.houseX - 0.06f * hs, s.houseGround + 0.012f) -
+                                         0.004f,
                                      0.006f));
     for (const Tree& t : s.trees)
-        shade = std::max(shade, coverage(ellipseDistance(x, y, t.x - t.size * 0.42f, t.groundY + t.size * 0.015f,
-                                                          t.size * 0.48f, t.size * 0.07f),
-                                         t.size * 0.05f));
+        shade =
+            std::max(shade, coverage(ellipseDistance(x, y, t.x - t.size * 0.42f, t.groundY + t.size * 0.015f,
+                                                     t.size * 0.48f, t.size * 0.07f),
+                                     t.size * 0.05f));
     shade = std::max(shade, coverage(ellipseDistance(x, y, s.figureX - s.figureHeight * 0.45f, s.figureGround,
-                                                      s.figureHeight * 0.45f, s.figureHeight * 0.05f),
+                                                     s.figureHeight * 0.45f, s.figureHeight * 0.05f),
                                      s.figureHeight * 0.05f));
     return shade;
 }
@@ -333,20 +336,20 @@ void paintHouse(const Scene& s, float x, float y, Colour& c)
     // Gable: the triangle above the front wall.
     const float t = clamp01(std::abs(x - apexX) / ((right - left) * 0.5f));
     const float gableTop = apexY + (eave - apexY) * t;
-    const float gable = coverage(std::max(gableTop - y, y - eave - s.pixel), s.pixel)
-                        * coverage(boxDistance(x, y, left, apexY, right, eave + s.pixel), s.pixel);
+    const float gable = coverage(std::max(gableTop - y, y - eave - s.pixel), s.pixel) *
+                        coverage(boxDistance(x, y, left, apexY, right, eave + s.pixel), s.pixel);
     // Side wall, lit: a parallelogram from the front's right edge.
     const float u = clamp01((x - right) / (sideRight - right));
     const float sideTop = eave - sideLift * u, sideBottom = ground - sideLift * u;
-    const float side = coverage(std::max(std::max(right - x, x - sideRight), std::max(sideTop - y, y - sideBottom)),
-                                s.pixel);
+    const float side = coverage(
+        std::max(std::max(right - x, x - sideRight), std::max(sideTop - y, y - sideBottom)), s.pixel);
     // Roof over the side wall: from the gable's right slope back to the side.
     const float roofFrontY = apexY + (eave - apexY) * clamp01((x - apexX) / ((right - left) * 0.5f));
     const float roofBackShift = sideRight - right;
     const float roofTop = apexY - sideLift * clamp01((x - apexX) / roofBackShift);
     const float roofBottom = std::min(roofFrontY, sideTop);
-    const float roof = coverage(std::max(std::max(apexX - x, x - sideRight), std::max(roofTop - y, y - roofBottom)),
-                                s.pixel);
+    const float roof = coverage(
+        std::max(std::max(apexX - x, x - sideRight), std::max(roofTop - y, y - roofBottom)), s.pixel);
 
     const float plaster = fbm(x * 220.0f, y * 220.0f, 2, s.seed + 41u) - 0.5f;
     c = mix(c, frontWall * (0.78f + plaster * 0.15f), std::max(front, gable));
@@ -355,30 +358,35 @@ void paintHouse(const Scene& s, float x, float y, Colour& c)
     c = mix(c, Colour{0.62f, 0.24f, 0.16f} * tiles, roof);
     // The roof's edge over the front gable.
     c = mix(c, Colour{0.40f, 0.15f, 0.10f},
-            coverage(std::abs(y - gableTop) - 0.003f * k, s.pixel) * coverage(boxDistance(x, y, left, apexY, right, eave), s.pixel));
+            coverage(std::abs(y - gableTop) - 0.003f * k, s.pixel) *
+                coverage(boxDistance(x, y, left, apexY, right, eave), s.pixel));
 
     // Door and windows.
     const float doorLeft = s.houseX - 0.03f * k;
-    c = mix(c, Colour{0.30f, 0.18f, 0.10f},
-            coverage(boxDistance(x, y, doorLeft, ground - 0.045f * k, doorLeft + 0.018f * k, ground), s.pixel));
+    c = mix(
+        c, Colour{0.30f, 0.18f, 0.10f},
+        coverage(boxDistance(x, y, doorLeft, ground - 0.045f * k, doorLeft + 0.018f * k, ground), s.pixel));
     const Colour glass{0.12f, 0.16f, 0.22f};
-    c = mix(c, glass, coverage(boxDistance(x, y, s.houseX + 0.002f * k, eave + 0.018f * k, s.houseX + 0.025f * k,
-                                           eave + 0.04f * k),
-                               s.pixel));
+    c = mix(c, glass,
+            coverage(boxDistance(x, y, s.houseX + 0.002f * k, eave + 0.018f * k, s.houseX + 0.025f * k,
+                                 eave + 0.04f * k),
+                     s.pixel));
     const float sideWindowLeft = right + 0.012f * k;
     const float lift = sideLift * clamp01((sideWindowLeft - right) / (sideRight - right));
-    const float window = coverage(boxDistance(x, y, sideWindowLeft, eave + 0.02f * k - lift, sideWindowLeft + 0.02f * k,
-                                              eave + 0.042f * k - lift),
+    const float window = coverage(boxDistance(x, y, sideWindowLeft, eave + 0.02f * k - lift,
+                                              sideWindowLeft + 0.02f * k, eave + 0.042f * k - lift),
                                   s.pixel);
-    c = mix(c, mix(glass, Colour{0.85f, 0.9f, 0.95f}, smoothstep(0.0f, 1.0f, (x - sideWindowLeft) / (0.02f * k))), window);
+    c = mix(
+        c, mix(glass, Colour{0.85f, 0.9f, 0.95f}, smoothstep(0.0f, 1.0f, (x - sideWindowLeft) / (0.02f * k))),
+        window);
 }
 
 void paintTree(const Scene& s, const Tree& t, float x, float y, Colour& c)
 {
     // Trunk, lit on its right.
     const float trunkHalf = t.size * 0.045f;
-    const float trunk = coverage(boxDistance(x, y, t.x - trunkHalf, t.groundY - t.size * 0.55f, t.x + trunkHalf, t.groundY),
-                                 s.pixel);
+    const float trunk = coverage(
+        boxDistance(x, y, t.x - trunkHalf, t.groundY - t.size * 0.55f, t.x + trunkHalf, t.groundY), s.pixel);
     if (trunk > 0.0f)
     {
         const float lit = clamp01((x - (t.x - trunkHalf)) / (2.0f * trunkHalf));
@@ -413,19 +421,29 @@ void paintFigure(const Scene& s, float x, float y, Colour& c)
 {
     const float h = s.figureHeight, fx = s.figureX, g = s.figureGround;
     const Colour trousers{0.12f, 0.12f, 0.16f};
-    c = mix(c, trousers, coverage(capsuleDistance(x, y, fx - h * 0.02f, g - h * 0.45f, fx - h * 0.09f, g - h * 0.02f, h * 0.035f), s.pixel));
-    c = mix(c, trousers, coverage(capsuleDistance(x, y, fx + h * 0.02f, g - h * 0.45f, fx + h * 0.07f, g - h * 0.02f, h * 0.035f), s.pixel));
+    c = mix(c, trousers,
+            coverage(capsuleDistance(x, y, fx - h * 0.02f, g - h * 0.45f, fx - h * 0.09f, g - h * 0.02f,
+                                     h * 0.035f),
+                     s.pixel));
+    c = mix(c, trousers,
+            coverage(capsuleDistance(x, y, fx + h * 0.02f, g - h * 0.45f, fx + h * 0.07f, g - h * 0.02f,
+                                     h * 0.035f),
+                     s.pixel));
     // Coat: red, lit on the right.
     const float coat = coverage(ellipseDistance(x, y, fx, g - h * 0.62f, h * 0.11f, h * 0.2f), s.pixel);
     const float lit = clamp01((x - fx) / (h * 0.11f) * 0.5f + 0.5f);
     c = mix(c, mix(Colour{0.45f, 0.06f, 0.05f}, Colour{0.86f, 0.20f, 0.12f}, lit), coat);
     c = mix(c, Colour{0.55f, 0.08f, 0.06f},
-            coverage(capsuleDistance(x, y, fx + h * 0.08f, g - h * 0.72f, fx + h * 0.13f, g - h * 0.48f, h * 0.03f), s.pixel));
+            coverage(capsuleDistance(x, y, fx + h * 0.08f, g - h * 0.72f, fx + h * 0.13f, g - h * 0.48f,
+                                     h * 0.03f),
+                     s.pixel));
     // Head and hair.
-    const float head = coverage(ellipseDistance(x, y, fx + h * 0.005f, g - h * 0.9f, h * 0.065f, h * 0.075f), s.pixel);
+    const float head =
+        coverage(ellipseDistance(x, y, fx + h * 0.005f, g - h * 0.9f, h * 0.065f, h * 0.075f), s.pixel);
     c = mix(c, mix(Colour{0.62f, 0.42f, 0.32f}, Colour{0.93f, 0.74f, 0.60f}, lit), head);
-    c = mix(c, Colour{0.20f, 0.13f, 0.08f},
-            head * coverage(ellipseDistance(x, y, fx - h * 0.01f, g - h * 0.94f, h * 0.07f, h * 0.05f), s.pixel));
+    c = mix(
+        c, Colour{0.20f, 0.13f, 0.08f},
+        head * coverage(ellipseDistance(x, y, fx - h * 0.01f, g - h * 0.94f, h * 0.07f, h * 0.05f), s.pixel));
 }
 
 Colour scenePixel(const Scene& s, float x, float y)
@@ -469,7 +487,7 @@ Colour scenePixel(const Scene& s, float x, float y)
 
 std::uint8_t toByte(float v)
 {
-    return (std::uint8_t) std::lround(clamp01(v) * 255.0f);
+    return (std::uint8_t)std::lround(clamp01(v) * 255.0f);
 }
 
 void makeRows(const Scene& s, SxImageRgbaBytes& image, int firstRow, int endRow)
@@ -479,7 +497,7 @@ void makeRows(const Scene& s, SxImageRgbaBytes& image, int firstRow, int endRow)
     const float radius2 = cx * cx + cy * cy;
     for (int py = firstRow; py < endRow; ++py)
     {
-        SxRgbaPixel* row = image.getData() + (long) py * width;
+        SxRgbaPixel* row = image.getData() + (long)py * width;
         for (int px = 0; px < width; ++px)
         {
             const float x = (px + 0.5f) * s.pixel, y = (py + 0.5f) * s.pixel;
@@ -488,11 +506,13 @@ void makeRows(const Scene& s, SxImageRgbaBytes& image, int firstRow, int endRow)
             // brightness grain and a little colour noise per pixel.
             const float dx = px - cx, dy = py - cy;
             c = c * (1.0f - 0.22f * (dx * dx + dy * dy) / radius2);
-            const float grain = (hashFloat(px, py, s.seed + 1u) + hashFloat(px, py, s.seed + 2u) - 1.0f) * 0.045f;
+            const float grain =
+                (hashFloat(px, py, s.seed + 1u) + hashFloat(px, py, s.seed + 2u) - 1.0f) * 0.045f;
             c = c + Colour{grain, grain, grain};
-            row[px] = SxRgbaPixel::fromArgb(255, toByte(c.r + (hashFloat(px, py, s.seed + 3u) - 0.5f) * 0.012f),
-                                            toByte(c.g + (hashFloat(px, py, s.seed + 4u) - 0.5f) * 0.012f),
-                                            toByte(c.b + (hashFloat(px, py, s.seed + 5u) - 0.5f) * 0.012f));
+            row[px] =
+                SxRgbaPixel::fromArgb(255, toByte(c.r + (hashFloat(px, py, s.seed + 3u) - 0.5f) * 0.012f),
+                                      toByte(c.g + (hashFloat(px, py, s.seed + 4u) - 0.5f) * 0.012f),
+                                      toByte(c.b + (hashFloat(px, py, s.seed + 5u) - 0.5f) * 0.012f));
         }
     }
 }
@@ -513,7 +533,7 @@ SxImageRgbaBytes* makeSamplePhoto(int width, int height, std::uint32_t seed, int
     std::vector<std::thread> workers;
     for (int i = 0; i < threads; ++i)
     {
-        const int first = (int) ((long) height * i / threads), end = (int) ((long) height * (i + 1) / threads);
+        const int first = (int)((long)height * i / threads), end = (int)((long)height * (i + 1) / threads);
         workers.emplace_back([&scene, image, first, end] { makeRows(scene, *image, first, end); });
     }
     for (std::thread& worker : workers)

@@ -53,8 +53,8 @@ int main(int argc, char** argv)
         return usage();
 
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(output);
-    const int threads = (int) std::max(1u, std::thread::hardware_concurrency());
-    std::unique_ptr<SxImageRgbaBytes> photo(makeSamplePhoto(width, height, (std::uint32_t) seed, threads));
+    const int threads = (int)std::max(1u, std::thread::hardware_concurrency());
+    std::unique_ptr<SxImageRgbaBytes> photo(makeSamplePhoto(width, height, (std::uint32_t)seed, threads));
     juce::String problem;
     if (photo == nullptr || savePhotoFile(*photo, file, {}, &problem) != SxPhotoSaveResult::saved)
     {

@@ -28,15 +28,17 @@ ImagePtr makePainting()
         for (int x = 0; x < 7; ++x)
         {
             const std::uint8_t alpha = x < 2 && y < 2 ? 0 : (y == 4 ? 128 : 255);
-            image->setPixel(SxRgbaPixel::fromArgb(alpha, std::uint8_t(x * 36), std::uint8_t(y * 60), 200), x, y);
+            image->setPixel(SxRgbaPixel::fromArgb(alpha, std::uint8_t(x * 36), std::uint8_t(y * 60), 200), x,
+                            y);
         }
     return image;
 }
 
 juce::File scratchFolder()
 {
-    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getChildFile("photo-saving-" + juce::String::toHexString(juce::Random().nextInt64()));
+    juce::File folder =
+        juce::File::getSpecialLocation(juce::File::tempDirectory)
+            .getChildFile("photo-saving-" + juce::String::toHexString(juce::Random().nextInt64()));
     folder.createDirectory();
     return folder;
 }
@@ -97,7 +99,7 @@ JpegFacts readJpegHeader(const juce::File& file)
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, static_cast<const unsigned char*>(bytes.getData()), (unsigned long) bytes.getSize());
+    jpeg_mem_src(&info, static_cast<const unsigned char*>(bytes.getData()), (unsigned long)bytes.getSize());
     jpeg_read_header(&info, TRUE);
     facts.densityUnit = info.density_unit;
     facts.densityX = info.X_density;
@@ -136,10 +138,12 @@ TEST(PhotoSaving, FormatComesFromTheEndOfTheName)
         const char* name;
         SxPhotoFormat format;
     } cases[] = {
-        {"a.png", SxPhotoFormat::png},       {"A.PNG", SxPhotoFormat::png},     {"a.tif", SxPhotoFormat::tiff},
-        {"a.TIFF", SxPhotoFormat::tiff},     {"a.jpg", SxPhotoFormat::jpeg},    {"a.JpEg", SxPhotoFormat::jpeg},
-        {"photojpg", SxPhotoFormat::jpeg},   {"a.gif", SxPhotoFormat::unknown}, {"painting", SxPhotoFormat::unknown},
-        {"a.png.txt", SxPhotoFormat::unknown}, {"", SxPhotoFormat::unknown},
+        {"a.png", SxPhotoFormat::png},        {"A.PNG", SxPhotoFormat::png},
+        {"a.tif", SxPhotoFormat::tiff},       {"a.TIFF", SxPhotoFormat::tiff},
+        {"a.jpg", SxPhotoFormat::jpeg},       {"a.JpEg", SxPhotoFormat::jpeg},
+        {"photojpg", SxPhotoFormat::jpeg},    {"a.gif", SxPhotoFormat::unknown},
+        {"painting", SxPhotoFormat::unknown}, {"a.png.txt", SxPhotoFormat::unknown},
+        {"", SxPhotoFormat::unknown},
     };
     for (const auto& c : cases)
         EXPECT_EQ(getPhotoFormatForName(c.name), c.format) << c.name;
@@ -226,7 +230,8 @@ TEST(PhotoSaving, JpegIsFlattenedOntoWhiteAtQuality85WithTheResolution)
     ImagePtr painting(new SxImageRgbaBytes(32, 16));
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 32; ++x)
-            painting->setPixel(x < 16 ? SxRgbaPixel::fromArgb(0, 0, 0, 0) : SxRgbaPixel::fromArgb(255, 20, 40, 220), x, y);
+            painting->setPixel(
+                x < 16 ? SxRgbaPixel::fromArgb(0, 0, 0, 0) : SxRgbaPixel::fromArgb(255, 20, 40, 220), x, y);
     const juce::File file = scratch.file("painting.JPG");
     ASSERT_EQ(savePhotoFile(*painting, file, {240.0, 240.0}), SxPhotoSaveResult::saved);
     EXPECT_EQ(painting->getPixel(0, 0).alpha, 0) << "the caller's image is not flattened";
@@ -284,7 +289,8 @@ TEST(PhotoSaving, FailedOrRefusedSavesKeepTheOldFileAndSaySo)
     ASSERT_TRUE(folderInTheWay.createDirectory());
     EXPECT_EQ(savePhotoFile(*painting, folderInTheWay, {}), SxPhotoSaveResult::writeFailed);
     EXPECT_TRUE(folderInTheWay.isDirectory());
-    EXPECT_EQ(savePhotoFile(*painting, scratch.file("missing/painting.png"), {}), SxPhotoSaveResult::writeFailed);
+    EXPECT_EQ(savePhotoFile(*painting, scratch.file("missing/painting.png"), {}),
+              SxPhotoSaveResult::writeFailed);
 
     // An unknown ending writes nothing, not even over an existing file.
     const juce::File gif = scratch.file("painting.gif");
