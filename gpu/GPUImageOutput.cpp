@@ -1,0 +1,98 @@
+#include "gpu/GPUImageOutput.h"
+
+#include <algorithm>
+
+#include "gpu/GPUImageOpenGLESContext.h"
+
+void GPUImageOutput::init()
+{
+    if (outputTexture == 0)
+        createOutputTexture();
+}
+
+void GPUImageOutput::cleanUp()
+{
+    removeAllTargets();
+    deleteOutputTexture();
+}
+
+void GPUImageOutput::createOutputTexture()
+{
+    if (GPUImageOpenGLESContext::acquire())
+    {
+        glActiveTexture(GL_TEXTURE0);
+        glGenTextures(1, &outputTexture);
+        glBindTexture(GL_TEXTURE_2D, outputTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    GPUImageOpenGLESContext::release();
+}
+
+void GPUImageOutput::setTextureForTarget(GPUImageInput* target, int textureIndex)
+{
+    target->setInputTexture(outputTexture, textureIndex);
+}
+
+void GPUImageOutput::addTargetAtIndex(GPUImageInput* target, int textureIndex)
+{
+    if (std::find(targets.begin(), targets.end(), target) != targets.end())
+        return;
+    setTextureForTarget(target, textureIndex);
+    targets.push_back(target);
+    targetTextureIndices.push_back(textureIndex);
+}
+
+void GPUImageOutput::addTarget(GPUImageInput* target)
+{
+    addTargetAtIndex(target, target->nextTextureIndex());
+    if (target->ignoreUpdatesAsTarget)
+        ignoredTarget = target;
+}
+
+void GPUImageOutput::removeTarget(GPUImageInput* target)
+{
+    const auto it = std::find(targets.begin(), targets.end(), target);
+    if (it == targets.end())
+        return;
+    if (target == ignoredTarget)
+        ignoredTarget = nullptr;
+    const auto position = static_cast<size_t>(it - targets.begin());
+    const int index = targetTextureIndices[position];
+    target->setInputSize(zeroSize(), index);
+    target->setInputTexture(0, index);
+    targets.erase(it);
+    targetTextureIndices.erase(targetTextureIndices.begin() + static_cast<std::ptrdiff_t>(position));
+    if (auto* node = dynamic_cast<GPUImageOutput*>(target))
+        node->cleanUp();
+    delete target;
+}
+
+void GPUImageOutput::removeAllTargets()
+{
+    targets.clear();
+    targetTextureIndices.clear();
+}
+
+void GPUImageOutput::deleteOutputTexture()
+{
+    if (outputTexture == 0)
+        return;
+    if (GPUImageOpenGLESContext::acquire())
+        glDeleteTextures(1, &outputTexture);
+    outputTexture = 0;
+}
+
+std::uint8_t* GPUImageOutput::readPixelsToNewBuffer(int& rowStride)
+{
+    rowStride = 0;
+    return nullptr;
+}
+
+bool GPUImageOutput::readPixelsIntoImage(SxImageRgbaBytes*)
+{
+    return false;
+}
