@@ -7,11 +7,13 @@
 
 #include "image/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
+#include "layers/LayerAppHost.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManager.h"
 #include "layers/LayerManagerCallback.h"
 #include "layers/LayerRegistry.h"
 #include "layers/StaticImageLayer.h"
+#include "layers/LayerTool.h"
 
 // Paints its output in one colour; its output does not depend on the layers
 // below (like the painting effects).
@@ -152,4 +154,62 @@ struct StackFixture
     StaticImageLayer* photoLayer;
     RecordingManagerCallback managerCallback;
     LayerManager manager;
+};
+
+// A tool that only knows whether it is active; counts its deletions.
+class StubTool : public LayerTool
+{
+public:
+    explicit StubTool(int* deletions = nullptr) : deletionCounter(deletions) {}
+    ~StubTool() override
+    {
+        if (deletionCounter != nullptr)
+            ++*deletionCounter;
+    }
+    bool isActive() const override { return active; }
+    bool active = false;
+    int* deletionCounter;
+};
+
+class RecordingLayerCallback : public LayerCallback
+{
+public:
+    void setActiveTool(LayerTool* tool) override
+    {
+        activeToolRequests.push_back(tool);
+    }
+    void layerChanged() override { ++changes; }
+    std::vector<LayerTool*> activeToolRequests;
+    int changes = 0;
+};
+
+// An application stand-in, installed for the lifetime of the object.
+class StubHost : public LayerAppHost
+{
+public:
+    StubHost() { LayerAppHost::setInstance(this); }
+    ~StubHost() override { LayerAppHost::setInstance(nullptr); }
+
+    void renderRegionNow(const SxFloatRect& rect, bool fastRender) override { regionRenders.push_back(rect); }
+    int getMaxLayerCount() override { return maxLayers; }
+    SxFloatRect getMaxWorkingSize() override { return {0.0f, 0.0f, 1300.0f, 1300.0f}; }
+    LayerTool* getActiveTool() override { return activeTool; }
+    void forgetActiveTool() override
+    {
+        activeTool = nullptr;
+        ++forgetCalls;
+    }
+    juce::Component* getControlsParent() override { return nullptr; }
+    juce::Component* createTabPage(bool showScrollbar) override
+    {
+        ++pagesMade;
+        return new juce::Component();
+    }
+    LayerPanelRow* createLayerPanelRow(Layer& layer) override { return nullptr; }
+
+    std::vector<SxFloatRect> regionRenders;
+    LayerTool* activeTool = nullptr;
+    int forgetCalls = 0;
+    int pagesMade = 0;
+    int maxLayers = 10;
 };
