@@ -139,6 +139,18 @@ inline Bytes withExif(const Bytes& jpeg, const ExifValues& values)
     return out;
 }
 
+// The JPEG with an EXIF segment after its first segment (the JFIF header
+// that the framework's writer puts first), as some cameras and editors write.
+inline Bytes withExifAfterFirstSegment(const Bytes& jpeg, const ExifValues& values)
+{
+    const size_t firstEnd = 4 + (size_t(jpeg[4]) << 8 | jpeg[5]);
+    Bytes out(jpeg.begin(), jpeg.begin() + long(firstEnd));
+    const Bytes segment = makeExifSegment(values);
+    out.insert(out.end(), segment.begin(), segment.end());
+    out.insert(out.end(), jpeg.begin() + long(firstEnd), jpeg.end());
+    return out;
+}
+
 // Offset of the first start-of-frame marker's height field (width follows).
 inline size_t jpegSizeFieldOffset(const Bytes& jpeg)
 {

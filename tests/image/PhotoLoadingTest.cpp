@@ -2,8 +2,10 @@
 // EXIF orientation, and refusal of damaged, hostile or oversized files.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
+#include <png.h>
 #include <zlib.h>
 
 #include "image/SxExifReading.h"
@@ -121,6 +123,13 @@ TEST(PhotoLoading, JpegIsTurnedWhateverItsNameAndNoValueCarriesOver)
     EXPECT_EQ(turned->getWidth(), 32);
     EXPECT_TRUE(isRed(pixelAt(*turned, 31, 0)));
 
+    // EXIF after the JFIF segment is found too.
+    ASSERT_EQ(cornerJpeg()[3], 0xe0);
+    exif.orientation = 3;
+    ImagePtr late(loadImageFile(writeTestFile("late.jpeg", withExifAfterFirstSegment(cornerJpeg(), exif))));
+    ASSERT_NE(late, nullptr);
+    EXPECT_TRUE(isRed(pixelAt(*late, 47, 31)));
+
     // The next file, without EXIF, is not turned by the previous value.
     ImagePtr plain(loadImageFile(writeTestFile("plain.jpg", cornerJpeg())));
     ASSERT_NE(plain, nullptr);
@@ -170,6 +179,65 @@ TEST(PhotoLoading, PngKeepsStraightColourAndAlpha)
     EXPECT_NEAR(half.green, 100, 2);
     EXPECT_NEAR(half.blue, 50, 2);
     EXPECT_EQ(pixelAt(*image, 2, 1).alpha, 0);
+}
+
+// Grey, grey with alpha, palettes with transparency and 16-bit samples all
+// arrive as 8-bit alpha, red, green, blue.
+TEST(PhotoLoading, PngColourTypes)
+{
+    struct Case
+    {
+        const char* label;
+        png_uint_32 format;
+        std::vector<std::uint16_t> samples; // one pixel in the format's channel order
+        SxRgbaPixel expected;
+    };
+    const Case cases[] = {
+        {"grey", PNG_FORMAT_GRAY, {77}, SxRgbaPixel::fromArgb(255, 77, 77, 77)},
+        {"grey and alpha", PNG_FORMAT_GA, {100, 128}, SxRgbaPixel::fromArgb(128, 100, 100, 100)},
+        {"RGB", PNG_FORMAT_RGB, {1, 2, 3}, SxRgbaPixel::fromArgb(255, 1, 2, 3)},
+        {"16-bit RGBA", PNG_FORMAT_LINEAR_RGB_ALPHA, {0xffff, 0x8080, 0, 0xffff}, SxRgbaPixel::fromArgb(255, 255, 128, 0)},
+        {"palette with transparency", PNG_FORMAT_RGBA | PNG_FORMAT_FLAG_COLORMAP, {0}, SxRgbaPixel::fromArgb(64, 10, 20, 30)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = 2;
+        image.height = 1;
+        image.format = c.format;
+        const bool wide = (c.format & PNG_FORMAT_FLAG_LINEAR) != 0;
+        std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+        std::vector<std::uint8_t> colourMap;
+        if ((c.format & PNG_FORMAT_FLAG_COLORMAP) != 0)
+        {
+            image.colormap_entries = 2;
+            colourMap = {10, 20, 30, 64, 200, 200, 200, 255};
+            pixels = {0, 1};
+        }
+        else
+        {
+            for (size_t i = 0; i < c.samples.size(); ++i)
+            {
+                if (wide)
+                    std::memcpy(pixels.data() + i * 2, &c.samples[i], 2);
+                else
+                    pixels[i] = std::uint8_t(c.samples[i]);
+            }
+        }
+        png_alloc_size_t size = 0;
+        ASSERT_TRUE(png_image_write_get_memory_size(image, size, 0, pixels.data(), 0,
+                                                    colourMap.empty() ? nullptr : colourMap.data()));
+        Bytes png(size);
+        ASSERT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0,
+                                              colourMap.empty() ? nullptr : colourMap.data()));
+        png.resize(size);
+
+        ImagePtr decoded(decodeImage(png.data(), png.size()));
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(pixelAt(*decoded, 0, 0), c.expected);
+    }
 }
 
 TEST(PhotoLoading, GifFirstFrameWithTransparencyAndInterlace)
