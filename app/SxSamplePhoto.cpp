@@ -56,7 +56,7 @@ std::uint32_t mix32(std::uint32_t h)
 
 std::uint32_t hash3(std::uint32_t a, std::uint32_t b, std::uint32_t c)
 {
-    return mix32(mix32(mix32(c ^ 0x9E3779B9u) ^ a) + 0x7F4A7C15u ^ b);
+    return mix32((mix32(mix32(c ^ 0x9E3779B9u) ^ a) + 0x7F4A7C15u) ^ b);
 }
 
 float hashFloat(int x, int y, std::uint32_t seed)
