@@ -8,6 +8,7 @@ class Random;
 }
 
 struct SxFloatRect;
+class SxSegment;
 
 // Fit modes of every rescale between two image sizes.
 enum SxRescaleMode : int
@@ -88,6 +89,11 @@ struct SxFloatRect
     // when none is given).
     SxStrokePoint getRandomBorderPoint() const;
     SxStrokePoint getRandomBorderPoint(juce::Random& random) const;
+
+    //==== Crossing with a segment (SxSegment.cpp) ============================
+    // The first side (top, right, bottom, left) that segment crosses, with the
+    // crossing point in out's x and y.
+    bool getIntersectionWithSegment(const SxSegment& segment, SxStrokePoint& out) const;
 };
 
 // The shared empty rectangle: nothing accumulated yet / no restriction.

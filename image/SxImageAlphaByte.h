@@ -110,6 +110,10 @@ public:
     void multiplyBy(const SxImageAlphaByte& other, const SxFloatRect* rect = nullptr) noexcept;
     void drawLine(const SxStrokePoint& from, const SxStrokePoint& to, std::uint8_t value) noexcept;
 
+    //==== Drawing helpers ====================================================
+    // A line of the given thickness (thickness 1: drawLine), clipped to the image.
+    void drawThickLine(const SxStrokePoint& a, const SxStrokePoint& b, std::uint8_t value, float thickness) noexcept;
+
     //==== Property-set payloads ==============================================
     // As for the colour image, one byte per value. Returns false and writes
     // nothing when a side exceeds 32767.

@@ -101,6 +101,14 @@ public:
     SxFloatRect getAlphaBounds(std::uint8_t threshold) const noexcept;
     float getChannelDifferenceAngle(float x, float y) const noexcept;
 
+    //==== Drawing helpers ====================================================
+    // One-pixel line between the truncated end points, clipped to the image.
+    void drawLine(const SxStrokePoint& a, const SxStrokePoint& b, SxRgbaPixel value) noexcept;
+    // Midpoint circle outline; pixels outside the image are skipped.
+    void drawCircle(const SxStrokePoint& centre, float radius, SxRgbaPixel value) noexcept;
+    // Filled disc drawn as horizontal and vertical line spans.
+    void fillCircle(const SxStrokePoint& centre, float radius, SxRgbaPixel value) noexcept;
+
     //==== Property-set payloads and image chunks =============================
     // Writes the image under prefix + "_data" (zlib + base64 text), or in the
     // legacy form as prefix + "_width", "_height" and uncompressed "_data".

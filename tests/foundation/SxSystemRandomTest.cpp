@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "foundation/SxSystemRandom.h"
+
+namespace
+{
+std::vector<float> drawFloats(int count)
+{
+    std::vector<float> values;
+    for (int i = 0; i < count; ++i)
+        values.push_back(SxSystemRandom::nextFloat());
+    return values;
+}
+} // namespace
+
+TEST(SxSystemRandom, SameSeedGivesSameSequence)
+{
+    SxSystemRandom::setSeed(1234);
+    const auto first = drawFloats(64);
+    SxSystemRandom::setSeed(1234);
+    const auto second = drawFloats(64);
+    EXPECT_EQ(first, second);
+
+    SxSystemRandom::setSeed(1235);
+    EXPECT_NE(first, drawFloats(64));
+
+    for (float v : first)
+    {
+        EXPECT_GE(v, 0.0f);
+        EXPECT_LT(v, 1.0f);
+    }
+}
+
+TEST(SxSystemRandom, FillFloatsMatchesSingleDraws)
+{
+    SxSystemRandom::setSeed(99);
+    const auto single = drawFloats(40);
+    SxSystemRandom::setSeed(99);
+    std::vector<float> batch(40);
+    SxSystemRandom::fillFloats(batch.data(), batch.size());
+    EXPECT_EQ(single, batch);
+}
+
+TEST(SxSystemRandom, NextIntStaysInRangeAndToleratesBadBound)
+{
+    SxSystemRandom::setSeed(7);
+    for (int i = 0; i < 200; ++i)
+    {
+        const int v = SxSystemRandom::nextInt(5);
+        EXPECT_GE(v, 0);
+        EXPECT_LT(v, 5);
+    }
+    EXPECT_EQ(SxSystemRandom::nextInt(0), 0);
+    EXPECT_EQ(SxSystemRandom::nextInt(-3), 0);
+}
+
+// Draws from several threads at once must neither race (the sanitiser build
+// would report it) nor lose or repeat values of the one seeded sequence.
+TEST(SxSystemRandom, ConcurrentDrawsShareOneSequence)
+{
+    constexpr int threads = 4;
+    constexpr int perThread = 2000;
+
+    SxSystemRandom::setSeed(42);
+    std::vector<float> expected(threads * perThread);
+    SxSystemRandom::fillFloats(expected.data(), expected.size());
+
+    SxSystemRandom::setSeed(42);
+    std::vector<std::vector<float>> drawn(threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&drawn, t] { drawn[t] = drawFloats(perThread); });
+    for (auto& w : workers)
+        w.join();
+
+    std::vector<float> all;
+    for (const auto& d : drawn)
+        all.insert(all.end(), d.begin(), d.end());
+    std::sort(all.begin(), all.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(all, expected);
+}

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "image/SxImageAlphaByte.h"
+#include "image/SxImageRgbaBytes.h"
+
+namespace
+{
+const SxRgbaPixel white{255, 255, 255, 255};
+
+std::set<std::pair<int, int>> setPixels(const SxImageRgbaBytes& image)
+{
+    std::set<std::pair<int, int>> result;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixel(x, y).toWord() != 0)
+                result.insert({x, y});
+    return result;
+}
+
+std::set<std::pair<int, int>> setPixels(const SxImageAlphaByte& image)
+{
+    std::set<std::pair<int, int>> result;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getValue(x, y) != 0)
+                result.insert({x, y});
+    return result;
+}
+} // namespace
+
+TEST(SxImageDrawing, LineTable)
+{
+    struct Case
+    {
+        const char* name;
+        SxStrokePoint a, b;
+        std::set<std::pair<int, int>> pixels;
+    };
+    const Case cases[] = {
+        {"one pixel", {2.7f, 3.2f}, {2.1f, 3.9f}, {{2, 3}}},
+        {"clipped on the left", {-5, 0}, {5, 0}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}},
+        {"diagonal", {0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        {"backwards", {3, 1}, {0, 1}, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}},
+        {"steep", {1, 0}, {2, 5}, {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 5}}},
+        {"outside", {-5, -5}, {-1, -9}, {}},
+        {"single point outside", {20, 2}, {20, 2}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SxImageRgbaBytes image(8, 8);
+        image.drawLine(c.a, c.b, white);
+        EXPECT_EQ(setPixels(image), c.pixels) << c.name;
+    }
+}
+
+TEST(SxImageDrawing, SteepLineSetsOnePixelPerRow)
+{
+    SxImageRgbaBytes image(40, 40);
+    image.drawLine(SxStrokePoint(3, 1), SxStrokePoint(17, 38), white);
+    for (int y = 0; y < 40; ++y)
+    {
+        int count = 0;
+        for (int x = 0; x < 40; ++x)
+            count += image.getPixel(x, y).toWord() != 0;
+        EXPECT_EQ(count, (y >= 1 && y <= 38) ? 1 : 0) << y;
+    }
+}
+
+TEST(SxImageDrawing, CircleOutlineLiesOnTheRadiusAndIsClipped)
+{
+    SxImageRgbaBytes image(40, 40);
+    image.drawCircle(SxStrokePoint(20, 20), 10, white);
+    const auto pixels = setPixels(image);
+    EXPECT_GT(pixels.size(), 40u);
+    for (const auto& p : pixels)
+        EXPECT_NEAR(std::hypot(p.first - 20, p.second - 20), 10.0, 0.75) << p.first << "," << p.second;
+    EXPECT_TRUE(pixels.count({30, 20}) && pixels.count({10, 20}) && pixels.count({20, 30}) && pixels.count({20, 10}));
+
+    // A circle over the image border draws only its inside part.
+    SxImageRgbaBytes small(12, 12);
+    small.drawCircle(SxStrokePoint(2, 2), 8, white);
+    small.drawCircle(SxStrokePoint(-50, -50), 8, white);
+    for (const auto& p : setPixels(small))
+        EXPECT_NEAR(std::hypot(p.first - 2, p.second - 2), 8.0, 0.75);
+}
+
+TEST(SxImageDrawing, FilledCircleIsADisc)
+{
+    SxImageRgbaBytes image(40, 40);
+    image.fillCircle(SxStrokePoint(20, 20), 6, white);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+        {
+            const double d = std::hypot(x - 20, y - 20);
+            if (d <= 5.0)
+                EXPECT_EQ(image.getPixel(x, y).toWord(), 0xffffffffu) << x << "," << y;
+            if (d > 6.8)
+                EXPECT_EQ(image.getPixel(x, y).toWord(), 0u) << x << "," << y;
+        }
+
+    // Clipped at the border.
+    SxImageRgbaBytes corner(10, 10);
+    corner.fillCircle(SxStrokePoint(0, 0), 5, white);
+    EXPECT_EQ(corner.getPixel(0, 0).toWord(), 0xffffffffu);
+    EXPECT_EQ(corner.getPixel(3, 3).toWord(), 0xffffffffu);
+    EXPECT_EQ(corner.getPixel(6, 6).toWord(), 0u);
+}
+
+TEST(SxImageDrawing, ThickLine)
+{
+    // Thickness 1 is the plain line.
+    SxImageAlphaByte plain(20, 20), thin(20, 20);
+    plain.drawLine(SxStrokePoint(2, 3), SxStrokePoint(15, 9), 200);
+    thin.drawThickLine(SxStrokePoint(2, 3), SxStrokePoint(15, 9), 200, 1.0f);
+    EXPECT_EQ(setPixels(plain), setPixels(thin));
+
+    // A horizontal line 5 wide covers the rows 2 above and below.
+    SxImageAlphaByte thick(20, 20);
+    thick.drawThickLine(SxStrokePoint(3, 10), SxStrokePoint(16, 10), 255, 5.0f);
+    for (int x = 3; x <= 16; ++x)
+        for (int y = 8; y <= 12; ++y)
+            EXPECT_EQ(thick.getValue(x, y), 255) << x << "," << y;
+    EXPECT_EQ(thick.getValue(10, 5), 0);
+    EXPECT_EQ(thick.getValue(10, 15), 0);
+    EXPECT_EQ(thick.getValue(0, 10), 0);
+
+    // Every pixel of a thick diagonal lies within its half width (plus a pixel).
+    SxImageAlphaByte diagonal(30, 30);
+    diagonal.drawThickLine(SxStrokePoint(4, 5), SxStrokePoint(25, 20), 255, 4.0f);
+    const auto pixels = setPixels(diagonal);
+    EXPECT_GT(pixels.size(), 60u);
+    for (const auto& p : pixels)
+    {
+        const double distance = std::abs((p.first - 4) * 15.0 - (p.second - 5) * 21.0) / std::hypot(21.0, 15.0);
+        EXPECT_LE(distance, 3.0) << p.first << "," << p.second;
+    }
+
+    // Lines partly outside are clipped.
+    SxImageAlphaByte edge(10, 10);
+    edge.drawThickLine(SxStrokePoint(-20, 5), SxStrokePoint(30, 5), 255, 3.0f);
+    EXPECT_EQ(edge.getValue(0, 5), 255);
+    EXPECT_EQ(edge.getValue(9, 5), 255);
+}
