@@ -14,6 +14,7 @@ class String;
 }
 
 class SxImageRgbaBytes;
+class SxTensorField;
 class SxPropertySet;
 
 // The single-channel 8-bit image of the library (masks, brush stamps, grey
@@ -113,6 +114,16 @@ public:
     //==== Drawing helpers ====================================================
     // A line of the given thickness (thickness 1: drawLine), clipped to the image.
     void drawThickLine(const SxStrokePoint& a, const SxStrokePoint& b, std::uint8_t value, float thickness) noexcept;
+
+    //==== Row access ========================================================
+    // Rows are not checked: the caller keeps y inside.
+    void setRow(const std::uint8_t* in, int y) noexcept;
+    void getRow(std::uint8_t* out, int y) const noexcept;
+
+    //==== Smoothing along tensor fields ======================================
+    // Explicit diffusion steps along the field (built from the image when
+    // null), on a 16-bit copy of the values.
+    void diffuseAlongTensors(float strength, const SxTensorField* field = nullptr);
 
     //==== Property-set payloads ==============================================
     // As for the colour image, one byte per value. Returns false and writes

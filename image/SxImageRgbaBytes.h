@@ -10,7 +10,13 @@
 #include "image/SxRgbaPixel.h"
 
 class SxImageAlphaByte;
+class SxTensorField;
 class SxPropertySet;
+
+namespace juce
+{
+class Image;
+}
 
 // The 8-bit RGBA image of the library: width x height SxRgbaPixel values row
 // by row with no padding (pixel (x, y) is element x + y * width), reference
@@ -108,6 +114,112 @@ public:
     void drawCircle(const SxStrokePoint& centre, float radius, SxRgbaPixel value) noexcept;
     // Filled disc drawn as horizontal and vertical line spans.
     void fillCircle(const SxStrokePoint& centre, float radius, SxRgbaPixel value) noexcept;
+
+    //==== Compositing =========================================================
+    // Non-premultiplied "over" and mixing. Sources and masks are read at the
+    // same (x, y) as this image; every operation keeps to the images it reads
+    // and writes, whatever rectangle it is given.
+    void compositeOver(const SxImageRgbaBytes* source, const SxFloatRect* rect = nullptr) noexcept;
+    // The source's colours are taken as already multiplied by its alpha.
+    void compositePremultipliedOver(const SxImageRgbaBytes* source, const SxFloatRect* rect = nullptr) noexcept;
+    void blendWithOpacity(const SxImageRgbaBytes* source, float opacity, const SxFloatRect* rect = nullptr) noexcept;
+    // A null rectangle means the whole source.
+    void blendThroughMaskWithOpacity(const SxImageRgbaBytes* source, const SxImageAlphaByte* mask, float opacity,
+                                     const SxFloatRect* rect = nullptr) noexcept;
+    void blendThroughMask(const SxImageRgbaBytes* source, const SxImageAlphaByte* mask,
+                          const SxFloatRect* rect = nullptr) noexcept;
+    void blendThroughInvertedMask(const SxImageRgbaBytes* source, const SxImageAlphaByte* mask,
+                                  const SxFloatRect* rect = nullptr) noexcept;
+    void fillColourThroughMask(SxRgbaPixel colour, const SxImageAlphaByte* mask,
+                               const SxFloatRect* rect = nullptr) noexcept;
+    // rect is in mask coordinates; mask position (mx, my) lands on
+    // (offsetX + mx, offsetY + my) of this image.
+    void fillColourThroughMaskAt(SxRgbaPixel colour, const SxImageAlphaByte* mask, int offsetX, int offsetY,
+                                 const SxFloatRect* rect = nullptr) noexcept;
+    void flattenOnto(SxRgbaPixel background) noexcept;
+    void fillColourThroughInvertedMask(SxRgbaPixel colour, const SxImageAlphaByte* mask) noexcept;
+    void multiplyAlphaByMask(const SxImageAlphaByte* mask) noexcept;
+    void multiplyAlphaByImageAlpha(const SxImageRgbaBytes* other, const SxFloatRect* rect = nullptr) noexcept;
+    // Moves every byte toward the other image's pixel by amount.
+    void lerpWith(const SxImageRgbaBytes* other, float amount, const SxFloatRect* rect = nullptr) noexcept;
+    void lerpThroughMask(const SxImageRgbaBytes* other, const SxImageAlphaByte* mask, float amount) noexcept;
+    void fadeAlpha(float amount, const SxFloatRect* rect = nullptr) noexcept;
+    void raiseAlpha(float amount) noexcept;
+    void lerpTowardColour(SxRgbaPixel colour, float amount) noexcept;
+
+    //==== Resampling, crops and rotations ====================================
+    // Modes: 0 nearest, 1, 2 and 5 bilinear, 3 area average, 4 bilinear when
+    // the destination is wider than the source else area average; other modes
+    // draw nothing. Equal truncated sizes copy in every mode.
+    void drawScaled(const SxImageRgbaBytes* source, const SxFloatRect& srcRect, const SxFloatRect& dstRect,
+                    int mode);
+    // Mode 4 averages when the width shrinks, else bilinear; 50 only resizes.
+    void resizeTo(int newWidth, int newHeight, int mode);
+    // The whole image scaled to cover rect's size, centred, cut to it.
+    void crop(const SxFloatRect& rect, int mode);
+    // Shrinks to fit rect's size keeping the aspect ratio; never enlarges.
+    void resizeToRectSize(const SxFloatRect& rect);
+    // Shrinks to the size limitRectSize gives; never enlarges.
+    void resizeToIntersection(const SxFloatRect& rect);
+    // New turned images; the caller owns them.
+    SxImageRgbaBytes* rotatedClockwise() const;
+    SxImageRgbaBytes* rotatedCounterClockwise() const;
+    SxImageRgbaBytes* rotated180() const;
+    void flip(bool horizontal) noexcept;
+    // The source repeated over this image, enlarged by scale (bilinear).
+    void tileFrom(const SxImageRgbaBytes* source, float scale);
+
+    //==== Pixel, row and column access =======================================
+    // Bytes in memory order alpha, red, green, blue. Rows and columns are not
+    // checked: the caller keeps y (rows) and x (columns) inside.
+    void getPixelBytes(std::uint8_t* out, int x, int y) const noexcept;
+    void setPixelBytes(const std::uint8_t* in, int x, int y) noexcept;
+    void setRow(const std::uint8_t* in, int y) noexcept;
+    void getRow(std::uint8_t* out, int y) const noexcept;
+    void getColumn(std::uint32_t* out, int x) const noexcept;
+    void setColumn(const std::uint32_t* in, int x) noexcept;
+    void getColumnBytes(std::uint8_t* out, int x) const noexcept;
+    void setColumnBytes(const std::uint8_t* in, int x) noexcept;
+
+    //==== Box blurs ==========================================================
+    // This image blurred into destination (which may be this image).
+    void boxBlur(SxImageRgbaBytes* destination, float radius) const;
+    // Colours averaged through alpha: transparent pixels add no colour.
+    void boxBlurAlphaWeighted(SxImageRgbaBytes* destination, float radius) const;
+
+    //==== Smoothing along tensor fields ======================================
+    // Red, green and blue smoothed along the streamlines of the field (the
+    // image's own structure tensors when null); alpha is kept.
+    void smoothAnisotropic(float amplitude, float step, float directionStep, float lengthFactor,
+                           const SxTensorField* field = nullptr, const SxImageAlphaByte* mask = nullptr);
+    // A few explicit diffusion steps along the image's structure, per colour channel.
+    void diffuseAlongTensors(float strength);
+
+    //==== Framework image bridge =============================================
+    // From a framework image (premultiplied): colours un-premultiplied, an RGB
+    // or single-channel image opaque; a null or unknown-format image gives
+    // transparent pixels of its size.
+    explicit SxImageRgbaBytes(const juce::Image& image);
+    // A framework image over a premultiplied copy of the pixels; it keeps this
+    // image alive (retained) so that the framework may copy it again later.
+    // An image without pixels gives the null framework image.
+    juce::Image toImage() const;
+    // Turns this image's own pixels into framework pixels (premultiplied, bytes
+    // blue, green, red, alpha) and returns a framework image drawing straight
+    // into them; it keeps this image alive. Afterwards this image no longer
+    // holds SxRgbaPixel values.
+    juce::Image toImageSharingPixels();
+    // Writes rect (inclusive, clipped in place to this image; an empty one
+    // means the whole image) premultiplied into the same place of an ARGB
+    // framework image; sendDataChangeMessage when notify is set.
+    void copyRectToImage(juce::Image& image, SxFloatRect& rect, bool notify) const;
+    // Reads rect (clipped in place to this image) back from an ARGB framework
+    // image, un-premultiplied.
+    void copyRectFromImage(const juce::Image& image, SxFloatRect& rect);
+    // GPU texture order: each pixel's bytes become red, green, blue, alpha
+    // (the word rotated right by 8 bits), and back again after read-back.
+    void convertToRgbaOrder() noexcept;
+    void convertToArgbOrder() noexcept;
 
     //==== Property-set payloads and image chunks =============================
     // Writes the image under prefix + "_data" (zlib + base64 text), or in the

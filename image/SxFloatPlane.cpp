@@ -1,0 +1,32 @@
+#include "image/SxFloatPlane.h"
+
+#include <cstring>
+
+#include "image/SxImageLimits.h"
+
+SxFloatPlane::SxFloatPlane(int w, int h)
+{
+    const auto count = sxCheckedPixelCount(w, h);
+    data = new float[static_cast<size_t>(count)]();
+    width = w;
+    height = h;
+    ownsData = true;
+}
+
+SxFloatPlane::SxFloatPlane(const SxFloatPlane& other)
+{
+    const auto count = sxCheckedPixelCount(other.width, other.height);
+    data = new float[static_cast<size_t>(count)]();
+    width = other.width;
+    height = other.height;
+    ownsData = true;
+    if (count > 0 && other.data != nullptr)
+        std::memcpy(data, other.data, static_cast<size_t>(count) * sizeof(float));
+}
+
+SxFloatPlane::~SxFloatPlane()
+{
+    if (ownsData)
+        delete[] data;
+    data = nullptr;
+}

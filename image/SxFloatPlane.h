@@ -1,0 +1,27 @@
+#pragma once
+
+// A single-channel float image without reference counting: width x height
+// values row by row with no padding (value (x, y) at x + y * width). The
+// values are freed with the record when ownsData is set.
+struct SxFloatPlane
+{
+    float* data = nullptr;
+    int width = 0;
+    int height = 0;
+    bool ownsData = false;
+
+    // No values: data null, 0 x 0.
+    SxFloatPlane() noexcept = default;
+    // width x height values, all 0, owned. A negative size or one above the
+    // library's pixel cap throws std::bad_array_new_length.
+    SxFloatPlane(int width, int height);
+    // An owned copy of other's values (one memory copy).
+    SxFloatPlane(const SxFloatPlane& other);
+    ~SxFloatPlane();
+
+    // Planes are copied only through the copy constructor.
+    SxFloatPlane& operator=(const SxFloatPlane&) = delete;
+
+    float getValue(int x, int y) const noexcept { return data[x + static_cast<long>(y) * width]; }
+    void setValue(int x, int y, float v) noexcept { data[x + static_cast<long>(y) * width] = v; }
+};

@@ -1,0 +1,215 @@
+#include "image/SxHslAdjustment.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "image/SxImageRgbaBytes.h"
+#include "image/SxPixelMath.h"
+
+namespace
+{
+// Upper hue boundaries of the ranges; hues from 234 on are red again.
+constexpr int rangeBoundaries[7] = {21, 64, 106, 149, 192, 234, 255};
+
+int clampSetting(double v) noexcept
+{
+    return std::clamp(sxTruncClamped(v, -1000, 1000), -255, 255);
+}
+} // namespace
+
+void SxHslAdjustment::resetSettings() noexcept
+{
+    masterHue = masterLightness = masterSaturation = overlap = 0.0;
+    for (int n = 0; n < rangeCount; ++n)
+        rangeHue[n] = rangeLightness[n] = rangeSaturation[n] = 0.0;
+}
+
+void SxHslAdjustment::buildTables() noexcept
+{
+    for (int n = 0; n < rangeCount; ++n)
+    {
+        const int hueShift = sxTruncClamped((masterHue + rangeHue[n]) * 255.0 / 360.0, -1000000, 1000000);
+        const int a = clampSetting((masterLightness + rangeLightness[n]) * 127.0 / 100.0);
+        const int s = clampSetting((masterSaturation + rangeSaturation[n]) * 255.0 / 100.0);
+        for (int i = 0; i < 256; ++i)
+        {
+            int h = hueShift + i;
+            if (h < 0)
+                h += 255;
+            else if (h > 255)
+                h -= 255;
+            hueTable[n][i] = h;
+            lightnessTable[n][i] = a < 0 ? (a + 255) * i / 255 : (255 - i) * a / 255 + i;
+            saturationTable[n][i] = std::min(255, (s + 255) * i / 255);
+        }
+    }
+}
+
+void rgbToHsl255(int& r, int& g, int& b) noexcept
+{
+    const int mx = std::max({r, g, b});
+    const int mn = std::min({r, g, b});
+    const double l = (mn + mx) * 0.5;
+    const double d = mx - mn;
+    double h = 0.0;
+    double s = 0.0;
+    if (mx != mn)
+    {
+        s = l < 128.0 ? d * 255.0 / (mn + mx) : d * 255.0 / (511 - mn - mx);
+        if (r == mx)
+            h = (g - b) / d;
+        else if (g == mx)
+            h = (b - r) / d + 2.0;
+        else
+            h = (r - g) / d + 4.0;
+        h *= 42.5;
+        if (h < 0.0)
+            h += 255.0;
+        else if (h > 255.0)
+            h -= 255.0;
+    }
+    r = static_cast<int>(h + 0.5);
+    g = static_cast<int>(s + 0.5);
+    b = static_cast<int>(l + 0.5);
+}
+
+int hueToChannel255(double p, double q, double h) noexcept
+{
+    if (h > 255.0)
+        h -= 255.0;
+    else if (h < 0.0)
+        h += 255.0;
+    double v;
+    if (h < 42.5)
+        v = p + (q - p) * h / 42.5;
+    else if (h < 127.5)
+        v = q;
+    else if (h < 170.0)
+        v = p + (q - p) * (170.0 - h) / 42.5;
+    else
+        v = p;
+    return sxTruncClamped(static_cast<float>(v) * 255.0 + 0.5, -1000000, 1000000);
+}
+
+int hueToChannel360(double p, double q, double h) noexcept
+{
+    if (h > 360.0)
+        h -= 360.0;
+    else if (h < 0.0)
+        h += 360.0;
+    double v;
+    if (h < 60.0)
+        v = p + (q - p) * h / 60.0;
+    else if (h < 180.0)
+        v = q;
+    else if (h < 240.0)
+        v = p + (q - p) * (240.0 - h) / 60.0;
+    else
+        v = p;
+    return sxTruncClamped(static_cast<float>(v) * 255.0 + 0.5, -1000000, 1000000);
+}
+
+void SxHslAdjustment::applyToPixel(SxRgbaPixel& pixel) const noexcept
+{
+    int h = pixel.red, s = pixel.green, l = pixel.blue;
+    rgbToHsl255(h, s, l);
+
+    // The range of the hue, and the neighbouring range to blend with inside
+    // the soft zone around a boundary.
+    const float f = static_cast<float>(overlap / 100.0 * 21.0);
+    int g = 0;
+    int b = -1;
+    float weightB = 0.0f;
+    for (int k = 0; k < 7; ++k)
+    {
+        const float boundary = float(rangeBoundaries[k]);
+        if (float(h) < boundary + f)
+        {
+            g = k % rangeCount;
+            if (f > 1.0f && float(h) > boundary - f)
+            {
+                b = k + 1 >= rangeCount ? 0 : k + 1;
+                weightB = (float(h) - boundary + f) / (2.0f * f);
+            }
+            break;
+        }
+    }
+
+    int outH, outS, outL;
+    if (b < 0)
+    {
+        outH = hueTable[g][h];
+        outS = saturationTable[g][s];
+        outL = lightnessTable[g][l];
+    }
+    else
+    {
+        const float c = weightB;
+        const float d = 1.0f - c;
+        outS = static_cast<int>(saturationTable[b][s] * c + saturationTable[g][s] * d);
+        outL = static_cast<int>(lightnessTable[b][l] * c + lightnessTable[g][l] * d);
+        const int o = hueTable[g][h];
+        const int e = hueTable[b][h];
+        if (o - e >= -127 && o - e <= 127)
+            outH = static_cast<int>(e * c + o * d);
+        else
+            outH = static_cast<int>((e + 255) * c + o * d) % 255; // the shorter way round the hue circle
+    }
+
+    if (outS == 0)
+    {
+        pixel.red = pixel.green = pixel.blue = sxClampByte(outL);
+        return;
+    }
+    const double L = outL, S = outS;
+    const double q = L < 128.0 ? (S + 255.0) * L / 65025.0 : (L + S - L * S / 255.0) / 255.0;
+    const double p = L / 127.5 - q;
+    pixel.red = sxClampByte(hueToChannel255(p, q, outH + 85.0));
+    pixel.green = sxClampByte(hueToChannel255(p, q, outH));
+    pixel.blue = sxClampByte(hueToChannel255(p, q, outH - 85.0));
+}
+
+void SxHslAdjustment::apply(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination) noexcept
+{
+    if (source == nullptr || destination == nullptr)
+        return;
+    buildTables();
+    const int w = std::min(source->getWidth(), destination->getWidth());
+    const int h = std::min(source->getHeight(), destination->getHeight());
+    for (int y = 0; y < h; ++y)
+    {
+        // Rows are read before they are written, so source and destination
+        // may be the same image.
+        const auto* in = reinterpret_cast<const SxRgbaPixel*>(source->getRowPointer(y));
+        auto* out = reinterpret_cast<SxRgbaPixel*>(destination->getRowPointer(y));
+        for (int x = 0; x < w; ++x)
+        {
+            SxRgbaPixel p = in[x];
+            applyToPixel(p);
+            out[x] = p;
+        }
+    }
+}
+
+void adjustSaturation(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination, float amount) noexcept
+{
+    SxHslAdjustment adjustment;
+    adjustment.masterSaturation = amount * 100.0;
+    adjustment.apply(source, destination);
+}
+
+void adjustPixelSaturation(SxRgbaPixel& pixel, float amount) noexcept
+{
+    static SxHslAdjustment shared;
+    static bool built = false;
+    static float builtFor = 0.0f;
+    if (!built || builtFor != amount)
+    {
+        shared.resetSettings();
+        shared.masterSaturation = amount * 100.0;
+        shared.buildTables();
+        built = true;
+        builtFor = amount;
+    }
+    shared.applyToPixel(pixel);
+}

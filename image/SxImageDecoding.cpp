@@ -1,0 +1,67 @@
+#include "image/SxImageDecoding.h"
+
+#include <new>
+
+#include <juce_core/juce_core.h>
+
+#include "image/SxImageLimits.h"
+#include "image/SxImageRgbaBytes.h"
+
+namespace
+{
+// The formats, tried in this order by their signatures. Add new ones here.
+const SxImageDecoder* const imageDecoders[] = {
+    &sxPngImageDecoder,
+    &sxJpegImageDecoder,
+    &sxGifImageDecoder,
+};
+} // namespace
+
+const SxImageDecoder* findImageDecoder(const void* data, std::size_t size)
+{
+    if (data == nullptr || size == 0)
+        return nullptr;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    for (const SxImageDecoder* decoder : imageDecoders)
+        if (decoder->matches(bytes, size))
+            return decoder;
+    return nullptr;
+}
+
+bool readImageSize(const void* data, std::size_t size, std::int64_t& width, std::int64_t& height)
+{
+    const SxImageDecoder* decoder = findImageDecoder(data, size);
+    return decoder != nullptr && decoder->readSize(static_cast<const std::uint8_t*>(data), size, width, height);
+}
+
+SxImageRgbaBytes* decodeImage(const void* data, std::size_t size)
+{
+    const SxImageDecoder* decoder = findImageDecoder(data, size);
+    if (decoder == nullptr)
+        return nullptr;
+
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::int64_t width = 0, height = 0;
+    if (!decoder->readSize(bytes, size, width, height) || width <= 0 || height <= 0 ||
+        !sxIsAcceptableImageSize(width, height))
+        return nullptr;
+
+    try
+    {
+        return decoder->decode(bytes, size);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+SxImageRgbaBytes* decodeImageFile(const juce::File& file)
+{
+    if (!file.existsAsFile())
+        return nullptr;
+    const juce::MemoryMappedFile mapped(file, juce::MemoryMappedFile::readOnly);
+    if (mapped.getData() == nullptr || mapped.getSize() == 0)
+        return nullptr;
+    return decodeImage(mapped.getData(), mapped.getSize());
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace juce
+{
+class File;
+}
+
+class SxImageRgbaBytes;
+
+// One encoded image format that the decoding entry point knows. Every image
+// the system loads from bytes or files (photos, resources, brush sheets) goes
+// through decodeImage, which picks the format by content, reads the pixel size
+// from the header and refuses sizes over the library's pixel cap before any
+// pixel buffer is made.
+//
+// To add a format: define its SxImageDecoder in the format's own file and list
+// it in the decoder table of SxImageDecoding.cpp.
+struct SxImageDecoder
+{
+    // Short name of the format, e.g. "PNG".
+    const char* formatName;
+    // True when the bytes start like this format (its signature).
+    bool (*matches)(const std::uint8_t* data, std::size_t size);
+    // The pixel size declared by the header, without decoding pixels; false
+    // when the header cannot be read.
+    bool (*readSize)(const std::uint8_t* data, std::size_t size, std::int64_t& width, std::int64_t& height);
+    // The decoded image, owned by the caller, or null on any failure (corrupt
+    // or truncated data, a size over the cap, a failed allocation).
+    SxImageRgbaBytes* (*decode)(const std::uint8_t* data, std::size_t size);
+};
+
+// The built-in formats.
+extern const SxImageDecoder sxPngImageDecoder;
+extern const SxImageDecoder sxJpegImageDecoder;
+extern const SxImageDecoder sxGifImageDecoder;
+
+// The first format of the table whose signature the bytes carry, or null.
+const SxImageDecoder* findImageDecoder(const void* data, std::size_t size);
+
+// The pixel size declared by the bytes' header; false for an unknown format or
+// an unreadable header.
+bool readImageSize(const void* data, std::size_t size, std::int64_t& width, std::int64_t& height);
+
+// Decodes PNG, JPEG or GIF bytes (and any format added to the table) into a
+// new image owned by the caller; null for an unknown format, an unreadable
+// header, a declared size over the pixel cap, or any decoding failure.
+SxImageRgbaBytes* decodeImage(const void* data, std::size_t size);
+
+// decodeImage of a file's contents (mapped, not copied); null when the file
+// cannot be read.
+SxImageRgbaBytes* decodeImageFile(const juce::File& file);
