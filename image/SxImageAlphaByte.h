@@ -13,6 +13,7 @@ class Image;
 class String;
 }
 
+class SxBrush;
 class SxImageRgbaBytes;
 class SxTensorField;
 class SxPropertySet;
@@ -131,6 +132,32 @@ public:
     virtual bool writeToPropertySet(SxPropertySet& set, const juce::String& prefix, bool legacyForm) const;
     static SxImageAlphaByte* createFromPropertySet(const SxPropertySet& set, const juce::String& prefix,
                                                    bool legacyForm, SxReadStatus* status = nullptr);
+
+    //==== Brush-dab stamping (image/SxBrushDabStamping.cpp) ===================
+    // Adds the brush's dab at the point over the remaining headroom, scaled
+    // by opacity and the point's pressure; a null gate lets everything through.
+    void paintBrushDab(const SxImageAlphaByte* gate, const SxStrokePoint& point, std::uint8_t opacity,
+                       SxBrush& brush);
+    // Takes the dab away, scaled by strength and the point's pressure; never below 0.
+    void eraseBrushDab(const SxImageAlphaByte* gate, const SxStrokePoint& point, SxBrush& brush, float strength);
+
+    //==== Palette (image/SxPalette.cpp) =========================================
+    // Reduces the values to at most maxLevels grey levels through the colour quantizer.
+    void quantizeGrayLevels(int maxLevels, bool dither);
+
+    //==== Blend operations (image/SxBlendOperations.cpp) ======================
+    void blendLighten(const SxImageAlphaByte* p, const SxImageAlphaByte* q, float factor);
+    // clamp(red x wr + green x wg + blue x wb) of source.
+    void setFromChannelMix(const SxImageRgbaBytes* source, float wr, float wg, float wb, const SxFloatRect* clip);
+
+    //==== Brightness, contrast and gamma (image/SxBrightnessContrast.cpp) ======
+    // Every value of p through brightness and contrast into this image.
+    void applyContrastCurve(const SxImageAlphaByte* p, float brightness, float contrast);
+    void applyGamma(float gamma);
+
+    //==== Unsharp mask (image/SxUnsharpMask.cpp) ===============================
+    // Sharpens source into this image at a radius that need not be whole.
+    void unsharpMaskFractional(const SxImageAlphaByte* source, float amount, float radius);
 
 private:
     std::uint8_t* data = nullptr;

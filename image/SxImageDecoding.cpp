@@ -14,6 +14,7 @@ const SxImageDecoder* const imageDecoders[] = {
     &sxPngImageDecoder,
     &sxJpegImageDecoder,
     &sxGifImageDecoder,
+    &sxJraImageDecoder,
 };
 } // namespace
 

@@ -36,6 +36,8 @@ struct SxImageDecoder
 extern const SxImageDecoder sxPngImageDecoder;
 extern const SxImageDecoder sxJpegImageDecoder;
 extern const SxImageDecoder sxGifImageDecoder;
+// The system's own raw format (image/SxJraFormat.cpp), tried after the three above.
+extern const SxImageDecoder sxJraImageDecoder;
 
 // The first format of the table whose signature the bytes carry, or null.
 const SxImageDecoder* findImageDecoder(const void* data, std::size_t size);

@@ -9,6 +9,7 @@
 #include "foundation/SxSmartPtr.h"
 #include "image/SxRgbaPixel.h"
 
+class SxBrush;
 class SxImageAlphaByte;
 class SxTensorField;
 class SxPropertySet;
@@ -247,6 +248,48 @@ public:
     bool swapOut(bool force, bool freeAfter);
     void freeSwappedPixels() noexcept;
     bool swapIn(bool deleteAfter);
+
+    //==== Colour models (image/SxColourModels.cpp) ============================
+    // Every pixel's hue moved by amount x 100 on the 0..255 hue scale, wrapping.
+    void shiftHue(float amount) noexcept;
+
+    //==== Blend operations (image/SxBlendOperations.cpp) ======================
+    // Soft light of blend q on base p, mixed back toward p by 1 - q.A / 255.
+    void blendSoftLight(const SxImageRgbaBytes* p, const SxImageRgbaBytes* q, const SxFloatRect* clip);
+    // Overlay of top q on base p, alpha p.A x q.A / 255, composited over this
+    // image; a top of another size is read by nearest sampling.
+    void blendOverlay(const SxImageRgbaBytes* p, const SxImageRgbaBytes* q, const SxFloatRect* clip);
+    void blendHardOverlayByDifference(const SxImageRgbaBytes* p, const SxImageRgbaBytes* q, float factor, int level);
+    void blendLighten(const SxImageRgbaBytes* p, const SxImageRgbaBytes* q, float factor);
+    void blendDarken(const SxImageRgbaBytes* p, const SxImageRgbaBytes* q, float factor);
+    void multiplyMasked(const SxImageRgbaBytes* p, const SxImageAlphaByte* mask, float factor);
+    // Grey = green x wg + red x wr + blue x wb; each channel moved toward it by amount.
+    void desaturateWeighted(const SxImageRgbaBytes* p, float wr, float wg, float wb, float amount,
+                            const SxFloatRect* clip);
+    // desaturateWeighted under the name some callers use.
+    void desaturateFrom(const SxImageRgbaBytes* p, float wr, float wg, float wb, float amount,
+                        const SxFloatRect* clip)
+    {
+        desaturateWeighted(p, wr, wg, wb, amount, clip);
+    }
+
+    //==== Brightness, contrast and gamma (image/SxBrightnessContrast.cpp) ======
+    // Red, green and blue of p through brightness (scaled toward 0 or 255) and
+    // contrast (limited to -0.99..0.99) into this image; both skipped at 0.
+    void adjustBrightnessContrast(const SxImageRgbaBytes* p, float brightness, float contrast,
+                                  const SxFloatRect* clip);
+    void applyGamma(float gamma);
+    // Pencil sketch of p: grey, inverted, box-blurred, soft light over p.
+    void applySketch(const SxImageRgbaBytes* p);
+
+    //==== Unsharp mask (image/SxUnsharpMask.cpp) ===============================
+    // Sharpens source into this image (source may be this image).
+    void unsharpMask(const SxImageRgbaBytes* source, double radius, double amount);
+    void unsharpMaskBox(const SxImageRgbaBytes* source, double radius, double amount);
+
+    //==== Brush-dab stamping (image/SxBrushDabStamping.cpp) ===================
+    // Takes coverage away from alpha through the brush's dab at the point.
+    void stampBrushDab(const SxImageAlphaByte* gate, const SxStrokePoint& point, SxBrush& brush);
 
 private:
     SxRgbaPixel* data = nullptr;

@@ -44,6 +44,25 @@ struct SxRgbaPixel
     void blendFrom(SxRgbaPixel source, std::uint8_t opacity) noexcept;
     // Composites colour onto this pixel with the colour's alpha scaled by opacity.
     void blendColor(SxRgbaPixel colour, float opacity) noexcept;
+
+    //==== Colour models (image/SxColourModels.cpp) ============================
+    // In place to hue, lightness, saturation on byte scales (held in red,
+    // green, blue; alpha kept) and back.
+    void toHsl() noexcept;
+    void fromHsl() noexcept;
+    // The same conversions under the names some callers use.
+    void toHlsBytes() noexcept { toHsl(); }
+    void fromHlsBytes() noexcept { fromHsl(); }
+
+    //==== Blend operations (image/SxBlendOperations.cpp) ======================
+    // The burn of a by b (alpha a's), then this pixel mixed toward it by b's alpha.
+    void burnFrom(SxRgbaPixel a, SxRgbaPixel b) noexcept;
+
+    //==== Brightness, contrast and gamma (image/SxBrightnessContrast.cpp) ======
+    // Red, green and blue through a brightness table and one pair of contrast
+    // curves (also at contrast 0; contrast taken as passed). The tables are
+    // kept per thread and rebuilt when the arguments change.
+    void adjustBrightnessContrast(float brightness, float contrast);
 };
 
 static_assert(sizeof(SxRgbaPixel) == 4, "a pixel is four bytes");
