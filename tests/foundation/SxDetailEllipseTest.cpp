@@ -151,15 +151,19 @@ TEST(SxDetailEllipse, BoxOnlyMaskLeavesTheRestAlone)
     EXPECT_EQ(mask.getValue(150, 100), 77);
     EXPECT_GE(mask.getValue(100, 100), 253);
 
-    // Wholly outside: the clipped box collapses onto the nearest edge column.
+    // Wholly outside: the clipped box (rows 80..119) collapses onto the
+    // nearest edge column.
     SxDetailEllipse outside = makeEllipse();
     outside.center = SxStrokePoint(-200, 100);
     SxImageAlphaByte other(50, 200);
     other.fill(77);
     outside.renderMask(other, true, true);
-    for (int y = 0; y < 200; y += 10)
+    for (int y = 0; y < 200; ++y)
     {
-        EXPECT_LE(other.getValue(0, y), 1) << y;
+        if (y >= 80 && y <= 119)
+            EXPECT_LE(other.getValue(0, y), 1) << y;
+        else
+            EXPECT_EQ(other.getValue(0, y), 77) << y;
         EXPECT_EQ(other.getValue(1, y), 77) << y;
     }
 }

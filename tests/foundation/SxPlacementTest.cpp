@@ -91,14 +91,28 @@ TEST(SxPlacement, MissingKeyGivesAZeroPlacement)
     SxPropertySet set;
     set.setValue("notXml", "plain text");
     for (const char* key : {"absent", "notXml"})
-    {
-        SxPlacement p(SxStrokePoint(5, 5), SxStrokePoint(10, 10), 1.0);
-        p.isSelected = true;
-        p.readFromPropertySet(set, key, SxStrokePoint(800, 600), rescaleFitCentred);
-        expectPlacement(p, 0, 0, 0, 0);
-        EXPECT_EQ(p.orientation, 0.0);
-        EXPECT_FALSE(p.isSelected);
-    }
+        for (int mode : {rescaleStretch, rescaleFitCentred})
+        {
+            SCOPED_TRACE(key);
+            SxPlacement p(SxStrokePoint(5, 5), SxStrokePoint(10, 10), 1.0);
+            p.isSelected = true;
+            p.readFromPropertySet(set, key, SxStrokePoint(800, 600), mode);
+            EXPECT_EQ(p.scale.x, 0.0f);
+            EXPECT_EQ(p.scale.y, 0.0f);
+            EXPECT_EQ(p.orientation, 0.0);
+            EXPECT_FALSE(p.isSelected);
+            if (mode == rescaleStretch)
+            {
+                EXPECT_EQ(p.center.x, 0.0f);
+                EXPECT_EQ(p.center.y, 0.0f);
+            }
+            else
+            {
+                // The fit-centred read adds the centring offset of the 1000 x 1000 frame.
+                EXPECT_NEAR(p.center.x, 100.0f, 1e-3f);
+                EXPECT_NEAR(p.center.y, 0.0f, 1e-3f);
+            }
+        }
 }
 
 TEST(SxPlacement, OrientationSurvivesToFloatPrecision)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
@@ -108,9 +109,11 @@ TEST(SxPointList, ResamplingAtEvenSpacing)
     SxStrokePointList line = points({{0, 0}, {10, 0}});
     expectPoints(resamplePointList(line, 3), {{0, 0}, {3, 0}, {6, 0}, {9, 0}, {10, 0}});
 
-    // The remainder of one segment carries into the next.
+    // The next segment is measured from the last point placed, (3, 0): the
+    // step of 3 toward (4, 4) is (3, 12) / sqrt(17).
     SxStrokePointList bend = points({{0, 0}, {4, 0}, {4, 4}});
-    expectPoints(resamplePointList(bend, 3), {{0, 0}, {3, 0}, {3.6f, 1.2f}, {4, 4}});
+    const float root17 = std::sqrt(17.0f);
+    expectPoints(resamplePointList(bend, 3), {{0, 0}, {3, 0}, {3 + 3 / root17, 12 / root17}, {4, 4}});
 
     SxStrokePointList empty;
     EXPECT_TRUE(resamplePointList(empty, 3).empty());

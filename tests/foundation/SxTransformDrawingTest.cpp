@@ -76,7 +76,7 @@ TEST(SxTransformDrawing, OutsideTheImageChangesNothing)
     SxTransform far = makeTransform(-100, 8, 20, 20);
     far.drawAlphaImage(alpha, source, nullptr, false, false, 1.0f);
     far.fillCoverage(alpha, nullptr, true);
-    far.drawFrameMask(alpha, 1.0f);
+    far.drawFrameMask(alpha, 1.0f, nullptr);
     far.drawRgbaImage(rgba, colourSource, nullptr, false, false, 1.0f);
     EXPECT_EQ(countAtLeast(alpha, 10), 0);
     EXPECT_EQ(countAtLeast(alpha, 9), 256);
