@@ -126,6 +126,10 @@ std::uint8_t midtoneCurve(int v, float offset) noexcept
         const double u = (1.0 - std::cos(static_cast<double>(static_cast<float>(v) * 0.0078125f) * pi)) * 0.5;
         return sxTruncByte(offset * u + v);
     }
+    // At 255 the float pi leaves 1 - u a hair above 0, which would pull white
+    // down to 254 for negative offsets: the curve's end stays where it is.
+    if (v >= 255)
+        return 255;
     const double u = (1.0 - std::cos(static_cast<double>(static_cast<float>(v - 127) * 0.0078125f) * pi)) * 0.5;
     return sxTruncByte(offset * (1.0 - u) + v);
 }
