@@ -1,7 +1,8 @@
 // JPEG through libjpeg-turbo, decoded straight into alpha, red, green, blue
 // rows. Every libjpeg error ends the decode with no image, and so does running
 // out of data (a truncated file), which libjpeg itself would only warn about
-// while it fills the rest of the picture with grey.
+// while it fills the rest of the picture with grey. A file that lacks only its
+// end marker still loads: all its pixels are there.
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -24,6 +25,7 @@ struct JpegErrors
 {
     jpeg_error_mgr manager; // first, so the library's pointer is also ours
     std::jmp_buf jump;
+    bool reachedEnd;
 };
 
 [[noreturn]] void onJpegError(j_common_ptr info)
@@ -31,12 +33,21 @@ struct JpegErrors
     std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
 }
 
-// Level -1 is a warning; only the end of data is fatal (the rest, such as
-// stray bytes between segments, are common in real photos and harmless).
+// Level -1 is a warning. At the end of the data libjpeg warns and goes on as
+// if an end marker came; the decoders read a little ahead, so that alone
+// happens on complete files without an end marker too. Any warning after it
+// means data was missing (bits of a block, a restart marker): fatal. Other
+// warnings, such as stray bytes between segments, are common in real photos
+// and harmless.
 void onJpegMessage(j_common_ptr info, int level)
 {
-    if (level == -1 && info->err->msg_code == JWRN_JPEG_EOF)
-        std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+    if (level != -1)
+        return;
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    if (info->err->msg_code == JWRN_JPEG_EOF)
+        errors->reachedEnd = true;
+    else if (errors->reachedEnd)
+        std::longjmp(errors->jump, 1);
 }
 
 void onJpegOutput(j_common_ptr) {}

@@ -126,12 +126,11 @@ bool SxNamedImageCache::isExpiryTimerRunning() const
 void SxNamedImageCache::startExpiryTimer()
 {
     const juce::ScopedLock sl(lock);
-    if (timerRunning)
-        return;
     timerRunning = true;
     // Without a message loop the timer would never tick (and the framework
-    // asserts): the expiry step is then left to whoever calls expireItems.
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+    // asserts): the expiry step is then left to whoever calls expireItems,
+    // and the timer starts with the first insertion once a loop exists.
+    if (! timer.isTimerRunning() && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
         timer.startTimer(timerPeriodMs);
 }
 

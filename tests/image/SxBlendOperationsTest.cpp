@@ -158,3 +158,46 @@ TEST(SxBlendOperations, DesaturateWeightedAndChannelMix)
     grey.setFromChannelMix(p.get(), 0.3f, 0.6f, 0.1f, nullptr);
     EXPECT_EQ(grey.getValue(1, 0), 80);
 }
+
+TEST(SxBlendOperations, OverlayReadsATopOfAnotherSizeByNearestSampling)
+{
+    std::unique_ptr<SxImageRgbaBytes> base(filled(4, 4, SxRgbaPixel{ 255, 100, 100, 100 }));
+    SxImageRgbaBytes top(2, 2);
+    top.setPixel(SxRgbaPixel{ 255, 0, 0, 0 }, 0, 0);
+    top.setPixel(SxRgbaPixel{ 255, 255, 255, 255 }, 1, 0);
+    top.setPixel(SxRgbaPixel{ 255, 128, 128, 128 }, 0, 1);
+    top.setPixel(SxRgbaPixel{ 255, 200, 200, 200 }, 1, 1);
+    SxImageRgbaBytes d(4, 4), viaClipped(4, 4);
+    d.blendOverlay(base.get(), &top, nullptr);
+    blendOverlayClipped(&viaClipped, base.get(), &top, 1.0f, nullptr);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            const int t = top.getPixel(x / 2, y / 2).red;
+            EXPECT_EQ(d.getPixel(x, y).red, overlayBytes(100, t)) << x << "," << y;
+            EXPECT_EQ(viaClipped.getPixel(x, y), d.getPixel(x, y));
+        }
+}
+
+TEST(SxBlendOperations, SoftLightAndVividLightLimits)
+{
+    // Soft light with a mid-grey blend keeps the base; a transparent blend
+    // returns the base exactly.
+    std::unique_ptr<SxImageRgbaBytes> base(filled(2, 2, SxRgbaPixel{ 255, 30, 128, 220 }));
+    std::unique_ptr<SxImageRgbaBytes> grey(filled(2, 2, SxRgbaPixel{ 255, 128, 128, 128 }));
+    std::unique_ptr<SxImageRgbaBytes> none(filled(2, 2, SxRgbaPixel{ 0, 255, 0, 255 }));
+    SxImageRgbaBytes d(2, 2);
+    d.blendSoftLight(base.get(), grey.get(), nullptr);
+    EXPECT_NEAR(d.getPixel(0, 0).red, 30, 1);
+    EXPECT_NEAR(d.getPixel(0, 0).blue, 220, 1);
+    d.blendSoftLight(base.get(), none.get(), nullptr);
+    EXPECT_EQ(d.getPixel(1, 1), base->getPixel(1, 1));
+
+    // Vivid light keeps the destination's alpha. For 128 by 128: burn
+    // trunc(128 - (127 / 255) x 127) = 64, dodge 255, mixed by the blend:
+    // trunc((127 / 255) x 64 + 255 x 128 / 255) = 159.
+    std::unique_ptr<SxImageRgbaBytes> v(filled(2, 2, SxRgbaPixel{ 77, 0, 0, 0 }));
+    blendVividLight(v.get(), base.get(), grey.get());
+    EXPECT_EQ(v->getPixel(0, 0).alpha, 77);
+    EXPECT_EQ(v->getPixel(0, 0).green, 159);
+}

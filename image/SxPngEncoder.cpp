@@ -1,0 +1,104 @@
+#include "image/SxPngEncoder.h"
+
+#include <csetjmp>
+
+#include <png.h>
+
+#include "image/SxImageAlphaByte.h"
+#include "image/SxImageRgbaBytes.h"
+
+namespace
+{
+// The libpng state of one encode; the function that long-jumps back holds no
+// objects with destructors.
+struct PngWriter
+{
+    juce::MemoryOutputStream out;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+    PngWriter() = default;
+    ~PngWriter()
+    {
+        if (png != nullptr)
+            png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+    }
+};
+
+void writeToMemory(png_structp png, png_bytep data, png_size_t count)
+{
+    auto* writer = static_cast<PngWriter*>(png_get_io_ptr(png));
+    if (!writer->out.write(data, count))
+        png_error(png, "write failed");
+}
+
+void flushNothing(png_structp)
+{
+}
+
+void silentError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void silentWarning(png_structp, png_const_charp)
+{
+}
+
+// rows[y] points at row y; colourType PNG_COLOR_TYPE_RGBA (rows of alpha,
+// red, green, blue, swapped on writing) or PNG_COLOR_TYPE_GRAY.
+bool encodeRows(PngWriter& w, int width, int height, int colourType, png_bytep* rows)
+{
+    if (setjmp(png_jmpbuf(w.png)))
+        return false;
+    png_set_write_fn(w.png, &w, writeToMemory, flushNothing);
+    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(w.png, w.info);
+    if (colourType == PNG_COLOR_TYPE_RGBA)
+        png_set_swap_alpha(w.png); // memory order alpha, red, green, blue
+    png_write_image(w.png, rows);
+    png_write_end(w.png, nullptr);
+    return true;
+}
+
+template <typename RowOf>
+bool encode(int width, int height, int colourType, RowOf rowOf, juce::MemoryBlock& out)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    PngWriter w;
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, silentError, silentWarning);
+    if (w.png == nullptr)
+        return false;
+    w.info = png_create_info_struct(w.png);
+    if (w.info == nullptr)
+        return false;
+
+    juce::HeapBlock<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[y] = rowOf(y);
+    if (!encodeRows(w, width, height, colourType, rows.get()))
+        return false;
+    out = w.out.getMemoryBlock();
+    return true;
+}
+} // namespace
+
+bool encodePng(const SxImageRgbaBytes& image, juce::MemoryBlock& out)
+{
+    if (image.getData() == nullptr)
+        return false;
+    auto& pixels = const_cast<SxImageRgbaBytes&>(image); // libpng takes non-const rows; it only reads them
+    return encode(image.getWidth(), image.getHeight(), PNG_COLOR_TYPE_RGBA,
+                  [&pixels](int y) { return static_cast<png_bytep>(pixels.getRowPointer(y)); }, out);
+}
+
+bool encodeGreyPng(const SxImageAlphaByte& image, juce::MemoryBlock& out)
+{
+    if (image.getData() == nullptr)
+        return false;
+    auto& values = const_cast<SxImageAlphaByte&>(image);
+    return encode(image.getWidth(), image.getHeight(), PNG_COLOR_TYPE_GRAY,
+                  [&values](int y) { return static_cast<png_bytep>(values.getRowPointer(y)); }, out);
+}
