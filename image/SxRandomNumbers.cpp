@@ -5,17 +5,20 @@
 
 #include <juce_core/juce_core.h>
 
+#include "foundation/SxProcessGlobals.h"
 #include "foundation/SxSystemRandom.h"
 
 namespace
 {
-// The shared stroke generator, seed 0 when made.
+// The shared stroke generator is the process-wide one of the start-up
+// sequence (built on first use outside it).
 juce::Random& sharedRandom()
 {
-    static juce::Random generator(0);
-    return generator;
+    return getSharedRandom();
 }
 
+// Set once the generator has been seeded, by a caller or from the framework's
+// random source on the first unseeded draw.
 std::atomic<bool> sharedRandomSeeded{false};
 } // namespace
 

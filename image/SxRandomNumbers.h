@@ -3,7 +3,7 @@
 // The random numbers of the painting effects.
 //
 // Two generators serve them:
-//   - the shared stroke generator: effects that want the same strokes on every
+//   - the shared stroke generator (getSharedRandom, foundation/SxProcessGlobals.h): effects that want the same strokes on every
 //     render seed it with their own seed right before drawing
 //     (seedSharedRandom) and then draw from it (nextSharedRandomFloat). It has
 //     no lock: a seeded sequence repeats only when no other thread draws in
@@ -28,6 +28,6 @@ float randomFloatForPoint(int x, int y);
 // The next float in [0, 1) of the system random source.
 float systemRandomFloat();
 
-// Puts the shared generator back to its start: seed 0, not yet seeded. The
-// start-up sequence calls it when it builds the process-wide objects.
+// Puts the shared generator back to its start: seed 0, not yet seeded (so
+// the next unseeded draw seeds it from the framework's random source again).
 void resetSharedRandom();

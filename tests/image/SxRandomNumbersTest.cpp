@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "foundation/SxProcessGlobals.h"
 #include "foundation/SxSystemRandom.h"
 #include "image/SxRandomNumbers.h"
 
@@ -47,6 +48,8 @@ TEST(SxRandomNumbers, TheSameSeedGivesTheSameSequenceFromBothGenerators)
     juce::Random reference(5);
     EXPECT_EQ(shared, reference.nextFloat());
     EXPECT_EQ(nextSharedRandomFloat(), reference.nextFloat());
+    // The shared generator is the process-wide one.
+    EXPECT_EQ(getSharedRandom().nextFloat(), reference.nextFloat());
 }
 
 TEST(SxRandomNumbers, RandomFloatForPointDependsOnlyOnThePoint)
