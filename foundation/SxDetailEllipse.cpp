@@ -154,10 +154,10 @@ SxStrokePoint SxDetailEllipse::getPointAtAngle(double angle) const
     return p;
 }
 
-float SxDetailEllipse::getFalloff(float x, float y) const
+float SxDetailEllipse::getFalloff(float x, float y, bool exactFeather) const
 {
     const double d = getNormalisedDistance(SxStrokePoint(x, y));
-    const float f = static_cast<float>(feather);
+    const double f = exactFeather ? feather : static_cast<double>(static_cast<float>(feather));
     float t = static_cast<float>((d - f) / (1.0 - f));
     if (!(t == t))
         t = 1.0f;

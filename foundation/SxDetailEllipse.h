@@ -56,7 +56,8 @@ struct SxDetailEllipse
     SxStrokePoint getPointAtAngle(double angle) const;
 
     // 0 in the core, 1 on and outside the ellipse (smoothstep in between).
-    float getFalloff(float x, float y) const;
+    // The feather is taken at float precision unless exactFeather is set.
+    float getFalloff(float x, float y, bool exactFeather = false) const;
 
     //==== Rendering and drawing ==============================================
     // Overwrites mask pixels with the fall-off (inverted: 255 in the core),

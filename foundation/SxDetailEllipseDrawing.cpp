@@ -121,7 +121,7 @@ void SxDetailEllipse::renderColour(SxImageRgbaBytes& image, std::uint32_t colour
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
         {
-            float s = getFalloff(static_cast<float>(x), static_cast<float>(y));
+            float s = getFalloff(static_cast<float>(x), static_cast<float>(y), true);
             if (invert)
                 s = 1.0f - s;
             SxRgbaPixel pixel = paint;

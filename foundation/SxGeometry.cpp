@@ -5,6 +5,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "foundation/SxSystemRandom.h"
+
 //==== Points ==================================================================
 
 float SxStrokePoint::getDistanceFrom(const SxStrokePoint& other) const noexcept
@@ -168,7 +170,10 @@ void SxFloatRect::fitCentredInto(const SxFloatRect& other) noexcept
 
 SxStrokePoint SxFloatRect::getRandomBorderPoint() const
 {
-    return getRandomBorderPoint(juce::Random::getSystemRandom());
+    // The process-wide random source: seedable and safe from any thread.
+    SxStrokePoint point;
+    SxSystemRandom::withGenerator([&](juce::Random& random) { point = getRandomBorderPoint(random); });
+    return point;
 }
 
 SxStrokePoint SxFloatRect::getRandomBorderPoint(juce::Random& random) const

@@ -85,8 +85,8 @@ struct SxFloatRect
     bool clipTo(const SxFloatRect& other) noexcept;
     void fitCentredInto(const SxFloatRect& other) noexcept;
     // A point on the border of a rectangle of this size, relative to its
-    // top-left corner, drawn from the given generator (the system-wide one
-    // when none is given).
+    // top-left corner, drawn from the given generator (the process-wide
+    // SxSystemRandom when none is given).
     SxStrokePoint getRandomBorderPoint() const;
     SxStrokePoint getRandomBorderPoint(juce::Random& random) const;
 

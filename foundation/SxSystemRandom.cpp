@@ -80,3 +80,10 @@ void SxSystemRandom::fillFloats(float* destination, size_t count)
     for (size_t i = 0; i < count; ++i)
         destination[i] = g.random.nextFloat();
 }
+
+void SxSystemRandom::withGenerator(const std::function<void(juce::Random&)>& use)
+{
+    auto& g = generator();
+    const std::lock_guard<std::mutex> hold(g.lock);
+    use(g.random);
+}

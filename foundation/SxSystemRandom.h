@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include <juce_core/juce_core.h>
 
@@ -35,4 +36,9 @@ public:
     // count floats in [0, 1) drawn under one lock: the same values, in the
     // same order, as count calls of nextFloat.
     static void fillFloats(float* destination, size_t count);
+
+    // Runs use with the generator itself, under the lock, for code that takes
+    // a juce::Random (the draws continue the one sequence). use must not call
+    // back into SxSystemRandom.
+    static void withGenerator(const std::function<void(juce::Random&)>& use);
 };

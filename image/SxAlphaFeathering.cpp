@@ -125,21 +125,36 @@ public:
 
             const std::uint8_t* in = src.getRowPointer(y);
             std::uint8_t* out = destination.getRowPointer(y);
+            int bestColumn = -1; // where the previous pixel's cone value came from
             for (int x = 0; x < outW; ++x)
             {
-                int v = in[x];
-                if (v < 255)
+                if (in[x] == 255 && profile == nullptr)
                 {
-                    const int last = std::min(x + r, w - 1);
-                    for (int c = nextTracked[static_cast<size_t>(std::max(x - r, 0))]; c <= last;
-                         c = nextTracked[static_cast<size_t>(c) + 1])
+                    out[x] = 255; // nothing is brighter
+                    bestColumn = -1;
+                    continue;
+                }
+                // When the previous pixel's best column lies at or right of x,
+                // no column left of x can beat it (they all moved one step
+                // further away, it one step closer): scan from x on.
+                const int first = bestColumn >= x ? x : std::max(x - r, 0);
+                const int last = std::min(x + r, w - 1);
+                int cone = 0;
+                bestColumn = -1;
+                for (int c = nextTracked[static_cast<size_t>(first)]; c <= last;
+                     c = nextTracked[static_cast<size_t>(c) + 1])
+                {
+                    const int k =
+                        kernel[static_cast<size_t>(std::abs(tracker[static_cast<size_t>(c)])) * kw + std::abs(c - x)];
+                    if (k > cone)
                     {
-                        const int k = kernel[static_cast<size_t>(std::abs(tracker[static_cast<size_t>(c)])) * kw +
-                                             std::abs(c - x)];
-                        if (k > v && (v = k) == 255)
+                        cone = k;
+                        bestColumn = c;
+                        if (k == 255)
                             break;
                     }
                 }
+                const int v = std::max<int>(in[x], cone);
                 out[x] = profile != nullptr ? applyProfile(profile, v, x, y) : static_cast<std::uint8_t>(v);
             }
         }

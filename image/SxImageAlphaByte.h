@@ -115,6 +115,10 @@ public:
     //==== Drawing helpers ====================================================
     // A line of the given thickness (thickness 1: drawLine), clipped to the image.
     void drawThickLine(const SxStrokePoint& a, const SxStrokePoint& b, std::uint8_t value, float thickness) noexcept;
+    // A plain (cornerSize 0) or rounded rectangle in grey values filled and
+    // outlined through the framework's renderer, then copied back.
+    void drawRectWithGraphics(const SxFloatRect& rect, std::uint8_t fillValue, std::uint8_t outlineValue,
+                              float cornerSize, float lineThickness);
 
     //==== Row access ========================================================
     // Rows are not checked: the caller keeps y inside.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <juce_graphics/juce_graphics.h>
+
 namespace
 {
 int truncated(float v)
@@ -80,5 +82,45 @@ void SxImageAlphaByte::drawThickLine(const SxStrokePoint& a, const SxStrokePoint
             err += dx;
             y0 += sy;
         }
+    }
+}
+
+void SxImageAlphaByte::drawRectWithGraphics(const SxFloatRect& rect, std::uint8_t fillValue, std::uint8_t outlineValue,
+                                            float cornerSize, float lineThickness)
+{
+    if (data == nullptr || width <= 0 || height <= 0)
+        return;
+    juce::Image image = toImage();
+    {
+        juce::Graphics g(image);
+        g.setOpacity(1.0f);
+        const juce::Colour fill(fillValue, fillValue, fillValue);
+        const juce::Colour outline(outlineValue, outlineValue, outlineValue);
+        // The inclusive rectangle covers right - left + 1 pixels.
+        const float w = rect.right - rect.left + 1.0f;
+        const float h = rect.bottom - rect.top + 1.0f;
+        if (cornerSize > 0.0f)
+        {
+            const juce::Rectangle<float> area(rect.left + lineThickness / 2, rect.top + lineThickness / 2,
+                                              w - lineThickness, h - lineThickness);
+            g.setColour(fill);
+            g.fillRoundedRectangle(area, cornerSize);
+            g.setColour(outline);
+            g.drawRoundedRectangle(area, cornerSize, lineThickness);
+        }
+        else
+        {
+            const juce::Rectangle<float> area(rect.left, rect.top, w, h);
+            g.setColour(fill);
+            g.fillRect(area);
+            g.setColour(outline);
+            g.drawRect(area, lineThickness);
+        }
+    }
+    for (int y = 0; y < height; ++y)
+    {
+        std::uint8_t* row = getRowPointer(y);
+        for (int x = 0; x < width; ++x)
+            row[x] = image.getPixelAt(x, y).getRed();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <juce_core/juce_core.h>
 
@@ -117,6 +118,14 @@ public:
     void drawCircle(const SxStrokePoint& centre, float radius, SxRgbaPixel value) noexcept;
     // Filled disc drawn as horizontal and vertical line spans.
     void fillCircle(const SxStrokePoint& centre, float radius, SxRgbaPixel value) noexcept;
+    // A plain (cornerSize 0) or rounded rectangle filled and outlined through
+    // the framework's renderer, then copied back into this image.
+    void drawRectWithGraphics(const SxFloatRect& rect, SxRgbaPixel fillColour, SxRgbaPixel outlineColour,
+                              float cornerSize, float lineThickness);
+    // Nine pieces (0 top-left, 1 top, 2 top-right, 3 left, 4 centre or null,
+    // 5 right, 6 bottom-left, 7 bottom, 8 bottom-right) drawn around and inside
+    // frame, each scaled by scale (bilinear). The pieces stay the caller's.
+    void drawNineSlice(std::vector<SxImageRgbaBytes*> pieces, float scale, const SxFloatRect& frame);
 
     //==== Compositing =========================================================
     // Non-premultiplied "over" and mixing. Sources and masks are read at the
@@ -205,12 +214,13 @@ public:
     explicit SxImageRgbaBytes(const juce::Image& image);
     // A framework image over a premultiplied copy of the pixels; it keeps this
     // image alive (retained) so that the framework may copy it again later.
-    // An image without pixels gives the null framework image.
+    // While such framework images live, give up this image with release(),
+    // never delete. An image without pixels gives the null framework image.
     juce::Image toImage() const;
     // Turns this image's own pixels into framework pixels (premultiplied, bytes
     // blue, green, red, alpha) and returns a framework image drawing straight
-    // into them; it keeps this image alive. Afterwards this image no longer
-    // holds SxRgbaPixel values.
+    // into them; it keeps this image alive (release(), never delete, while it
+    // lives). Afterwards this image no longer holds SxRgbaPixel values.
     juce::Image toImageSharingPixels();
     // Writes rect (inclusive, clipped in place to this image; an empty one
     // means the whole image) premultiplied into the same place of an ARGB

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
+
+#include <juce_graphics/juce_graphics.h>
 
 namespace
 {
@@ -121,4 +124,73 @@ void SxImageRgbaBytes::fillCircle(const SxStrokePoint& centre, float radius, SxR
         span(cx - b, cy + a, cx + b, cy + a);
         span(cx - b, cy - a, cx + b, cy - a);
     });
+}
+
+//==== Drawing through the framework and nine-piece frames ======================
+
+void SxImageRgbaBytes::drawRectWithGraphics(const SxFloatRect& rect, SxRgbaPixel fillColour,
+                                            SxRgbaPixel outlineColour, float cornerSize, float lineThickness)
+{
+    if (data == nullptr || width <= 0 || height <= 0)
+        return;
+    juce::Image image = toImage();
+    {
+        juce::Graphics g(image);
+        g.setOpacity(1.0f);
+        const auto colourOf = [](SxRgbaPixel p) { return juce::Colour(p.red, p.green, p.blue, p.alpha); };
+        // The inclusive rectangle covers right - left + 1 pixels.
+        const float w = rect.right - rect.left + 1.0f;
+        const float h = rect.bottom - rect.top + 1.0f;
+        if (cornerSize > 0.0f)
+        {
+            const juce::Rectangle<float> area(rect.left + lineThickness / 2, rect.top + lineThickness / 2,
+                                              w - lineThickness, h - lineThickness);
+            g.setColour(colourOf(fillColour));
+            g.fillRoundedRectangle(area, cornerSize);
+            g.setColour(colourOf(outlineColour));
+            g.drawRoundedRectangle(area, cornerSize, lineThickness);
+        }
+        else
+        {
+            const juce::Rectangle<float> area(rect.left, rect.top, w, h);
+            g.setColour(colourOf(fillColour));
+            g.fillRect(area);
+            g.setColour(colourOf(outlineColour));
+            g.drawRect(area, lineThickness);
+        }
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const juce::Colour c = image.getPixelAt(x, y);
+            setPixel(SxRgbaPixel{c.getAlpha(), c.getRed(), c.getGreen(), c.getBlue()}, x, y);
+        }
+}
+
+void SxImageRgbaBytes::drawNineSlice(std::vector<SxImageRgbaBytes*> pieces, float scale, const SxFloatRect& frame)
+{
+    if (pieces.size() < 9)
+        return;
+    const auto w = [&](int i) { return pieces[i] != nullptr ? static_cast<float>(pieces[i]->getWidth()) : 0.0f; };
+    const auto h = [&](int i) { return pieces[i] != nullptr ? static_cast<float>(pieces[i]->getHeight()) : 0.0f; };
+    const auto whole = [](float v) { return static_cast<float>(truncated(v)); };
+    const auto draw = [&](int i, float left, float top, float right, float bottom) {
+        const SxImageRgbaBytes* piece = pieces[i];
+        if (piece == nullptr || piece->getWidth() <= 0 || piece->getHeight() <= 0)
+            return;
+        const SxFloatRect source(0.0f, 0.0f, static_cast<float>(piece->getWidth() - 1),
+                                 static_cast<float>(piece->getHeight() - 1));
+        drawScaled(piece, source, SxFloatRect(whole(left), whole(top), whole(right), whole(bottom)), 1);
+    };
+
+    const float l = frame.left, t = frame.top, r = frame.right, b = frame.bottom;
+    draw(0, l, t, w(0) * scale + l, h(0) * scale + t);
+    draw(1, w(0) * scale + l, t, r - w(2) * scale, h(0) * scale + t);
+    draw(2, r - w(2) * scale, t, r, h(0) * scale + t);
+    draw(6, l, b - h(6) * scale, w(6) * scale + l, b);
+    draw(7, w(6) * scale + l, b - h(6) * scale, r - w(8) * scale, b);
+    draw(8, r - w(8) * scale, b - h(6) * scale, r, b);
+    draw(3, l, h(0) * scale + t, w(3) * scale + l, b - h(6) * scale);
+    draw(5, r - w(5) * scale, h(2) * scale + t, r, b - h(6) * scale);
+    draw(4, w(3) * scale + l, h(1) * scale + t, r - w(5) * scale, b - h(7) * scale);
 }

@@ -43,9 +43,14 @@ TEST(SxPlacement, StretchModeIsStoredInAThousandFrame)
     EXPECT_DOUBLE_EQ(stored.getDoubleValue("origImageSize.y"), 1000.0);
     EXPECT_EQ(stored.getIntValue("isSelected", -1), 0);
 
-    // Read back into an image of another size: it lands in proportion.
+    // Through the binary form a project is saved in, then read back into an
+    // image of another size: it lands in proportion.
+    const juce::MemoryBlock bytes = set.writeToMemory();
+    juce::MemoryInputStream in(bytes, false);
+    SxPropertySet loaded;
+    ASSERT_EQ(loaded.readFromStream(in), SxReadStatus::complete);
     SxPlacement back(SxStrokePoint(0, 0), SxStrokePoint(1, 1));
-    back.readFromPropertySet(set, "placement", SxStrokePoint(4000, 2000), rescaleStretch);
+    back.readFromPropertySet(loaded, "placement", SxStrokePoint(4000, 2000), rescaleStretch);
     expectPlacement(back, 2000, 1000, 400, 200);
     EXPECT_NEAR(back.corners[0].x, 1800.0f, 1e-2f); // updated
 }

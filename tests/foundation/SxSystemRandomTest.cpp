@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/SxGeometry.h"
 #include "foundation/SxSystemRandom.h"
 
 namespace
@@ -83,4 +84,29 @@ TEST(SxSystemRandom, ConcurrentDrawsShareOneSequence)
     std::sort(all.begin(), all.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(all, expected);
+}
+
+// Code that takes a juce::Random draws from the same seeded sequence, and the
+// rectangle's random border point comes from it.
+TEST(SxSystemRandom, WithGeneratorAndRandomBorderPointFollowTheSeed)
+{
+    SxSystemRandom::setSeed(3);
+    const auto expected = drawFloats(2);
+    SxSystemRandom::setSeed(3);
+    std::vector<float> lent;
+    SxSystemRandom::withGenerator([&](juce::Random& random) {
+        lent.push_back(random.nextFloat());
+        lent.push_back(random.nextFloat());
+    });
+    EXPECT_EQ(lent, expected);
+
+    const SxFloatRect rect(0, 0, 99, 49);
+    SxSystemRandom::setSeed(11);
+    const SxStrokePoint first = rect.getRandomBorderPoint();
+    SxSystemRandom::setSeed(11);
+    const SxStrokePoint second = rect.getRandomBorderPoint();
+    EXPECT_EQ(first.x, second.x);
+    EXPECT_EQ(first.y, second.y);
+    const bool onBorder = first.x == 0.0f || first.x == 100.0f || first.y == 0.0f || first.y == 50.0f;
+    EXPECT_TRUE(onBorder);
 }

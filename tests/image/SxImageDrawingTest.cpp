@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
@@ -149,4 +150,75 @@ TEST(SxImageDrawing, ThickLine)
     edge.drawThickLine(SxStrokePoint(-20, 5), SxStrokePoint(30, 5), 255, 3.0f);
     EXPECT_EQ(edge.getValue(0, 5), 255);
     EXPECT_EQ(edge.getValue(9, 5), 255);
+}
+
+TEST(SxImageDrawing, RectanglesThroughTheFramework)
+{
+    const SxRgbaPixel green{255, 0, 200, 0};
+    const SxRgbaPixel red{255, 255, 0, 0};
+    const SxRgbaPixel blue{255, 0, 0, 255};
+
+    SxImageRgbaBytes plain(20, 20);
+    plain.fill(green);
+    plain.drawRectWithGraphics(SxFloatRect(2, 3, 11, 8), red, blue, 0.0f, 1.0f);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+        {
+            const bool inside = x >= 2 && x <= 11 && y >= 3 && y <= 8;
+            const bool edge = inside && (x == 2 || x == 11 || y == 3 || y == 8);
+            const SxRgbaPixel expected = edge ? blue : inside ? red : green;
+            EXPECT_EQ(plain.getPixel(x, y), expected) << x << "," << y;
+        }
+
+    // Rounded: the corner pixel keeps the old colour, the middle is filled.
+    SxImageRgbaBytes rounded(20, 20);
+    rounded.fill(green);
+    rounded.drawRectWithGraphics(SxFloatRect(2, 2, 17, 17), red, blue, 5.0f, 2.0f);
+    EXPECT_EQ(rounded.getPixel(2, 2), green);
+    EXPECT_EQ(rounded.getPixel(10, 10), red);
+    EXPECT_EQ(rounded.getPixel(10, 2), blue);
+    EXPECT_EQ(rounded.getPixel(0, 10), green);
+
+    SxImageAlphaByte alpha(20, 20);
+    alpha.drawRectWithGraphics(SxFloatRect(2, 3, 11, 8), 200, 50, 0.0f, 1.0f);
+    EXPECT_EQ(alpha.getValue(5, 5), 200);
+    EXPECT_EQ(alpha.getValue(2, 5), 50);
+    EXPECT_EQ(alpha.getValue(11, 8), 50);
+    EXPECT_EQ(alpha.getValue(12, 5), 0);
+    EXPECT_EQ(alpha.getValue(5, 9), 0);
+}
+
+TEST(SxImageDrawing, NineSliceFrame)
+{
+    std::vector<SxImageRgbaBytes*> pieces;
+    for (int i = 0; i < 9; ++i)
+    {
+        pieces.push_back(new SxImageRgbaBytes(4, 4));
+        pieces.back()->fill(SxRgbaPixel{255, static_cast<std::uint8_t>(10 * (i + 1)), 0, 0});
+    }
+    const int probe[9][2] = {{1, 1}, {10, 1}, {19, 1}, {1, 10}, {10, 10}, {19, 10}, {1, 19}, {10, 19}, {19, 19}};
+
+    SxImageRgbaBytes image(24, 24);
+    image.drawNineSlice(pieces, 1.0f, SxFloatRect(0, 0, 20, 20));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(image.getPixel(probe[i][0], probe[i][1]).red, 10 * (i + 1)) << "piece " << i;
+    EXPECT_EQ(image.getPixel(22, 22).alpha, 0);
+
+    // Without a centre piece the inner area is left alone.
+    std::vector<SxImageRgbaBytes*> frameOnly = pieces;
+    frameOnly[4] = nullptr;
+    SxImageRgbaBytes hollow(24, 24);
+    hollow.drawNineSlice(frameOnly, 1.0f, SxFloatRect(0, 0, 20, 20));
+    EXPECT_EQ(hollow.getPixel(10, 10).alpha, 0);
+    EXPECT_EQ(hollow.getPixel(10, 1).red, 20);
+
+    // Pieces scale with the frame's scale factor.
+    SxImageRgbaBytes doubled(40, 40);
+    doubled.drawNineSlice(pieces, 2.0f, SxFloatRect(0, 0, 39, 39));
+    EXPECT_EQ(doubled.getPixel(6, 6).red, 10);
+    EXPECT_EQ(doubled.getPixel(20, 6).red, 20);
+    EXPECT_EQ(doubled.getPixel(20, 20).red, 50);
+
+    for (auto* piece : pieces)
+        piece->release();
 }
