@@ -227,6 +227,11 @@ void SxImageRgbaBytes::colorizeByLuminance(SxRgbaPixel colour, float amount, con
     if (rect != nullptr)
     {
         area = *rect;
+        // Clipping would pull a rectangle that misses the image onto its
+        // nearest edge; such a rectangle tones nothing.
+        if (!area.isEmpty() &&
+            (area.right < 0.0f || area.bottom < 0.0f || area.left > box.right || area.top > box.bottom))
+            return;
         area.clipTo(box);
     }
     const int top = std::max(0, sxTruncCoordinate(static_cast<double>(area.top)));

@@ -107,6 +107,12 @@ TEST(SxToning, ToningByLuminanceKeepsBlackWhiteAndAlpha)
             }
             EXPECT_EQ(image.getPixel(x, y), want) << x << "," << y;
         }
+    // A rectangle that misses the image tones nothing (not the nearest edge).
+    SxImageRgbaBytes missed(original);
+    const SxFloatRect outside(10.0f, 1.0f, 20.0f, 2.0f);
+    missed.colorizeByLuminance(colour, 1.0f, &outside);
+    EXPECT_TRUE(missed.equals(original));
+
     SxImageRgbaBytes whole(original);
     whole.colorizeByLuminance(colour, 0.5f);
     EXPECT_EQ(whole.getPixel(0, 0), original.getPixel(0, 0));
