@@ -1,4 +1,5 @@
 #include "image/SxColourModels.h"
+#include "image/SxPixelMath.h"
 
 #include <algorithm>
 
@@ -84,7 +85,8 @@ void SxImageRgbaBytes::shiftHue(float amount) noexcept
     {
         SxRgbaPixel& p = data[i];
         p.toHsl();
-        p.red = (std::uint8_t) (int) ((float) p.red + amount * 100.0f);
+        // The hue byte wraps; the conversion to int stays defined for any amount.
+        p.red = (std::uint8_t) sxTruncCoordinate((float) p.red + amount * 100.0f);
         p.fromHsl();
     }
 }

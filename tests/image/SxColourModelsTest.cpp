@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "image/SxColourModels.h"
 #include "image/SxImageRgbaBytes.h"
@@ -84,4 +85,15 @@ TEST(SxColourModels, ShiftHueWraps)
     p.toHsl();
     EXPECT_NEAR(p.red, 14, 1);
     EXPECT_EQ(p.alpha, 255);
+}
+
+// Amounts from a stored setting can be anything: an enormous one must not
+// reach an out-of-range float conversion.
+TEST(SxColourModels, ShiftHueTakesAnyAmount)
+{
+    SxImageRgbaBytes image(1, 1);
+    image.setPixel(SxRgbaPixel{ 255, 0, 0, 255 }, 0, 0);
+    for (float amount : { 1.0e9f, -1.0e9f, std::numeric_limits<float>::quiet_NaN() })
+        image.shiftHue(amount);
+    EXPECT_EQ(image.getPixel(0, 0).alpha, 255);
 }
