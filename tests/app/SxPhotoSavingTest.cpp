@@ -12,6 +12,7 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include "app/SxPhotoResolution.h"
 #include "app/SxPhotoSaving.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPhotoLoading.h"
@@ -304,4 +305,26 @@ TEST(PhotoSaving, FailedOrRefusedSavesKeepTheOldFileAndSaySo)
 
     // Nothing else was left in the folder.
     EXPECT_EQ(scratch.folder.findChildFiles(juce::File::findFilesAndDirectories, false, "*").size(), 5);
+}
+
+TEST(PhotoSaving, EveryFormatCarriesTheResolutionBackToTheNextDocument)
+{
+    ScratchFolder scratch;
+    const ImagePtr painting = makePainting();
+    for (const char* name : {"a.png", "a.tif", "a.jpg"})
+        for (const SxPhotoResolution resolution :
+             {SxPhotoResolution{72.0, 72.0}, SxPhotoResolution{300.0, 150.0}})
+        {
+            const juce::File file = scratch.file(name);
+            ASSERT_EQ(savePhotoFile(*painting, file, resolution), SxPhotoSaveResult::saved);
+            const SxPhotoResolution back = readPhotoResolution(file);
+            EXPECT_DOUBLE_EQ(back.x, resolution.x) << name;
+            EXPECT_DOUBLE_EQ(back.y, resolution.y) << name;
+        }
+
+    // A file that states nothing, or cannot be read, gives 72 x 72.
+    const juce::File text = scratch.file("b.tif");
+    ASSERT_TRUE(text.replaceWithText("no picture"));
+    EXPECT_DOUBLE_EQ(readPhotoResolution(text).x, 72.0);
+    EXPECT_DOUBLE_EQ(readPhotoResolution(scratch.file("missing.jpg")).y, 72.0);
 }
