@@ -163,6 +163,10 @@ public:
     // Sharpens source into this image at a radius that need not be whole.
     void unsharpMaskFractional(const SxImageAlphaByte* source, float amount, float radius);
 
+    //==== Toning (image/SxToning.cpp) =========================================
+    // Every value reduced to levels values (2..256; other counts change nothing).
+    void posterize(int levels) noexcept;
+
 private:
     std::uint8_t* data = nullptr;
     int width = 0;

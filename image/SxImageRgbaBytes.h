@@ -8,10 +8,12 @@
 #include "foundation/SxGeometry.h"
 #include "foundation/SxReadStatus.h"
 #include "foundation/SxSmartPtr.h"
+#include "image/SxPalette.h"
 #include "image/SxRgbaPixel.h"
 
 class SxBrush;
 class SxImageAlphaByte;
+class SxImageRgbaFloat;
 class SxTensorField;
 class SxPropertySet;
 
@@ -315,6 +317,40 @@ public:
     //==== Brush-dab stamping (image/SxBrushDabStamping.cpp) ===================
     // Takes coverage away from alpha through the brush's dab at the point.
     void stampBrushDab(const SxImageAlphaByte* gate, const SxStrokePoint& point, SxBrush& brush);
+
+    //==== Colour spaces (image/SxColourSpaces.cpp) =============================
+    // Every pixel as L*a*b* into out, over the area common to both: floats
+    // alpha (0..255), L*, a*, b*; or bytes alpha, L* x 2.55, a* + 128, b* + 128
+    // (clamped to 0..255).
+    void toLabFloat(SxImageRgbaFloat& out) const noexcept;
+    void toLabBytes(SxImageRgbaBytes& out) const noexcept;
+
+    //==== Toning (image/SxToning.cpp) =========================================
+    // shiftHue(amount), then each pixel copied to the same position of
+    // destination (the area common to both; destination may be this image).
+    void shiftHue(SxImageRgbaBytes* destination, float amount) noexcept;
+    // SxRgbaPixel::colorizeByLuminance inside rect (clipped to the image; null
+    // for the whole image); every pixel keeps its alpha exactly.
+    void colorizeByLuminance(SxRgbaPixel colour, float amount, const SxFloatRect* rect = nullptr) noexcept;
+    // Dark pixels take the colour, white ones stay white; moved by amount.
+    void tintByDarkness(SxRgbaPixel colour, float amount) noexcept;
+    // Red, green and blue from dark to light by the pixel's grey; alpha kept.
+    void applyDuotone(SxRgbaPixel dark, SxRgbaPixel light) noexcept;
+    // Red, green and blue reduced to levels values (2..256; other counts leave
+    // the image unchanged): 2 levels give 0 and 255, 4 give 0, 85, 170, 255.
+    void posterize(int levels) noexcept;
+
+    //==== Palette recolouring (image/SxPaletteRecolour.cpp) ===================
+    // Colours multiplied by the tint where the mask and the tint's alpha allow;
+    // alpha kept. Pixels beyond the mask stay.
+    void tintThroughMask(const SxImageAlphaByte* mask, SxRgbaPixel tint) noexcept;
+    // A ramp of images keyed by the mask: this image at 0, third at 0.25,
+    // second at 0.5 and first at 1, neighbours composited between. Over the
+    // area all five share.
+    void blendFourImagesByMask(const SxImageRgbaBytes* first, const SxImageRgbaBytes* second,
+                               const SxImageRgbaBytes* third, const SxImageAlphaByte* mask) noexcept;
+    // Opaque black with the palette drawn as a grid of equal cells, row by row.
+    void drawSwatchGrid(const SxPalette& palette) noexcept;
 
 private:
     SxRgbaPixel* data = nullptr;

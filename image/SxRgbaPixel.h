@@ -63,6 +63,16 @@ struct SxRgbaPixel
     // curves (also at contrast 0; contrast taken as passed). The tables are
     // kept per thread and rebuilt when the arguments change.
     void adjustBrightnessContrast(float brightness, float contrast);
+
+    //==== Toning (image/SxToning.cpp) ===========================================
+    // Hue moved by amount x 100 steps of the 0..255 hue scale (wrapping)
+    // through the HLS byte round trip; greys stay, alpha is untouched.
+    void shiftHue(float amount) noexcept;
+    // Moves toward the pixel's toning colour (black at the dark end, colour in
+    // the middle, white at the light end) by amount; alpha is kept.
+    void colorizeByLuminance(SxRgbaPixel colour, float amount) noexcept;
+    // The same through the shared tables, by the colour's alpha; alpha becomes 255.
+    void colorizeWithTables(SxRgbaPixel colour);
 };
 
 static_assert(sizeof(SxRgbaPixel) == 4, "a pixel is four bytes");
