@@ -25,4 +25,8 @@ public:
     // Reads the canvas keys and publishes them.
     void loadState(SxPropertySet& set, LayerStateOptions* options) override;
 
+    //==== Rendering (CanvasEffectRender.cpp) =========================================
+    // The output is the lit canvas alone (texture scale 0.25 x the render scale).
+    void process(LayerRenderParams* params) override;
+    SxImageRgbaBytes* renderWithCache(LayerRenderParams* params) override;
 };

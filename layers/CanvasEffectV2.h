@@ -45,6 +45,20 @@ public:
     void restoreScale(SxImageRgbaBytes* from, SxImageRgbaBytes* to) override;
     void destroyControls() override;
 
+    //==== Rendering (CanvasEffectV2Render.cpp) ======================================
+    bool hasFinalPass() const override { return true; }
+    // A transparent output, the painted-edge mask and the canvas image.
+    void process(LayerRenderParams* params) override;
+    SxImageRgbaBytes* renderWithCache(LayerRenderParams* params) override;
+    // The finished painting (the input) over the canvas through the
+    // painted-edge mask, inside the dirty rectangle.
+    SxImageRgbaBytes* renderFinalPass(LayerRenderParams* params) override;
+    // Builds the edge mask when it is missing.
+    virtual void buildEdgeMask(LayerRenderParams* params);
+    // Rebuilds the painted-edge mask from the edge mask, its placement and
+    // brush dabs along its outline.
+    virtual void paintEdge(LayerRenderParams* params);
+
     //==== Placement tool and custom picture ==========================================
     void placementChanged(LayerTool* tool, SxPlacement* placement, SxPlacement previous, bool committed) override;
     std::vector<SxPlacement*> getPlacements(LayerTool* tool) override { return {&edgePlacement}; }
@@ -92,6 +106,8 @@ private:
     // The placement over a W x H image: centre (W / 2, H / 2), scale (W, H).
     void setWholeImagePlacement(float width, float height);
     SxStrokePoint getWorkingSize() const;
+    // The canvas texture scale K of a render: (canvasScale x 0.25 + 0.125) x scale.
+    float getTextureScale(const LayerRenderParams& params) const noexcept;
     void deleteCanvasImage() noexcept;
     void deleteDragPreview() noexcept;
     // Draws the edge mask at its new placement, darkened, into the drag preview.

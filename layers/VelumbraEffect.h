@@ -12,7 +12,6 @@ class SpriteSheet;
 class SxBrush;
 class SxImageAlphaByte;
 class SxImageRgbaBytes;
-class SxTensorField;
 
 // The base painting effect ("Alla Prima"): repaints the photo as thousands of
 // textured brush dabs drawn on the GPU, oriented along the photo's
@@ -50,6 +49,13 @@ public:
     void rescaleToImage(SxImageRgbaBytes* from, SxImageRgbaBytes* to) override;
     void restoreScale(SxImageRgbaBytes* from, SxImageRgbaBytes* to) override;
 
+    //==== Rendering (VelumbraEffectRender.cpp) ===================================
+    // The full render of the painting into paintImage; rebuilds the brush mask.
+    void process(LayerRenderParams* params) override;
+    // process when the cache is stale, then the painting composed through the
+    // brush mask inside the dirty rectangle.
+    SxImageRgbaBytes* renderWithCache(LayerRenderParams* params) override;
+
     //==== Operations of the effect family ========================================
     virtual void deselectAllEllipses();
     virtual bool usesDetailEllipses() const { return true; }
@@ -63,6 +69,27 @@ public:
     virtual void renderBrushMask(SxImageAlphaByte* mask, LayerRenderParams* params);
     virtual float adjustStrokeAngle(float angle) { return angle; }
     virtual float unitFactor() { return 1.0f; }
+    // The sheet image of the current brush style (owned by the caller), its
+    // atlas text, and the density, size and texture factors the style sets.
+    // Null when the pack lacks the sheet.
+    virtual SxImageRgbaBytes* selectBrushSheet(float& density, float& sizeFactor, float& textureFactor,
+                                               juce::String& atlasText, LayerRenderParams* params);
+    // The image the stroke colours come from: the photo layer's output.
+    virtual SxImageRgbaBytes* getSourceImage(LayerRenderParams* params);
+    // Alpha 0 in a border of width n (the right and bottom bands n + 1 wide).
+    virtual void clearImageBorder(SxImageRgbaBytes* image, int n);
+    // The artistic finish, overlaid on the colour source.
+    virtual void applyOverlayTexture(SxImageRgbaBytes* colorSource, LayerRenderParams* params);
+    // The bristle-depth pass of the smooth bristle style. The passed sprites
+    // are only freed; the pass builds its own.
+    virtual void paintStrokes(SxImageRgbaBytes* paintImage, std::vector<Sprite*> strokes, SpriteSheet* sheet,
+                              LayerRenderParams* params, int unused);
+    // Composes the layer output inside rect (inclusive) through the brush mask.
+    virtual void applyBrushEdits(LayerRenderParams* params, const SxFloatRect& rect);
+    // The size of the colour source of a width x height painting: the
+    // painting fitted into the working-size box, keeping its aspect ratio
+    // (enlarged as well as reduced).
+    static void getColourSourceSize(int width, int height, int& sourceWidth, int& sourceHeight);
 
     //==== Brush masks and detail ellipses (VelumbraEffectMasks.cpp) ==============
     SxImageAlphaByte* getMaskImage() override { return nullptr; }
@@ -141,6 +168,27 @@ protected:
     float getEffectiveSaturation() const noexcept;
     float getEffectiveOverlayStrength() const noexcept;
     juce::String getEffectiveOverlayName() const;
+    // What the two stroke grids of one render share.
+    struct StrokeGrid
+    {
+        SpriteSheet* sheet = nullptr;
+        // The colour source and its scale relative to the painting.
+        const SxImageRgbaBytes* colours = nullptr;
+        float colourScale = 1.0f;
+        float density = 1.0f;
+        float sizeFactor = 1.0f;
+        // The bristle texture strength D.
+        float textureStrength = 1.0f;
+        int width = 0;
+        int height = 0;
+    };
+    // The dabs of the whole painting, of size strokeSize, appended in grid order.
+    void addMainStrokes(std::vector<Sprite*>& strokes, const StrokeGrid& grid, float strokeSize);
+    // The smaller dabs inside the detail ellipses, appended in grid order.
+    void addDetailStrokes(std::vector<Sprite*>& strokes, const StrokeGrid& grid, LayerRenderParams* params);
+    // A dab's colour from the colour source at painting position (x, y), with
+    // its brightness as the first option and the hue jitter.
+    void colourStroke(Sprite& sprite, const StrokeGrid& grid, int x, int y);
 
     SxImageAlphaByte* brushMask = nullptr;
     std::vector<SxPointMask> pointMasks;

@@ -8,7 +8,6 @@
 #include "image/SxImageAlphaByte.h"
 #include "layers/CanvasEffect.h"
 #include "layers/CanvasEffectV2.h"
-#include "layers/DocumentOverlay.h"
 
 namespace
 {
@@ -28,14 +27,6 @@ void load(Layer& layer, SxPropertySet set, bool nested = false)
     layer.loadState(set, &options);
 }
 
-class RecordingOverlay : public DocumentOverlayTarget
-{
-public:
-    RecordingOverlay() { setDocumentOverlayTarget(this); }
-    ~RecordingOverlay() override { setDocumentOverlayTarget(nullptr); }
-    void setOverlayAlpha(SxImageRgbaBytes* image) override { shown.push_back(image); }
-    std::vector<SxImageRgbaBytes*> shown;
-};
 } // namespace
 
 TEST(CanvasSettings, RandomValuesStayInTheirRangesAndNeverChooseCustom)

@@ -2,9 +2,12 @@
 
 // Shared pieces of the painting-layer tests: a layer callback that answers
 // with a working image of a chosen size, and helpers over property sets.
+#include <vector>
+
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxSystemRandom.h"
 #include "image/SxImageRgbaBytes.h"
+#include "layers/DocumentOverlay.h"
 #include "layers/LayerCallback.h"
 
 // Answers getWorkingImage with an image of the given size; counts undo steps.
@@ -38,3 +41,13 @@ inline float floatAt(const SxPropertySet& set, const char* key)
 {
     return (float) set.getDoubleValue(key, -12345.0);
 }
+
+// Stands for the document view's overlay while it lives; records what it shows.
+class RecordingOverlay : public DocumentOverlayTarget
+{
+public:
+    RecordingOverlay() { setDocumentOverlayTarget(this); }
+    ~RecordingOverlay() override { setDocumentOverlayTarget(nullptr); }
+    void setOverlayAlpha(SxImageRgbaBytes* image) override { shown.push_back(image); }
+    std::vector<SxImageRgbaBytes*> shown;
+};
