@@ -1,12 +1,10 @@
 // Paints a few hundred real brush dabs from the generated brush sheets over
 // the generated canvas, lit on the GPU, and writes the picture as a PNG.
 //
-//   velumbra_dab_picture out.png [--dabs N] [--seed S] [--max-texture N]
-//                                [--pack file.bin] [--resources folder]
+//   velumbra_dab_picture out.png [--dabs N] [--seed S] [--max-texture N] [--pack file.bin]
 //
 // The brush sheets and the canvas come from the resource pack
-// "Tessarine.bin" beside the program (or --pack); without one, from the
-// resource generator's output folder of the build (or --resources).
+// "Tessarine.bin" that the build generates beside the program (or --pack).
 // --max-texture lowers the GPU's texture limit so that every pass runs in
 // tiles, which must not show.
 
@@ -51,46 +49,28 @@ struct Releaser
 using RgbaHolder = std::unique_ptr<SxImageRgbaBytes, Releaser<SxImageRgbaBytes>>;
 using AlphaHolder = std::unique_ptr<SxImageAlphaByte, Releaser<SxImageAlphaByte>>;
 
-// Brush sheets and the canvas, from a pack or from the generator's folder.
+// Brush sheets and the canvas from a resource pack.
 class Resources
 {
 public:
-    Resources(const juce::File& packFile, const juce::File& folderIn) : folder(folderIn)
+    explicit Resources(const juce::File& packFile) : pack(packFile) {}
+
+    bool isUsable() { return pack.loadIndex(); }
+    juce::String describe() const { return pack.getFile().getFullPathName(); }
+
+    SxImageRgbaBytes* image(const juce::String& group, const juce::String& name)
     {
-        if (packFile.existsAsFile())
-        {
-            pack = std::make_unique<SxResourcePack>(packFile);
-            if (!pack->loadIndex())
-                pack.reset();
-        }
+        return pack.loadRgba(group, name);
     }
 
-    juce::String describe() const
+    juce::String text(const juce::String& group, const juce::String& name)
     {
-        return pack != nullptr ? "resource pack " + pack->getFile().getFullPathName()
-                               : "generated folder " + folder.getFullPathName();
-    }
-
-    SxImageRgbaBytes* image(const juce::String& group, const juce::String& name) const
-    {
-        if (pack != nullptr)
-            return pack->loadRgba(group, name);
-        return decodeImageFile(folder.getChildFile(group).getChildFile(name));
-    }
-
-    juce::String text(const juce::String& group, const juce::String& name) const
-    {
-        if (pack != nullptr)
-        {
-            juce::MemoryBlock bytes;
-            return pack->readBytes(group, name, bytes) ? bytes.toString() : juce::String();
-        }
-        return folder.getChildFile(group).getChildFile(name).loadFileAsString();
+        juce::MemoryBlock bytes;
+        return pack.readBytes(group, name, bytes) ? bytes.toString() : juce::String();
     }
 
 private:
-    std::unique_ptr<SxResourcePack> pack;
-    juce::File folder;
+    SxResourcePack pack;
 };
 
 std::uint8_t toByte(float v)
@@ -140,8 +120,7 @@ int run(const juce::StringArray& args)
 {
     if (args.isEmpty() || args[0].startsWith("--"))
     {
-        std::fputs("usage: velumbra_dab_picture out.png [--dabs N] [--seed S] [--max-texture N] "
-                   "[--pack file.bin] [--resources folder]\n",
+        std::fputs("usage: velumbra_dab_picture out.png [--dabs N] [--seed S] [--max-texture N] [--pack file.bin]\n",
                    stderr);
         return 2;
     }
@@ -155,11 +134,13 @@ int run(const juce::StringArray& args)
     const int maxTexture = option("--max-texture", "0").getIntValue();
     const juce::File beside =
         juce::File::getSpecialLocation(juce::File::currentExecutableFile).getSiblingFile("Tessarine.bin");
-    const Resources resources(juce::File::getCurrentWorkingDirectory().getChildFile(
-                                  option("--pack", beside.getFullPathName())),
-                              juce::File::getCurrentWorkingDirectory().getChildFile(
-                                  option("--resources", VELUMBRA_GENERATED_RESOURCES)));
-    std::printf("brush sheets and canvas from the %s\n", resources.describe().toRawUTF8());
+    Resources resources(juce::File::getCurrentWorkingDirectory().getChildFile(option("--pack", beside.getFullPathName())));
+    if (!resources.isUsable())
+    {
+        std::fprintf(stderr, "no usable resource pack at %s\n", resources.describe().toRawUTF8());
+        return 1;
+    }
+    std::printf("brush sheets and canvas from the resource pack %s\n", resources.describe().toRawUTF8());
 
     RgbaHolder canvasImage(resources.image("Canvas", "Canvas_Large_t.png"));
     if (canvasImage == nullptr)

@@ -41,6 +41,8 @@ void Layer::buildTabPages()
     for (int i = 0; i < count; ++i)
     {
         juce::Component* page = host != nullptr ? host->createTabPage(showsTabScrollbar()) : new juce::Component();
+        if (page == nullptr)
+            continue;
         page->setName(juce::String(i));
         tabPages.push_back(page);
         page->setBounds(0, 0, 256, 1000);
