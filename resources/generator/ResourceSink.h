@@ -33,22 +33,6 @@ public:
     virtual void addEntry(const ResourceEntry& entry) = 0;
 };
 
-// Writes <folder>/<group>/<file name> for every entry, and keeps the group's
-// entry order in <folder>/<group>/entries.txt (one file name a line), since a
-// folder has no order of its own and the lists that show a group depend on it.
-class FolderResourceSink : public ResourceSink
-{
-public:
-    explicit FolderResourceSink(const juce::File& folder);
-    void addEntry(const ResourceEntry& entry) override;
-    bool hadError() const { return failed; }
-
-private:
-    juce::File root;
-    bool failed = false;
-    juce::StringArray startedGroups;
-};
-
 // Keeps every entry in memory, in arrival order.
 class MemoryResourceSink : public ResourceSink
 {

@@ -1,17 +1,23 @@
-// Checks the generated resource entries against the checked-in manifest: every
-// entry marked as made is found by group and name (as the pack lookups find
-// them) with its kind and size; the quarter-size sheets, the list orders and
+// Checks the generated resource pack against the checked-in manifest: every
+// entry marked as made is found by group and name through the pack reader
+// with its kind and size; the quarter-size sheets, the list orders and
 // the rules the renderers rely on hold; the generator is repeatable.
 #include "resources/generator/BrushSheetMaker.h"
 #include "resources/generator/GenRaster.h"
+#include "resources/generator/PackResourceSink.h"
 #include "resources/generator/ResourceGenerator.h"
+
+#include "foundation/SxPropertySet.h"
+#include "foundation/SxStartup.h"
+#include "image/SxImageRgbaBytes.h"
+#include "image/SxResourcePack.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <map>
+#include <memory>
 
 using namespace velumbra::resgen;
 
@@ -53,61 +59,30 @@ std::vector<ManifestRow> readManifest()
     return rows;
 }
 
-// The generated folder looked up the way the pack lookups work: exact group,
-// and an entry name that equals the stored file name or that name without
-// its extension (case-sensitive).
-class GeneratedFolder
+// The pack beside the test program, read through the calls the rest of the
+// system uses: exact group, and an entry name that equals the stored file name
+// or that name without its extension (case-sensitive).
+juce::StringArray entryNames(const juce::String& group) { return getResourcePackEntryNames(group, true); }
+
+// The groups that hold entries (the version and option pairs hold none).
+juce::StringArray packGroups()
 {
-public:
-    GeneratedFolder()
-    {
-        const char* path = std::getenv("VELUMBRA_GENERATED_RESOURCES");
-        if (path != nullptr)
-            root = juce::File(path);
-    }
+    juce::StringArray names;
+    for (const auto& g : getProcessResourcePack().getGroups())
+        if (g.count > 0)
+            names.add(g.groupName);
+    return names;
+}
 
-    bool exists() const { return root.isDirectory(); }
+juce::Image loadImage(const juce::String& group, const juce::String& name) { return loadResourcePackImage(group, name); }
 
-    juce::StringArray entryNames(const juce::String& group) const
-    {
-        juce::StringArray names;
-        names.addLines(root.getChildFile(group).getChildFile("entries.txt").loadFileAsString());
-        names.removeEmptyStrings();
-        return names;
-    }
-
-    juce::StringArray groups() const
-    {
-        juce::StringArray names;
-        for (const auto& f : root.findChildFiles(juce::File::findDirectories, false))
-            names.add(f.getFileName());
-        names.sort(false);
-        return names;
-    }
-
-    juce::File find(const juce::String& group, const juce::String& name) const
-    {
-        for (const auto& stored : entryNames(group))
-            if (stored == name || stored.upToLastOccurrenceOf(".", false, false) == name)
-                return root.getChildFile(group).getChildFile(stored);
-        return {};
-    }
-
-    juce::Image loadImage(const juce::String& group, const juce::String& name) const
-    {
-        const auto file = find(group, name);
-        return file == juce::File() ? juce::Image() : juce::ImageFileFormat::loadFrom(file);
-    }
-
-    juce::String loadText(const juce::String& group, const juce::String& name) const
-    {
-        const auto file = find(group, name);
-        return file == juce::File() ? juce::String() : file.loadFileAsString();
-    }
-
-private:
-    juce::File root;
-};
+// An atlas text as the effects fetch it before handing it to a sprite sheet.
+juce::String loadText(const juce::String& group, const juce::String& name)
+{
+    juce::MemoryBlock bytes;
+    appendResourcePackBytes(group, name, bytes);
+    return bytes.toString();
+}
 
 juce::String withoutExtension(const juce::String& name) { return name.upToLastOccurrenceOf(".", false, false); }
 
@@ -116,23 +91,25 @@ struct Frame
     int x, y, w, h;
 };
 
+// The frames as the sprite sheet reads them: the text restored into a
+// property set, "count" read as a number and truncated, then per frame
+// "<i>_x", "<i>_y", "<i>_width", "<i>_height". count is -1 when the text does
+// not parse.
 std::vector<Frame> parseAtlas(const juce::String& text, int& count)
 {
     std::vector<Frame> frames;
     count = -1;
     const auto xml = juce::XmlDocument::parse(text);
-    if (xml == nullptr || xml->getFirstChildElement() == nullptr)
+    if (xml == nullptr)
         return frames;
-    std::map<juce::String, juce::String> pairs;
-    auto* dict = xml->getFirstChildElement();
-    for (int i = 0; i + 1 < dict->getNumChildElements(); i += 2)
-        pairs[dict->getChildElement(i)->getAllSubText()] = dict->getChildElement(i + 1)->getAllSubText();
-    count = pairs["count"].getIntValue();
+    SxPropertySet set;
+    set.restoreFromXml(*xml);
+    count = static_cast<int>(set.getDoubleValue("count"));
     for (int i = 1; i <= count; ++i)
     {
         const juce::String p(i);
-        frames.push_back({ pairs[p + "_x"].getIntValue(), pairs[p + "_y"].getIntValue(), pairs[p + "_width"].getIntValue(),
-                           pairs[p + "_height"].getIntValue() });
+        frames.push_back({ set.getIntValue(p + "_x"), set.getIntValue(p + "_y"), set.getIntValue(p + "_width"),
+                           set.getIntValue(p + "_height") });
     }
     return frames;
 }
@@ -142,12 +119,18 @@ class GeneratedResources : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.exists()) << "the build generates the resources before the tests run";
+        // The default pack: the one the build placed beside this program.
+        setResourcePackFile({});
+        started = std::make_unique<SxStartup::Scoped>();
+        ASSERT_EQ(getResourcePackState(), SxResourcePackState::loaded)
+            << getDefaultResourcePackFile().getFullPathName() << ": the build generates the pack before the tests run";
         rows = readManifest();
         ASSERT_FALSE(rows.empty());
     }
 
-    GeneratedFolder folder;
+    void TearDown() override { started.reset(); }
+
+    std::unique_ptr<SxStartup::Scoped> started;
     std::vector<ManifestRow> rows;
 };
 
@@ -155,6 +138,8 @@ protected:
 
 TEST_F(GeneratedResources, EveryMadeEntryLoadsByGroupAndNameWithItsKindAndSize)
 {
+    // The shipped pack stores its entries scrambled.
+    EXPECT_EQ(getProcessResourcePack().getVersion(), 1);
     int made = 0;
     for (const auto& row : rows)
     {
@@ -163,18 +148,19 @@ TEST_F(GeneratedResources, EveryMadeEntryLoadsByGroupAndNameWithItsKindAndSize)
         ++made;
         SCOPED_TRACE((row.group + " / " + row.name).toStdString());
         ASSERT_TRUE(row.kind == "pack image" || row.kind == "pack atlas") << "only pack entries are generated";
-        // Found both under the stored name and without the extension.
-        EXPECT_NE(folder.find(row.group, row.name), juce::File());
+        // Stored under the manifest's name, found also without the extension.
+        EXPECT_TRUE(entryNames(row.group).contains(row.name));
         if (row.kind == "pack image")
         {
-            const auto image = folder.loadImage(row.group, withoutExtension(row.name));
-            ASSERT_TRUE(image.isValid());
-            EXPECT_EQ(juce::String(image.getWidth()) + "x" + juce::String(image.getHeight()), row.size);
+            std::unique_ptr<SxImageRgbaBytes> image(loadResourcePackRgba(row.group, withoutExtension(row.name)));
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(juce::String(image->getWidth()) + "x" + juce::String(image->getHeight()), row.size);
+            EXPECT_TRUE(loadImage(row.group, row.name).isValid());
         }
         else
         {
             int count = 0;
-            const auto frames = parseAtlas(folder.loadText(row.group, withoutExtension(row.name)), count);
+            const auto frames = parseAtlas(loadText(row.group, withoutExtension(row.name)), count);
             EXPECT_EQ(juce::String(count) + " frames", row.size);
             EXPECT_EQ(static_cast<int>(frames.size()), count);
         }
@@ -182,8 +168,8 @@ TEST_F(GeneratedResources, EveryMadeEntryLoadsByGroupAndNameWithItsKindAndSize)
     EXPECT_GT(made, 0);
 
     // And the generator makes nothing the manifest does not list as made.
-    for (const auto& group : folder.groups())
-        for (const auto& entry : folder.entryNames(group))
+    for (const auto& group : packGroups())
+        for (const auto& entry : entryNames(group))
         {
             bool listed = false;
             for (const auto& row : rows)
@@ -195,12 +181,12 @@ TEST_F(GeneratedResources, EveryMadeEntryLoadsByGroupAndNameWithItsKindAndSize)
 TEST_F(GeneratedResources, SmallSheetsAreExactlyAQuarterAndTakeTheScaledAtlas)
 {
     int checked = 0;
-    for (const auto& name : folder.entryNames("Brushes_02_Small"))
+    for (const auto& name : entryNames("Brushes_02_Small"))
     {
         SCOPED_TRACE(name.toStdString());
         const auto base = withoutExtension(name);
-        const auto full = folder.loadImage("Brushes_02", base);
-        const auto small = folder.loadImage("Brushes_02_Small", base);
+        const auto full = loadImage("Brushes_02", base);
+        const auto small = loadImage("Brushes_02_Small", base);
         ASSERT_TRUE(full.isValid() && small.isValid());
         EXPECT_EQ(full.getWidth() % 4, 0);
         EXPECT_EQ(full.getHeight() % 4, 0);
@@ -209,7 +195,7 @@ TEST_F(GeneratedResources, SmallSheetsAreExactlyAQuarterAndTakeTheScaledAtlas)
         // The small sheet is read with the full sheet's atlas scaled by 0.25:
         // every frame must land on whole pixels inside it.
         int count = 0;
-        for (const auto& f : parseAtlas(folder.loadText("Brushes_02", base + "_Atlas"), count))
+        for (const auto& f : parseAtlas(loadText("Brushes_02", base + "_Atlas"), count))
         {
             EXPECT_EQ(f.x % 4 + f.y % 4 + f.w % 4 + f.h % 4, 0);
             EXPECT_LE((f.x + f.w) / 4, small.getWidth());
@@ -225,7 +211,7 @@ TEST_F(GeneratedResources, ListGroupsKeepTheirOrders)
 {
     // The brush-style list: the chosen index becomes the style.
     juce::StringArray styles;
-    for (const auto& n : folder.entryNames("Thumbnail_BrushStrokes"))
+    for (const auto& n : entryNames("Thumbnail_BrushStrokes"))
         styles.add(withoutExtension(n));
     const juce::StringArray expected = { "Brushes_05", "Brushes_06", "Brushes_Design", "Velumbr_Brush_New_Style_1",
                                          "Velumbr_Brush_New_Style_2", "Velumbr_Brush_New_Style_Design",
@@ -238,22 +224,22 @@ TEST_F(GeneratedResources, ListGroupsKeepTheirOrders)
                                         { "Thumbnail_Edges", "Edges" } })
     {
         juce::StringArray a, b;
-        for (const auto& n : folder.entryNames(list))
+        for (const auto& n : entryNames(list))
             a.add(withoutExtension(n));
-        for (const auto& n : folder.entryNames(target))
+        for (const auto& n : entryNames(target))
             b.add(withoutExtension(n));
         EXPECT_FALSE(a.isEmpty());
         EXPECT_EQ(a, b) << list;
     }
-    EXPECT_EQ(withoutExtension(folder.entryNames("Artistic_Overlay")[0]), "Artistic_01");
-    EXPECT_TRUE(folder.entryNames("Edges").contains("aNone.png"));
+    EXPECT_EQ(withoutExtension(entryNames("Artistic_Overlay")[0]), "Artistic_01");
+    EXPECT_TRUE(entryNames("Edges").contains("aNone.png"));
 }
 
 TEST_F(GeneratedResources, EdgeNoneIsAllWhite)
 {
     for (const char* group : { "Edges", "Thumbnail_Edges" })
     {
-        const auto image = folder.loadImage(group, "aNone");
+        const auto image = loadImage(group, "aNone");
         ASSERT_TRUE(image.isValid()) << group;
         const juce::Image::BitmapData data(image, juce::Image::BitmapData::readOnly);
         int notWhite = 0;
@@ -269,11 +255,11 @@ TEST_F(GeneratedResources, BrushSheetsFollowTheRenderersRules)
     for (const auto& style : brushSheetStyles())
     {
         SCOPED_TRACE(style.sheetName);
-        const auto image = folder.loadImage(style.group, style.sheetName);
+        const auto image = loadImage(style.group, style.sheetName);
         ASSERT_TRUE(image.isValid());
         const GenRaster sheet = fromImage(image);
         int count = 0;
-        const auto frames = parseAtlas(folder.loadText(style.group, style.atlasName), count);
+        const auto frames = parseAtlas(loadText(style.group, style.atlasName), count);
         ASSERT_GT(count, 1);
         for (const auto& f : frames)
         {
@@ -317,7 +303,7 @@ TEST_F(GeneratedResources, CanvasHeightMapsTileWithoutASeam)
 {
     for (const char* name : { "Canvas_Large_t", "Canvas_Medium_t" })
     {
-        const auto image = folder.loadImage("Canvas", name);
+        const auto image = loadImage("Canvas", name);
         ASSERT_TRUE(image.isValid()) << name;
         const GenRaster map = fromImage(image);
         const int w = map.width(), h = map.height();
@@ -371,4 +357,26 @@ TEST(ResourceGenerator, AtlasTextIsAPropertyListOfTheFrames)
     ASSERT_NE(xml, nullptr);
     EXPECT_EQ(xml->getTagName(), "plist");
     EXPECT_EQ(xml->getFirstChildElement()->getTagName(), "dict");
+}
+
+TEST(PackResourceSink, RefusesATwiceAddedEntryAndLeavesTheTargetAlone)
+{
+    ResourceEntry entry;
+    entry.group = "Edges";
+    entry.fileName = "aNone.png";
+    entry.bytes.append("x", 1);
+    PackResourceSink pack;
+    pack.addEntry(entry);
+    EXPECT_FALSE(pack.hadError());
+    entry.group = "Thumbnail_Edges"; // the same name in another group is fine
+    pack.addEntry(entry);
+    EXPECT_FALSE(pack.hadError());
+    pack.addEntry(entry);
+    EXPECT_TRUE(pack.hadError());
+
+    const auto target = juce::File(std::getenv("VELUMBRA_TEST_HOME")).getChildFile("refused-pack.bin");
+    ASSERT_TRUE(target.replaceWithText("before"));
+    EXPECT_FALSE(pack.writeToFile(target));
+    EXPECT_EQ(target.loadFileAsString(), "before");
+    target.deleteFile();
 }

@@ -1,15 +1,16 @@
-// Writes the generated resource entries into a folder, one sub-folder per
-// group: velumbra_generate_resources OUTPUT_FOLDER [--seed N]
+// Writes the resource pack of the generated entries:
+// velumbra_generate_resources OUTPUT.bin [--seed N]
+// The application reads it as Tessarine.bin beside its executable.
+#include "resources/generator/PackResourceSink.h"
 #include "resources/generator/ResourceGenerator.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [--seed N]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT.bin [--seed N]\n", argv[0]);
         return 2;
     }
     std::uint64_t seed = velumbra::resgen::ResourceGenerator::defaultSeed;
@@ -17,18 +18,19 @@ int main(int argc, char** argv)
         if (juce::String(argv[i]) == "--seed")
             seed = static_cast<std::uint64_t>(juce::String(argv[i + 1]).getLargeIntValue());
 
-    const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(argv[1]));
-    if (!folder.createDirectory())
+    const juce::File out = juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(argv[1]));
+    if (!out.getParentDirectory().createDirectory())
     {
-        std::fprintf(stderr, "cannot create %s\n", folder.getFullPathName().toRawUTF8());
+        std::fprintf(stderr, "cannot create %s\n", out.getParentDirectory().getFullPathName().toRawUTF8());
         return 1;
     }
-    velumbra::resgen::FolderResourceSink sink(folder);
-    velumbra::resgen::ResourceGenerator(seed).generate(sink);
-    if (sink.hadError())
+    velumbra::resgen::PackResourceSink pack;
+    velumbra::resgen::ResourceGenerator(seed).generate(pack);
+    if (!pack.writeToFile(out))
     {
-        std::fprintf(stderr, "writing into %s failed\n", folder.getFullPathName().toRawUTF8());
+        std::fprintf(stderr, "writing %s failed\n", out.getFullPathName().toRawUTF8());
         return 1;
     }
+    std::printf("%s (%d entries)\n", out.getFullPathName().toRawUTF8(), pack.getNumEntries());
     return 0;
 }
