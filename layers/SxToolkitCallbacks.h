@@ -1,0 +1,68 @@
+#pragma once
+
+// The listener interfaces of the widget toolkit that a layer implements. They
+// are declared with the layers, below the toolkit, because every layer is one
+// of them; the toolkit's controls call them.
+
+namespace juce
+{
+class Component;
+}
+
+class GenericImageList;
+class SegmentController;
+class SxMainTabComponent;
+
+// Reloads a widget's shown state from the variables it is bound to, without
+// notifying anyone.
+class SxUpdateComponent
+{
+public:
+    virtual ~SxUpdateComponent() = default;
+    virtual void update() {}
+};
+
+// The one-operation listener through which controls tell their owner that the
+// user changed them; owners tell their controls apart by component name.
+class SxControlChangedCallback
+{
+public:
+    virtual void controlChanged(juce::Component* control) {}
+
+protected:
+    ~SxControlChangedCallback() = default;
+};
+
+// The owner of an image list: told which entry the user chose.
+class GenericImageListCallback
+{
+public:
+    virtual ~GenericImageListCallback() = default;
+    virtual void imageListItemChosen(GenericImageList* list, int index) {}
+};
+
+// The owner of a segment bar: told which segment the user chose.
+class SegmentControllerCallback
+{
+public:
+    virtual void segmentChanged(int index, SegmentController* bar) {}
+
+protected:
+    ~SegmentControllerCallback() = default;
+};
+
+// The owner of a control-panel page: told when the page is selected.
+class SxMainTabComponentCallback
+{
+public:
+    virtual ~SxMainTabComponentCallback() = default;
+    virtual void tabPageSelected(SxMainTabComponent* page) {}
+};
+
+// The owner of a combo box: told when the selection changed.
+class SxComboBoxCallback
+{
+public:
+    virtual ~SxComboBoxCallback() = default;
+    virtual void comboBoxChanged(juce::Component* comboBox) {}
+};

@@ -1,0 +1,296 @@
+// A layer on its own: names, saved state, tools, control pages, add-ons,
+// sub-layers, region renders through the application and the user preset
+// folder.
+#include <gtest/gtest.h>
+
+#include "StubLayers.h"
+#include "foundation/SxAppServices.h"
+#include "foundation/SxPropertySet.h"
+#include "layers/AddonCallback.h"
+#include "layers/SxToolCallbacks.h"
+
+TEST(LayerBasics, NameDefaultsToTheTypeName)
+{
+    StubEffect layer;
+    EXPECT_EQ(layer.getName(), "Stub");
+    EXPECT_EQ(layer.getCategoryName(), "Stub");
+    layer.name = "Sky";
+    EXPECT_EQ(layer.getName(), "Sky");
+
+    SxPropertySet set;
+    set.setStringValue("layerName", "");
+    layer.loadState(set, nullptr);
+    EXPECT_EQ(layer.getName(), "Stub");
+}
+
+TEST(LayerBasics, LoadStateReadsVisibilityAsAnIntegerAndMarksDirty)
+{
+    struct Case
+    {
+        const char* stored; // null: key missing
+        bool visible;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"1", true}, Case{"7", true}, Case{"-1", true}, Case{nullptr, true}})
+    {
+        StubEffect layer;
+        layer.setVisible(!c.visible);
+        layer.setDirty(false);
+        SxPropertySet set;
+        if (c.stored != nullptr)
+            set.setStringValue("visible", c.stored);
+        layer.loadState(set, nullptr);
+        EXPECT_EQ(layer.isVisible(), c.visible) << (c.stored ? c.stored : "missing");
+        EXPECT_TRUE(layer.isDirty());
+        EXPECT_FLOAT_EQ(layer.opacity, 1.0f);
+    }
+}
+
+TEST(LayerBasics, SavedStateRoundTrips)
+{
+    StubEffect a;
+    a.name = "Portrait";
+    a.opacity = 0.25f;
+    a.setVisible(false);
+    SxPropertySet set;
+    a.saveState(set, nullptr);
+    EXPECT_EQ(set.getValue("layerName", {}), "Portrait");
+    EXPECT_EQ(set.getValue("layerOpacity", {}), "0.25");
+    EXPECT_EQ(set.getValue("visible", {}), "0");
+
+    StubEffect b;
+    b.loadState(set, nullptr);
+    EXPECT_EQ(b.name, "Portrait");
+    EXPECT_FLOAT_EQ(b.opacity, 0.25f);
+    EXPECT_FALSE(b.isVisible());
+}
+
+TEST(LayerTools, TheFirstToolOfTheListIsCurrent)
+{
+    StubEffect layer;
+    StubTool first, second;
+    layer.addTool(&first);
+    layer.addTool(&second);
+    EXPECT_EQ(layer.getCurrentTool(), &first);
+
+    layer.removeTool(&first);
+    EXPECT_EQ(layer.getCurrentTool(), &second);
+    layer.removeTool(&first); // not in the list: nothing changes
+    EXPECT_EQ(layer.getTools().size(), 1u);
+    layer.removeTool(&second);
+    EXPECT_EQ(layer.getCurrentTool(), nullptr);
+    EXPECT_FALSE(layer.hasTools());
+}
+
+TEST(LayerTools, SetCurrentToolActivatesOnlyAnInactiveTool)
+{
+    StubEffect layer;
+    RecordingLayerCallback callback;
+    layer.callback = &callback;
+    StubTool active, inactive;
+    active.active = true;
+
+    layer.setCurrentTool(&active);
+    EXPECT_EQ(layer.getCurrentTool(), &active);
+    EXPECT_TRUE(callback.activeToolRequests.empty());
+
+    layer.setCurrentTool(&inactive);
+    EXPECT_EQ(layer.getCurrentTool(), &inactive);
+    EXPECT_EQ(callback.activeToolRequests, (std::vector<LayerTool*>{&inactive}));
+}
+
+TEST(LayerTools, DeletingToolsForgetsTheActiveOne)
+{
+    StubHost host;
+    int deletions = 0;
+    {
+        StubEffect layer;
+        auto* a = new StubTool(&deletions);
+        auto* b = new StubTool(&deletions);
+        layer.addTool(a);
+        layer.addTool(b);
+        host.activeTool = b;
+        layer.deleteTools();
+        EXPECT_EQ(deletions, 2);
+        EXPECT_EQ(host.forgetCalls, 1);
+        EXPECT_EQ(host.activeTool, nullptr);
+        EXPECT_EQ(layer.getCurrentTool(), nullptr);
+
+        // The destructor deletes the tools still held.
+        layer.addTool(new StubTool(&deletions));
+    }
+    EXPECT_EQ(deletions, 3);
+}
+
+TEST(LayerControls, PagesAreBuiltNamedAndDestroyed)
+{
+    StubHost host;
+    RecordingLayerCallback callback;
+
+    struct ThreePages : StubEffect
+    {
+        int getNumTabPages() const override { return 3; }
+    };
+    for (int pages : {0, 3})
+    {
+        std::unique_ptr<StubEffect> layer(pages == 0 ? new StubEffect() : new ThreePages());
+        layer->callback = &callback;
+        StubTool kept;
+        layer->addTool(&kept);
+        layer->buildControls();
+        EXPECT_FALSE(layer->hasTools()); // emptied, not deleted
+
+        const auto tabs = layer->getTabPages();
+        ASSERT_EQ((int) tabs.size(), std::max(1, pages));
+        for (size_t i = 0; i < tabs.size(); ++i)
+        {
+            EXPECT_EQ(tabs[i]->getName(), juce::String((int) i));
+            EXPECT_EQ(tabs[i]->getBounds(), juce::Rectangle<int>(0, 0, 256, 1000));
+            EXPECT_EQ(tabs[i]->isVisible(), i == 0);
+        }
+        tabs[0]->addChildComponent(new juce::Component());
+
+        // The active tool belongs to the layer: the application lets go of it.
+        layer->addTool(&kept);
+        host.activeTool = &kept;
+        layer->destroyControls();
+        EXPECT_TRUE(layer->getTabPages().empty());
+        EXPECT_EQ(callback.activeToolRequests.back(), nullptr);
+        layer->removeTool(&kept);
+    }
+    EXPECT_EQ(host.pagesMade, 4);
+    EXPECT_EQ(StubEffect().getSelectedTabPage(), 0);
+}
+
+TEST(LayerControls, RegionRendersGoToTheApplication)
+{
+    StackFixture stack(6, 4);
+    auto* effect = stack.add<StubEffect>();
+
+    // No application: nothing happens and nothing breaks.
+    effect->repaintRect(SxFloatRect(0, 0, 1, 1), false);
+
+    StubHost host;
+    effect->repaintAll(true); // no output image yet: nothing
+    EXPECT_TRUE(host.regionRenders.empty());
+
+    stack.manager.render(nullptr, false, false);
+    effect->repaintAll(true);
+    effect->repaintRect(SxFloatRect(1, 2, 3, 3), false);
+    EXPECT_EQ(host.regionRenders,
+              (std::vector<SxFloatRect>{SxFloatRect(0, 0, 5, 3), SxFloatRect(1, 2, 3, 3)}));
+}
+
+TEST(LayerControls, TheLayerLimitAndWorkingSizeComeFromTheApplication)
+{
+    EXPECT_EQ(getMaxLayerCount(), 10);
+    EXPECT_EQ(getMaxWorkingSize(), SxFloatRect(0, 0, 1750, 1750));
+    StubHost host;
+    host.maxLayers = -1;
+    EXPECT_EQ(getMaxLayerCount(), -1);
+    EXPECT_EQ(getMaxWorkingSize(), SxFloatRect(0, 0, 1300, 1300));
+}
+
+namespace
+{
+class CountingAddon : public AddonCallback
+{
+public:
+    CountingAddon(Layer& owner, int* destroyed) : AddonCallback(owner), destroyedCounter(destroyed) {}
+    ~CountingAddon() override { ++*destroyedCounter; }
+    bool controlChanged(juce::Component*) override { return ++changes > 0; }
+    void buildControls(Layer*) override {}
+    void loadState(SxPropertySet&, LayerStateOptions*) override { ++loads; }
+    void saveState(SxPropertySet& set, LayerStateOptions*) override { set.setStringValue("addon", "1"); }
+    void imageChanged(SxImageRgbaBytes*, bool) override {}
+    void controlsClosed() override {}
+    void rescaleToImage(SxImageRgbaBytes*, SxImageRgbaBytes*) override {}
+    void restoreScale(SxImageRgbaBytes*, SxImageRgbaBytes*) override {}
+    int changes = 0;
+    int loads = 0;
+    int* destroyedCounter;
+};
+} // namespace
+
+TEST(LayerAddons, AddOnsAttachThemselvesAndReceiveTheLayersEvents)
+{
+    int destroyed = 0;
+    {
+        StubEffect layer;
+        auto* addon = new CountingAddon(layer, &destroyed);
+        auto* early = new CountingAddon(layer, &destroyed);
+        EXPECT_EQ(layer.getAddons().size(), 2u);
+        delete early;
+        EXPECT_EQ(layer.getAddons(), (std::vector<AddonCallback*>{addon}));
+
+        juce::Component control;
+        layer.controlChanged(&control);
+        EXPECT_EQ(addon->changes, 1);
+        SxPropertySet set;
+        layer.saveState(set, nullptr);
+        EXPECT_EQ(set.getValue("addon", {}), "1");
+        layer.loadState(set, nullptr);
+        EXPECT_EQ(addon->loads, 1);
+    }
+    EXPECT_EQ(destroyed, 2);
+}
+
+TEST(LayerSubLayers, InsertAndRemoveKeepTheListInOrder)
+{
+    StubEffect layer;
+    auto* a = new StubEffect();
+    auto* b = new StubEffect();
+    auto* c = new StubEffect();
+    layer.addSubLayer(a);
+    layer.addSubLayer(b);
+    layer.insertSubLayer(c, 0); // after position 0
+    EXPECT_EQ(layer.getSubLayers(), (std::vector<Layer*>{a, c, b}));
+
+    StubEffect stranger;
+    layer.removeSubLayer(&stranger);
+    EXPECT_EQ(layer.getSubLayers().size(), 3u);
+    layer.removeSubLayer(c);
+    delete c;
+    EXPECT_EQ(layer.getSubLayers(), (std::vector<Layer*>{a, b}));
+}
+
+TEST(LayerPresets, UserPresetsNeedMoreThanOneVisibleFile)
+{
+    StubEffect layer;
+    const auto folder = layer.getUserPresetFolder();
+    EXPECT_EQ(folder, SxAppServices::getUserDataFolder().getChildFile("EffectPresets").getChildFile("Stub"));
+    EXPECT_FALSE(layer.hasUserPresets());
+
+    const char bytes[] = "preset";
+    ASSERT_TRUE(Layer::writeUserPresetFile(layer, "one.pre", bytes, sizeof(bytes), {}));
+    ASSERT_TRUE(folder.getChildFile(".hidden").replaceWithText("x"));
+    EXPECT_FALSE(layer.hasUserPresets());
+
+    ASSERT_TRUE(Layer::writeUserPresetFile(layer, "two.pre", bytes, sizeof(bytes), {}));
+    EXPECT_TRUE(layer.hasUserPresets());
+
+    // Written again, a file is replaced.
+    ASSERT_TRUE(Layer::writeUserPresetFile(layer, "two.pre", "ab", 2, {}));
+    EXPECT_EQ(folder.getChildFile("two.pre").getSize(), 2);
+
+    ASSERT_TRUE(Layer::writeUserPresetFile(layer, "x.pre", "ab", 2, "Landscape"));
+    EXPECT_TRUE(folder.getSiblingFile("Landscape").getChildFile("x.pre").existsAsFile());
+}
+
+TEST(ToolCallbacks, DefaultsMapPointsUnchangedAndSpaceDabs)
+{
+    struct BrushClient : SxBrushToolCallback
+    {
+    } brush;
+    struct LineClient : SxBrushLineToolCallback
+    {
+    } line;
+
+    const SxStrokePoint p(10.5f, 20.25f, 0.5f, 1.0f, 0.1f, -0.2f);
+    const SxStrokePoint mapped = brush.mapPoint(p);
+    EXPECT_EQ(std::vector<float>({mapped.x, mapped.y, mapped.pressure, mapped.orientation, mapped.tiltX, mapped.tiltY}),
+              std::vector<float>({p.x, p.y, p.pressure, p.orientation, p.tiltX, p.tiltY}));
+    EXPECT_FLOAT_EQ(brush.getDabSpacing(40.0f), 5.0f);
+    EXPECT_FLOAT_EQ(line.getDabSpacing(40.0f), 8.0f);
+    EXPECT_EQ(brush.getMaskImage(), nullptr);
+    EXPECT_TRUE(line.shouldRerenderDirtyArea());
+}

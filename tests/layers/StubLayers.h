@@ -1,0 +1,215 @@
+#pragma once
+
+// Small layer kinds for the tests: an effect that fills its output with one
+// colour and counts its renders, a compositing layer, a canvas layer with a
+// final pass, and callbacks that record what they are asked.
+#include <vector>
+
+#include "image/SxImageRgbaBytes.h"
+#include "layers/Layer.h"
+#include "layers/LayerAppHost.h"
+#include "layers/LayerCallback.h"
+#include "layers/LayerManager.h"
+#include "layers/LayerManagerCallback.h"
+#include "layers/LayerRegistry.h"
+#include "layers/StaticImageLayer.h"
+#include "layers/LayerTool.h"
+
+// Paints its output in one colour; its output does not depend on the layers
+// below (like the painting effects).
+class StubEffect : public Layer
+{
+public:
+    StubEffect() { rerenderWhenLowerLayersChange = false; }
+    juce::String getClassName() const override { return "StubEffect"; }
+    Layer* createInstance() const override { return new StubEffect(); }
+    juce::String getTypeName() const override { return "Stub"; }
+
+    void process(LayerRenderParams* params) override
+    {
+        Layer::process(params);
+        ++processCount;
+        lastScale = params->scale;
+        if (outputImage != nullptr)
+            outputImage->fill(colour);
+    }
+
+    void saveState(SxPropertySet& set, LayerStateOptions* options) override
+    {
+        Layer::saveState(set, options);
+        set.setIntValue("strength", strength);
+    }
+    void loadState(SxPropertySet& set, LayerStateOptions* options) override
+    {
+        Layer::loadState(set, options);
+        strength = set.getIntValue("strength", 0);
+        ++loadCount;
+    }
+
+    SxRgbaPixel colour{255, 10, 20, 30};
+    int strength = 0;
+    int processCount = 0;
+    int loadCount = 0;
+    float lastScale = 0.0f;
+};
+
+// A second effect class, to tell classes apart in saved stacks.
+class OtherStubEffect : public StubEffect
+{
+public:
+    juce::String getClassName() const override { return "OtherStubEffect"; }
+    Layer* createInstance() const override { return new OtherStubEffect(); }
+};
+
+// Composites over the image below (keeps rerenderWhenLowerLayersChange set):
+// its output is a copy of its input.
+class StubCompositor : public Layer
+{
+public:
+    juce::String getClassName() const override { return "StubCompositor"; }
+    Layer* createInstance() const override { return new StubCompositor(); }
+    void process(LayerRenderParams* params) override
+    {
+        Layer::process(params);
+        ++processCount;
+        if (outputImage != nullptr && params->inputImage != nullptr)
+            outputImage->copyPixelsFrom(params->inputImage);
+    }
+    int processCount = 0;
+};
+
+// A canvas layer that is never written into layer presets and has a final
+// pass, which paints its final image in one colour.
+class StubCanvas : public StubCompositor
+{
+public:
+    StubCanvas() { includeInLayerPresets = false; }
+    juce::String getClassName() const override { return "StubCanvas"; }
+    Layer* createInstance() const override { return new StubCanvas(); }
+    bool isCanvasLayer() const override { return true; }
+    bool hasFinalPass() const override { return withFinalPass; }
+    SxImageRgbaBytes* renderFinalPass(LayerRenderParams* params) override
+    {
+        allocateFinalImage(params);
+        if (finalImage != nullptr)
+            finalImage->fill(SxRgbaPixel{255, 1, 2, 3});
+        return finalImage;
+    }
+    bool withFinalPass = false;
+};
+
+class RecordingManagerCallback : public LayerManagerCallback
+{
+public:
+    void renderRequested(bool showOverlay, const SxFloatRect* rect) override
+    {
+        ++renderRequests;
+        lastRectWasNull = rect == nullptr;
+    }
+    float getPreviewScale() override { return scale; }
+    void layerSelectionChanged() override { ++selectionChanges; }
+
+    float scale = 1.0f;
+    int renderRequests = 0;
+    int selectionChanges = 0;
+    bool lastRectWasNull = false;
+};
+
+// Registers the stub classes for one test and empties the registry after it.
+struct ScopedStubRegistry
+{
+    ScopedStubRegistry()
+    {
+        createLayerRegistry();
+        registerLayerPrototype(new StubEffect());
+        registerLayerPrototype(new OtherStubEffect());
+        registerLayerPrototype(new StubCompositor());
+        registerLayerPrototype(new StubCanvas());
+    }
+    ~ScopedStubRegistry() { destroyLayerRegistry(); }
+};
+
+// A manager holding a photo layer over an owned photo of the given size.
+struct StackFixture
+{
+    explicit StackFixture(int width = 8, int height = 6) : photo(new SxImageRgbaBytes(width, height))
+    {
+        photo->fill(SxRgbaPixel{255, 100, 100, 100});
+        photoLayer = new StaticImageLayer();
+        photoLayer->setPhoto(photo);
+        manager.addLayer(photoLayer);
+        manager.setCallback(&managerCallback);
+    }
+    ~StackFixture() { photo->release(); }
+
+    template <typename T>
+    T* add()
+    {
+        auto* layer = new T();
+        manager.addLayer(layer);
+        return layer;
+    }
+
+    SxImageRgbaBytes* photo;
+    StaticImageLayer* photoLayer;
+    RecordingManagerCallback managerCallback;
+    LayerManager manager;
+};
+
+// A tool that only knows whether it is active; counts its deletions.
+class StubTool : public LayerTool
+{
+public:
+    explicit StubTool(int* deletions = nullptr) : deletionCounter(deletions) {}
+    ~StubTool() override
+    {
+        if (deletionCounter != nullptr)
+            ++*deletionCounter;
+    }
+    bool isActive() const override { return active; }
+    bool active = false;
+    int* deletionCounter;
+};
+
+class RecordingLayerCallback : public LayerCallback
+{
+public:
+    void setActiveTool(LayerTool* tool) override
+    {
+        activeToolRequests.push_back(tool);
+    }
+    void layerChanged() override { ++changes; }
+    std::vector<LayerTool*> activeToolRequests;
+    int changes = 0;
+};
+
+// An application stand-in, installed for the lifetime of the object.
+class StubHost : public LayerAppHost
+{
+public:
+    StubHost() { LayerAppHost::setInstance(this); }
+    ~StubHost() override { LayerAppHost::setInstance(nullptr); }
+
+    void renderRegionNow(const SxFloatRect& rect, bool fastRender) override { regionRenders.push_back(rect); }
+    int getMaxLayerCount() override { return maxLayers; }
+    SxFloatRect getMaxWorkingSize() override { return {0.0f, 0.0f, 1300.0f, 1300.0f}; }
+    LayerTool* getActiveTool() override { return activeTool; }
+    void forgetActiveTool() override
+    {
+        activeTool = nullptr;
+        ++forgetCalls;
+    }
+    juce::Component* getControlsParent() override { return nullptr; }
+    juce::Component* createTabPage(bool showScrollbar) override
+    {
+        ++pagesMade;
+        return new juce::Component();
+    }
+    LayerPanelRow* createLayerPanelRow(Layer& layer) override { return nullptr; }
+
+    std::vector<SxFloatRect> regionRenders;
+    LayerTool* activeTool = nullptr;
+    int forgetCalls = 0;
+    int pagesMade = 0;
+    int maxLayers = 10;
+};
