@@ -146,6 +146,19 @@ bool SxFloatRect::clipTo(const SxFloatRect& other) noexcept
     return false;
 }
 
+void SxFloatRect::unionWith(const SxFloatRect& other) noexcept
+{
+    if (isEmptyValue())
+    {
+        *this = other;
+        return;
+    }
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    bottom = std::max(bottom, other.bottom);
+}
+
 void SxFloatRect::fitCentredInto(const SxFloatRect& other) noexcept
 {
     const int dw = static_cast<int>(right - left);

@@ -83,6 +83,9 @@ struct SxFloatRect
     // An empty rectangle takes other's values (result true); any other is cut
     // onto other, collapsing onto its nearest edge when they do not meet.
     bool clipTo(const SxFloatRect& other) noexcept;
+    // Grows this rectangle to cover other too. Only the exact empty value
+    // takes other's values; the all-zero rectangle counts as the pixel (0, 0).
+    void unionWith(const SxFloatRect& other) noexcept;
     void fitCentredInto(const SxFloatRect& other) noexcept;
     // A point on the border of a rectangle of this size, relative to its
     // top-left corner, drawn from the given generator (the process-wide

@@ -13,6 +13,8 @@ uniform sampler2D u_canvasTexture;
 uniform vec2 u_canvasTextureResolution;
 uniform float u_canvasTextureScale;
 uniform vec2 u_brush_tex_resolution;
+// Where the tile being drawn starts in the picture; (0, 0) for a single tile.
+uniform vec2 u_tileOrigin;
 void main()
 {
     vec4 t = texture2D(u_texture, tex_coord);
@@ -22,7 +24,10 @@ void main()
         return;
     }
     vec4 colour = vec4(_color.rgb, _color.a * _opacity * t.a);
-    vec2 world = (gl_FragCoord.xy + u_pos) / u_canvasTextureScale;
+    // The fragment position and the dab position are both relative to the
+    // tile; the tile origin added to each gives picture coordinates, so the
+    // grain runs on unbroken across tile seams.
+    vec2 world = (gl_FragCoord.xy + u_pos + 2.0 * u_tileOrigin) / u_canvasTextureScale;
     vec2 wrapped = mod(world, u_canvasTextureResolution);
     float grain = 1.0 - texture2D(u_canvasTexture, wrapped / u_canvasTextureResolution).r;
     float blend = min(_textureStrength / 0.35, 1.0);

@@ -162,6 +162,21 @@ TEST(SxFloatRect, ExtendClipAndFit)
     expectRect(r, 3, 0, 3, 50);
 }
 
+TEST(SxFloatRect, UnionWith)
+{
+    SxFloatRect r; // the empty value takes the other's values
+    r.unionWith({4, 5, 6, 7});
+    expectRect(r, 4, 5, 6, 7);
+    r.unionWith({-2, 6, 5, 20});
+    expectRect(r, -2, 5, 6, 20);
+    r.unionWith(SxFloatRect()); // uniting with nothing changes nothing
+    expectRect(r, -2, 5, 6, 20);
+
+    r = SxFloatRect(0, 0, 0, 0); // a real rectangle here, not an empty one
+    r.unionWith({10, 10, 12, 12});
+    expectRect(r, 0, 0, 12, 12);
+}
+
 TEST(SxFloatRect, RandomBorderPointIsOnTheBorderAndRepeatable)
 {
     const SxFloatRect r(10, 20, 19, 24); // 10 x 5

@@ -1,0 +1,132 @@
+#include "gpu/GPUImageComposite.h"
+
+#include "generated/ShaderTexts.h"
+#include "gpu/GLProgram.h"
+#include "gpu/GPUImageOpenGLESContext.h"
+#include "gpu/GPULog.h"
+#include "image/SxImageRgbaBytes.h"
+
+void GPUImageComposite::init()
+{
+    initWithShaders(compositeVertexText, compositeFragmentText);
+}
+
+void GPUImageComposite::deleteOutputTexture()
+{
+    if ((outputTexture != 0 || srcTexture != 0) && GPUImageOpenGLESContext::acquire())
+    {
+        if (outputTexture != 0)
+            glDeleteTextures(1, &outputTexture);
+        if (srcTexture != 0)
+            glDeleteTextures(1, &srcTexture);
+    }
+    outputTexture = 0;
+    srcTexture = 0;
+}
+
+bool GPUImageComposite::initWithShaders(const juce::String& vertexText, const juce::String& fragmentText)
+{
+    const bool ready = GPUImageFilter::initWithShaders(vertexText, fragmentText);
+    if (program != nullptr && program->isInitialized())
+    {
+        srcImageTextureUniform = program->uniformIndex("srcImageTexture");
+        texelWidthUniform = program->uniformIndex("texelWidth");
+        texelHeightUniform = program->uniformIndex("texelHeight");
+        srcWidthUniform = program->uniformIndex("srcWidth");
+        srcHeightUniform = program->uniformIndex("srcHeight");
+        strengthUniform = program->uniformIndex("strength");
+    }
+    strength = 1.0f;
+    setSrcRegion(SxStrokePoint(0.0f, 0.0f), SxStrokePoint(1.0f, 1.0f));
+    return ready;
+}
+
+void GPUImageComposite::setSrcRegion(SxStrokePoint origin, SxStrokePoint extent)
+{
+    setPointUniform(origin, "srcOrigin");
+    setPointUniform(extent, "srcScale");
+}
+
+void GPUImageComposite::setupForSize(SxStrokePoint)
+{
+    if (srcImage == nullptr || srcImage->getWidth() <= 0 || srcImage->getHeight() <= 0)
+        return;
+    texelWidthValue = static_cast<float>(1.0 / static_cast<double>(srcImage->getWidth()));
+    texelHeightValue = static_cast<float>(1.0 / static_cast<double>(srcImage->getHeight()));
+    if (program == nullptr || !GPUImageOpenGLESContext::acquire())
+        return;
+    program->use();
+    glUniform1f(texelWidthUniform, texelWidthValue);
+    glUniform1f(texelHeightUniform, texelHeightValue);
+}
+
+void GPUImageComposite::setStrength(float value)
+{
+    strength = value;
+    setFloatUniform(value, "strength");
+}
+
+void GPUImageComposite::setSrcImage(const SxImageRgbaBytes* image)
+{
+    srcImage = image;
+    if (image == nullptr)
+        return;
+    setFloatUniform(static_cast<float>(image->getWidth()), "srcWidth");
+    setFloatUniform(static_cast<float>(image->getHeight()), "srcHeight");
+}
+
+bool GPUImageComposite::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint texture)
+{
+    if (readBackPending)
+        return false;
+    // Without a source image there is nothing to combine with: no frame.
+    if (srcImage == nullptr || srcImage->getData() == nullptr || srcImage->getWidth() <= 0
+        || srcImage->getHeight() <= 0)
+    {
+        logGpuFailure(programName + ": drawn without a source image");
+        return false;
+    }
+    if (!isReady() || !GPUImageOpenGLESContext::acquire() || !bindFramebuffer())
+        return false;
+
+    takeGlErrors();
+    program->use();
+    applyUniforms();
+    glClearColor(backgroundColor[0], backgroundColor[1], backgroundColor[2], backgroundColor[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(inputImageTextureUniform, 0);
+
+    glEnableVertexAttribArray(static_cast<GLuint>(positionAttribute));
+    glEnableVertexAttribArray(static_cast<GLuint>(textureCoordinateAttribute));
+    glVertexAttribPointer(static_cast<GLuint>(positionAttribute), 2, GL_FLOAT, GL_FALSE, 0, vertices);
+    glVertexAttribPointer(static_cast<GLuint>(textureCoordinateAttribute), 2, GL_FLOAT, GL_FALSE, 0,
+                          textureCoordinates);
+
+    glActiveTexture(GL_TEXTURE3);
+    if (srcTexture != 0)
+        glDeleteTextures(1, &srcTexture);
+    glGenTextures(1, &srcTexture);
+    glBindTexture(GL_TEXTURE_2D, srcTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glUniform1i(srcImageTextureUniform, 3);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, srcImage->getWidth(), srcImage->getHeight(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, srcImage->getData());
+
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glActiveTexture(GL_TEXTURE0);
+
+    const juce::String errors = takeGlErrors();
+    if (errors.isNotEmpty())
+    {
+        logGpuFailure(programName + ": drawing failed (GL " + errors + ")");
+        return false;
+    }
+    return true;
+}

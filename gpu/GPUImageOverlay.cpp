@@ -1,0 +1,8 @@
+#include "gpu/GPUImageOverlay.h"
+
+#include "generated/ShaderTexts.h"
+
+void GPUImageOverlay::init()
+{
+    initWithShaders(compositeVertexText, overlayFragmentText);
+}

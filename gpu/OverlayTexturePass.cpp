@@ -1,0 +1,134 @@
+#include "gpu/OverlayTexturePass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "gpu/GPUImageOpenGLESContext.h"
+#include "gpu/GPUImageOverlay.h"
+#include "gpu/GPUImageRawDataInput.h"
+#include "gpu/GPULog.h"
+#include "gpu/TiledGpuPasses.h"
+#include "image/SxImageRgbaBytes.h"
+
+namespace
+{
+struct ImageReleaser
+{
+    void operator()(SxImageRgbaBytes* image) const { image->release(); }
+};
+using ImageHolder = std::unique_ptr<SxImageRgbaBytes, ImageReleaser>;
+
+SxStrokePoint sizeOf(const SxImageRgbaBytes& image)
+{
+    return SxStrokePoint(static_cast<float>(image.getWidth()), static_cast<float>(image.getHeight()));
+}
+
+// The texture's part under an image rectangle: the texels it covers, each
+// axis mapped by its own ratio, with one texel more on each side for the
+// filtering (kept inside the texture); and where in that part the rectangle's
+// own stretch of texture lies, as texture coordinates of the part.
+struct TexturePart
+{
+    SxFloatRect texels;
+    SxStrokePoint origin, extent;
+};
+
+TexturePart texturePartFor(const SxFloatRect& rect, SxStrokePoint imageSize, SxStrokePoint textureSize)
+{
+    const float w = imageSize.x, h = imageSize.y, tw = textureSize.x, th = textureSize.y;
+    const float fromX = rect.left / w * tw, toX = (rect.right + 1.0f) / w * tw;
+    const float fromY = rect.top / h * th, toY = (rect.bottom + 1.0f) / h * th;
+    const int left = std::clamp(static_cast<int>(std::floor(fromX)) - 1, 0, static_cast<int>(tw) - 1);
+    const int right = std::clamp(static_cast<int>(std::ceil(toX)), left, static_cast<int>(tw) - 1);
+    const int top = std::clamp(static_cast<int>(std::floor(fromY)) - 1, 0, static_cast<int>(th) - 1);
+    const int bottom = std::clamp(static_cast<int>(std::ceil(toY)), top, static_cast<int>(th) - 1);
+    const float partWidth = float(right - left + 1), partHeight = float(bottom - top + 1);
+    return {SxFloatRect(float(left), float(top), float(right), float(bottom)),
+            SxStrokePoint((fromX - float(left)) / partWidth, (fromY - float(top)) / partHeight),
+            SxStrokePoint((toX - fromX) / partWidth, (toY - fromY) / partHeight)};
+}
+
+// One overlay draw of pixels (read back into out, which may be pixels itself)
+// with the given region of source stretched over it.
+bool drawOverlay(const SxImageRgbaBytes& pixels, const SxImageRgbaBytes& source, SxStrokePoint origin,
+                 SxStrokePoint extent, float strength, SxImageRgbaBytes& out)
+{
+    auto input = std::make_unique<GPUImageRawDataInput>();
+    auto overlay = std::make_unique<GPUImageOverlay>();
+    overlay->useProgramCache = true;
+    bool ok = input->uploadBytes(pixels.getData(), sizeOf(pixels));
+    if (ok)
+    {
+        overlay->init();
+        overlay->setSrcImage(&source);
+        overlay->setSrcRegion(origin, extent);
+        overlay->setStrength(strength);
+        input->addTarget(overlay.get());
+        input->processData();
+        ok = overlay->readPixelsIntoImage(&out);
+    }
+    input->cleanUp();
+    overlay->cleanUp();
+    return ok;
+}
+} // namespace
+
+bool applyOverlayTextureGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* texture, float strength)
+{
+    if (image == nullptr || image->getData() == nullptr || image->getWidth() <= 0 || image->getHeight() <= 0)
+        return true;
+    if (texture == nullptr || texture->getData() == nullptr || texture->getWidth() <= 0 || texture->getHeight() <= 0)
+    {
+        logGpuFailure("applyOverlayTextureGpu: no texture to lay over the image");
+        return false;
+    }
+
+    struct ContextHold
+    {
+        bool ok = GPUImageOpenGLESContext::acquire();
+        ~ContextHold() { GPUImageOpenGLESContext::release(); }
+    } context;
+    if (!context.ok)
+        return false;
+    const int maximum = GPUImageOpenGLESContext::getMaxTextureSize();
+    const int tile = static_cast<int>(std::min(2000.0f, static_cast<float>(maximum)));
+    if (tile < 1)
+        return false;
+
+    const SxStrokePoint size = sizeOf(*image), textureSize = sizeOf(*texture);
+    int columns = 0, rows = 0;
+    getTileCounts(size, tile, columns, rows);
+    if (columns == 1 && rows == 1)
+        return drawOverlay(*image, *texture, SxStrokePoint(0.0f, 0.0f), SxStrokePoint(1.0f, 1.0f), strength, *image);
+
+    // Tiles are written back as they are done; a failure puts the picture back.
+    ImageHolder before(image->clone());
+    bool ok = true;
+    for (int column = 0; column < columns && ok; ++column)
+        for (int row = 0; row < rows && ok; ++row)
+        {
+            SxFloatRect rect;
+            getTileRect(rect, size, tile, column, row);
+            const int width = static_cast<int>(rect.right - rect.left) + 1;
+            const int height = static_cast<int>(rect.bottom - rect.top) + 1;
+            ImageHolder pixels(new SxImageRgbaBytes(width, height));
+            pixels->copyRectRowsFrom(image, rect, SxStrokePoint(0.0f, 0.0f));
+
+            const TexturePart part = texturePartFor(rect, size, textureSize);
+            ImageHolder source(new SxImageRgbaBytes(static_cast<int>(part.texels.right - part.texels.left) + 1,
+                                                    static_cast<int>(part.texels.bottom - part.texels.top) + 1));
+            source->copyRectFrom(texture, part.texels, SxStrokePoint(0.0f, 0.0f));
+
+            ok = drawOverlay(*pixels, *source, part.origin, part.extent, strength, *pixels);
+            if (ok)
+                image->copyRectFrom(pixels.get(), SxFloatRect(0.0f, 0.0f, float(width - 1), float(height - 1)),
+                                    SxStrokePoint(rect.left, rect.top));
+        }
+    if (!ok)
+    {
+        logGpuFailure("applyOverlayTextureGpu: a tile could not be drawn; the image is left unchanged");
+        image->copyPixelsFrom(before.get());
+    }
+    return ok;
+}

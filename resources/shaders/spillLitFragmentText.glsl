@@ -1,0 +1,71 @@
+//! fragment contrast swizzle with=brushVertexText
+precision highp float;
+varying vec2 tex_coord;
+uniform sampler2D u_texture;
+uniform vec2 u_resolution;
+uniform vec4 u_color;
+uniform float u_opacity;
+uniform bool u_do_use_grey_scale;
+uniform sampler2D u_canvasTexture;
+uniform vec2 u_canvasTextureResolution;
+uniform float u_canvasTextureScale;
+uniform float u_useTexture;
+uniform vec3 u_options;
+uniform vec2 u_pos;
+uniform vec2 u_brush_tex_resolution;
+uniform sampler2D u_origImage;
+uniform vec2 u_origImageTextureResolution;
+uniform float u_spill;
+uniform highp vec3 lightNormal;
+uniform highp vec4 lightColor;
+uniform highp float normalizedHeight;
+uniform highp float lightAdjuster;
+uniform highp float shadowAdjuster;
+
+vec4 shadePixel(vec4 color, vec4 light, vec3 normal, vec3 toLight)
+{
+    float d = dot(toLight, normal) / length(normal);
+    if (d > toLight.z)
+        color.rgb += light.rgb * (d - toLight.z) * light.a * lightAdjuster;
+    else
+        color.rgb -= light.rgb * (toLight.z - d) * light.a * shadowAdjuster;
+    return color;
+}
+
+float brushAlpha(float i, float j)
+{
+    return texture2D(u_texture, tex_coord + vec2(i, j) * 1.5 / u_brush_tex_resolution).a;
+}
+
+void main()
+{
+    vec4 t = texture2D(u_texture, tex_coord);
+    if (!u_do_use_grey_scale)
+    {
+        gl_FragColor = vec4(t.r * t.a, t.r * t.a, t.r * t.a, t.a * u_opacity);
+        return;
+    }
+    vec4 colour = vec4(u_color.rgb, u_color.a * u_opacity * t.a);
+
+    vec2 world = (gl_FragCoord.xy + u_pos) / u_canvasTextureScale;
+    vec2 wrapped = mod(world, u_canvasTextureResolution);
+    float grain = 1.0 - texture2D(u_canvasTexture, wrapped / u_canvasTextureResolution).r;
+    float blend = min(u_useTexture / 0.35, 1.0);
+    colour.a *= (1.0 - blend) + blend * min(contrast(grain, u_useTexture * 0.125) * (1.0 + (1.0 - u_useTexture * 0.5)), 1.0);
+
+    vec3 o = swizzleIn(texture2D(u_origImage, gl_FragCoord.xy / u_resolution)).rgb;
+    float k1 = sqrt(0.241 * o.r * o.r + 0.691 * o.g * o.g + 0.068 * o.b * o.b);
+    float k2 = u_options.r;
+    colour.a *= 1.0 - min(abs(k2 - k1) * 1.65 * u_spill, 1.0);
+
+    float b00 = brushAlpha(-1.0, -1.0);
+    float b10 = brushAlpha(0.0, -1.0);
+    float b20 = brushAlpha(1.0, -1.0);
+    float b01 = brushAlpha(-1.0, 0.0);
+    float b21 = brushAlpha(1.0, 0.0);
+    float b02 = brushAlpha(-1.0, 1.0);
+    float b12 = brushAlpha(0.0, 1.0);
+    float b22 = brushAlpha(1.0, 1.0);
+    vec3 normal = normalize(vec3((b00 + b01 + b02) - (b20 + b21 + b22), (b00 + b10 + b20) - (b02 + b12 + b22), normalizedHeight));
+    gl_FragColor = shadePixel(colour, lightColor, normal, lightNormal);
+}

@@ -1,0 +1,317 @@
+#include "tests/gpu/GpuTestSupport.h"
+#include "tests/gpu/SpriteTestSupport.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "gpu/Sprite.h"
+#include "gpu/SpriteRenderer.h"
+#include "gpu/SpriteRendererVBOTextured.h"
+#include "gpu/SpriteRendererVBOTextured_Spill.h"
+#include "gpu/SpriteSheet.h"
+#include "image/SxImageAlphaByte.h"
+
+namespace
+{
+// A two-frame atlas of 16 x 16 frames: frame 0 a dome (alpha falling from 1
+// at the centre to 0 at the rim), frame 1 an opaque square; white throughout.
+std::unique_ptr<SpriteSheet> makeTwoFrameSheet()
+{
+    auto* image = new SxImageRgbaBytes(32, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            const float dx = (x + 0.5f - 8.0f) / 7.0f, dy = (y + 0.5f - 8.0f) / 7.0f;
+            const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+            const auto dome = static_cast<std::uint8_t>(255.0f * (1.0f - d * d));
+            image->setPixel(SxRgbaPixel::fromArgb(dome, 255, 255, 255), x, y);
+            image->setPixel(SxRgbaPixel::fromArgb(255, 255, 255, 255), x + 16, y);
+        }
+    auto sheet = std::make_unique<SpriteSheet>();
+    sheet->load(image, atlasText({{0, 0, 16, 16}, {16, 0, 16, 16}}), 1.0f);
+    return sheet;
+}
+
+struct SpriteSet
+{
+    std::vector<std::unique_ptr<Sprite>> owned;
+    SpriteList list;
+
+    Sprite& add()
+    {
+        owned.push_back(std::make_unique<Sprite>());
+        list.push_back(owned.back().get());
+        return *owned.back();
+    }
+};
+
+// Seeded dabs of both frames scattered over (and past the edges of) a picture.
+void addRandomDabs(SpriteSet& set, SpriteSheet& sheet, int count, int width, int height, juce::int64 seed)
+{
+    juce::Random random(seed);
+    for (int i = 0; i < count; ++i)
+    {
+        Sprite& s = set.add();
+        s.setTextureStrength(random.nextFloat());
+        s.setSheetFrame(sheet, random.nextInt(2));
+        const float size = 4.0f + random.nextFloat() * 20.0f;
+        s.setSize(size, size * (0.5f + random.nextFloat()));
+        s.setPosition(random.nextFloat() * (width + 20) - 15.0f, random.nextFloat() * (height + 20) - 15.0f);
+        s.setOrientation(random.nextFloat() * 6.28f);
+        s.setColor(SxRgbaPixel::fromArgb(static_cast<std::uint8_t>(128 + random.nextInt(128)),
+                                         static_cast<std::uint8_t>(random.nextInt(256)),
+                                         static_cast<std::uint8_t>(random.nextInt(256)),
+                                         static_cast<std::uint8_t>(random.nextInt(256))));
+        s.setOpacity(0.3f + 0.7f * random.nextFloat());
+        s.setOptions(random.nextFloat(), 0.0f, 0.0f);
+    }
+}
+
+// Colour differences weighted by alpha: a nearly transparent pixel's colour
+// is not worth comparing after un-premultiplying.
+int largestPremultipliedDifference(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const SxRgbaPixel p = a.getPixel(x, y), q = b.getPixel(x, y);
+            worst = std::max(worst, std::abs(p.alpha - q.alpha));
+            const int channels[3][2] = {{p.red, q.red}, {p.green, q.green}, {p.blue, q.blue}};
+            for (const auto& c : channels)
+                worst = std::max(worst, std::abs(c[0] * p.alpha - c[1] * q.alpha) / 255);
+        }
+    return worst;
+}
+
+void fillCanvas(SxImageAlphaByte& canvas)
+{
+    juce::Random random(7);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            canvas.setValue(x, y, static_cast<std::uint8_t>(random.nextInt(256)));
+}
+
+std::vector<std::pair<float, float>> positionsOf(const SpriteList& list)
+{
+    std::vector<std::pair<float, float>> positions;
+    for (const Sprite* s : list)
+        positions.emplace_back(s->positionX, s->positionY);
+    return positions;
+}
+} // namespace
+
+using SpriteRendererTest = GpuTest;
+
+// Drawn in tiles of 32 on a lowered texture limit, the picture is the one a
+// single tile gives, with and without canvas grain and with the lit renderer;
+// the sprites are where they were afterwards.
+TEST_F(SpriteRendererTest, TiledRenderEqualsSingleTileRender)
+{
+    const ScopedGpuRender render;
+    auto sheet = makeTwoFrameSheet();
+    SxImageAlphaByte canvas(16, 12);
+    fillCanvas(canvas);
+    SxImageRgbaBytes photo = makeRandomImage(37, 23, 11);
+    SpriteSet set;
+    addRandomDabs(set, *sheet, 300, 100, 70, 3);
+    const auto positions = positionsOf(set.list);
+
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<SpriteRendererVBOTextured>()> make;
+    };
+    const Case cases[] = {
+        {"plain", [&] { return std::make_unique<SpriteRendererVBOTextured>(sheet.get(), nullptr, 1.0f); }},
+        {"canvas", [&] { return std::make_unique<SpriteRendererVBOTextured>(sheet.get(), &canvas, 1.5f); }},
+        {"lit with spill",
+         [&] {
+             return std::make_unique<SpriteRendererVBOTextured_Spill>(sheet.get(), &canvas, 1.5f, &photo, 0.6f,
+                                                                     -45.0f, 55.0f, 1.0f,
+                                                                     SxRgbaPixel::fromWord(0xffffffffu));
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SxImageRgbaBytes single(100, 70), tiled(100, 70);
+        GPUImageOpenGLESContext::setMaxTextureSizeLimit(0);
+        ASSERT_TRUE(c.make()->renderSprites(&single, &set.list, 100, 70, true, nullptr, true, true, 0, 1, false))
+            << c.name;
+        GPUImageOpenGLESContext::setMaxTextureSizeLimit(32);
+        ASSERT_TRUE(c.make()->renderSprites(&tiled, &set.list, 100, 70, true, nullptr, true, true, 0, 1, false))
+            << c.name;
+        EXPECT_LE(largestPremultipliedDifference(single, tiled), 2) << c.name;
+        EXPECT_EQ(positionsOf(set.list), positions) << c.name;
+
+        // Something was drawn: a fair share of the picture is covered.
+        int covered = 0;
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 100; ++x)
+                covered += single.getPixel(x, y).alpha > 0 ? 1 : 0;
+        EXPECT_GT(covered, 3000) << c.name;
+    }
+}
+
+TEST_F(SpriteRendererTest, BatchesAndFractionRanges)
+{
+    const ScopedGpuRender render;
+    auto sheet = makeTwoFrameSheet();
+    SpriteSet set;
+    for (int i = 0; i < 5000; ++i)
+    {
+        Sprite& s = set.add();
+        s.setSheetFrame(*sheet, 1);
+        s.setSize(1, 1);
+        s.setPosition(float(i % 100), float(i / 100));
+    }
+    SpriteRendererVBOTextured renderer(sheet.get(), nullptr, 1.0f);
+    SxImageRgbaBytes target(100, 50);
+
+    SpriteList first(set.list.begin(), set.list.begin() + 4500);
+    ASSERT_TRUE(renderer.renderSprites(&target, &first, 0, 0, true, nullptr, false, false, 0.3f, 0.4f, false));
+    EXPECT_EQ(renderer.getLastBatchSizes(), (std::vector<int>{2000, 2000, 500})); // the fractions are not used
+    EXPECT_EQ(target.getPixel(99, 44).alpha, 255);
+    EXPECT_EQ(target.getPixel(0, 45).alpha, 0);
+
+    // The second half of 5000 sprites: sprites 2500 to 4999, in 2000 and 500.
+    SpriteRendererVBOTextured half(sheet.get(), nullptr, 1.0f);
+    ASSERT_TRUE(half.drawBatched(&target, &set.list, true, nullptr, true, true, 0.5f, 1.0f));
+    EXPECT_EQ(half.getLastBatchSizes(), (std::vector<int>{2000, 500}));
+    for (int i = 0; i < 5000; i += 7)
+        ASSERT_EQ(target.getPixel(i % 100, i / 100).alpha, i >= 2500 ? 255 : 0) << i;
+
+    // Null entries are passed over; an empty range still clears the picture.
+    SpriteList withGaps{nullptr, set.list[0], nullptr};
+    SpriteRendererVBOTextured fresh(sheet.get(), nullptr, 1.0f);
+    ASSERT_TRUE(fresh.renderSprites(&target, &withGaps, 0, 0, true, nullptr, true, true, 0, 1, false));
+    EXPECT_EQ(fresh.getLastBatchSizes(), std::vector<int>{1});
+    EXPECT_EQ(target.getPixel(0, 0).alpha, 255);
+    EXPECT_EQ(target.getPixel(1, 0).alpha, 0);
+}
+
+// The per-sprite render of the base: its fraction range, a framebuffer kept
+// for a second render, and erasing.
+TEST_F(SpriteRendererTest, PerSpriteRenderRangesKeepsAndErases)
+{
+    const ScopedGpuRender render;
+    auto sheet = makeTwoFrameSheet();
+    SpriteSet set;
+    for (int i = 0; i < 10; ++i)
+    {
+        Sprite& s = set.add();
+        s.setSheetFrame(*sheet, 1);
+        s.setSize(1, 1);
+        s.setPosition(float(i), 0.0f);
+        s.setColor(SxRgbaPixel::fromArgb(255, 200, 40, 10));
+    }
+    SpriteRenderer renderer(sheet.get());
+    SxImageRgbaBytes target(10, 2);
+    ASSERT_TRUE(renderer.renderSprites(&target, &set.list, 10, 2, true, nullptr, true, false, 0.25f, 0.75f, false));
+    // Not released: read raw (premultiplied, texture order).
+    ASSERT_TRUE(renderer.renderSprites(&target, &set.list, 10, 2, true, nullptr, false, true, 0.9f, 1.0f, false));
+    for (int i = 0; i < 10; ++i)
+    {
+        const bool drawn = (i >= 2 && i <= 6) || i == 9;
+        EXPECT_EQ(target.getPixel(i, 0).alpha, drawn ? 255 : 0) << i;
+        if (drawn)
+        {
+            EXPECT_EQ(target.getPixel(i, 0), SxRgbaPixel::fromArgb(255, 200, 40, 10)) << i;
+        }
+    }
+
+    // Erasing with an opaque dab clears where it lands; half an alpha halves.
+    ASSERT_TRUE(renderer.renderSprites(&target, &set.list, 10, 2, true, nullptr, true, false, 0.0f, 1.0f, false));
+    SpriteList erasers{set.list[3], set.list[4]};
+    set.list[4]->setOpacity(0.5f);
+    ASSERT_TRUE(renderer.renderSprites(&target, &erasers, 10, 2, true, nullptr, false, true, 0.0f, 1.0f, true));
+    EXPECT_EQ(target.getPixel(2, 0).alpha, 255);
+    EXPECT_EQ(target.getPixel(3, 0).alpha, 0);
+    EXPECT_NEAR(target.getPixel(4, 0).alpha, 128, 1);
+    EXPECT_NEAR(target.getPixel(4, 0).red, 200, 2);
+
+    // Adding to a framebuffer that no earlier render kept is refused.
+    SpriteRenderer unkept(sheet.get());
+    EXPECT_FALSE(unkept.renderSprites(&target, &set.list, 10, 2, true, nullptr, false, true, 0.0f, 1.0f, false));
+}
+
+TEST_F(SpriteRendererTest, LitReliefAndSpillUniforms)
+{
+    EXPECT_FLOAT_EQ(SpriteRendererVBOTextured_Spill::normalizedHeightFor(1.0f, 1.0f), 25.0f);
+    EXPECT_FLOAT_EQ(SpriteRendererVBOTextured_Spill::normalizedHeightFor(1.0f, 0.0f), 10000.0f);
+}
+
+// A large dome-shaped dab lit from the upper left: brighter on its upper-left
+// flank, darker on its lower-right one, also when the dab is turned half
+// round; with a light of alpha 0 it stays flat.
+TEST_F(SpriteRendererTest, LitDabIsBrightTowardTheLightAndDarkAway)
+{
+    const ScopedGpuRender render;
+    auto sheet = makeTwoFrameSheet();
+    SxImageAlphaByte canvas(4, 4);
+    canvas.fill(0);
+    for (const float turn : {0.0f, 3.14159265f, 1.3f})
+        for (const bool lightOn : {true, false})
+        {
+            SpriteSet set;
+            Sprite& dab = set.add();
+            dab.setSheetFrame(*sheet, 0);
+            dab.setSize(60, 60);
+            dab.setPosition(10, 10);
+            dab.setOrientation(turn);
+            dab.setColor(SxRgbaPixel::fromArgb(255, 128, 128, 128));
+            SpriteRendererVBOTextured_Spill renderer(
+                sheet.get(), &canvas, 1.0f, nullptr, 0.0f, -45.0f, 55.0f, 1.0f,
+                SxRgbaPixel::fromArgb(lightOn ? 255 : 0, 255, 255, 255));
+            SxImageRgbaBytes target(80, 80);
+            ASSERT_TRUE(renderer.renderSprites(&target, &set.list, 0, 0, true, nullptr, true, true, 0, 1, false));
+            const SxRgbaPixel upperLeft = target.getPixel(28, 28), lowerRight = target.getPixel(52, 52);
+            const SxRgbaPixel centre = target.getPixel(40, 40);
+            if (lightOn)
+            {
+                EXPECT_GT(upperLeft.red, centre.red + 5) << turn;
+                EXPECT_LT(lowerRight.red, centre.red - 5) << turn;
+            }
+            else
+            {
+                EXPECT_NEAR(upperLeft.red, 128, 1) << turn;
+                EXPECT_NEAR(lowerRight.red, 128, 1) << turn;
+                EXPECT_NEAR(centre.red, 128, 1) << turn;
+            }
+            EXPECT_EQ(upperLeft.red, upperLeft.blue);
+        }
+}
+
+// Spill lowers a dab's alpha by how far the photograph's brightness under it
+// is from the dab's reference brightness; spill 0 leaves it.
+TEST_F(SpriteRendererTest, SpillFadesDabsThatDoNotConformToThePhoto)
+{
+    const ScopedGpuRender render;
+    auto sheet = makeTwoFrameSheet();
+    SxImageAlphaByte canvas(4, 4);
+    canvas.fill(0);
+    SxImageRgbaBytes photo(10, 10);
+    photo.fill(SxRgbaPixel::fromArgb(255, 51, 51, 51)); // brightness 0.2
+    struct Case
+    {
+        float spill, reference;
+        int alpha;
+    };
+    const Case cases[] = {{0.0f, 0.9f, 255}, {1.0f, 0.2f, 255}, {1.0f, 0.85f, 0}, {1.0f, 0.5f, 128},
+                          {0.5f, 0.5f, 191}};
+    for (const auto& c : cases)
+    {
+        SpriteSet set;
+        Sprite& dab = set.add();
+        dab.setSheetFrame(*sheet, 1);
+        dab.setSize(20, 20);
+        dab.setOptions(c.reference, 0, 0);
+        SpriteRendererVBOTextured_Spill renderer(sheet.get(), &canvas, 1.0f, &photo, c.spill, -45.0f, 55.0f, 1.0f,
+                                                 SxRgbaPixel::fromWord(0xffffffffu));
+        SxImageRgbaBytes target(20, 20);
+        ASSERT_TRUE(renderer.renderSprites(&target, &set.list, 0, 0, true, nullptr, true, true, 0, 1, false));
+        // 1 - min(|k2 - k1| x 1.65 x spill, 1) of 255.
+        EXPECT_NEAR(target.getPixel(10, 10).alpha, c.alpha, 2) << c.spill << " " << c.reference;
+    }
+}
