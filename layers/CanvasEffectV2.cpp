@@ -1,0 +1,343 @@
+// The canvas layer: settings, their storage, the edge placement and the
+// custom edge picture.
+#include "layers/CanvasEffectV2.h"
+
+#include <algorithm>
+
+#include "foundation/SxPropertySet.h"
+#include "image/SxImageAlphaByte.h"
+#include "image/SxImageRgbaBytes.h"
+#include "image/SxRandomNumbers.h"
+#include "image/SxResourcePack.h"
+#include "layers/DocumentOverlay.h"
+#include "layers/LayerCallback.h"
+#include "layers/LayerManager.h"
+
+namespace
+{
+const juce::String edgeListGroup{"Thumbnail_Edges"};
+
+template <typename Image>
+void releaseImage(Image*& image) noexcept
+{
+    if (image != nullptr)
+        image->release();
+    image = nullptr;
+}
+} // namespace
+
+CanvasEffectV2::CanvasEffectV2()
+{
+    CanvasEffectV2::initSettings();
+}
+
+CanvasEffectV2::~CanvasEffectV2()
+{
+    releaseImage(edgeMask);
+    releaseImage(canvasImage);
+    releaseImage(dragPreview);
+    releaseImage(paintedEdgeMask);
+    releaseImage(customEdge);
+}
+
+Layer* CanvasEffectV2::createInstance() const
+{
+    return new CanvasEffectV2();
+}
+
+//==== Settings =================================================================
+
+void CanvasEffectV2::initSettings()
+{
+    setCanvasDefaults();
+    strokeSizeStrength = 0.75f;
+    canvasBlendStrength = 0.75f;
+    paintedEdgeStrength = 0.75f;
+    randomizeSettings();
+}
+
+void CanvasEffectV2::randomizeSettings()
+{
+    strokeSizeStrength = 0.25f + 0.75f * systemRandomFloat();
+    canvasBlendStrength = 0.25f + 0.75f * systemRandomFloat();
+    paintedEdgeStrength = 0.25f + 0.75f * systemRandomFloat();
+    randomizeCanvasSettings();
+    // Random settings never choose the user's own picture.
+    paintedEdgeStyleMode = (int) (2.0f * systemRandomFloat());
+    const float entryDraw = systemRandomFloat();
+    const juce::StringArray names = getResourcePackEntryNames(edgeListGroup, false);
+    if (!names.isEmpty())
+        edgeImageName = names[std::clamp((int) (entryDraw * (float) names.size()), 0, names.size() - 1)];
+    dropEdgeMask();
+    refreshControls();
+    if (manager != nullptr)
+        manager->markAllDirty();
+}
+
+//==== Storage ===================================================================
+
+SxStrokePoint CanvasEffectV2::getWorkingSize() const
+{
+    if (callback != nullptr)
+        if (const SxImageRgbaBytes* working = callback->getWorkingImage())
+            if (working->getWidth() > 0 && working->getHeight() > 0)
+                return {(float) working->getWidth(), (float) working->getHeight(), 1.0f, 0.0f, 0.0f, 0.0f};
+    // Without an application the layer's own output stands for the working
+    // image; without either the stored frame is taken as it is.
+    if (outputImage != nullptr && outputImage->getWidth() > 0 && outputImage->getHeight() > 0)
+        return {(float) outputImage->getWidth(), (float) outputImage->getHeight(), 1.0f, 0.0f, 0.0f, 0.0f};
+    return {1000.0f, 1000.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+}
+
+void CanvasEffectV2::saveState(SxPropertySet& set, LayerStateOptions* options)
+{
+    Layer::saveState(set, options);
+    saveCanvasSettings(set);
+    set.setStringValue("edgeImageName", edgeImageName);
+    set.setFloatValue("paintedEdgeStrength", paintedEdgeStrength);
+    set.setFloatValue("strokeSizeStrength", strokeSizeStrength);
+    set.setFloatValue("canvasBlendStrength", canvasBlendStrength);
+    set.setIntValue("paintedEdgeStyleMode", paintedEdgeStyleMode);
+
+    // The custom picture travels only while it is in use.
+    if (paintedEdgeStyleMode == styleCustom && customEdge != nullptr)
+    {
+        set.setStringValue("customEdgeName", customEdgeName);
+        if (options != nullptr && options->nested)
+            set.addAlphaImage(customEdge, customEdgeName);
+        else
+            customEdge->writeToPropertySet(set, "customEdge", false);
+    }
+    else
+    {
+        set.setStringValue("customEdgeName", {});
+    }
+
+    edgePlacement.writeToPropertySet(set, "edgePlacement", getWorkingSize(), 1);
+}
+
+void CanvasEffectV2::loadState(SxPropertySet& set, LayerStateOptions* options)
+{
+    dropEdgeMask();
+    releaseImage(customEdge);
+    deleteCanvasImage();
+
+    loadCanvasSettings(set);
+    publishCanvasSettings();
+
+    customEdgeName = set.getValue("customEdgeName", {});
+    edgeImageName = set.containsKey("edgeImageName") ? set.getValue("edgeImageName", {}) : juce::String("aNone");
+    if (set.containsKey("paintedEdgeStrength"))
+        paintedEdgeStrength = (float) set.getDoubleValue("paintedEdgeStrength", 0.0);
+    if (set.containsKey("strokeSizeStrength"))
+        strokeSizeStrength = (float) set.getDoubleValue("strokeSizeStrength", 0.0);
+    if (set.containsKey("canvasBlendStrength"))
+        canvasBlendStrength = (float) set.getDoubleValue("canvasBlendStrength", 0.0);
+
+    const SxStrokePoint working = getWorkingSize();
+    if (set.containsKey("edgePlacement"))
+        edgePlacement.readFromPropertySet(set, "edgePlacement", working, 1);
+    else
+        setWholeImagePlacement(working.x, working.y);
+
+    paintedEdgeStyleMode = set.getIntValue("paintedEdgeStyleMode", 0);
+    if (paintedEdgeStyleMode == styleCustom)
+    {
+        if (options != nullptr && options->nested)
+        {
+            if (SxImageAlphaByte* stored = set.getAlphaImage(customEdgeName))
+                setCustomEdge(stored);
+        }
+        else
+        {
+            customEdge = SxImageAlphaByte::createFromPropertySet(set, "customEdge", false);
+        }
+    }
+
+    Layer::loadState(set, options);
+    refreshControls();
+}
+
+//==== Images ======================================================================
+
+void CanvasEffectV2::setWholeImagePlacement(float width, float height)
+{
+    edgePlacement.center = SxStrokePoint(width / 2.0f, height / 2.0f);
+    edgePlacement.orientation = 0.0;
+    edgePlacement.scale = SxStrokePoint(width, height);
+    edgePlacement.update();
+}
+
+void CanvasEffectV2::sourceImageChanged(SxImageRgbaBytes* image, bool flag)
+{
+    dropEdgeMask();
+    releaseImage(customEdge);
+    deleteCanvasImage();
+    if (image != nullptr)
+        setWholeImagePlacement((float) image->getWidth(), (float) image->getHeight());
+    Layer::sourceImageChanged(image, flag);
+}
+
+void CanvasEffectV2::rescaleToImage(SxImageRgbaBytes* from, SxImageRgbaBytes* to)
+{
+    Layer::rescaleToImage(from, to);
+    if (from == nullptr || to == nullptr || from->getWidth() <= 0 || from->getHeight() <= 0)
+        return;
+    edgePlacement.rescale({(float) to->getWidth(), (float) to->getHeight()},
+                          {(float) from->getWidth(), (float) from->getHeight()}, rescaleStretch);
+    edgePlacement.update();
+}
+
+void CanvasEffectV2::restoreScale(SxImageRgbaBytes* from, SxImageRgbaBytes* to)
+{
+    Layer::restoreScale(from, to);
+    if (from == nullptr || to == nullptr || to->getWidth() <= 0 || to->getHeight() <= 0)
+        return;
+    edgePlacement.rescale({(float) from->getWidth(), (float) from->getHeight()},
+                          {(float) to->getWidth(), (float) to->getHeight()}, rescaleStretch);
+    edgePlacement.update();
+}
+
+void CanvasEffectV2::destroyControls()
+{
+    Layer::destroyControls();
+}
+
+void CanvasEffectV2::dropEdgeMask() noexcept
+{
+    releaseImage(edgeMask);
+}
+
+void CanvasEffectV2::deleteCanvasImage() noexcept
+{
+    releaseImage(canvasImage);
+}
+
+void CanvasEffectV2::deleteDragPreview() noexcept
+{
+    releaseImage(dragPreview);
+}
+
+void CanvasEffectV2::setCustomEdge(SxImageAlphaByte* edge) noexcept
+{
+    if (edge != nullptr)
+        edge->retain();
+    releaseImage(customEdge);
+    customEdge = edge;
+}
+
+//==== Edge choices =================================================================
+
+void CanvasEffectV2::resetEdgePlacement()
+{
+    const SxStrokePoint working = getWorkingSize();
+    setWholeImagePlacement(working.x, working.y);
+    refreshControls();
+    notifyLayerCallback();
+    requestRender(nullptr);
+}
+
+void CanvasEffectV2::invertCustomEdge()
+{
+    if (customEdge != nullptr)
+        customEdge->invert();
+    dropEdgeMask();
+    refreshControls();
+    notifyLayerCallback();
+    requestRender(nullptr);
+}
+
+void CanvasEffectV2::selectEdgeImage(int index)
+{
+    const juce::StringArray names = getResourcePackEntryNames(edgeListGroup, false);
+    if (index < 0 || index >= names.size())
+        return;
+    dropEdgeMask();
+    edgeImageName = names[index];
+    notifyLayerCallback();
+    requestRender(nullptr);
+}
+
+void CanvasEffectV2::customImageChosen(SxImageRgbaBytes* image, const juce::String& path)
+{
+    if (image == nullptr)
+        return;
+    paintedEdgeStyleMode = styleCustom;
+    auto* grey = new SxImageAlphaByte();
+    grey->setFromRgbaAverage(*image);
+    releaseImage(customEdge);
+    customEdge = grey;
+    customEdgeName = path;
+    dropEdgeMask();
+    requestRender(nullptr);
+    notifyLayerCallback();
+    refreshControls();
+}
+
+void CanvasEffectV2::customImageCancelled()
+{
+    if (customEdge == nullptr)
+        paintedEdgeStyleMode = styleArtisticEdge;
+    refreshControls();
+}
+
+//==== Placement drags ===============================================================
+
+void CanvasEffectV2::placementChanged(LayerTool* tool, SxPlacement*, SxPlacement, bool committed)
+{
+    if (committed)
+    {
+        setDocumentOverlayAlpha(nullptr);
+        deleteDragPreview();
+        refreshControls();
+        notifyLayerCallback();
+        requestRender(nullptr);
+        return;
+    }
+
+    if (outputImage == nullptr)
+        return;
+    if (dragPreview == nullptr)
+    {
+        const int w = std::max(1, (int) ((float) outputImage->getWidth() * 0.5f));
+        const int h = std::max(1, (int) ((float) outputImage->getHeight() * 0.5f));
+        dragPreview = new SxImageRgbaBytes(w, h);
+    }
+    if (edgeMask != nullptr && tool != nullptr && tool == placementTool)
+    {
+        drawDragPreview();
+        setDocumentOverlayAlpha(dragPreview);
+    }
+}
+
+void CanvasEffectV2::drawDragPreview()
+{
+    dragPreview->clear();
+    SxPlacement half = edgePlacement;
+    half.center = SxStrokePoint(half.center.x * 0.5f, half.center.y * 0.5f);
+    half.scale = SxStrokePoint(half.scale.x * 0.5f, half.scale.y * 0.5f);
+    half.update();
+
+    SxFloatRect bounds = half.getBounds();
+    bounds.clipTo({0.0f, 0.0f, (float) (dragPreview->getWidth() - 1), (float) (dragPreview->getHeight() - 1)});
+    if (bounds.isEmptyValue())
+        return;
+    const int maskWidth = edgeMask->getWidth();
+    const int maskHeight = edgeMask->getHeight();
+    for (int y = (int) bounds.top; (float) y <= bounds.bottom; ++y)
+    {
+        for (int x = (int) bounds.left; (float) x <= bounds.right; ++x)
+        {
+            float u = (float) x;
+            float v = (float) y;
+            half.mapToUnit(u, v);
+            if (u < 0.0f || u >= 1.0f || v < 0.0f || v >= 1.0f)
+                continue;
+            const int mx = std::min((int) (u * (float) maskWidth), maskWidth - 1);
+            const int my = std::min((int) (v * (float) maskHeight), maskHeight - 1);
+            const int m = edgeMask->getValue(mx, my) * 100;
+            const auto alpha = (std::uint8_t) ((m + 128 + ((m + 128) >> 8)) >> 8);
+            dragPreview->setPixel(SxRgbaPixel{alpha, 0, 0, 0}, x, y);
+        }
+    }
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "foundation/SxPlacement.h"
+#include "layers/CanvasLayerBase.h"
+#include "layers/SxCustomImageComponentCallback.h"
+#include "layers/SxPlacementToolCallback.h"
+
+class SxImageAlphaByte;
+class SxImageRgbaBytes;
+
+// The canvas layer of every document: the canvas colour lit as a woven
+// relief, and a painted edge. During the stack render its output stays
+// transparent, so the effects above paint onto an empty image; after all
+// layers have rendered, its final pass composes the finished painting over
+// the canvas through the painted-edge mask, whose border is brushed with
+// dabs that follow the edge's outline.
+//
+// The edge mask comes from the edge style: 0 a grey edge picture of the
+// resource pack (by name), 1 a rectangle slightly inside the image border,
+// 2 the user's own picture. The edge placement maps the edge picture's unit
+// square into the document.
+class CanvasEffectV2 : public CanvasLayerBase, public SxPlacementToolCallback, public SxCustomImageComponentCallback
+{
+public:
+    CanvasEffectV2();
+    ~CanvasEffectV2() override;
+
+    //==== Identity and settings =================================================
+    juce::String getClassName() const override { return "CanvasEffectV2"; }
+    Layer* createInstance() const override;
+    // The fixed canvas defaults and 0.75 for the three edge strengths; then
+    // randomizeSettings.
+    void initSettings() override;
+    // Random edge strengths, canvas settings, edge style (never Custom) and
+    // edge picture; the edge mask is rebuilt at the next render.
+    void randomizeSettings() override;
+    void saveState(SxPropertySet& set, LayerStateOptions* options) override;
+    void loadState(SxPropertySet& set, LayerStateOptions* options) override;
+
+    //==== Images ==================================================================
+    // Drops the edge mask, the custom edge and the canvas image; the edge
+    // placement spreads over the new image.
+    void sourceImageChanged(SxImageRgbaBytes* image, bool flag) override;
+    void rescaleToImage(SxImageRgbaBytes* from, SxImageRgbaBytes* to) override;
+    void restoreScale(SxImageRgbaBytes* from, SxImageRgbaBytes* to) override;
+    void destroyControls() override;
+
+    //==== Rendering (CanvasEffectV2Render.cpp) ======================================
+    bool hasFinalPass() const override { return true; }
+    // A transparent output, the painted-edge mask and the canvas image.
+    void process(LayerRenderParams* params) override;
+    SxImageRgbaBytes* renderWithCache(LayerRenderParams* params) override;
+    // The finished painting (the input) over the canvas through the
+    // painted-edge mask, inside the dirty rectangle.
+    SxImageRgbaBytes* renderFinalPass(LayerRenderParams* params) override;
+    // Builds the edge mask when it is missing.
+    virtual void buildEdgeMask(LayerRenderParams* params);
+    // Rebuilds the painted-edge mask from the edge mask, its placement and
+    // brush dabs along its outline.
+    virtual void paintEdge(LayerRenderParams* params);
+
+    //==== Placement tool and custom picture ==========================================
+    void placementChanged(LayerTool* tool, SxPlacement* placement, SxPlacement previous, bool committed) override;
+    std::vector<SxPlacement*> getPlacements(LayerTool* tool) override { return {&edgePlacement}; }
+    bool shouldRenderWhileEditing(LayerTool* tool) override { return false; }
+    bool wantsDecodedImage() override { return true; }
+    // The picture becomes the custom edge (grey) and the style Custom.
+    void customImageChosen(SxImageRgbaBytes* image, const juce::String& path) override;
+    // Back to style 0 when there is no custom edge.
+    void customImageCancelled() override;
+    void customImageCleared() override {}
+    // The reset button: the edge placement over the whole working image.
+    void resetEdgePlacement();
+    // The invert button: the custom edge inverted (when there is one).
+    void invertCustomEdge();
+    // The edge list: the entry of "Thumbnail_Edges" at index becomes the edge.
+    void selectEdgeImage(int index);
+    // Forgets the edge mask so the next render rebuilds it.
+    void dropEdgeMask() noexcept;
+
+    //==== Settings ======================================================================
+    float strokeSizeStrength = 0.75f;
+    float canvasBlendStrength = 0.75f;
+    float paintedEdgeStrength = 0.75f;
+    int paintedEdgeStyleMode = 0;
+    juce::String edgeImageName{"aNone"};
+    juce::String customEdgeName;
+    SxPlacement edgePlacement{SxStrokePoint(0.0f, 0.0f), SxStrokePoint(1.0f, 1.0f)};
+    // The placement tool of the tool row, when built (not owned).
+    LayerTool* placementTool = nullptr;
+
+    //==== State ==========================================================================
+    SxImageAlphaByte* getCustomEdge() const noexcept { return customEdge; }
+    // Takes a reference to edge (null clears it).
+    void setCustomEdge(SxImageAlphaByte* edge) noexcept;
+    SxImageAlphaByte* getEdgeMask() const noexcept { return edgeMask; }
+    SxImageAlphaByte* getPaintedEdgeMask() const noexcept { return paintedEdgeMask; }
+    SxImageRgbaBytes* getCanvasImage() const noexcept { return canvasImage; }
+    SxImageRgbaBytes* getDragPreview() const noexcept { return dragPreview; }
+
+    static constexpr int styleArtisticEdge = 0;
+    static constexpr int styleSquare = 1;
+    static constexpr int styleCustom = 2;
+
+private:
+    // The placement over a W x H image: centre (W / 2, H / 2), scale (W, H).
+    void setWholeImagePlacement(float width, float height);
+    SxStrokePoint getWorkingSize() const;
+    // The canvas texture scale K of a render: (canvasScale x 0.25 + 0.125) x scale.
+    float getTextureScale(const LayerRenderParams& params) const noexcept;
+    void deleteCanvasImage() noexcept;
+    void deleteDragPreview() noexcept;
+    // Draws the edge mask at its new placement, darkened, into the drag preview.
+    void drawDragPreview();
+
+    SxImageAlphaByte* customEdge = nullptr;
+    SxImageAlphaByte* edgeMask = nullptr;
+    SxImageAlphaByte* paintedEdgeMask = nullptr;
+    SxImageRgbaBytes* canvasImage = nullptr;
+    SxImageRgbaBytes* dragPreview = nullptr;
+};

@@ -1,0 +1,281 @@
+// The canvas layer's render: the edge mask, the painted edge brushed along
+// its outline, the canvas image, and the final pass that composes the
+// finished painting over the canvas.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "gpu/GPURenderGlobals.h"
+#include "gpu/Sprite.h"
+#include "gpu/SpriteRendererVBOTextured.h"
+#include "gpu/SpriteSheet.h"
+#include "image/SxImageAlphaByte.h"
+#include "image/SxImageRgbaBytes.h"
+#include "image/SxRandomNumbers.h"
+#include "image/SxResourcePack.h"
+#include "image/SxTensorField.h"
+#include "layers/CanvasEffectV2.h"
+#include "layers/DocumentOverlay.h"
+#include "layers/EffectSprites.h"
+#include "layers/LayerAppHost.h"
+
+namespace
+{
+SxFloatRect wholeImage(int width, int height)
+{
+    return {0.0f, 0.0f, (float) (width - 1), (float) (height - 1)};
+}
+
+template <typename Image>
+void releaseImage(Image*& image) noexcept
+{
+    if (image != nullptr)
+        image->release();
+    image = nullptr;
+}
+
+int cellCount(int side, float extent, float factor)
+{
+    if (!(extent > 0.0f) || !std::isfinite(extent))
+        return 1;
+    return (int) std::clamp((double) side / (double) extent * (double) factor, 1.0, 1.0e6);
+}
+
+// The tensor angle atan2(b, a) at (x, y) of a field of another size.
+float fieldAngle(const SxTensorField& field, float fx, float fy, int x, int y)
+{
+    if (field.isEmpty())
+        return 0.0f;
+    const int tx = std::clamp((int) ((float) x * fx), 0, field.getWidth() - 1);
+    const int ty = std::clamp((int) ((float) y * fy), 0, field.getHeight() - 1);
+    return std::atan2(field.b(tx, ty), field.a(tx, ty));
+}
+} // namespace
+
+float CanvasEffectV2::getTextureScale(const LayerRenderParams& params) const noexcept
+{
+    return (canvasScale * 0.25f + 0.125f) * params.scale;
+}
+
+SxImageRgbaBytes* CanvasEffectV2::renderWithCache(LayerRenderParams* params)
+{
+    const SxImageRgbaBytes* input = params->inputImage;
+    if (!isDirty() && outputImage != nullptr && input != nullptr && outputImage->getWidth() == input->getWidth()
+        && outputImage->getHeight() == input->getHeight())
+        return outputImage;
+    process(params);
+    setDirty(false);
+    return outputImage;
+}
+
+void CanvasEffectV2::process(LayerRenderParams* params)
+{
+    Layer::process(params);
+    if (outputImage == nullptr)
+        return;
+    buildEdgeMask(params);
+
+    const ScopedGpuRender gpu;
+    paintEdge(params);
+    if (placementTool != nullptr)
+        setDocumentOverlayAlpha(nullptr);
+    deleteCanvasImage();
+    publishCanvasSettings();
+
+    // The effects above paint onto an empty image; the canvas comes under
+    // the finished painting in the final pass.
+    outputImage->clear();
+    if (!params->memorySaving)
+    {
+        canvasImage = new SxImageRgbaBytes(outputImage->getWidth(), outputImage->getHeight());
+        renderCanvasTexture(*canvasImage, getTextureScale(*params));
+    }
+}
+
+void CanvasEffectV2::buildEdgeMask(LayerRenderParams* params)
+{
+    if (edgeMask != nullptr || edgeImageName.isEmpty() || outputImage == nullptr)
+        return;
+    const int w = outputImage->getWidth();
+    const int h = outputImage->getHeight();
+
+    if (paintedEdgeStyleMode == styleSquare)
+    {
+        edgeMask = new SxImageAlphaByte(w, h);
+        const int d = (int) (8.75f * params->scale);
+        if (w - d - 1 >= d && h - d - 1 >= d)
+            edgeMask->fillRect({(float) d, (float) d, (float) (w - d - 1), (float) (h - d - 1)}, 255);
+        return;
+    }
+    if (paintedEdgeStyleMode == styleCustom && customEdge != nullptr)
+    {
+        edgeMask = new SxImageAlphaByte(w, h);
+        SxFloatRect from = wholeImage(customEdge->getWidth(), customEdge->getHeight());
+        SxFloatRect to = wholeImage(w, h);
+        edgeMask->drawScaled(customEdge, from, to, 1);
+        return;
+    }
+
+    const bool preview = params->presetPreview;
+    edgeMask = loadResourcePackAlpha(preview ? "Thumbnail_Edges" : "Edges", edgeImageName);
+    if (edgeMask == nullptr)
+        juce::Logger::writeToLog("Edge \"" + edgeImageName + "\" is missing from the resource pack");
+    // Previews show no edge for "aNone".
+    if (preview && edgeImageName == "aNone")
+        releaseImage(edgeMask);
+}
+
+void CanvasEffectV2::paintEdge(LayerRenderParams* params)
+{
+    releaseImage(paintedEdgeMask);
+    if (edgeMask == nullptr || outputImage == nullptr)
+        return;
+
+    const bool preview = params->presetPreview;
+    const float s = params->scale;
+    const int w = outputImage->getWidth();
+    const int h = outputImage->getHeight();
+
+    // The positioned mask: the edge picture drawn through its placement.
+    auto* positioned = new SxImageAlphaByte(w, h);
+    edgePlacement.update();
+    edgePlacement.drawAlphaImage(*positioned, *edgeMask, nullptr, false, params->memorySaving, 1.0f);
+    paintedEdgeMask = positioned;
+
+    // The brushes of the edge; without them the edge stays the plain mask.
+    juce::MemoryBlock atlas;
+    appendResourcePackBytes("Brushes_02", "Brushes_06_Atlas", atlas);
+    SxImageRgbaBytes* sheetImage = loadResourcePackRgba(preview ? "Brushes_02_Small" : "Brushes_02", "Brushes_06");
+    if (sheetImage == nullptr || atlas.getSize() == 0)
+    {
+        juce::Logger::writeToLog("Edge brushes \"Brushes_06\" are missing from the resource pack");
+        releaseImage(sheetImage);
+        return;
+    }
+    SpriteSheet sheet;
+    sheet.load(sheetImage, atlas.toString(), preview ? 0.25f : 1.0f);
+
+    // The dabs lie along the mask's outline and take its value as their grey.
+    const SxTensorField field = computeDiffusionTensorsFromAlpha(positioned, 1.75f, 1.0f, false, false);
+    const float fx = (float) field.getWidth() / (float) w;
+    const float fy = (float) field.getHeight() / (float) h;
+    SxFloatRect fitted = wholeImage(params->inputImage != nullptr ? params->inputImage->getWidth() : w,
+                                    params->inputImage != nullptr ? params->inputImage->getHeight() : h);
+    fitted.fitCentredInto(getMaxWorkingSize());
+    SxImageAlphaByte sampling(std::max(1, (int) (fitted.right - fitted.left) + 1),
+                              std::max(1, (int) (fitted.bottom - fitted.top) + 1));
+    {
+        SxFloatRect from = wholeImage(w, h);
+        SxFloatRect to = wholeImage(sampling.getWidth(), sampling.getHeight());
+        sampling.drawScaled(positioned, from, to, 3);
+    }
+    const float u = (float) sampling.getWidth() / (float) w;
+
+    const bool square = paintedEdgeStyleMode == styleSquare;
+    const float z = square ? 0.5f : strokeSizeStrength;
+    const float blend = square ? 0.5f : canvasBlendStrength;
+    const float a = blend * 0.75f + 0.25f;
+    const float size = (z * 25.0f + 15.0f) * s * 0.85f;
+    const float extent = sheet.getSmallestFittedExtent({size, size});
+    const float f = a * 0.25f + 1.2f;
+    const int cols = cellCount(w, extent, f * 1.15f);
+    const int rows = cellCount(h, extent, f * 1.15f);
+    const float cellWidth = (float) w / (float) cols;
+    const float cellHeight = (float) h / (float) rows;
+
+    OwnedSprites dabs;
+    dabs.list.reserve((size_t) (rows + 2) * (size_t) (cols + 2));
+    for (int row = 0; row <= rows + 1; ++row)
+    {
+        for (int col = 0; col <= cols + 1; ++col)
+        {
+            const int x = (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) (int) ((float) col * cellWidth));
+            const int y = (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) (int) ((float) row * cellHeight));
+            auto* sprite = new Sprite();
+            sprite->setTextureStrength((nextSharedRandomFloat() * 0.75f + 0.15f) * a);
+            const int frame = std::min((int) (nextSharedRandomFloat() * (float) sheet.getFrameCount()),
+                                       std::max(0, sheet.getFrameCount() - 1));
+            const SxStrokePoint fittedSize = sheet.getFittedSize(frame, {size, size});
+            const float k = 1.0f + nextSharedRandomFloat() * 0.1f;
+            sprite->setSheetFrame(sheet, frame);
+            sprite->setSize(fittedSize.x * k, fittedSize.y * k);
+            sprite->setPosition((float) x - sprite->width / 2.0f, (float) y - sprite->height / 2.0f);
+            const int lx = (int) std::clamp((float) x * u, 0.0f, (float) (sampling.getWidth() - 1));
+            const int ly = (int) std::clamp((float) y * u, 0.0f, (float) (sampling.getHeight() - 1));
+            const std::uint8_t v = sampling.getValue(lx, ly);
+            sprite->setColor(SxRgbaPixel{255, v, v, v});
+            sprite->setOpacity(1.0f);
+            const int xc = std::clamp(x, 0, w - 1);
+            const int yc = std::clamp(y, 0, h - 1);
+            sprite->setOrientation(fieldAngle(field, fx, fy, xc, yc) + 1.5707963267948966f);
+            if (sprite->opacity > 0.01f && sprite->width >= 1.0f && sprite->height >= 1.0f)
+                dabs.list.push_back(sprite);
+            else
+                delete sprite;
+        }
+    }
+    shuffleSprites(dabs.list);
+
+    SxImageAlphaByte* canvas = loadCanvasTexture(canvasStyle);
+    SxImageRgbaBytes brushed(w, h);
+    bool drawn = false;
+    {
+        SpriteRendererVBOTextured renderer(&sheet, canvas, s * 0.25f);
+        drawn = renderer.renderSprites(&brushed, &dabs.list, w, h, true, nullptr, true, true, 0.0f, 1.0f, false);
+    }
+    releaseImage(canvas);
+    if (!drawn)
+        return;
+
+    const SxImageAlphaByte brushedMask(brushed);
+    positioned->mixWith(brushedMask, square ? 1.0f : paintedEdgeStrength);
+}
+
+SxImageRgbaBytes* CanvasEffectV2::renderFinalPass(LayerRenderParams* params)
+{
+    SxImageRgbaBytes* painting = params->inputImage;
+    if (painting == nullptr)
+        return nullptr;
+    const ScopedGpuRender gpu;
+
+    if (params->memorySaving)
+    {
+        freeFinalImage();
+        if (outputImage == nullptr)
+            allocateOutputImage(params);
+        if (outputImage == nullptr)
+            return nullptr;
+        SxFloatRect rect = params->dirtyRect;
+        rect.clipTo(wholeImage(outputImage->getWidth(), outputImage->getHeight()));
+        renderCanvasTexture(*outputImage, getTextureScale(*params));
+        if (paintedEdgeMask != nullptr)
+            outputImage->blendThroughMask(painting, paintedEdgeMask, &rect);
+        else
+            outputImage->compositeOver(painting, &rect);
+        // The output now holds the canvas: the next render rebuilds it.
+        setDirty(true);
+        return outputImage;
+    }
+
+    allocateFinalImage(params);
+    if (finalImage == nullptr)
+        return nullptr;
+    SxFloatRect rect = params->dirtyRect;
+    rect.clipTo(wholeImage(finalImage->getWidth(), finalImage->getHeight()));
+
+    // A canvas image can be missing (a memory-saving render left none): the
+    // canvas is drawn afresh, as the memory-saving path does.
+    if (canvasImage == nullptr || canvasImage->getWidth() != finalImage->getWidth()
+        || canvasImage->getHeight() != finalImage->getHeight())
+    {
+        deleteCanvasImage();
+        canvasImage = new SxImageRgbaBytes(finalImage->getWidth(), finalImage->getHeight());
+        renderCanvasTexture(*canvasImage, getTextureScale(*params));
+    }
+    finalImage->copyRectFrom(canvasImage, rect, {rect.left, rect.top});
+    if (paintedEdgeMask != nullptr)
+        finalImage->blendThroughMask(painting, paintedEdgeMask, &rect);
+    else
+        finalImage->compositeOver(painting, &rect);
+    return finalImage;
+}

@@ -1,0 +1,205 @@
+#pragma once
+
+#include <vector>
+
+#include "foundation/SxDetailEllipse.h"
+#include "layers/Layer.h"
+#include "layers/SxPointMask.h"
+#include "layers/SxToolCallbacks.h"
+
+class Sprite;
+class SpriteSheet;
+class SxBrush;
+class SxImageAlphaByte;
+class SxImageRgbaBytes;
+
+// The base painting effect ("Alla Prima"): repaints the photo as thousands of
+// textured brush dabs drawn on the GPU, oriented along the photo's
+// brush-direction field and coloured from the photo. The user brushes the
+// painting off and back on (the brush mask, kept as a replayable history of
+// strokes) and marks detail regions with ellipses that receive smaller dabs.
+// The stroke effects of the family derive from it and override its hooks.
+//
+// Threads: settings, masks and tools change on the message thread; process,
+// renderWithCache and applyBrushEdits run on whichever thread renders the
+// stack, process under the GPU render lock.
+class VelumbraEffect : public Layer, public SxBrushLineToolCallback, public SxEllipseToolCallback
+{
+public:
+    VelumbraEffect();
+    ~VelumbraEffect() override;
+
+    //==== Identity and settings ===============================================
+    juce::String getClassName() const override { return "VelumbraEffect"; }
+    Layer* createInstance() const override;
+    juce::String getTypeName() const override;
+    juce::String getCategoryName() const override;
+    // The fixed defaults, opacity 1 and no detail ellipses; then randomizeSettings.
+    void initSettings() override;
+    // New random values for the settings that vary between paintings (the
+    // system random source), in a fixed order.
+    void randomizeSettings() override;
+    void saveState(SxPropertySet& set, LayerStateOptions* options) override;
+    void loadState(SxPropertySet& set, LayerStateOptions* options) override;
+
+    //==== Images ================================================================
+    // A new photo starts without brush edits and detail regions.
+    void sourceImageChanged(SxImageRgbaBytes* image, bool flag) override;
+    void releaseImages() override;
+    void rescaleToImage(SxImageRgbaBytes* from, SxImageRgbaBytes* to) override;
+    void restoreScale(SxImageRgbaBytes* from, SxImageRgbaBytes* to) override;
+
+    //==== Rendering (VelumbraEffectRender.cpp) ===================================
+    // The full render of the painting into paintImage; rebuilds the brush mask.
+    void process(LayerRenderParams* params) override;
+    // process when the cache is stale, then the painting composed through the
+    // brush mask inside the dirty rectangle.
+    SxImageRgbaBytes* renderWithCache(LayerRenderParams* params) override;
+
+    //==== Operations of the effect family ========================================
+    virtual void deselectAllEllipses();
+    virtual bool usesDetailEllipses() const { return true; }
+    // Hook at the start of process.
+    virtual void prepareRender() {}
+    // Hook that may recolour the colour source.
+    virtual void recolorImage(SxImageRgbaBytes* colorSource, LayerRenderParams* params) {}
+    // Toggles "initialFill" and the remove flag of every point mask.
+    virtual void invertBrushMask();
+    // Rebuilds mask from "initialFill" and the point masks.
+    virtual void renderBrushMask(SxImageAlphaByte* mask, LayerRenderParams* params);
+    virtual float adjustStrokeAngle(float angle) { return angle; }
+    virtual float unitFactor() { return 1.0f; }
+    // The sheet image of the current brush style (owned by the caller), its
+    // atlas text, and the density, size and texture factors the style sets.
+    // Null when the pack lacks the sheet.
+    virtual SxImageRgbaBytes* selectBrushSheet(float& density, float& sizeFactor, float& textureFactor,
+                                               juce::String& atlasText, LayerRenderParams* params);
+    // The image the stroke colours come from: the photo layer's output.
+    virtual SxImageRgbaBytes* getSourceImage(LayerRenderParams* params);
+    // Alpha 0 in a border of width n (the right and bottom bands n + 1 wide).
+    virtual void clearImageBorder(SxImageRgbaBytes* image, int n);
+    // The artistic finish, overlaid on the colour source.
+    virtual void applyOverlayTexture(SxImageRgbaBytes* colorSource, LayerRenderParams* params);
+    // The bristle-depth pass of the smooth bristle style. The passed sprites
+    // are only freed; the pass builds its own.
+    virtual void paintStrokes(SxImageRgbaBytes* paintImage, std::vector<Sprite*> strokes, SpriteSheet* sheet,
+                              LayerRenderParams* params, int unused);
+    // Composes the layer output inside rect (inclusive) through the brush mask.
+    virtual void applyBrushEdits(LayerRenderParams* params, const SxFloatRect& rect);
+    // The size of the colour source of a width x height painting: the
+    // painting fitted into the working-size box, keeping its aspect ratio
+    // (enlarged as well as reduced).
+    static void getColourSourceSize(int width, int height, int& sourceWidth, int& sourceHeight);
+
+    //==== Brush masks and detail ellipses (VelumbraEffectMasks.cpp) ==============
+    SxImageAlphaByte* getMaskImage() override { return nullptr; }
+    float getDabSpacing(float dabWidth) override { return dabWidth / 5.0f; }
+    // Stamps a dab of the stroke in progress into the shared stroke mask and
+    // renders its rectangle at once.
+    void stampDab(LayerTool* tool, SxStrokePoint point, SxStrokePoint previous, SxBrush* brush,
+                  bool eraseMode) override;
+    // Commits the stroke into the brush mask and its history.
+    void strokeCommitted(LayerTool* tool, const SxStrokePointList& points) override;
+    bool shouldRerenderDirtyArea() override { return false; }
+    void ellipsesChanged() override;
+    std::vector<SxDetailEllipse>& getEllipses() override { return detailEllipses; }
+    // A new ellipse over the middle of the working image (W x H): centre
+    // (W / 2, H / 2), radii (W / 5, H / 5), a small random tilt, feather 0.4,
+    // selected.
+    SxDetailEllipse makeDefaultEllipse();
+    // The Fill, Clear and Invert buttons: change the mask and its history,
+    // then repaint the layer and record an undo step.
+    void fillBrushMask();
+    void clearBrushMask();
+    void invertBrushMaskImage();
+    // Which tools paint the brush mask on and off (set by the tool row).
+    LayerTool* brushOnTool = nullptr;
+    LayerTool* brushOffTool = nullptr;
+
+    //==== Settings (stored under the keys in quotes) ===============================
+    float seed = 0.0f;                 // "seed" 0..100
+    float brushSize = 0.25f;           // "mBrushSize"
+    float brushThickness = 0.75f;      // "brushThickness"
+    int brushStyle = 1;                // "brushStyle" 0..10
+    float overlayStrength = 0.0f;      // "overlayStrength"
+    juce::String overlayTextureFileName{"Artistic_01"}; // "overlayTextureFileName"
+    float variation = 0.125f;          // "mVariation"
+    float canvasDepth = 0.25f;         // "canvasDepth"
+    float saturation = 0.0f;           // "saturation"
+    float hueShift = 0.0f;             // "hueShift" (kept, not read)
+    float strokeColorShift = 0.0f;     // "strokeColorShift"
+    float bristleDepth = 0.35f;        // "bristleDepth"
+    float bristleStrength = 0.35f;     // "bristleStrength"
+    int bristleStyle = 0;              // "bristleStyle" 0 Textured, 1 Thick, 2 Smooth
+    float spill = 0.0f;                // "spill"
+    bool initialFill = true;           // "initialFill"
+    float detailBrushSize = 0.15f;     // "detailBrushSize"
+
+    //==== Settings shared by every layer of the family ==============================
+    // The finish texture name shared when linked lives with the process
+    // globals (getSharedArtisticFinishName).
+    static bool canvasStrengthLinked;
+    static bool colorEnhanceLinked;
+    static bool artisticFinishLinked;
+    static float canvasStrengthGlobal;
+    static float colorEnhanceStrengthGlobal;
+    static float artisticFinishStrengthGlobal;
+    static float sharedBrushSize;
+    static float paintOnOpacity;
+    static float paintOffOpacity;
+    static bool brushOnToolWasActive;
+    static bool brushOffToolWasActive;
+    static bool ellipseToolWasActive;
+
+    //==== State ======================================================================
+    const std::vector<SxPointMask>& getPointMasks() const noexcept { return pointMasks; }
+    std::vector<SxPointMask>& getPointMasks() noexcept { return pointMasks; }
+    SxImageAlphaByte* getBrushMask() const noexcept { return brushMask; }
+    SxImageRgbaBytes* getPaintImage() const noexcept { return paintImage; }
+    bool isStrokeInProgress() const noexcept { return strokeInProgress; }
+
+protected:
+    // The working image's size (LayerCallback), or (0, 0) without one.
+    SxStrokePoint getWorkingSize() const;
+    // The brush style in 0..10: a stored value outside maps to the nearest one.
+    int getValidBrushStyle() const noexcept;
+    // The linked or own values of the shared settings.
+    float getEffectiveCanvasDepth() const noexcept;
+    float getEffectiveSaturation() const noexcept;
+    float getEffectiveOverlayStrength() const noexcept;
+    juce::String getEffectiveOverlayName() const;
+    // What the two stroke grids of one render share.
+    struct StrokeGrid
+    {
+        SpriteSheet* sheet = nullptr;
+        // The colour source and its scale relative to the painting.
+        const SxImageRgbaBytes* colours = nullptr;
+        float colourScale = 1.0f;
+        float density = 1.0f;
+        float sizeFactor = 1.0f;
+        // The bristle texture strength D.
+        float textureStrength = 1.0f;
+        int width = 0;
+        int height = 0;
+    };
+    // The dabs of the whole painting, of size strokeSize, appended in grid order.
+    void addMainStrokes(std::vector<Sprite*>& strokes, const StrokeGrid& grid, float strokeSize);
+    // The smaller dabs inside the detail ellipses, appended in grid order.
+    void addDetailStrokes(std::vector<Sprite*>& strokes, const StrokeGrid& grid, LayerRenderParams* params);
+    // A dab's colour from the colour source at painting position (x, y), with
+    // its brightness as the first option and the hue jitter.
+    void colourStroke(Sprite& sprite, const StrokeGrid& grid, int x, int y);
+
+    SxImageAlphaByte* brushMask = nullptr;
+    std::vector<SxPointMask> pointMasks;
+    std::vector<SxDetailEllipse> detailEllipses;
+    SxImageRgbaBytes* paintImage = nullptr;
+    bool strokeInProgress = false;
+    // Whether the stroke in progress removes paint (the brush-off tool).
+    bool strokeRemoves = false;
+    SxBrush* strokeBrush = nullptr;
+
+private:
+    void deletePaintImage() noexcept;
+    void deleteStrokeBrush() noexcept;
+};

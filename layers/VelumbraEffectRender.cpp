@@ -1,0 +1,367 @@
+// Alla Prima: the render. The processor prepares the colour source, the brush
+// sheet and the dab lists; the GPU draws the dabs, the finish overlay and the
+// relief lights; the processor composes the painting through the brush mask.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "foundation/SxTiming.h"
+#include "gpu/GPURenderGlobals.h"
+#include "gpu/OverlayTexturePass.h"
+#include "gpu/ReliefLightPass.h"
+#include "gpu/Sprite.h"
+#include "gpu/SpriteRendererVBOTextured_Spill.h"
+#include "gpu/SpriteSheet.h"
+#include "image/SxAlphaFeathering.h"
+#include "image/SxBoxBlur.h"
+#include "image/SxHslAdjustment.h"
+#include "image/SxImageAlphaByte.h"
+#include "image/SxImageRgbaBytes.h"
+#include "image/SxRandomNumbers.h"
+#include "image/SxResourcePack.h"
+#include "layers/CanvasLayerBase.h"
+#include "layers/EffectSprites.h"
+#include "layers/LayerAppHost.h"
+#include "layers/LayerManager.h"
+#include "layers/SharedStrokeMask.h"
+#include "layers/VelumbraBrushStyle.h"
+#include "layers/VelumbraEffect.h"
+
+namespace
+{
+template <typename Image>
+void releaseImage(Image*& image) noexcept
+{
+    if (image != nullptr)
+        image->release();
+    image = nullptr;
+}
+
+struct ReleasedAlpha
+{
+    void operator()(SxImageAlphaByte* image) const noexcept
+    {
+        if (image != nullptr)
+            image->release();
+    }
+};
+using AlphaHandle = std::unique_ptr<SxImageAlphaByte, ReleasedAlpha>;
+
+struct ReleasedRgba
+{
+    void operator()(SxImageRgbaBytes* image) const noexcept
+    {
+        if (image != nullptr)
+            image->release();
+    }
+};
+using RgbaHandle = std::unique_ptr<SxImageRgbaBytes, ReleasedRgba>;
+
+// The text of an atlas entry; empty when the pack lacks it.
+juce::String readAtlasText(const juce::String& group, const juce::String& entry)
+{
+    juce::MemoryBlock bytes;
+    appendResourcePackBytes(group, entry, bytes);
+    return bytes.toString();
+}
+
+int roundSeed(float seed)
+{
+    return (int) std::lround(seed);
+}
+
+// The whole of a width x height image as an inclusive rectangle.
+SxFloatRect wholeImage(int width, int height)
+{
+    return {0.0f, 0.0f, (float) (width - 1), (float) (height - 1)};
+}
+
+} // namespace
+
+void VelumbraEffect::getColourSourceSize(int width, int height, int& sourceWidth, int& sourceHeight)
+{
+    SxFloatRect fitted = wholeImage(width, height);
+    fitted.fitCentredInto(getMaxWorkingSize());
+    sourceWidth = std::max(1, (int) (fitted.right - fitted.left) + 1);
+    sourceHeight = std::max(1, (int) (fitted.bottom - fitted.top) + 1);
+}
+
+//==== Rendering ============================================================================
+
+SxImageRgbaBytes* VelumbraEffect::getSourceImage(LayerRenderParams* params)
+{
+    return params->baseImage != nullptr ? params->baseImage : params->inputImage;
+}
+
+SxImageRgbaBytes* VelumbraEffect::renderWithCache(LayerRenderParams* params)
+{
+    const SxImageRgbaBytes* input = params->inputImage;
+    if (input == nullptr)
+        return outputImage;
+
+    const auto hasInputSize = [input](const SxImageRgbaBytes* image) {
+        return image != nullptr && image->getWidth() == input->getWidth() && image->getHeight() == input->getHeight();
+    };
+    if (isDirty() || !hasInputSize(outputImage) || !hasInputSize(paintImage))
+    {
+        process(params);
+        setDirty(false);
+    }
+    if (outputImage == nullptr)
+        return nullptr;
+
+    SxFloatRect rect = params->dirtyRect;
+    rect.clipTo(wholeImage(outputImage->getWidth(), outputImage->getHeight()));
+    applyBrushEdits(params, rect);
+
+    if (params->memorySaving)
+    {
+        deletePaintImage();
+        releaseImage(brushMask);
+    }
+    return outputImage;
+}
+
+void VelumbraEffect::applyBrushEdits(LayerRenderParams* params, const SxFloatRect& rect)
+{
+    SxImageRgbaBytes* input = params->inputImage;
+    if (outputImage == nullptr || input == nullptr || rect.isEmptyValue())
+        return;
+
+    // A layer directly above the photo shows nothing where it is brushed
+    // off; a higher one shows the layers below.
+    if (input == params->baseImage)
+        outputImage->clearRect(rect);
+    else
+        outputImage->copyRectFrom(input, rect, {rect.left, rect.top});
+
+    if (paintImage == nullptr)
+        return;
+
+    const SxImageAlphaByte* stroke = peekSharedStrokeMask();
+    const bool live = strokeInProgress && !params->memorySaving && !params->presetPreview && brushMask != nullptr
+                      && stroke != nullptr && stroke->getWidth() == brushMask->getWidth()
+                      && stroke->getHeight() == brushMask->getHeight()
+                      && brushMask->getWidth() == outputImage->getWidth()
+                      && brushMask->getHeight() == outputImage->getHeight();
+    if (!live)
+    {
+        if (brushMask != nullptr)
+            outputImage->blendThroughMaskWithOpacity(paintImage, brushMask, opacity, &rect);
+        else
+            outputImage->blendWithOpacity(paintImage, opacity, &rect);
+        return;
+    }
+
+    // The stroke being painted, shown combined with the committed mask
+    // without changing it.
+    const int right = std::min((int) rect.right, outputImage->getWidth() - 1);
+    const int bottom = std::min((int) rect.bottom, outputImage->getHeight() - 1);
+    for (int y = std::max(0, (int) rect.top); y <= bottom; ++y)
+    {
+        for (int x = std::max(0, (int) rect.left); x <= right; ++x)
+        {
+            const int m = brushMask->getValue(x, y);
+            const int k = stroke->getValue(x, y);
+            int combined;
+            if (!strokeRemoves)
+            {
+                const int t = (255 - m) * (int) ((float) k * paintOnOpacity);
+                combined = m + ((t + 128 + ((t + 128) >> 8)) >> 8);
+            }
+            else
+            {
+                const int t = (255 - (int) ((float) k * paintOffOpacity)) * m;
+                combined = (t + 128 + ((t + 128) >> 8)) >> 8;
+            }
+            const auto q = (std::uint8_t) std::clamp((int) ((float) combined * opacity), 0, 255);
+            SxRgbaPixel out = outputImage->getData()[x + y * outputImage->getWidth()];
+            out.blendFrom(paintImage->getData()[x + y * paintImage->getWidth()], q);
+            outputImage->setPixel(out, x, y);
+        }
+    }
+}
+
+void VelumbraEffect::clearImageBorder(SxImageRgbaBytes* image, int n)
+{
+    if (image == nullptr || n <= 0)
+        return;
+    const int w = image->getWidth();
+    const int h = image->getHeight();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (y < n || y >= h - n - 1 || x < n || x >= w - n - 1)
+                image->getData()[x + y * w].alpha = 0;
+}
+
+SxImageRgbaBytes* VelumbraEffect::selectBrushSheet(float& density, float& sizeFactor, float& textureFactor,
+                                                   juce::String& atlasText, LayerRenderParams* params)
+{
+    const int style = getValidBrushStyle();
+    const VelumbraBrushStyle& entry = velumbraBrushStyles[style];
+    density = entry.density;
+    sizeFactor = entry.sizeFactor;
+    textureFactor = entry.textureFactor;
+
+    const bool abstract = style == velumbraAbstractBrushStyle;
+    const juce::String sheetGroup = abstract ? "Brushes_Abstract"
+                                    : params->presetPreview ? "Brushes_02_Small"
+                                                            : "Brushes_02";
+    const juce::String atlasGroup = abstract ? "Brushes_Abstract" : "Brushes_02";
+    atlasText = readAtlasText(atlasGroup, entry.atlas);
+    SxImageRgbaBytes* sheet = loadResourcePackRgba(sheetGroup, entry.sheet);
+    if (sheet == nullptr || atlasText.isEmpty())
+    {
+        juce::Logger::writeToLog("Brush sheet \"" + juce::String(entry.sheet) + "\" is missing from the resource pack");
+        releaseImage(sheet);
+    }
+    return sheet;
+}
+
+void VelumbraEffect::applyOverlayTexture(SxImageRgbaBytes* colorSource, LayerRenderParams* params)
+{
+    const juce::String name = getEffectiveOverlayName();
+    const float strength = getEffectiveOverlayStrength();
+    if (colorSource == nullptr || name.isEmpty() || strength == 0.0f)
+        return;
+    const juce::String group = params->presetPreview ? "Thumbnail_Artistic_Overlay" : "Artistic_Overlay";
+    RgbaHandle texture(loadResourcePackRgba(group, name));
+    if (texture == nullptr)
+    {
+        juce::Logger::writeToLog("Artistic finish \"" + name + "\" is missing from the resource pack");
+        return;
+    }
+    applyOverlayTextureGpu(colorSource, texture.get(), strength * 0.75f);
+}
+
+void VelumbraEffect::process(LayerRenderParams* params)
+{
+    Layer::process(params);
+    SxImageRgbaBytes* input = params->inputImage;
+    SxImageRgbaBytes* source = getSourceImage(params);
+    if (outputImage == nullptr || input == nullptr || source == nullptr)
+        return;
+
+    const ScopedGpuRender gpu;
+    const int width = input->getWidth();
+    const int height = input->getHeight();
+    const float s = params->scale;
+    const bool preview = params->presetPreview;
+    const bool memorySaving = params->memorySaving;
+
+    releaseImage(brushMask);
+    brushMask = new SxImageAlphaByte(width, height);
+    renderBrushMask(brushMask, params);
+
+    prepareRender();
+    markTimingStart();
+
+    // The colours the dabs pick up: the photo, enhanced, recoloured and with
+    // the artistic finish, at most the working size.
+    RgbaHandle colorSource(new SxImageRgbaBytes(width, height));
+    adjustSaturation(source, colorSource.get(), getEffectiveSaturation());
+    recolorImage(colorSource.get(), params);
+    applyOverlayTexture(colorSource.get(), params);
+    if (params->baseImage != nullptr)
+        colorSource->multiplyAlphaByImageAlpha(params->baseImage);
+    float colourScale = 1.0f;
+    if (!preview)
+    {
+        int fittedWidth = 0;
+        int fittedHeight = 0;
+        getColourSourceSize(width, height, fittedWidth, fittedHeight);
+        RgbaHandle fitted(new SxImageRgbaBytes(fittedWidth, fittedHeight));
+        fitted->drawScaled(colorSource.get(), wholeImage(width, height), wholeImage(fittedWidth, fittedHeight), 3);
+        colorSource = std::move(fitted);
+        colourScale = (float) fittedWidth / (float) width;
+    }
+
+    // The strokes land on a transparent painting; where no dab falls it stays so.
+    deletePaintImage();
+    paintImage = new SxImageRgbaBytes(width, height);
+
+    float density = 1.0f;
+    float sizeFactor = 1.0f;
+    float textureFactor = 1.0f;
+    juce::String atlasText;
+    SxImageRgbaBytes* sheetImage = selectBrushSheet(density, sizeFactor, textureFactor, atlasText, params);
+
+    // Canvas texture of the dabs and of the canvas light, as the canvas layer
+    // publishes it.
+    int canvasStyle = 0;
+    float canvasScale = 0.125f;
+    if (manager != nullptr)
+    {
+        canvasStyle = manager->getSharedSettings().getIntValue("velumbraCanvasStyle", 0);
+        canvasScale = (float) manager->getSharedSettings().getDoubleValue("velumbraCanvasScale", 0.0);
+    }
+    const AlphaHandle canvas(CanvasLayerBase::loadCanvasTexture(canvasStyle));
+    const float canvasTextureScale = (canvasScale * 0.25f + 0.125f) * s;
+
+    if (sheetImage != nullptr)
+    {
+        // Bristle edges: the feathered, blurred outline of every dab goes into
+        // the sheet's red channel, which carries the bristle texture.
+        if (bristleStyle == 0 || bristleStyle == 1)
+        {
+            const bool thick = bristleStyle == 1;
+            SxImageAlphaByte edges(sheetImage->getWidth(), sheetImage->getHeight());
+            sheetImage->extractChannel(&edges, 0);
+            featherAlphaEdges(&edges, &edges, (int) ((thick ? 1.5f : 2.25f) * s), true, nullptr, 128);
+            const float blur = thick ? (memorySaving ? 2.75f : 3.5f) : (memorySaving ? 0.25f : 1.5f);
+            blurAlphaFractional(&edges, &edges, blur * s);
+            sheetImage->setChannel(&edges, 1);
+        }
+
+        density *= brushThickness * 0.9f + 0.4f;
+        if (preview)
+            density *= 0.8f;
+
+        SpriteSheet sheet;
+        sheet.load(sheetImage, atlasText, preview ? 0.25f : 1.0f);
+
+        StrokeGrid grid;
+        grid.sheet = &sheet;
+        grid.colours = colorSource.get();
+        grid.colourScale = colourScale;
+        grid.density = density;
+        grid.sizeFactor = sizeFactor;
+        grid.textureStrength = (bristleStrength * 0.75f + 0.25f) * textureFactor;
+        grid.width = width;
+        grid.height = height;
+
+        const int style = getValidBrushStyle();
+        const float strokeSize = (style == 9 || style == 10) ? (brushSize * 45.0f + 20.0f) * s * sizeFactor
+                                                             : (brushSize * 25.0f + 15.0f) * s * sizeFactor;
+        OwnedSprites strokes;
+        seedSharedRandom(roundSeed(seed));
+        addMainStrokes(strokes.list, grid, strokeSize);
+        shuffleSprites(strokes.list);
+        if (!detailEllipses.empty() && !preview)
+        {
+            seedSharedRandom(roundSeed(seed) + 100);
+            std::vector<Sprite*> detail;
+            addDetailStrokes(detail, grid, params);
+            shuffleSprites(detail);
+            strokes.list.insert(strokes.list.end(), detail.begin(), detail.end());
+        }
+
+        const float lightStrength = bristleStyle == 2 ? 0.0f : bristleDepth * (memorySaving ? 10.0f : 12.0f);
+        {
+            SpriteRendererVBOTextured_Spill renderer(&sheet, canvas.get(), canvasTextureScale, colorSource.get(),
+                                                     spill, -45.0f, 55.0f, lightStrength,
+                                                     SxRgbaPixel{255, 255, 255, 255});
+            renderer.renderSprites(paintImage, &strokes.list, width, height, true, nullptr, true, true, 0.0f, 1.0f,
+                                   false);
+        }
+
+        colorSource.reset();
+        seedSharedRandom(roundSeed(seed) + 1000);
+        paintStrokes(paintImage, strokes.list, &sheet, params, 0);
+    }
+
+    if (canvas != nullptr)
+        applyReliefLight(paintImage, canvas.get(), canvasTextureScale, 1.5f * getEffectiveCanvasDepth(), 1.0f, 1.0f);
+
+    logTimingTotal("Finished");
+}

@@ -1,0 +1,461 @@
+// The first painting on the GPU (Mesa's software renderer): the default
+// stack of a canvas layer and Alla Prima over a small photo, its
+// repeatability, the brush mask, the painted edge and the final pass, and
+// renders that find resources missing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "PaintingLayerFixtures.h"
+#include "StubLayers.h"
+#include "foundation/SxBase64.h"
+#include "gpu/GPURenderGlobals.h"
+#include "image/SxImageAlphaByte.h"
+#include "image/SxRandomNumbers.h"
+#include "image/SxResourcePack.h"
+#include "image/SxTensorField.h"
+#include "layers/CanvasEffect.h"
+#include "layers/CanvasEffectV2.h"
+#include "layers/DocumentOverlay.h"
+#include "layers/SharedStrokeMask.h"
+#include "layers/StrokeTensorField.h"
+#include "layers/VelumbraEffect.h"
+
+namespace
+{
+// A small photo with forms to follow: a sky gradient, a disc and a dark band.
+SxImageRgbaBytes* makePhoto(int width, int height)
+{
+    auto* photo = new SxImageRgbaBytes(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const float dx = (float) x - (float) width * 0.35f;
+            const float dy = (float) y - (float) height * 0.4f;
+            const bool disc = dx * dx + dy * dy < (float) (height * height) * 0.06f;
+            const bool band = y > height * 3 / 4;
+            SxRgbaPixel p{255, (std::uint8_t) (60 + x % 64), (std::uint8_t) (120 + y), 220};
+            if (disc)
+                p = SxRgbaPixel{255, 230, 180, 40};
+            if (band)
+                p = SxRgbaPixel{255, 40, (std::uint8_t) (90 + x / 4), 50};
+            photo->setPixel(p, x, y);
+        }
+    return photo;
+}
+
+bool sameImages(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
+{
+    return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight()
+           && std::memcmp(a.getData(), b.getData(), (size_t) a.getWidth() * (size_t) a.getHeight() * 4) == 0;
+}
+
+bool sameMasks(const SxImageAlphaByte& a, const SxImageAlphaByte& b)
+{
+    return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight()
+           && std::memcmp(a.getData(), b.getData(), (size_t) a.getWidth() * (size_t) a.getHeight()) == 0;
+}
+
+// The GPU objects, started and stopped as the application does.
+class PaintingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        startBase64Alphabet();
+        startGpuRendering();
+    }
+    void TearDown() override
+    {
+        setResourcePackFile({});
+        setStrokeTensorField({});
+        stopGpuRendering();
+        stopBase64Alphabet();
+    }
+};
+
+// A photo, the brush-direction field of it, and the default stack: a canvas
+// layer and Alla Prima above the photo layer, made with seeded random settings.
+struct PaintingStack
+{
+    explicit PaintingStack(int width = 128, int height = 96, juce::int64 seed = 7)
+        : photo(makePhoto(width, height)), working(width, height), fixture(width, height)
+    {
+        fixture.photoLayer->setPhoto(photo);
+        setStrokeTensorField(computeDiffusionTensors(photo, 1.75f, 1.0f, false, false));
+        SxSystemRandom::setSeed(seed);
+        canvas = add<CanvasEffectV2>();
+        effect = add<VelumbraEffect>();
+        SxSystemRandom::setSeedRandomly();
+    }
+    ~PaintingStack() { photo->release(); }
+
+    template <typename T>
+    T* add()
+    {
+        auto* layer = new T();
+        layer->callback = &working;
+        layer->manager = &fixture.manager;
+        layer->sourceImageChanged(photo, false);
+        fixture.manager.addLayer(layer);
+        return layer;
+    }
+
+    // The finished painting, rendered with the shared stroke generator seeded.
+    SxImageRgbaBytes* render(const SxFloatRect* rect = nullptr)
+    {
+        seedSharedRandom(3);
+        return fixture.manager.render(rect, false, false);
+    }
+
+    std::unique_ptr<SxImageRgbaBytes> renderCopy()
+    {
+        SxImageRgbaBytes* top = render();
+        return std::unique_ptr<SxImageRgbaBytes>(top != nullptr ? top->clone() : nullptr);
+    }
+
+    SxImageRgbaBytes* photo;
+    WorkingImageCallback working;
+    StackFixture fixture;
+    CanvasEffectV2* canvas = nullptr;
+    VelumbraEffect* effect = nullptr;
+};
+
+int countAlphaAbove(const SxImageRgbaBytes& image, int level)
+{
+    int count = 0;
+    for (int i = 0; i < image.getWidth() * image.getHeight(); ++i)
+        count += image.getData()[i].alpha > level ? 1 : 0;
+    return count;
+}
+} // namespace
+
+TEST(PaintingColourSource, IsThePaintingFittedIntoTheWorkingSize)
+{
+    struct Case
+    {
+        int width, height, sourceWidth, sourceHeight;
+    };
+    const Case cases[] = {{3000, 1000, 1751, 583}, {800, 600, 1751, 1312}, {1751, 1751, 1751, 1751},
+                          {1000, 3000, 583, 1751}, {1, 1, 1, 1}};
+    for (const auto& c : cases)
+    {
+        int w = 0;
+        int h = 0;
+        VelumbraEffect::getColourSourceSize(c.width, c.height, w, h);
+        EXPECT_EQ(w, c.sourceWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(h, c.sourceHeight) << c.width << " x " << c.height;
+    }
+}
+
+TEST_F(PaintingTest, TheSameSeedsPaintTheSameBytes)
+{
+    std::unique_ptr<SxImageRgbaBytes> first;
+    std::unique_ptr<SxImageRgbaBytes> second;
+    {
+        PaintingStack stack;
+        first = stack.renderCopy();
+    }
+    {
+        PaintingStack stack;
+        second = stack.renderCopy();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(sameImages(*first, *second));
+
+        // The painting covers the canvas with strokes, and another stroke
+        // seed moves them.
+        ASSERT_NE(stack.effect->getPaintImage(), nullptr);
+        EXPECT_GT(countAlphaAbove(*stack.effect->getPaintImage(), 0), 128 * 96 / 4);
+        stack.effect->seed = std::round(stack.effect->seed) + 1.0f;
+        stack.effect->markDirty();
+        const auto moved = stack.renderCopy();
+        EXPECT_FALSE(sameImages(*first, *moved));
+    }
+}
+
+TEST_F(PaintingTest, WithTheBrushMaskClearedTheCanvasShows)
+{
+    PaintingStack stack;
+    stack.render();
+    stack.effect->clearBrushMask();
+    stack.effect->markDirty();
+    SxImageRgbaBytes* top = stack.render();
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(stack.canvas->getCanvasImage(), nullptr);
+    // The effect paints over the canvas, not over the photo.
+    EXPECT_TRUE(sameImages(*top, *stack.canvas->getCanvasImage()));
+    EXPECT_EQ(countAlphaAbove(*stack.effect->getOutputImage(), 0), 0);
+}
+
+TEST_F(PaintingTest, BrushStylesOutsideTheTableUseTheNearestOne)
+{
+    std::unique_ptr<SxImageRgbaBytes> expected[2];
+    const int styles[2][2] = {{10, 42}, {0, -3}};
+    for (int k = 0; k < 2; ++k)
+    {
+        for (int style : styles[k])
+        {
+            PaintingStack stack;
+            stack.effect->brushStyle = style;
+            auto painted = stack.renderCopy();
+            ASSERT_NE(painted, nullptr);
+            if (expected[k] == nullptr)
+                expected[k] = std::move(painted);
+            else
+                EXPECT_TRUE(sameImages(*expected[k], *painted)) << style;
+        }
+    }
+}
+
+TEST_F(PaintingTest, EveryBristleStyleAndDetailEllipsesPaint)
+{
+    for (int bristle : {0, 1, 2})
+    {
+        PaintingStack stack;
+        stack.effect->bristleStyle = bristle;
+        stack.effect->getEllipses().push_back(stack.effect->makeDefaultEllipse());
+        SxImageRgbaBytes* top = stack.render();
+        ASSERT_NE(top, nullptr) << bristle;
+        EXPECT_GT(countAlphaAbove(*stack.effect->getPaintImage(), 0), 128 * 96 / 4) << bristle;
+    }
+}
+
+TEST_F(PaintingTest, AMissingPackStillGivesAValidPicture)
+{
+    PaintingStack stack;
+    stack.canvas->canvasColor = SxRgbaPixel{255, 250, 240, 230};
+    stack.canvas->canvasColorStrength = 1.0f;
+    setResourcePackFile(juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("no-such-pack.bin"));
+    SxImageRgbaBytes* top = stack.render();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->getWidth(), 128);
+    // No brushes, no edge, no canvas texture: the plain canvas colour.
+    for (int i = 0; i < 128 * 96; ++i)
+        ASSERT_EQ(top->getData()[i], (SxRgbaPixel{255, 250, 240, 230})) << i;
+}
+
+TEST_F(PaintingTest, RegionRendersRecomposeOnlyTheirRectangle)
+{
+    PaintingStack stack;
+    const auto full = stack.renderCopy();
+    ASSERT_NE(full, nullptr);
+
+    // A brush mask change shows only inside the rendered rectangle.
+    stack.effect->getBrushMask()->fill(0);
+    const SxFloatRect rect{10.0f, 20.0f, 49.0f, 39.0f};
+    SxImageRgbaBytes* top = stack.render(&rect);
+    ASSERT_NE(top, nullptr);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 128; ++x)
+        {
+            const bool inside = x >= 10 && x <= 49 && y >= 20 && y <= 39;
+            const SxRgbaPixel expected = inside ? stack.canvas->getCanvasImage()->getPixel(x, y)
+                                                : full->getPixel(x, y);
+            ASSERT_EQ(top->getPixel(x, y), expected) << x << ", " << y;
+        }
+}
+
+TEST_F(PaintingTest, MemorySavingRendersFreeTheCachesAndAFinalPassWithoutCanvasDrawsIt)
+{
+    PaintingStack stack;
+    const auto normal = stack.renderCopy();
+    stack.fixture.manager.setMemorySaving(true);
+    stack.fixture.manager.markAllDirty();
+    SxImageRgbaBytes* saved = stack.render();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(stack.effect->getPaintImage(), nullptr);
+    EXPECT_EQ(stack.effect->getBrushMask(), nullptr);
+    EXPECT_EQ(stack.canvas->getCanvasImage(), nullptr);
+    EXPECT_EQ(countAlphaAbove(*saved, 254), 128 * 96);
+
+    // A final pass that finds no canvas image draws the canvas.
+    LayerRenderParams params = stack.canvas->renderParams;
+    params.memorySaving = false;
+    SxImageRgbaBytes empty(128, 96);
+    params.inputImage = &empty;
+    SxImageRgbaBytes* result = stack.canvas->renderFinalPass(&params);
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(stack.canvas->getCanvasImage(), nullptr);
+    EXPECT_TRUE(sameImages(*result, *stack.canvas->getCanvasImage()));
+    EXPECT_EQ(countAlphaAbove(*result, 254), 128 * 96);
+}
+
+TEST_F(PaintingTest, TheFinalPassKeepsToItsRectangle)
+{
+    PaintingStack stack;
+    stack.render();
+    const std::unique_ptr<SxImageRgbaBytes> before(stack.canvas->getFinalImage()->clone());
+    LayerRenderParams params = stack.canvas->renderParams;
+    SxImageRgbaBytes red(128, 96);
+    red.fill(SxRgbaPixel{255, 255, 0, 0});
+    params.inputImage = &red;
+    params.dirtyRect = SxFloatRect(100.0f, 0.0f, 127.0f, 9.0f);
+    SxImageRgbaBytes* result = stack.canvas->renderFinalPass(&params);
+    ASSERT_EQ(result, stack.canvas->getFinalImage());
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 128; ++x)
+        {
+            if (x < 100 || y > 9)
+            {
+                ASSERT_EQ(result->getPixel(x, y), before->getPixel(x, y)) << x << ", " << y;
+            }
+        }
+    // Inside the rectangle the new painting lies over the canvas through the
+    // painted edge.
+    std::unique_ptr<SxImageRgbaBytes> expected(stack.canvas->getCanvasImage()->clone());
+    ASSERT_NE(stack.canvas->getPaintedEdgeMask(), nullptr);
+    expected->blendThroughMask(&red, stack.canvas->getPaintedEdgeMask());
+    for (int y = 0; y <= 9; ++y)
+        for (int x = 100; x < 128; ++x)
+            ASSERT_EQ(result->getPixel(x, y), expected->getPixel(x, y)) << x << ", " << y;
+}
+
+TEST_F(PaintingTest, TheEdgeMaskOfEachStyle)
+{
+    // Square: the painting ends 8.75 x scale pixels inside the border.
+    {
+        PaintingStack stack;
+        stack.fixture.managerCallback.scale = 2.0f;
+        stack.canvas->paintedEdgeStyleMode = CanvasEffectV2::styleSquare;
+        stack.canvas->edgeImageName = "aNone";
+        stack.canvas->dropEdgeMask();
+        stack.render();
+        const SxImageAlphaByte* mask = stack.canvas->getEdgeMask();
+        ASSERT_NE(mask, nullptr);
+        EXPECT_EQ(mask->getBoundsAbove(0), SxFloatRect(17.0f, 17.0f, 110.0f, 78.0f));
+        EXPECT_EQ(mask->getValue(17, 17), 255);
+    }
+    // An empty name builds no edge: the painting covers the whole canvas.
+    {
+        PaintingStack stack;
+        stack.canvas->paintedEdgeStyleMode = CanvasEffectV2::styleSquare;
+        stack.canvas->edgeImageName = "";
+        stack.canvas->dropEdgeMask();
+        SxImageRgbaBytes* top = stack.render();
+        EXPECT_EQ(stack.canvas->getEdgeMask(), nullptr);
+        EXPECT_EQ(stack.canvas->getPaintedEdgeMask(), nullptr);
+        std::unique_ptr<SxImageRgbaBytes> expected(stack.canvas->getCanvasImage()->clone());
+        expected->compositeOver(stack.effect->getOutputImage());
+        EXPECT_TRUE(sameImages(*top, *expected));
+    }
+    // "aNone" is an edge like any other in full renders, and none in previews.
+    {
+        PaintingStack stack;
+        stack.canvas->paintedEdgeStyleMode = CanvasEffectV2::styleArtisticEdge;
+        stack.canvas->edgeImageName = "aNone";
+        stack.canvas->dropEdgeMask();
+        stack.render();
+        ASSERT_NE(stack.canvas->getEdgeMask(), nullptr);
+        EXPECT_EQ(stack.canvas->getEdgeMask()->getBoundsAbove(254).left, 0.0f);
+
+        LayerRenderParams params = stack.canvas->renderParams;
+        params.presetPreview = true;
+        stack.canvas->dropEdgeMask();
+        stack.canvas->buildEdgeMask(&params);
+        EXPECT_EQ(stack.canvas->getEdgeMask(), nullptr);
+    }
+}
+
+TEST_F(PaintingTest, WithoutPaintedEdgeStrengthTheEdgeIsThePlacedPicture)
+{
+    PaintingStack stack;
+    SxImageRgbaBytes picture(16, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture.setPixel(x > 3 && x < 12 && y > 2 && y < 9 ? SxRgbaPixel{255, 255, 255, 255} : SxRgbaPixel{},
+                             x, y);
+    stack.canvas->customImageChosen(&picture, "frame.png");
+    stack.canvas->paintedEdgeStrength = 0.0f;
+    stack.canvas->edgePlacement = SxPlacement({70.0f, 50.0f}, {100.0f, 80.0f}, 0.2);
+    stack.render();
+
+    ASSERT_NE(stack.canvas->getEdgeMask(), nullptr);
+    ASSERT_NE(stack.canvas->getPaintedEdgeMask(), nullptr);
+    SxImageAlphaByte positioned(128, 96);
+    stack.canvas->edgePlacement.drawAlphaImage(positioned, *stack.canvas->getEdgeMask(), nullptr, false, false,
+                                               1.0f);
+    EXPECT_TRUE(sameMasks(positioned, *stack.canvas->getPaintedEdgeMask()));
+
+    // With strength the outline is brushed.
+    stack.canvas->paintedEdgeStrength = 1.0f;
+    stack.canvas->markDirty();
+    stack.render();
+    EXPECT_FALSE(sameMasks(positioned, *stack.canvas->getPaintedEdgeMask()));
+}
+
+TEST_F(PaintingTest, ALiveStrokeShowsCombinedWithTheCommittedMask)
+{
+    PaintingStack stack;
+    stack.render();
+    stack.effect->clearBrushMask();
+    VelumbraEffect::sharedBrushSize = 20.0f;
+    StubTool on;
+    stack.effect->brushOnTool = &on;
+    stack.effect->stampDab(&on, {64.0f, 48.0f}, {64.0f, 48.0f}, nullptr, false);
+    SxImageRgbaBytes* top = stack.render(nullptr);
+    VelumbraEffect::sharedBrushSize = 120.0f;
+    ASSERT_NE(top, nullptr);
+
+    // The centre of the dab shows the painting at the brush-on opacity.
+    const int k = peekSharedStrokeMask()->getValue(64, 48);
+    ASSERT_GT(k, 200);
+    const int t = 255 * (int) ((float) k * VelumbraEffect::paintOnOpacity);
+    const int m = (t + 128 + ((t + 128) >> 8)) >> 8;
+    SxRgbaPixel painted{};
+    painted.blendFrom(stack.effect->getPaintImage()->getPixel(64, 48), (std::uint8_t) m);
+    EXPECT_EQ(stack.effect->getOutputImage()->getPixel(64, 48), painted);
+    // Far from the dab nothing is painted.
+    EXPECT_EQ(stack.effect->getOutputImage()->getPixel(2, 2).alpha, 0);
+    EXPECT_EQ(top->getPixel(2, 2), stack.canvas->getCanvasImage()->getPixel(2, 2));
+
+    stack.effect->strokeCommitted(&on, {{64.0f, 48.0f}});
+    EXPECT_FALSE(stack.effect->isStrokeInProgress());
+    releaseSharedStrokeMask();
+}
+
+TEST_F(PaintingTest, APlacementDragShowsTheEdgeAtHalfSize)
+{
+    PaintingStack stack;
+    stack.canvas->paintedEdgeStyleMode = CanvasEffectV2::styleSquare;
+    stack.canvas->edgeImageName = "aNone";
+    stack.canvas->dropEdgeMask();
+    stack.render();
+    StubTool tool;
+    stack.canvas->placementTool = &tool;
+    RecordingOverlay overlay;
+
+    stack.canvas->placementChanged(&tool, &stack.canvas->edgePlacement, stack.canvas->edgePlacement, false);
+    SxImageRgbaBytes* preview = stack.canvas->getDragPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->getWidth(), 64);
+    EXPECT_EQ(preview->getHeight(), 48);
+    ASSERT_EQ(overlay.shown.size(), 1u);
+    EXPECT_EQ(overlay.shown[0], preview);
+    // Inside the square edge the view darkens by 100 / 255; outside not at all.
+    EXPECT_EQ(preview->getPixel(32, 24), (SxRgbaPixel{100, 0, 0, 0}));
+    EXPECT_EQ(preview->getPixel(0, 0).alpha, 0);
+
+    const int changesBefore = stack.working.changes;
+    stack.canvas->placementChanged(&tool, &stack.canvas->edgePlacement, stack.canvas->edgePlacement, true);
+    EXPECT_EQ(stack.canvas->getDragPreview(), nullptr);
+    ASSERT_EQ(overlay.shown.size(), 2u);
+    EXPECT_EQ(overlay.shown[1], nullptr);
+    EXPECT_EQ(stack.working.changes, changesBefore + 1);
+    stack.canvas->placementTool = nullptr;
+}
+
+TEST_F(PaintingTest, TheOlderCanvasLayerRendersItsCanvasAsItsOutput)
+{
+    StackFixture fixture(40, 30);
+    auto* canvas = new CanvasEffect();
+    canvas->canvasColorStrength = 0.5f;
+    fixture.manager.addLayer(canvas);
+    SxImageRgbaBytes* top = fixture.manager.render(nullptr, false, false);
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top, canvas->getOutputImage());
+    for (int i = 0; i < 40 * 30; ++i)
+        ASSERT_EQ(top->getData()[i].alpha, 127);
+}
