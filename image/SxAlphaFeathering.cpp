@@ -208,19 +208,26 @@ const SxImageAlphaByte* prepareSource(const SxImageAlphaByte* source, const SxIm
         copy->invert();
     return copy.get();
 }
+
+// True when there is nothing to feather: an image is missing, or the radius is
+// 0 or less and the destination gets a plain copy of the source.
+bool copiedWithoutFeathering(const SxImageAlphaByte* source, SxImageAlphaByte* destination, int radius)
+{
+    if (source == nullptr || destination == nullptr)
+        return true;
+    if (radius > 0)
+        return false;
+    if (destination != source)
+        destination->copyPixelsFrom(source);
+    return true;
+}
 } // namespace
 
 void featherAlphaEdges(const SxImageAlphaByte* source, SxImageAlphaByte* destination, int radius, bool outward,
                        SxBevelCallback* profile, int level)
 {
-    if (source == nullptr || destination == nullptr)
+    if (copiedWithoutFeathering(source, destination, radius))
         return;
-    if (radius <= 0)
-    {
-        if (destination != source)
-            destination->copyPixelsFrom(source);
-        return;
-    }
     std::unique_ptr<SxImageAlphaByte> copy;
     const SxImageAlphaByte* work = prepareSource(source, destination, outward, false, copy);
     ConeFeather(*work, radius, level).run(*destination, profile);
@@ -231,14 +238,8 @@ void featherAlphaEdges(const SxImageAlphaByte* source, SxImageAlphaByte* destina
 void alphaEdgeRing(const SxImageAlphaByte* source, SxImageAlphaByte* destination, int radius, bool outward,
                    SxBevelCallback* profile, int level)
 {
-    if (source == nullptr || destination == nullptr)
+    if (copiedWithoutFeathering(source, destination, radius))
         return;
-    if (radius <= 0)
-    {
-        if (destination != source)
-            destination->copyPixelsFrom(source);
-        return;
-    }
     std::unique_ptr<SxImageAlphaByte> copy;
     const SxImageAlphaByte* work = prepareSource(source, destination, outward, true, copy);
     ConeFeather(*work, radius, level).run(*destination, profile);
@@ -259,14 +260,8 @@ void alphaEdgeRing(const SxImageAlphaByte* source, SxImageAlphaByte* destination
 void growAlphaMask(const SxImageAlphaByte* source, SxImageAlphaByte* destination, int radius,
                    SxBevelCallback* profile)
 {
-    if (source == nullptr || destination == nullptr)
+    if (copiedWithoutFeathering(source, destination, radius))
         return;
-    if (radius <= 0)
-    {
-        if (destination != source)
-            destination->copyPixelsFrom(source);
-        return;
-    }
     blurAlphaFractional(source, destination, static_cast<float>(radius));
     for (int y = 0; y < destination->getHeight(); ++y)
     {

@@ -123,27 +123,36 @@ std::unique_ptr<Image> copyOf(const Image* image)
 {
     return std::make_unique<Image>(image);
 }
+
+// The image a box blur reads from: the source, or a copy of it kept in copy
+// when the blur writes in place. Null when nothing is left to do: an image is
+// missing, or the radius is under 1 and the destination gets a plain copy.
+template <typename Image>
+const Image* boxBlurSource(const Image* source, Image* destination, float radius, std::unique_ptr<Image>& copy)
+{
+    if (source == nullptr || destination == nullptr)
+        return nullptr;
+    if (!(radius >= 1.0f))
+    {
+        if (destination != source)
+            destination->copyPixelsFrom(source);
+        return nullptr;
+    }
+    if (destination != source)
+        return source;
+    copy = copyOf(source);
+    return copy.get();
+}
 } // namespace
 
 //==== Colour images ===========================================================
 
 void SxImageRgbaBytes::boxBlur(SxImageRgbaBytes* destination, float radius) const
 {
-    if (destination == nullptr)
-        return;
-    if (!(radius >= 1.0f))
-    {
-        if (destination != this)
-            destination->copyPixelsFrom(this);
-        return;
-    }
     std::unique_ptr<SxImageRgbaBytes> copy;
-    const SxImageRgbaBytes* source = this;
-    if (destination == this)
-    {
-        copy.reset(clone());
-        source = copy.get();
-    }
+    const SxImageRgbaBytes* source = boxBlurSource(this, destination, radius, copy);
+    if (source == nullptr)
+        return;
     const int w = std::min(source->width, destination->width);
     const int h = std::min(source->height, destination->height);
     const int r = sxBoxRadius(radius, std::max(w, h));
@@ -170,21 +179,10 @@ void SxImageRgbaBytes::boxBlur(SxImageRgbaBytes* destination, float radius) cons
 
 void SxImageRgbaBytes::boxBlurAlphaWeighted(SxImageRgbaBytes* destination, float radius) const
 {
-    if (destination == nullptr)
-        return;
-    if (!(radius >= 1.0f))
-    {
-        if (destination != this)
-            destination->copyPixelsFrom(this);
-        return;
-    }
     std::unique_ptr<SxImageRgbaBytes> copy;
-    const SxImageRgbaBytes* source = this;
-    if (destination == this)
-    {
-        copy.reset(clone());
-        source = copy.get();
-    }
+    const SxImageRgbaBytes* source = boxBlurSource(this, destination, radius, copy);
+    if (source == nullptr)
+        return;
     const int w = std::min(source->width, destination->width);
     const int h = std::min(source->height, destination->height);
     const int r = sxBoxRadius(radius, std::max(w, h));
@@ -223,20 +221,10 @@ void SxImageRgbaBytes::boxBlurAlphaWeighted(SxImageRgbaBytes* destination, float
 
 void boxBlurAlpha(const SxImageAlphaByte* source, SxImageAlphaByte* destination, float radius, const SxFloatRect* clip)
 {
-    if (source == nullptr || destination == nullptr)
-        return;
-    if (!(radius >= 1.0f))
-    {
-        if (destination != source)
-            destination->copyPixelsFrom(source);
-        return;
-    }
     std::unique_ptr<SxImageAlphaByte> copy;
-    if (destination == source)
-    {
-        copy = copyOf(source);
-        source = copy.get();
-    }
+    source = boxBlurSource(source, destination, radius, copy);
+    if (source == nullptr)
+        return;
     const int w = std::min(source->getWidth(), destination->getWidth());
     const int h = std::min(source->getHeight(), destination->getHeight());
     const int r = sxBoxRadius(radius, std::max(w, h));

@@ -112,6 +112,29 @@ void stampThroughDab(SxImageRgbaBytes& destination, const SxImageAlphaByte* gate
         }
     }
 }
+
+// Calls apply(px, py, t) at every pixel of a destination of the given size
+// under the brush's unscaled dab where both the dab and the gate cover; t is
+// their combined coverage.
+template <typename Apply>
+void forEachGatedDabPixel(const SxImageAlphaByte* gate, const SxStrokePoint& point, SxBrush& brush, int destWidth,
+                          int destHeight, Apply apply)
+{
+    const SxImageAlphaByte* stamp = brush.getScaledDab(1.0f, 1.0f);
+    const Footprint f(point, stamp->getWidth(), stamp->getHeight(), destWidth, destHeight);
+    for (int py = f.y0; py <= f.y1; ++py)
+    {
+        const std::uint8_t* stampRow = stamp->getRowPointer(py - f.top);
+        for (int px = f.x0; px <= f.x1; ++px)
+        {
+            const int s = stampRow[px - f.left];
+            const int g = directGate(gate, px, py);
+            if (s == 0 || g == 0)
+                continue;
+            apply(px, py, coverage(s, g));
+        }
+    }
+}
 } // namespace
 
 //==== Brush-dab stamping (members) ============================================
@@ -119,68 +142,32 @@ void stampThroughDab(SxImageRgbaBytes& destination, const SxImageAlphaByte* gate
 void SxImageAlphaByte::paintBrushDab(const SxImageAlphaByte* gate, const SxStrokePoint& point, std::uint8_t opacity,
                                      SxBrush& brush)
 {
-    const SxImageAlphaByte* stamp = brush.getScaledDab(1.0f, 1.0f);
-    const Footprint f(point, stamp->getWidth(), stamp->getHeight(), width, height);
-    for (int py = f.y0; py <= f.y1; ++py)
-    {
-        const std::uint8_t* stampRow = stamp->getRowPointer(py - f.top);
-        std::uint8_t* row = getRowPointer(py);
-        for (int px = f.x0; px <= f.x1; ++px)
-        {
-            const int s = stampRow[px - f.left];
-            const int g = directGate(gate, px, py);
-            if (s == 0 || g == 0)
-                continue;
-            const int t = coverage(s, g);
-            const int u = (int) ((float) t / 255.0f * (float) opacity);
-            const int v = (int) ((float) u * point.pressure);
-            const int d = row[px];
-            row[px] = (std::uint8_t) (d + v * (255 - d) / 255);
-        }
-    }
+    forEachGatedDabPixel(gate, point, brush, width, height, [&](int px, int py, int t) {
+        const int u = (int) ((float) t / 255.0f * (float) opacity);
+        const int v = (int) ((float) u * point.pressure);
+        std::uint8_t& value = getRowPointer(py)[px];
+        const int d = value;
+        value = (std::uint8_t) (d + v * (255 - d) / 255);
+    });
 }
 
 void SxImageAlphaByte::eraseBrushDab(const SxImageAlphaByte* gate, const SxStrokePoint& point, SxBrush& brush,
                                      float strength)
 {
-    const SxImageAlphaByte* stamp = brush.getScaledDab(1.0f, 1.0f);
-    const Footprint f(point, stamp->getWidth(), stamp->getHeight(), width, height);
-    for (int py = f.y0; py <= f.y1; ++py)
-    {
-        const std::uint8_t* stampRow = stamp->getRowPointer(py - f.top);
-        std::uint8_t* row = getRowPointer(py);
-        for (int px = f.x0; px <= f.x1; ++px)
-        {
-            const int s = stampRow[px - f.left];
-            const int g = directGate(gate, px, py);
-            if (s == 0 || g == 0)
-                continue;
-            const int t = coverage(s, g);
-            const float value = (float) row[px] - ((float) t * strength) * point.pressure;
-            row[px] = (std::uint8_t) std::clamp((int) value, 0, 255);
-        }
-    }
+    forEachGatedDabPixel(gate, point, brush, width, height, [&](int px, int py, int t) {
+        std::uint8_t& value = getRowPointer(py)[px];
+        const float rest = (float) value - ((float) t * strength) * point.pressure;
+        value = (std::uint8_t) std::clamp((int) rest, 0, 255);
+    });
 }
 
 void SxImageRgbaBytes::stampBrushDab(const SxImageAlphaByte* gate, const SxStrokePoint& point, SxBrush& brush)
 {
-    const SxImageAlphaByte* stamp = brush.getScaledDab(1.0f, 1.0f);
-    const Footprint f(point, stamp->getWidth(), stamp->getHeight(), width, height);
-    for (int py = f.y0; py <= f.y1; ++py)
-    {
-        const std::uint8_t* stampRow = stamp->getRowPointer(py - f.top);
-        for (int px = f.x0; px <= f.x1; ++px)
-        {
-            const int s = stampRow[px - f.left];
-            const int g = directGate(gate, px, py);
-            if (s == 0 || g == 0)
-                continue;
-            const int t = coverage(s, g);
-            SxRgbaPixel pixel = getPixel(px, py);
-            pixel.alpha = (std::uint8_t) std::max((int) pixel.alpha - t, 0);
-            setPixel(pixel, px, py);
-        }
-    }
+    forEachGatedDabPixel(gate, point, brush, width, height, [&](int px, int py, int t) {
+        SxRgbaPixel pixel = getPixel(px, py);
+        pixel.alpha = (std::uint8_t) std::max((int) pixel.alpha - t, 0);
+        setPixel(pixel, px, py);
+    });
 }
 
 //==== Brush-dab stamping (free functions) =====================================
@@ -201,20 +188,8 @@ void stampImageBrushDab(SxImageRgbaBytes& destination, const SxImageRgbaBytes& s
 void stampCrackBrushDab(SxFloatPlane& plane, const SxImageAlphaByte* gate, const SxStrokePoint& point, float strength,
                         SxBrush& brush)
 {
-    const SxImageAlphaByte* stamp = brush.getScaledDab(1.0f, 1.0f);
-    const Footprint f(point, stamp->getWidth(), stamp->getHeight(), plane.width, plane.height);
-    for (int py = f.y0; py <= f.y1; ++py)
-    {
-        const std::uint8_t* stampRow = stamp->getRowPointer(py - f.top);
-        float* row = plane.data + (std::ptrdiff_t) py * plane.width;
-        for (int px = f.x0; px <= f.x1; ++px)
-        {
-            const int s = stampRow[px - f.left];
-            const int g = directGate(gate, px, py);
-            if (s == 0 || g == 0)
-                continue;
-            const int t = coverage(s, g);
-            row[px] = row[px] + ((float) t / 255.0f * strength) * (1.0f - row[px]);
-        }
-    }
+    forEachGatedDabPixel(gate, point, brush, plane.width, plane.height, [&](int px, int py, int t) {
+        float& value = plane.data[(std::ptrdiff_t) py * plane.width + px];
+        value = value + ((float) t / 255.0f * strength) * (1.0f - value);
+    });
 }

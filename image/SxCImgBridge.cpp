@@ -32,6 +32,68 @@ SxRgbaPixel* rowOf(SxImageRgbaBytes& image, int y) noexcept
 {
     return reinterpret_cast<SxRgbaPixel*>(image.getRowPointer(y));
 }
+
+// Red, green and blue of image into three planes of T, each value through convert.
+template <typename T, typename Convert>
+cimg_library::CImg<T> rgbaToPlanes(const SxImageRgbaBytes& image, Convert convert)
+{
+    cimg_library::CImg<T> out(image.getWidth(), image.getHeight(), 1, 3);
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        const SxRgbaPixel* in = rowOf(image, y);
+        T* r = out.data(0, y, 0, 0);
+        T* g = out.data(0, y, 0, 1);
+        T* b = out.data(0, y, 0, 2);
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            r[x] = convert(in[x].red);
+            g[x] = convert(in[x].green);
+            b[x] = convert(in[x].blue);
+        }
+    }
+    return out;
+}
+
+// The first three planes of source, each value through convert, into red,
+// green and blue of the common area; alpha becomes 255 when opaque.
+template <typename T, typename Convert>
+void planesToRgba(const cimg_library::CImg<T>& source, SxImageRgbaBytes& image, bool opaque, Convert convert) noexcept
+{
+    if (source.spectrum() < 3)
+        return;
+    const int w = commonWidth(source, image.getWidth());
+    const int h = commonHeight(source, image.getHeight());
+    for (int y = 0; y < h; ++y)
+    {
+        SxRgbaPixel* o = rowOf(image, y);
+        const T* r = source.data(0, y, 0, 0);
+        const T* g = source.data(0, y, 0, 1);
+        const T* b = source.data(0, y, 0, 2);
+        for (int x = 0; x < w; ++x)
+        {
+            o[x].red = convert(r[x]);
+            o[x].green = convert(g[x]);
+            o[x].blue = convert(b[x]);
+            if (opaque)
+                o[x].alpha = 255;
+        }
+    }
+}
+
+std::uint8_t sameByte(std::uint8_t v) noexcept
+{
+    return v;
+}
+
+float unitFromByte(std::uint8_t v) noexcept
+{
+    return v / 255.0f;
+}
+
+std::uint8_t byteFromUnit(float v) noexcept
+{
+    return sxTruncByte(v * 255.0f);
+}
 } // namespace
 
 SxCImgBytes alphaToCImgBytes(const SxImageAlphaByte& image)
@@ -82,95 +144,25 @@ void cimgFloatToAlpha(const SxCImgFloats& source, SxImageAlphaByte& image) noexc
 
 SxCImgBytes rgbaToCImgBytes(const SxImageRgbaBytes& image)
 {
-    SxCImgBytes out(image.getWidth(), image.getHeight(), 1, 3);
-    for (int y = 0; y < image.getHeight(); ++y)
-    {
-        const SxRgbaPixel* in = rowOf(image, y);
-        unsigned char* r = out.data(0, y, 0, 0);
-        unsigned char* g = out.data(0, y, 0, 1);
-        unsigned char* b = out.data(0, y, 0, 2);
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            r[x] = in[x].red;
-            g[x] = in[x].green;
-            b[x] = in[x].blue;
-        }
-    }
-    return out;
+    return rgbaToPlanes<unsigned char>(image, sameByte);
 }
 
 void cimgBytesToRgba(const SxCImgBytes& source, SxImageRgbaBytes& image) noexcept
 {
-    if (source.spectrum() < 3)
-        return;
-    const int w = commonWidth(source, image.getWidth());
-    const int h = commonHeight(source, image.getHeight());
-    for (int y = 0; y < h; ++y)
-    {
-        SxRgbaPixel* o = rowOf(image, y);
-        const unsigned char* r = source.data(0, y, 0, 0);
-        const unsigned char* g = source.data(0, y, 0, 1);
-        const unsigned char* b = source.data(0, y, 0, 2);
-        for (int x = 0; x < w; ++x)
-        {
-            o[x].red = r[x];
-            o[x].green = g[x];
-            o[x].blue = b[x];
-        }
-    }
+    planesToRgba(source, image, false, sameByte);
 }
 
 SxCImgFloats rgbaToCImgFloat(const SxImageRgbaBytes& image)
 {
-    SxCImgFloats out(image.getWidth(), image.getHeight(), 1, 3);
-    for (int y = 0; y < image.getHeight(); ++y)
-    {
-        const SxRgbaPixel* in = rowOf(image, y);
-        float* r = out.data(0, y, 0, 0);
-        float* g = out.data(0, y, 0, 1);
-        float* b = out.data(0, y, 0, 2);
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            r[x] = in[x].red / 255.0f;
-            g[x] = in[x].green / 255.0f;
-            b[x] = in[x].blue / 255.0f;
-        }
-    }
-    return out;
+    return rgbaToPlanes<float>(image, unitFromByte);
 }
-
-namespace
-{
-void floatsToRgba(const SxCImgFloats& source, SxImageRgbaBytes& image, bool opaque) noexcept
-{
-    if (source.spectrum() < 3)
-        return;
-    const int w = commonWidth(source, image.getWidth());
-    const int h = commonHeight(source, image.getHeight());
-    for (int y = 0; y < h; ++y)
-    {
-        SxRgbaPixel* o = rowOf(image, y);
-        const float* r = source.data(0, y, 0, 0);
-        const float* g = source.data(0, y, 0, 1);
-        const float* b = source.data(0, y, 0, 2);
-        for (int x = 0; x < w; ++x)
-        {
-            o[x].red = sxTruncByte(r[x] * 255.0f);
-            o[x].green = sxTruncByte(g[x] * 255.0f);
-            o[x].blue = sxTruncByte(b[x] * 255.0f);
-            if (opaque)
-                o[x].alpha = 255;
-        }
-    }
-}
-} // namespace
 
 void cimgFloatToRgbaOpaque(const SxCImgFloats& source, SxImageRgbaBytes& image) noexcept
 {
-    floatsToRgba(source, image, true);
+    planesToRgba(source, image, true, byteFromUnit);
 }
 
 void cimgFloatToRgba(const SxCImgFloats& source, SxImageRgbaBytes& image) noexcept
 {
-    floatsToRgba(source, image, false);
+    planesToRgba(source, image, false, byteFromUnit);
 }

@@ -135,6 +135,104 @@ int legacySide(const SxPropertySet& set, const juce::String& key)
         return -1;
     return (int) value;
 }
+
+// Writes a payload text (or the legacy width, height and plain base64 data
+// entries) for an image of pixelBytes bytes.
+bool writePayloadText(SxPropertySet& set, const juce::String& prefix, bool legacyForm, int width, int height,
+                      const void* pixels, std::size_t pixelBytes)
+{
+    if (legacyForm)
+    {
+        set.setFloatValue(prefix + "_width", (float) width);
+        set.setFloatValue(prefix + "_height", (float) height);
+        set.setStringValue(prefix + "_data", juce::MemoryBlock(pixels, pixelBytes).toBase64Encoding());
+        return true;
+    }
+
+    bool ok = false;
+    const auto compressed = compressRawPayload(width, height, pixels, pixelBytes, 9, ok);
+    if (!ok)
+        return false;
+    set.setStringValue(prefix + "_data", compressed.toBase64Encoding());
+    return true;
+}
+
+// Colour payloads written with the swap byte set hold their channels in the
+// opposite order.
+void restoreChannelOrder(SxImageRgbaBytes& image, std::uint8_t swap)
+{
+    if (swap == 0)
+        return;
+    auto* pixels = image.getData();
+    for (std::int64_t i = 0, n = (std::int64_t) image.getWidth() * image.getHeight(); i < n; ++i)
+    {
+        auto& p = pixels[i];
+        p = SxRgbaPixel::fromArgb(p.blue, p.green, p.red, p.alpha);
+    }
+}
+
+// The swap byte means nothing for one-byte values.
+void restoreChannelOrder(SxImageAlphaByte&, std::uint8_t) {}
+
+// An image of the header's size filled from in.
+template <typename Image>
+std::unique_ptr<Image> readPayloadPixels(juce::InputStream& in, PayloadHeader& header, int bytesPerPixel)
+{
+    auto image = std::make_unique<Image>(header.width, header.height);
+    readPixelBytes(in, image->getData(), (std::int64_t) header.width * header.height * bytesPerPixel, header.status);
+    return image;
+}
+
+// Reads an image written by writePayloadText. The legacy form always gives an
+// image (empty when its size is unusable); the compressed form gives none when
+// the text or its header cannot be read.
+template <typename Image>
+Image* readPayloadText(const SxPropertySet& set, const juce::String& prefix, bool legacyForm, int bytesPerPixel,
+                       SxReadStatus* status)
+{
+    const auto text = set.getValue(prefix + "_data");
+
+    if (legacyForm)
+    {
+        const int w = legacySide(set, prefix + "_width");
+        const int h = legacySide(set, prefix + "_height");
+        if (w < 0 || h < 0 || !sxIsAcceptableImageSize(w, h))
+        {
+            sxSetReadStatus(status, SxReadStatus::failed);
+            return new Image();
+        }
+        juce::MemoryBlock bytes;
+        const bool decoded = text.isEmpty() || sxDecodeBase64Text(text, bytes);
+        auto image = std::make_unique<Image>(w, h);
+        const std::size_t needed = (std::size_t) w * (std::size_t) h * (std::size_t) bytesPerPixel;
+        if (needed > 0)
+            bytes.copyTo(image->getData(), 0, juce::jmin(needed, bytes.getSize()));
+        sxSetReadStatus(status, decoded && bytes.getSize() >= needed ? SxReadStatus::complete
+                                                                     : SxReadStatus::truncated);
+        return image.release();
+    }
+
+    juce::MemoryBlock compressed;
+    if (text.isEmpty() || !sxDecodeBase64Text(text, compressed))
+    {
+        sxSetReadStatus(status, SxReadStatus::failed);
+        return nullptr;
+    }
+
+    juce::MemoryInputStream source(compressed, false);
+    juce::GZIPDecompressorInputStream unzipped(&source, false, juce::GZIPDecompressorInputStream::zlibFormat);
+    auto header = readPayloadHeader(unzipped, bytesPerPixel, rawLimitFor((std::int64_t) compressed.getSize()));
+    if (header.status == SxReadStatus::failed)
+    {
+        sxSetReadStatus(status, SxReadStatus::failed);
+        return nullptr;
+    }
+
+    auto image = readPayloadPixels<Image>(unzipped, header, bytesPerPixel);
+    restoreChannelOrder(*image, header.swap);
+    sxSetReadStatus(status, header.status);
+    return image.release();
+}
 } // namespace
 
 bool sxDecodeBase64Text(const juce::String& text, juce::MemoryBlock& out)
@@ -172,85 +270,14 @@ bool SxImageRgbaBytes::writeToPropertySet(SxPropertySet& set, const juce::String
 {
     if (!isStorableSize(width, height))
         return false;
-
     const std::size_t pixelBytes = data != nullptr ? (std::size_t) width * (std::size_t) height * 4 : 0;
-
-    if (legacyForm)
-    {
-        set.setFloatValue(prefix + "_width", (float) width);
-        set.setFloatValue(prefix + "_height", (float) height);
-        set.setStringValue(prefix + "_data", juce::MemoryBlock(data, pixelBytes).toBase64Encoding());
-        return true;
-    }
-
-    bool ok = false;
-    const auto compressed = compressRawPayload(width, height, data, pixelBytes, 9, ok);
-    if (!ok)
-        return false;
-    set.setStringValue(prefix + "_data", compressed.toBase64Encoding());
-    return true;
+    return writePayloadText(set, prefix, legacyForm, width, height, data, pixelBytes);
 }
 
 SxImageRgbaBytes* SxImageRgbaBytes::createFromPropertySet(const SxPropertySet& set, const juce::String& prefix,
                                                           bool legacyForm, SxReadStatus* status)
 {
-    const auto text = set.getValue(prefix + "_data");
-
-    if (legacyForm)
-    {
-        auto image = std::make_unique<SxImageRgbaBytes>();
-        const int w = legacySide(set, prefix + "_width");
-        const int h = legacySide(set, prefix + "_height");
-        if (w < 0 || h < 0 || !sxIsAcceptableImageSize(w, h))
-        {
-            sxSetReadStatus(status, SxReadStatus::failed);
-            return image.release();
-        }
-        juce::MemoryBlock bytes;
-        const bool decoded = text.isEmpty() || sxDecodeBase64Text(text, bytes);
-        image->allocatePixels(w, h);
-        const std::size_t needed = (std::size_t) w * (std::size_t) h * 4;
-        if (needed > 0)
-            bytes.copyTo(image->data, 0, juce::jmin(needed, bytes.getSize()));
-        sxSetReadStatus(status, decoded && bytes.getSize() >= needed ? SxReadStatus::complete
-                                                                     : SxReadStatus::truncated);
-        return image.release();
-    }
-
-    juce::MemoryBlock compressed;
-    if (text.isEmpty() || !sxDecodeBase64Text(text, compressed))
-    {
-        sxSetReadStatus(status, SxReadStatus::failed);
-        return nullptr;
-    }
-
-    juce::MemoryInputStream source(compressed, false);
-    juce::GZIPDecompressorInputStream unzipped(&source, false, juce::GZIPDecompressorInputStream::zlibFormat);
-    auto header = readPayloadHeader(unzipped, 4, rawLimitFor((std::int64_t) compressed.getSize()));
-    if (header.status == SxReadStatus::failed)
-    {
-        sxSetReadStatus(status, SxReadStatus::failed);
-        return nullptr;
-    }
-
-    auto image = std::make_unique<SxImageRgbaBytes>();
-    image->width = header.width;
-    image->height = header.height;
-    image->ownsData = true;
-    if (header.width != 0 && header.height != 0)
-    {
-        image->allocatePixels(header.width, header.height);
-        readPixelBytes(unzipped, image->data, (std::int64_t) header.width * header.height * 4, header.status);
-
-        if (header.swap != 0)
-            for (std::int64_t i = 0, n = (std::int64_t) header.width * header.height; i < n; ++i)
-            {
-                auto& p = image->data[i];
-                p = SxRgbaPixel::fromArgb(p.blue, p.green, p.red, p.alpha);
-            }
-    }
-    sxSetReadStatus(status, header.status);
-    return image.release();
+    return readPayloadText<SxImageRgbaBytes>(set, prefix, legacyForm, 4, status);
 }
 
 bool SxImageRgbaBytes::writeImageChunk(juce::OutputStream& out) const
@@ -318,15 +345,7 @@ SxImageRgbaBytes* SxImageRgbaBytes::readImageChunk(juce::InputStream& in, SxRead
         return nullptr;
     }
 
-    auto image = std::make_unique<SxImageRgbaBytes>();
-    image->width = header.width;
-    image->height = header.height;
-    image->ownsData = true;
-    if (header.width != 0 && header.height != 0)
-    {
-        image->allocatePixels(header.width, header.height);
-        readPixelBytes(unzipped, image->data, (std::int64_t) header.width * header.height * 4, header.status);
-    }
+    auto image = readPayloadPixels<SxImageRgbaBytes>(unzipped, header, 4);
     sxSetReadStatus(status, chunkStatus != SxReadStatus::complete ? chunkStatus : header.status);
     return image.release();
 }
@@ -336,76 +355,12 @@ bool SxImageAlphaByte::writeToPropertySet(SxPropertySet& set, const juce::String
 {
     if (!isStorableSize(width, height))
         return false;
-
     const std::size_t pixelBytes = data != nullptr ? (std::size_t) width * (std::size_t) height : 0;
-
-    if (legacyForm)
-    {
-        set.setFloatValue(prefix + "_width", (float) width);
-        set.setFloatValue(prefix + "_height", (float) height);
-        set.setStringValue(prefix + "_data", juce::MemoryBlock(data, pixelBytes).toBase64Encoding());
-        return true;
-    }
-
-    bool ok = false;
-    const auto compressed = compressRawPayload(width, height, data, pixelBytes, 9, ok);
-    if (!ok)
-        return false;
-    set.setStringValue(prefix + "_data", compressed.toBase64Encoding());
-    return true;
+    return writePayloadText(set, prefix, legacyForm, width, height, data, pixelBytes);
 }
 
 SxImageAlphaByte* SxImageAlphaByte::createFromPropertySet(const SxPropertySet& set, const juce::String& prefix,
                                                           bool legacyForm, SxReadStatus* status)
 {
-    const auto text = set.getValue(prefix + "_data");
-
-    if (legacyForm)
-    {
-        auto image = std::make_unique<SxImageAlphaByte>();
-        const int w = legacySide(set, prefix + "_width");
-        const int h = legacySide(set, prefix + "_height");
-        if (w < 0 || h < 0 || !sxIsAcceptableImageSize(w, h))
-        {
-            sxSetReadStatus(status, SxReadStatus::failed);
-            return image.release();
-        }
-        juce::MemoryBlock bytes;
-        const bool decoded = text.isEmpty() || sxDecodeBase64Text(text, bytes);
-        image->allocatePixels(w, h);
-        const std::size_t needed = (std::size_t) w * (std::size_t) h;
-        if (needed > 0)
-            bytes.copyTo(image->data, 0, juce::jmin(needed, bytes.getSize()));
-        sxSetReadStatus(status, decoded && bytes.getSize() >= needed ? SxReadStatus::complete
-                                                                     : SxReadStatus::truncated);
-        return image.release();
-    }
-
-    juce::MemoryBlock compressed;
-    if (text.isEmpty() || !sxDecodeBase64Text(text, compressed))
-    {
-        sxSetReadStatus(status, SxReadStatus::failed);
-        return nullptr;
-    }
-
-    juce::MemoryInputStream source(compressed, false);
-    juce::GZIPDecompressorInputStream unzipped(&source, false, juce::GZIPDecompressorInputStream::zlibFormat);
-    auto header = readPayloadHeader(unzipped, 1, rawLimitFor((std::int64_t) compressed.getSize()));
-    if (header.status == SxReadStatus::failed)
-    {
-        sxSetReadStatus(status, SxReadStatus::failed);
-        return nullptr;
-    }
-
-    // The swap byte means nothing for one-byte values.
-    auto image = std::make_unique<SxImageAlphaByte>();
-    image->width = header.width;
-    image->height = header.height;
-    if (header.width != 0 && header.height != 0)
-    {
-        image->allocatePixels(header.width, header.height);
-        readPixelBytes(unzipped, image->data, (std::int64_t) header.width * header.height, header.status);
-    }
-    sxSetReadStatus(status, header.status);
-    return image.release();
+    return readPayloadText<SxImageAlphaByte>(set, prefix, legacyForm, 1, status);
 }

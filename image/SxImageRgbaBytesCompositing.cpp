@@ -49,6 +49,36 @@ int heightOf(const SxImageAlphaByte* m) noexcept
 {
     return m->getHeight();
 }
+
+// Calls op(destination pixel, source pixel) over the span, rows of the two
+// images addressed by their own widths.
+template <typename Op>
+void forEachPixelPair(SxRgbaPixel* destination, int destinationWidth, const SxRgbaPixel* source, int sourceWidth,
+                      const SxImageSpan& span, Op op)
+{
+    for (int y = span.top; y <= span.bottom; ++y)
+    {
+        SxRgbaPixel* d = destination + static_cast<long>(y) * destinationWidth;
+        const SxRgbaPixel* s = source + static_cast<long>(y) * sourceWidth;
+        for (int x = span.left; x <= span.right; ++x)
+            op(d[x], s[x]);
+    }
+}
+
+// As forEachPixelPair, with the mask value at the same place as a third argument.
+template <typename Op>
+void forEachPixelPairThroughMask(SxRgbaPixel* destination, int destinationWidth, const SxRgbaPixel* source,
+                                 int sourceWidth, const SxImageAlphaByte* mask, const SxImageSpan& span, Op op)
+{
+    for (int y = span.top; y <= span.bottom; ++y)
+    {
+        SxRgbaPixel* d = destination + static_cast<long>(y) * destinationWidth;
+        const SxRgbaPixel* s = source + static_cast<long>(y) * sourceWidth;
+        const std::uint8_t* m = mask->getRowPointer(y);
+        for (int x = span.left; x <= span.right; ++x)
+            op(d[x], s[x], m[x]);
+    }
+}
 } // namespace
 
 void SxImageRgbaBytes::compositeOver(const SxImageRgbaBytes* source, const SxFloatRect* rect) noexcept
@@ -57,13 +87,8 @@ void SxImageRgbaBytes::compositeOver(const SxImageRgbaBytes* source, const SxFlo
         return;
     const auto span = SxImageSpan::ofOptional(rect, width, height, std::min(width, source->width),
                                               std::min(height, source->height));
-    for (int y = span.top; y <= span.bottom; ++y)
-    {
-        SxRgbaPixel* d = data + static_cast<long>(y) * width;
-        const SxRgbaPixel* s = source->data + static_cast<long>(y) * source->width;
-        for (int x = span.left; x <= span.right; ++x)
-            blendPixelOver(d[x], s[x]);
-    }
+    forEachPixelPair(data, width, source->data, source->width, span,
+                     [&](SxRgbaPixel& d, const SxRgbaPixel& s) { blendPixelOver(d, s); });
 }
 
 void SxImageRgbaBytes::compositePremultipliedOver(const SxImageRgbaBytes* source, const SxFloatRect* rect) noexcept
@@ -72,13 +97,10 @@ void SxImageRgbaBytes::compositePremultipliedOver(const SxImageRgbaBytes* source
         return;
     const auto span = SxImageSpan::ofOptional(rect, width, height, std::min(width, source->width),
                                               std::min(height, source->height));
-    for (int y = span.top; y <= span.bottom; ++y)
-    {
-        SxRgbaPixel* d = data + static_cast<long>(y) * width;
-        const SxRgbaPixel* s = source->data + static_cast<long>(y) * source->width;
-        for (int x = span.left; x <= span.right; ++x)
-            blendPremultipliedPixel(reinterpret_cast<std::uint8_t*>(d + x), s[x].toWord());
-    }
+    forEachPixelPair(data, width, source->data, source->width, span,
+                     [&](SxRgbaPixel& d, const SxRgbaPixel& s) {
+                         blendPremultipliedPixel(reinterpret_cast<std::uint8_t*>(&d), s.toWord());
+                     });
 }
 
 void SxImageRgbaBytes::blendWithOpacity(const SxImageRgbaBytes* source, float opacity, const SxFloatRect* rect) noexcept
@@ -89,13 +111,8 @@ void SxImageRgbaBytes::blendWithOpacity(const SxImageRgbaBytes* source, float op
     const auto op = static_cast<std::uint8_t>(sxTruncCoordinate(opacity * 255.0f) & 0xff);
     const auto span = SxImageSpan::ofOptional(rect, width, height, std::min(width, source->width),
                                               std::min(height, source->height));
-    for (int y = span.top; y <= span.bottom; ++y)
-    {
-        SxRgbaPixel* d = data + static_cast<long>(y) * width;
-        const SxRgbaPixel* s = source->data + static_cast<long>(y) * source->width;
-        for (int x = span.left; x <= span.right; ++x)
-            d[x].blendFrom(s[x], op);
-    }
+    forEachPixelPair(data, width, source->data, source->width, span,
+                     [&](SxRgbaPixel& d, const SxRgbaPixel& s) { d.blendFrom(s, op); });
 }
 
 void SxImageRgbaBytes::blendThroughMaskWithOpacity(const SxImageRgbaBytes* source, const SxImageAlphaByte* mask,
@@ -106,18 +123,12 @@ void SxImageRgbaBytes::blendThroughMaskWithOpacity(const SxImageRgbaBytes* sourc
     const int w = std::min({width, source->width, widthOf(mask)});
     const int h = std::min({height, source->height, heightOf(mask)});
     const auto span = SxImageSpan::ofClipped(rect, source->width, source->height, w, h);
-    for (int y = span.top; y <= span.bottom; ++y)
-    {
-        SxRgbaPixel* d = data + static_cast<long>(y) * width;
-        const SxRgbaPixel* s = source->data + static_cast<long>(y) * source->width;
-        const std::uint8_t* m = mask->getRowPointer(y);
-        for (int x = span.left; x <= span.right; ++x)
-        {
-            const int weight = sxTruncClamped(m[x] * opacity * s[x].alpha / 255.0f, 0, 255);
-            if (weight > 0)
-                overInDouble(d[x], weight, s[x]);
-        }
-    }
+    forEachPixelPairThroughMask(data, width, source->data, source->width, mask, span,
+                                [&](SxRgbaPixel& d, const SxRgbaPixel& s, std::uint8_t m) {
+                                    const int weight = sxTruncClamped(m * opacity * s.alpha / 255.0f, 0, 255);
+                                    if (weight > 0)
+                                        overInDouble(d, weight, s);
+                                });
 }
 
 void SxImageRgbaBytes::blendThroughMask(const SxImageRgbaBytes* source, const SxImageAlphaByte* mask,
@@ -127,18 +138,12 @@ void SxImageRgbaBytes::blendThroughMask(const SxImageRgbaBytes* source, const Sx
         return;
     const auto span = SxImageSpan::ofOptional(rect, width, height, std::min({width, source->width, widthOf(mask)}),
                                               std::min({height, source->height, heightOf(mask)}));
-    for (int y = span.top; y <= span.bottom; ++y)
-    {
-        SxRgbaPixel* d = data + static_cast<long>(y) * width;
-        const SxRgbaPixel* s = source->data + static_cast<long>(y) * source->width;
-        const std::uint8_t* m = mask->getRowPointer(y);
-        for (int x = span.left; x <= span.right; ++x)
-        {
-            const int weight = m[x] * s[x].alpha / 255;
-            if (weight != 0)
-                overInDouble(d[x], weight, s[x]);
-        }
-    }
+    forEachPixelPairThroughMask(data, width, source->data, source->width, mask, span,
+                                [&](SxRgbaPixel& d, const SxRgbaPixel& s, std::uint8_t m) {
+                                    const int weight = m * s.alpha / 255;
+                                    if (weight != 0)
+                                        overInDouble(d, weight, s);
+                                });
 }
 
 void SxImageRgbaBytes::blendThroughInvertedMask(const SxImageRgbaBytes* source, const SxImageAlphaByte* mask,
@@ -148,18 +153,12 @@ void SxImageRgbaBytes::blendThroughInvertedMask(const SxImageRgbaBytes* source, 
         return;
     const auto span = SxImageSpan::ofOptional(rect, width, height, std::min({width, source->width, widthOf(mask)}),
                                               std::min({height, source->height, heightOf(mask)}));
-    for (int y = span.top; y <= span.bottom; ++y)
-    {
-        SxRgbaPixel* d = data + static_cast<long>(y) * width;
-        const SxRgbaPixel* s = source->data + static_cast<long>(y) * source->width;
-        const std::uint8_t* m = mask->getRowPointer(y);
-        for (int x = span.left; x <= span.right; ++x)
-        {
-            const int weight = (255 - m[x]) * s[x].alpha / 255;
-            if (weight > 0)
-                overInDouble(d[x], weight, s[x]);
-        }
-    }
+    forEachPixelPairThroughMask(data, width, source->data, source->width, mask, span,
+                                [&](SxRgbaPixel& d, const SxRgbaPixel& s, std::uint8_t m) {
+                                    const int weight = (255 - m) * s.alpha / 255;
+                                    if (weight > 0)
+                                        overInDouble(d, weight, s);
+                                });
 }
 
 void SxImageRgbaBytes::fillColourThroughMask(SxRgbaPixel colour, const SxImageAlphaByte* mask,
@@ -275,13 +274,8 @@ void SxImageRgbaBytes::multiplyAlphaByImageAlpha(const SxImageRgbaBytes* other, 
         return;
     const auto span = SxImageSpan::ofClipped(rect, width, height, std::min(width, other->width),
                                              std::min(height, other->height));
-    for (int y = span.top; y <= span.bottom; ++y)
-    {
-        SxRgbaPixel* d = data + static_cast<long>(y) * width;
-        const SxRgbaPixel* o = other->data + static_cast<long>(y) * other->width;
-        for (int x = span.left; x <= span.right; ++x)
-            d[x].alpha = sxTruncByte(o[x].alpha / 255.0f * d[x].alpha);
-    }
+    forEachPixelPair(data, width, other->data, other->width, span,
+                     [&](SxRgbaPixel& d, const SxRgbaPixel& o) { d.alpha = sxTruncByte(o.alpha / 255.0f * d.alpha); });
 }
 
 void SxImageRgbaBytes::lerpWith(const SxImageRgbaBytes* other, float amount, const SxFloatRect* rect) noexcept
@@ -290,13 +284,8 @@ void SxImageRgbaBytes::lerpWith(const SxImageRgbaBytes* other, float amount, con
         return;
     const auto span = SxImageSpan::ofClipped(rect, other->width, other->height, std::min(width, other->width),
                                              std::min(height, other->height));
-    for (int y = span.top; y <= span.bottom; ++y)
-    {
-        SxRgbaPixel* d = data + static_cast<long>(y) * width;
-        const SxRgbaPixel* o = other->data + static_cast<long>(y) * other->width;
-        for (int x = span.left; x <= span.right; ++x)
-            d[x].mixWith(o[x], amount);
-    }
+    forEachPixelPair(data, width, other->data, other->width, span,
+                     [&](SxRgbaPixel& d, const SxRgbaPixel& o) { d.mixWith(o, amount); });
 }
 
 void SxImageRgbaBytes::lerpThroughMask(const SxImageRgbaBytes* other, const SxImageAlphaByte* mask,

@@ -1,5 +1,6 @@
 #include "resources/generator/BrushSheetMaker.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velumbra::resgen
@@ -38,7 +39,7 @@ BrushStrokeShape varyShape(const BrushStrokeShape& base, float amount, GenRandom
 
 } // namespace
 
-juce::Rectangle<int> brushFrameRect(const BrushSheetStyle& style, int frame)
+juce::Rectangle<int> brushCellRect(const BrushSheetStyle& style, int frame)
 {
     const int col = frame % style.columns;
     const int row = frame / style.columns;
@@ -52,17 +53,80 @@ GenRaster makeBrushSheet(const BrushSheetStyle& style, std::uint64_t seed)
     GenRandom rng(seed);
     for (int f = 0; f < style.frameCount(); ++f)
     {
-        const auto rect = brushFrameRect(style, f);
+        const auto rect = brushCellRect(style, f);
         const BrushStrokeShape shape = varyShape(style.shape, style.variation, rng);
         // Keep one pixel clear around every frame so that linear sampling of
         // the texture never bleeds a neighbour into a dab.
         paintBrushStroke(sheet, rect.getX() + 1, rect.getY() + 1, rect.getWidth() - 2, rect.getHeight() - 2, shape,
                          rng.fork());
     }
+    // Coverage too faint to survive 8-bit storage is dropped, so that it does
+    // not widen the frames cut around the dabs.
+    for (auto& a : sheet.a.values)
+        if (a < 1.0f / 255.0f)
+            a = 0.0f;
     return sheet;
 }
 
-juce::String makeAtlasText(const BrushSheetStyle& style)
+std::vector<juce::Rectangle<int>> brushFrameRects(const BrushSheetStyle& style, const GenRaster& sheet)
+{
+    // Dab grids space the dabs by the frame size, so a frame is the dab's own
+    // bounds plus a one-pixel clear border, widened to multiples of 4 so the
+    // quarter-size sheet reads it on whole pixels. Cells are multiples of 4 and
+    // the painter leaves their outer pixel clear, so the frame stays inside.
+    auto down4 = [](int v) { return v - (((v % 4) + 4) % 4); };
+    auto up4 = [&](int v) { return down4(v + 3); };
+    std::vector<juce::Rectangle<int>> frames;
+    for (int f = 0; f < style.frameCount(); ++f)
+    {
+        const auto cell = brushCellRect(style, f);
+        int minX = cell.getRight(), minY = cell.getBottom(), maxX = cell.getX() - 1, maxY = cell.getY() - 1;
+        for (int y = cell.getY(); y < cell.getBottom(); ++y)
+            for (int x = cell.getX(); x < cell.getRight(); ++x)
+                if (sheet.a.at(x, y) > 0.0f)
+                {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+        if (maxX < minX)
+        {
+            frames.push_back(cell); // an empty cell keeps its full size
+            continue;
+        }
+        int x0 = std::max(cell.getX(), down4(minX - 1)), y0 = std::max(cell.getY(), down4(minY - 1));
+        int x1 = std::min(cell.getRight(), up4(maxX + 2)), y1 = std::min(cell.getBottom(), up4(maxY + 2));
+        // A very thin frame would multiply the number of dabs a grid lays:
+        // the short side grows, a step on each side in turn, to a third of the long side.
+        for (bool before = true; 3 * (y1 - y0) < x1 - x0; before = !before)
+        {
+            if (before && y0 > cell.getY())
+                y0 -= 4;
+            else if (y1 < cell.getBottom())
+                y1 += 4;
+            else if (y0 > cell.getY())
+                y0 -= 4;
+            else
+                break;
+        }
+        for (bool before = true; 3 * (x1 - x0) < y1 - y0; before = !before)
+        {
+            if (before && x0 > cell.getX())
+                x0 -= 4;
+            else if (x1 < cell.getRight())
+                x1 += 4;
+            else if (x0 > cell.getX())
+                x0 -= 4;
+            else
+                break;
+        }
+        frames.push_back({ x0, y0, x1 - x0, y1 - y0 });
+    }
+    return frames;
+}
+
+juce::String makeAtlasText(const BrushSheetStyle& style, const std::vector<juce::Rectangle<int>>& frames)
 {
     juce::XmlElement plist("plist");
     auto* dict = plist.createNewChildElement("dict");
@@ -70,10 +134,10 @@ juce::String makeAtlasText(const BrushSheetStyle& style)
         dict->createNewChildElement("key")->addTextElement(key);
         dict->createNewChildElement("string")->addTextElement(value);
     };
-    add("count", juce::String(style.frameCount()));
-    for (int f = 0; f < style.frameCount(); ++f)
+    add("count", juce::String(static_cast<int>(frames.size())));
+    for (int f = 0; f < static_cast<int>(frames.size()); ++f)
     {
-        const auto rect = brushFrameRect(style, f);
+        const auto& rect = frames[static_cast<size_t>(f)];
         const juce::String prefix(f + 1);
         add(prefix + "_name", juce::String(style.sheetName) + "_" + juce::String(f + 1).paddedLeft('0', 2));
         add(prefix + "_x", juce::String(rect.getX()));

@@ -6,14 +6,21 @@
 #include "resources/generator/GenRaster.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
 
 namespace velumbra::resgen
 {
 
 GenRaster makeBrushSheet(const BrushSheetStyle& style, std::uint64_t seed);
-juce::String makeAtlasText(const BrushSheetStyle& style);
 
-// The frame rectangle (x, y, width, height) of frame i (0-based) in the sheet.
-juce::Rectangle<int> brushFrameRect(const BrushSheetStyle& style, int frame);
+// The frames of a painted sheet, in frame order: each cut tightly around its
+// dab with a one-pixel clear border, sides and corners on multiples of 4.
+std::vector<juce::Rectangle<int>> brushFrameRects(const BrushSheetStyle& style, const GenRaster& sheet);
+juce::String makeAtlasText(const BrushSheetStyle& style, const std::vector<juce::Rectangle<int>>& frames);
+
+// The grid cell (x, y, width, height) that frame i (0-based) is painted in.
+juce::Rectangle<int> brushCellRect(const BrushSheetStyle& style, int frame);
 
 } // namespace velumbra::resgen

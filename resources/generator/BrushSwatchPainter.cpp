@@ -10,14 +10,13 @@
 namespace velumbra::resgen
 {
 
-GenRaster paintBrushSwatch(const BrushSheetStyle& style, const GenRaster& sheet, int width, int height, float dabLength,
-                           std::uint64_t seed)
+GenRaster paintBrushSwatch(const GenRaster& sheet, const std::vector<juce::Rectangle<int>>& frames, int width, int height,
+                           float dabLength, std::uint64_t seed)
 {
     GenRaster picture(width, height);
     picture.fill(1.0f, 0.93f, 0.91f, 0.86f); // primed canvas
     GenPlane relief(width, height, 0.0f);
     GenRandom rng(seed);
-    const float aspect = static_cast<float>(style.frameHeight) / static_cast<float>(style.frameWidth);
     const float cell = dabLength * 0.42f;
     const int cols = std::max(1, static_cast<int>(static_cast<float>(width) / cell));
     const int rows = std::max(1, static_cast<int>(static_cast<float>(height) / cell));
@@ -26,7 +25,8 @@ GenRaster paintBrushSwatch(const BrushSheetStyle& style, const GenRaster& sheet,
         for (int col = 0; col <= cols + 1; ++col)
         {
             DabPlacement d;
-            d.frame = brushFrameRect(style, rng.below(style.frameCount()));
+            d.frame = frames[static_cast<size_t>(rng.below(static_cast<int>(frames.size())))];
+            const float aspect = static_cast<float>(d.frame.getHeight()) / static_cast<float>(d.frame.getWidth());
             d.centreX = (static_cast<float>(col) + rng.next() - 0.5f) * static_cast<float>(width) / static_cast<float>(cols);
             d.centreY = (static_cast<float>(row) + rng.next() - 0.5f) * static_cast<float>(height) / static_cast<float>(rows);
             const float k = 1.0f + 0.2f * rng.next();

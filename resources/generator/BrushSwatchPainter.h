@@ -6,11 +6,16 @@
 #include "resources/generator/BrushSheetStyles.h"
 #include "resources/generator/GenRaster.h"
 
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
 namespace velumbra::resgen
 {
 
-// dabLength is the length of one dab in pixels of the swatch.
-GenRaster paintBrushSwatch(const BrushSheetStyle& style, const GenRaster& sheet, int width, int height, float dabLength,
+// frames are the sheet's dab frames; dabLength is the length of one dab in pixels of the swatch.
+GenRaster paintBrushSwatch(const GenRaster& sheet,
+                           const std::vector<juce::Rectangle<int>>& frames, int width, int height, float dabLength,
                            std::uint64_t seed);
 
 } // namespace velumbra::resgen

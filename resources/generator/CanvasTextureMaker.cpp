@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace velumbra::resgen
@@ -29,6 +30,33 @@ ThreadSet makeThreads(int count, float spacing, float jitter, float thickness, G
         t.thickness.push_back(1.0f + thickness * rng.gauss() * 0.5f);
     }
     return t;
+}
+
+// Renderers read a canvas as grain = 1 - height and thin the paint by it, so
+// the heights are centred on 0.5: the mean moves to 0.5 and the relief is
+// scaled about it (never enlarged) until all but the rarest outliers fit in
+// [0, 1]. One affine map over the whole tile keeps the tile seamless.
+void centreHeights(GenPlane& plane)
+{
+    if (plane.values.empty())
+        return;
+    double sum = 0;
+    for (float v : plane.values)
+        sum += v;
+    const float mean = static_cast<float>(sum / static_cast<double>(plane.values.size()));
+    std::vector<float> sorted = plane.values;
+    const size_t tail = sorted.size() / 1000;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(tail), sorted.end());
+    const float low = sorted[tail];
+    std::nth_element(sorted.begin(), sorted.end() - 1 - static_cast<std::ptrdiff_t>(tail), sorted.end());
+    const float high = sorted[sorted.size() - 1 - tail];
+    float scale = 1.0f;
+    if (mean - low > 0.5f)
+        scale = std::min(scale, 0.5f / (mean - low));
+    if (high - mean > 0.5f)
+        scale = std::min(scale, 0.5f / (high - mean));
+    for (float& v : plane.values)
+        v = clamp01(0.5f + (v - mean) * scale);
 }
 
 } // namespace
@@ -100,8 +128,9 @@ GenPlane makeCanvasWeave(const CanvasWeave& weave, std::uint64_t seed)
             float h = std::max(hWarp, hWeft);
             const float prime = fractalNoise2(primeSeed, fx / size * 6.0f, fy / size * 6.0f, 4, 6, 6);
             h = 0.12f + 0.8f * h + weave.priming * (prime - 0.5f) * 2.0f;
-            plane.at(x, y) = clamp01(h);
+            plane.at(x, y) = h;
         }
+    centreHeights(plane);
     return plane;
 }
 

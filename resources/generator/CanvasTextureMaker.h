@@ -1,6 +1,7 @@
 #pragma once
 // Height maps of woven grounds that tile without a seam: every feature is
 // periodic with the tile (thread counts, thread jitter, slubs, priming).
+// Heights are centred on 0.5: raised threads above, the gaps below.
 #include "resources/generator/GenRaster.h"
 
 namespace velumbra::resgen

@@ -70,16 +70,18 @@ void ResourceGenerator::generate(ResourceSink& sink) const
     // Brush sheets, full size with their atlases, then the quarter-size copies.
     std::map<std::string, GenRaster> sheets;
     std::map<std::string, juce::Image> sheetImages;
+    std::map<std::string, std::vector<juce::Rectangle<int>>> frames;
     for (const auto& style : brushSheetStyles())
     {
         sheets[style.sheetName] = makeBrushSheet(style, entrySeed(style.sheetName));
+        frames[style.sheetName] = brushFrameRects(style, sheets[style.sheetName]);
         sheetImages[style.sheetName] = toImage(sheets[style.sheetName]);
     }
     for (const auto& style : brushSheetStyles())
         if (style.group == "Brushes_02")
         {
             sink.addEntry(pngEntry(style.group, style.sheetName, sheetImages[style.sheetName]));
-            sink.addEntry(atlasEntry(style.group, style.atlasName, makeAtlasText(style)));
+            sink.addEntry(atlasEntry(style.group, style.atlasName, makeAtlasText(style, frames[style.sheetName])));
         }
     for (const auto& style : brushSheetStyles())
         if (!style.smallGroup.empty())
@@ -88,7 +90,7 @@ void ResourceGenerator::generate(ResourceSink& sink) const
         if (style.group != "Brushes_02")
         {
             sink.addEntry(pngEntry(style.group, style.sheetName, sheetImages[style.sheetName]));
-            sink.addEntry(atlasEntry(style.group, style.atlasName, makeAtlasText(style)));
+            sink.addEntry(atlasEntry(style.group, style.atlasName, makeAtlasText(style, frames[style.sheetName])));
         }
 
     // Canvas height maps: a plain canvas weave and a finer, irregular linen.
@@ -124,7 +126,7 @@ void ResourceGenerator::generate(ResourceSink& sink) const
     {
         const auto* style = findBrushSheetStyle(name);
         const float dab = static_cast<float>(thumbnailSize) * (style->frameWidth <= 96 ? 0.3f : 0.55f);
-        const auto swatch = paintBrushSwatch(*style, sheets[name], thumbnailSize, thumbnailSize, dab,
+        const auto swatch = paintBrushSwatch(sheets[name], frames[name], thumbnailSize, thumbnailSize, dab,
                                              entrySeed("Thumbnail_" + name));
         sink.addEntry(pngEntry("Thumbnail_BrushStrokes", name, toImage(swatch)));
     }

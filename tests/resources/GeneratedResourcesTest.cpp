@@ -290,6 +290,21 @@ TEST_F(GeneratedResources, BrushSheetsFollowTheRenderersRules)
                 }
             EXPECT_EQ(borderAlpha, 0.0f);
             EXPECT_EQ(cornerAlpha, 0.0f);
+            // Dab grids space dabs by the frame size: the frame is cut tightly
+            // around the dab, which reaches within 4 pixels of every side (of
+            // the long sides only where a thin dab's frame grew to the aspect limit).
+            const bool grewTall = 3 * (f.h - 8) < f.w, grewWide = 3 * (f.w - 8) < f.h;
+            auto inked = [&](int x0, int y0, int x1, int y1) {
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                        if (sheet.a.at(x, y) > 0.0f)
+                            return true;
+                return false;
+            };
+            EXPECT_TRUE(grewWide || inked(f.x, f.y, f.x + 5, f.y + f.h)) << "left " << f.x << "," << f.y;
+            EXPECT_TRUE(grewWide || inked(f.x + f.w - 5, f.y, f.x + f.w, f.y + f.h)) << "right " << f.x << "," << f.y;
+            EXPECT_TRUE(grewTall || inked(f.x, f.y, f.x + f.w, f.y + 5)) << "top " << f.x << "," << f.y;
+            EXPECT_TRUE(grewTall || inked(f.x, f.y + f.h - 5, f.x + f.w, f.y + f.h)) << "bottom " << f.x << "," << f.y;
             EXPECT_GT(maxAlpha, 0.6f);
             // Red carries the bristle texture: it varies across the dab.
             ASSERT_GT(opaque, 50);
@@ -322,8 +337,13 @@ TEST_F(GeneratedResources, CanvasHeightMapsTileWithoutASeam)
         seamY /= w;
         EXPECT_LT(seamX, inner * 1.5) << name;
         EXPECT_LT(seamY, inner * 1.5) << name;
-        // A height map, not a flat grey.
+        // A height map, not a flat grey, centred on mid height so the grain
+        // (one minus the height) thins the paint by about half on average.
         EXPECT_GT(inner, 0.01) << name;
+        double sum = 0;
+        for (float v : map.r.values)
+            sum += v;
+        EXPECT_NEAR(sum / static_cast<double>(map.r.values.size()), 0.5, 0.05) << name;
     }
 }
 
@@ -346,14 +366,21 @@ TEST(ResourceGenerator, AtlasTextIsAPropertyListOfTheFrames)
 {
     const auto* style = findBrushSheetStyle("Brushes_06");
     ASSERT_NE(style, nullptr);
+    const auto rects = brushFrameRects(*style, makeBrushSheet(*style, 7));
     int count = 0;
-    const auto frames = parseAtlas(makeAtlasText(*style), count);
+    const auto frames = parseAtlas(makeAtlasText(*style, rects), count);
     ASSERT_EQ(count, style->frameCount());
-    // Frames tile the sheet row by row from the top left.
-    EXPECT_EQ(frames[1].x, style->frameWidth);
-    EXPECT_EQ(frames[1].y, 0);
-    EXPECT_EQ(frames[static_cast<size_t>(style->columns)].y, style->frameHeight);
-    const auto xml = juce::XmlDocument::parse(makeAtlasText(*style));
+    // Frames follow the sheet's grid row by row from the top left, each inside its cell.
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& f = frames[static_cast<size_t>(i)];
+        const auto cell = brushCellRect(*style, i);
+        EXPECT_TRUE(cell.contains(juce::Rectangle<int>(f.x, f.y, f.w, f.h))) << i;
+        EXPECT_EQ(juce::Rectangle<int>(f.x, f.y, f.w, f.h), rects[static_cast<size_t>(i)]) << i;
+    }
+    EXPECT_EQ(brushCellRect(*style, 1).getX(), style->frameWidth);
+    EXPECT_EQ(brushCellRect(*style, style->columns).getY(), style->frameHeight);
+    const auto xml = juce::XmlDocument::parse(makeAtlasText(*style, rects));
     ASSERT_NE(xml, nullptr);
     EXPECT_EQ(xml->getTagName(), "plist");
     EXPECT_EQ(xml->getFirstChildElement()->getTagName(), "dict");
