@@ -1,0 +1,120 @@
+#include "app/PaintCommand.h"
+
+#include <memory>
+
+#include "app/AppStartup.h"
+#include "app/SxPhotoSaving.h"
+#include "app/VelumbraPaintingDocument.h"
+#include "foundation/SxSystemRandom.h"
+#include "image/SxImageRgbaBytes.h"
+#include "image/SxRandomNumbers.h"
+#include "image/SxResourcePack.h"
+
+namespace
+{
+struct ImageReleaser
+{
+    void operator()(SxImageRgbaBytes* image) const { image->release(); }
+};
+
+juce::String seconds(juce::uint32 startMs)
+{
+    return juce::String((juce::Time::getMillisecondCounter() - startMs) / 1000.0, 2) + " s";
+}
+} // namespace
+
+bool parsePaintCommandLine(const juce::StringArray& arguments, PaintCommandOptions& options,
+                           juce::String& message)
+{
+    juce::StringArray files;
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        const juce::String& arg = arguments[i];
+        if (arg == "--seed")
+        {
+            const juce::String value = arguments[i + 1];
+            const juce::String digits = value.startsWithChar('-') ? value.substring(1) : value;
+            if (i + 1 >= arguments.size() || digits.isEmpty() || !digits.containsOnly("0123456789") ||
+                digits.length() > 18)
+            {
+                message = "--seed needs a whole number.";
+                return false;
+            }
+            options.seed = value.getLargeIntValue();
+            ++i;
+        }
+        else if (arg.startsWith("--"))
+        {
+            message = "Unknown option " + arg + ".";
+            return false;
+        }
+        else
+            files.add(arg);
+    }
+    if (files.size() != 2)
+    {
+        message = "Give one photo to paint and one file to write.";
+        return false;
+    }
+    const juce::File here = juce::File::getCurrentWorkingDirectory();
+    options.input = here.getChildFile(files[0]);
+    options.output = here.getChildFile(files[1]);
+    return true;
+}
+
+PaintCommandResult runPaintCommand(const PaintCommandOptions& options, juce::OutputStream& log)
+{
+    // A name the encoders do not know is refused before any work is done.
+    if (getPhotoFormatForName(options.output.getFullPathName()) == SxPhotoFormat::unknown)
+    {
+        log << "Cannot save \"" << options.output.getFileName()
+            << "\": the name must end in .jpg, .jpeg, .png, .tif or .tiff.\n";
+        return paintCommandFailed;
+    }
+
+    ScopedAppStartup subsystems;
+    if (getResourcePackState() != SxResourcePackState::loaded)
+    {
+        log << "The resource pack " << getProcessResourcePack().getFile().getFullPathName()
+            << " is missing or damaged: the brushes and textures of the painting are in it.\n";
+        return paintCommandMissingPack;
+    }
+
+    // The settings are randomised from the system random source, the strokes
+    // from the shared generator: both start from the seed.
+    SxSystemRandom::setSeed(options.seed);
+    seedSharedRandom((int)options.seed);
+
+    const juce::uint32 start = juce::Time::getMillisecondCounter();
+    std::unique_ptr<SxImageRgbaBytes, ImageReleaser> painting;
+    SxPhotoResolution resolution;
+    {
+        VelumbraPaintingDocument document;
+        document.registerEffects();
+        if (!document.openImage(options.input))
+        {
+            log << "Cannot read the photo \"" << options.input.getFullPathName() << "\".\n";
+            return paintCommandFailed;
+        }
+        const SxImageRgbaBytes* photo = document.getSourceImage();
+        log << "Opened " << options.input.getFileName() << " (" << photo->getWidth() << " x "
+            << photo->getHeight() << ") in " << seconds(start) << "\n";
+        painting.reset(document.renderFullResolution(false));
+        resolution = document.getResolution();
+    }
+    if (painting == nullptr)
+    {
+        log << "The painting could not be rendered.\n";
+        return paintCommandFailed;
+    }
+    log << "Painted in " << seconds(start) << "\n";
+
+    juce::String problem;
+    if (savePhotoFile(*painting, options.output, resolution, &problem) != SxPhotoSaveResult::saved)
+    {
+        log << problem << "\n";
+        return paintCommandFailed;
+    }
+    log << "Saved " << options.output.getFullPathName() << "\n";
+    return paintCommandSucceeded;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The painting command: a photo in, the painting of the stack a new photo
+// gets (the canvas layer and Alla Prima with randomised settings) out, at the
+// photo's full size, in the format the output's name asks for. Every random
+// source is seeded from one number, so the same command paints the same
+// picture.
+struct PaintCommandOptions
+{
+    juce::File input;
+    juce::File output;
+    juce::int64 seed = 1;
+};
+
+enum PaintCommandResult
+{
+    paintCommandSucceeded = 0,
+    paintCommandFailed = 1,     // unreadable photo, unknown output ending, failed write
+    paintCommandUsage = 2,      // the command line could not be understood
+    paintCommandMissingPack = 3 // the resource pack beside the program is missing or damaged
+};
+
+// Reads "INPUT OUTPUT [--seed N]"; false (with a message) when the words do
+// not make a command.
+bool parsePaintCommandLine(const juce::StringArray& arguments, PaintCommandOptions& options,
+                           juce::String& message);
+
+// Runs the whole command: starts every subsystem, paints, saves, shuts
+// everything down again. log receives one line per step and the reason of a
+// failure.
+PaintCommandResult runPaintCommand(const PaintCommandOptions& options, juce::OutputStream& log);

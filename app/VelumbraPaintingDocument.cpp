@@ -1,0 +1,59 @@
+#include "app/VelumbraPaintingDocument.h"
+
+#include <memory>
+
+#include "image/SxTensorField.h"
+#include "layers/CanvasEffect.h"
+#include "layers/CanvasEffectV2.h"
+#include "layers/LayerManager.h"
+#include "layers/LayerRegistry.h"
+#include "layers/StrokeTensorField.h"
+#include "layers/VelumbraEffect.h"
+
+namespace
+{
+// The registry's prototype of the class, registering a new one when the class
+// is not there yet.
+Layer* findOrRegister(Layer* candidate)
+{
+    std::unique_ptr<Layer> owned(candidate);
+    for (Layer* prototype : getLayerPrototypes())
+        if (prototype->getClassName() == candidate->getClassName())
+            return prototype;
+    registerLayerPrototype(owned.release());
+    return candidate;
+}
+} // namespace
+
+SxFloatRect VelumbraPaintingDocument::getMaxWorkingSize() const
+{
+    return SxFloatRect(0.0f, 0.0f, 1750.0f, 1750.0f);
+}
+
+void VelumbraPaintingDocument::registerEffects()
+{
+    findOrRegister(new CanvasEffect());
+    findOrRegister(new CanvasEffectV2());
+    registerEffect(findOrRegister(new VelumbraEffect()));
+}
+
+void VelumbraPaintingDocument::prepareOriginalImage()
+{
+    // Strength 1.75, the second strength 1, at the field's own working size.
+    setStrokeTensorField(computeDiffusionTensors(getSourceImage(), 1.75f, 1.0f, false, false));
+}
+
+void VelumbraPaintingDocument::setUpNewImage(bool resetFlag)
+{
+    prepareOriginalImage();
+    PaintingDocument::setUpNewImage(resetFlag);
+}
+
+void VelumbraPaintingDocument::addDefaultLayer()
+{
+    CanvasEffectV2 canvas; // the class to add; the stack gets a new layer of it
+    addLayer(&canvas, false);
+    showEffect(0, false);
+    getLayerManager().markAllDirty();
+    requestRender();
+}

@@ -1,0 +1,30 @@
+// velumbra_paint INPUT OUTPUT [--seed N]
+// Paints a photo with the stack a new photo gets (the canvas layer and Alla
+// Prima) at full size and saves it as JPEG, PNG or TIFF by the output's name.
+#include <iostream>
+
+#include <juce_core/juce_core.h>
+
+#include "app/PaintCommand.h"
+
+int main(int argc, char** argv)
+{
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add(juce::String::fromUTF8(argv[i]));
+
+    PaintCommandOptions options;
+    juce::String message;
+    if (!parsePaintCommandLine(arguments, options, message))
+    {
+        std::cerr
+            << message << "\n"
+            << "usage: velumbra_paint INPUT OUTPUT [--seed N]\n"
+               "  INPUT is a JPEG, PNG or TIFF photo; OUTPUT ends in .jpg, .jpeg, .png, .tif or .tiff.\n";
+        return paintCommandUsage;
+    }
+    juce::MemoryOutputStream log;
+    const PaintCommandResult result = runPaintCommand(options, log);
+    (result == paintCommandSucceeded ? std::cout : std::cerr) << log.toString();
+    return result;
+}

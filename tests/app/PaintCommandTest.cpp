@@ -1,0 +1,135 @@
+// The paint command end to end: a photo file in, a painting file out through
+// the real start-up, layers, GPU passes and encoders; its command line and
+// the failures it reports.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/PaintCommand.h"
+#include "app/SxPhotoSaving.h"
+#include "app/SxSamplePhoto.h"
+#include "image/SxImageRgbaBytes.h"
+#include "image/SxPhotoLoading.h"
+#include "image/SxResourcePack.h"
+
+namespace
+{
+using ImagePtr = std::unique_ptr<SxImageRgbaBytes>;
+
+struct ScratchFolder
+{
+    juce::File folder =
+        juce::File::getSpecialLocation(juce::File::tempDirectory)
+            .getChildFile("paint-command-" + juce::String::toHexString(juce::Random().nextInt64()));
+    ScratchFolder() { folder.createDirectory(); }
+    ~ScratchFolder() { folder.deleteRecursively(); }
+    juce::File file(const juce::String& name) const { return folder.getChildFile(name); }
+};
+
+// A small sample photo saved as PNG.
+juce::File writePhoto(const ScratchFolder& scratch, int width, int height)
+{
+    const juce::File file = scratch.file("photo.png");
+    const ImagePtr photo(makeSamplePhoto(width, height, 3));
+    EXPECT_EQ(savePhotoFile(*photo, file, {}), SxPhotoSaveResult::saved);
+    return file;
+}
+
+PaintCommandResult paint(const juce::File& input, const juce::File& output, juce::int64 seed,
+                         juce::String* log = nullptr)
+{
+    PaintCommandOptions options;
+    options.input = input;
+    options.output = output;
+    options.seed = seed;
+    juce::MemoryOutputStream out;
+    const PaintCommandResult result = runPaintCommand(options, out);
+    if (log != nullptr)
+        *log = out.toString();
+    return result;
+}
+
+juce::MemoryBlock bytesOf(const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData(bytes);
+    return bytes;
+}
+} // namespace
+
+TEST(PaintCommand, TheSameSeedsPaintTheSameBytes)
+{
+    ScratchFolder scratch;
+    const juce::File photoFile = writePhoto(scratch, 120, 80);
+    juce::String log;
+    ASSERT_EQ(paint(photoFile, scratch.file("first.png"), 5, &log), paintCommandSucceeded) << log;
+    ASSERT_EQ(paint(photoFile, scratch.file("second.png"), 5, &log), paintCommandSucceeded) << log;
+    ASSERT_EQ(paint(photoFile, scratch.file("other.png"), 6, &log), paintCommandSucceeded) << log;
+
+    const juce::MemoryBlock first = bytesOf(scratch.file("first.png"));
+    EXPECT_GT(first.getSize(), 0u);
+    EXPECT_TRUE(first == bytesOf(scratch.file("second.png")));
+    EXPECT_FALSE(first == bytesOf(scratch.file("other.png")))
+        << "the seed reaches the settings and the strokes";
+
+    // The painting has the photo's full size and is not the photo.
+    const ImagePtr photo(loadImageFile(photoFile));
+    const ImagePtr painting(loadImageFile(scratch.file("first.png")));
+    ASSERT_NE(painting, nullptr);
+    EXPECT_EQ(painting->getWidth(), 120);
+    EXPECT_EQ(painting->getHeight(), 80);
+    EXPECT_FALSE(painting->equals(*photo));
+}
+
+TEST(PaintCommand, FailuresAreReportedAndWriteNothing)
+{
+    ScratchFolder scratch;
+    const juce::File photoFile = writePhoto(scratch, 32, 24);
+    juce::String log;
+
+    EXPECT_EQ(paint(photoFile, scratch.file("painting.gif"), 1, &log), paintCommandFailed);
+    EXPECT_TRUE(log.contains("painting.gif")) << log;
+    EXPECT_EQ(paint(scratch.file("missing.jpg"), scratch.file("painting.png"), 1, &log), paintCommandFailed);
+    EXPECT_TRUE(log.contains("missing.jpg")) << log;
+    EXPECT_EQ(paint(photoFile, scratch.file("no-folder/painting.png"), 1, &log), paintCommandFailed);
+    EXPECT_TRUE(log.contains("painting.png")) << log;
+
+    // Without the resource pack there are no brushes to paint with.
+    setResourcePackFile(scratch.file("Missing.bin"));
+    EXPECT_EQ(paint(photoFile, scratch.file("painting.png"), 1, &log), paintCommandMissingPack);
+    EXPECT_TRUE(log.contains("Missing.bin")) << log;
+    EXPECT_FALSE(scratch.file("painting.png").exists());
+}
+
+TEST(PaintCommand, CommandLine)
+{
+    const struct
+    {
+        juce::StringArray words;
+        bool understood;
+        juce::int64 seed;
+    } cases[] = {
+        {{"in.jpg", "out.png"}, true, 1},
+        {{"in.jpg", "out.png", "--seed", "42"}, true, 42},
+        {{"--seed", "-7", "in.jpg", "out.tif"}, true, -7},
+        {{"in.jpg"}, false, 0},
+        {{"in.jpg", "out.png", "extra.png"}, false, 0},
+        {{"in.jpg", "out.png", "--seed"}, false, 0},
+        {{"in.jpg", "out.png", "--seed", "many"}, false, 0},
+        {{"in.jpg", "out.png", "--fast"}, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        PaintCommandOptions options;
+        juce::String message;
+        EXPECT_EQ(parsePaintCommandLine(c.words, options, message), c.understood)
+            << c.words.joinIntoString(" ");
+        if (c.understood)
+        {
+            EXPECT_EQ(options.seed, c.seed);
+            EXPECT_EQ(options.output.getFileName(), c.words.contains("out.png") ? "out.png" : "out.tif");
+        }
+        else
+            EXPECT_TRUE(message.isNotEmpty());
+    }
+}

@@ -1,0 +1,225 @@
+// The document share of the main component: working sizes, opening photos,
+// the stack a new photo gets, adding layers, and full-resolution renders.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/PaintingDocument.h"
+#include "app/SxPhotoSaving.h"
+#include "image/SxImageRgbaBytes.h"
+#include "layers/Layer.h"
+#include "layers/LayerManager.h"
+#include "layers/StaticImageLayer.h"
+
+namespace
+{
+// An effect that records what the document asks of it and paints its input
+// with inverted colours.
+class RecordingEffect : public Layer
+{
+  public:
+    juce::String getClassName() const override { return "RecordingEffect"; }
+    Layer* createInstance() const override { return new RecordingEffect(); }
+    void randomizeSettings() override { ++randomized; }
+    void sourceImageChanged(SxImageRgbaBytes* image, bool flag) override
+    {
+        Layer::sourceImageChanged(image, flag);
+        source = image;
+    }
+    void rescaleToImage(SxImageRgbaBytes* from, SxImageRgbaBytes* to) override
+    {
+        rescaledToWidth = to->getWidth();
+    }
+    void restoreScale(SxImageRgbaBytes* from, SxImageRgbaBytes* to) override
+    {
+        restoredFromWidth = to->getWidth();
+    }
+    void process(LayerRenderParams* params) override
+    {
+        Layer::process(params);
+        ++renders;
+        lastScale = params->scale;
+        if (outputImage == nullptr || params->inputImage == nullptr)
+            return;
+        outputImage->copyPixelsFrom(params->inputImage);
+        outputImage->invertColours();
+    }
+
+    int randomized = 0;
+    int renders = 0;
+    int rescaledToWidth = 0;
+    int restoredFromWidth = 0;
+    float lastScale = 0.0f;
+    SxImageRgbaBytes* source = nullptr;
+};
+
+class TestDocument : public PaintingDocument
+{
+  public:
+    TestDocument() { registerEffect(&prototype); }
+    RecordingEffect prototype;
+};
+
+using ImagePtr = std::unique_ptr<SxImageRgbaBytes>;
+
+SxImageRgbaBytes* makeGradient(int width, int height)
+{
+    auto* image = new SxImageRgbaBytes(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image->setPixel(
+                SxRgbaPixel::fromArgb(255, std::uint8_t(x * 255 / width), std::uint8_t(y * 255 / height), 90),
+                x, y);
+    return image;
+}
+
+RecordingEffect* topEffect(PaintingDocument& document)
+{
+    LayerManager& manager = document.getLayerManager();
+    return dynamic_cast<RecordingEffect*>(manager.getLayer(manager.getNumLayers() - 1));
+}
+
+struct ScratchFile
+{
+    juce::File file;
+    explicit ScratchFile(const juce::String& name)
+        : file(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                   .getChildFile(juce::String::toHexString(juce::Random().nextInt64()) + name))
+    {
+    }
+    ~ScratchFile() { file.deleteFile(); }
+};
+} // namespace
+
+TEST(PaintingDocument, WorkingSizeFitsThePhotoIntoTheInclusiveBound)
+{
+    const SxFloatRect product(0.0f, 0.0f, 1750.0f, 1750.0f), generic(0.0f, 0.0f, 1300.0f, 1300.0f);
+    const struct
+    {
+        int width, height;
+        SxFloatRect bound;
+        int expectedWidth, expectedHeight;
+    } cases[] = {
+        {4000, 3000, product, 1751, 1313},
+        {800, 600, product, 1751, 1312},
+        {3000, 4000, product, 1313, 1751},
+        {1751, 1751, product, 1751, 1751},
+        {3000, 1000, product, 1751, 583},
+        {4000, 3000, generic, 1301, 975},
+        {1, 1, product, 1, 1},
+        {1, 500, product, 1, 1751},
+        {500, 1, product, 1751, 1},
+        {60000, 2, product, 1751, 1},
+    };
+    for (const auto& c : cases)
+    {
+        int width = 0, height = 0;
+        PaintingDocument::fitWorkingSize(c.width, c.height, c.bound, width, height);
+        EXPECT_EQ(width, c.expectedWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(height, c.expectedHeight) << c.width << " x " << c.height;
+    }
+}
+
+TEST(PaintingDocument, OpeningAPhotoBuildsTheWorkingImageAndTheDefaultStack)
+{
+    ScratchFile tiff(".tif");
+    const ImagePtr photo(makeGradient(40, 30));
+    ASSERT_EQ(savePhotoFile(*photo, tiff.file, {300.0, 200.0}), SxPhotoSaveResult::saved);
+
+    TestDocument document;
+    ASSERT_TRUE(document.openImage(tiff.file));
+    EXPECT_DOUBLE_EQ(document.getResolution().x, 300.0);
+    EXPECT_DOUBLE_EQ(document.getResolution().y, 200.0);
+    ASSERT_NE(document.getSourceImage(), nullptr);
+    EXPECT_TRUE(document.getSourceImage()->equals(*photo));
+    SxImageRgbaBytes* working = document.getWorkingImage();
+    ASSERT_NE(working, nullptr);
+    EXPECT_EQ(working->getWidth(), 1301); // 39 x 29 spans fitted into 1300
+    EXPECT_EQ(working->getHeight(), 967);
+
+    // The photo layer shows the working image; the group's first effect lies
+    // on top, selected, randomised and set up for the working image.
+    LayerManager& manager = document.getLayerManager();
+    ASSERT_EQ(manager.getNumLayers(), 2);
+    ASSERT_NE(manager.getPhotoLayer(), nullptr);
+    EXPECT_EQ(manager.getPhotoLayer()->getPhoto(), working);
+    RecordingEffect* effect = topEffect(document);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(effect, &document.prototype);
+    EXPECT_EQ(effect->randomized, 1);
+    EXPECT_EQ(effect->source, working);
+    EXPECT_TRUE(effect->isSelected());
+    EXPECT_EQ(effect->manager, &manager);
+    EXPECT_EQ(effect->callback, &document);
+    EXPECT_TRUE(document.isRenderPending());
+    EXPECT_FLOAT_EQ(document.getPreviewScale(), 1301.0f / 1024.0f);
+
+    // Every further effect goes on top as a layer of its own.
+    document.showEffect(0, false);
+    document.showEffect(5, false);
+    ASSERT_EQ(manager.getNumLayers(), 3);
+    EXPECT_TRUE(topEffect(document)->isSelected());
+    EXPECT_FALSE(effect->isSelected());
+    Layer* added = document.addLayer(&document.prototype, false);
+    EXPECT_EQ(manager.getNumLayers(), 4);
+    EXPECT_EQ(added, topEffect(document));
+}
+
+TEST(PaintingDocument, AnUnreadablePhotoLeavesAnEmptyDocument)
+{
+    ScratchFile notAPhoto(".png");
+    ASSERT_TRUE(notAPhoto.file.replaceWithText("not a picture"));
+    ScratchFile png(".png");
+    const ImagePtr photo(makeGradient(20, 10));
+    ASSERT_EQ(savePhotoFile(*photo, png.file, {}), SxPhotoSaveResult::saved);
+
+    TestDocument document;
+    ASSERT_TRUE(document.openImage(png.file));
+    EXPECT_DOUBLE_EQ(document.getResolution().x, 72.0);
+    EXPECT_FALSE(document.openImage(notAPhoto.file));
+    EXPECT_EQ(document.getSourceImage(), nullptr);
+    EXPECT_EQ(document.getWorkingImage(), nullptr);
+    EXPECT_EQ(document.getLayerManager().getNumLayers(), 0);
+    EXPECT_EQ(document.renderFullResolution(), nullptr);
+    EXPECT_EQ(document.renderPreview(), nullptr);
+    document.showEffect(0, true);
+    EXPECT_EQ(document.getLayerManager().getNumLayers(), 0);
+    EXPECT_FLOAT_EQ(document.getPreviewScale(), 1.0f);
+}
+
+TEST(PaintingDocument, FullResolutionRenderHandsOverAFullSizeImageAndRestoresThePreview)
+{
+    TestDocument document;
+    SxImageRgbaBytes* source = makeGradient(2600, 400);
+    document.setPhoto(source);
+    RecordingEffect* effect = topEffect(document);
+    ASSERT_NE(effect, nullptr);
+    SxImageRgbaBytes* working = document.getWorkingImage();
+    ASSERT_EQ(working->getWidth(), 1301);
+
+    ImagePtr full(document.renderFullResolution(false));
+    ASSERT_NE(full, nullptr);
+    ASSERT_EQ(full->getWidth(), 2600);
+    ASSERT_EQ(full->getHeight(), 400);
+    ImagePtr expected(source->clone());
+    expected->invertColours();
+    EXPECT_TRUE(full->equals(*expected));
+    EXPECT_FLOAT_EQ(effect->lastScale, 2600.0f / 1024.0f);
+    EXPECT_EQ(effect->rescaledToWidth, 2600);
+    EXPECT_EQ(effect->restoredFromWidth, 2600);
+    EXPECT_EQ(effect->renders, 1) << "no preview render was asked for";
+    EXPECT_EQ(document.getLayerManager().getPhotoLayer()->getPhoto(), working);
+    EXPECT_FALSE(document.getLayerManager().isMemorySaving());
+
+    // The handed-over image is the caller's: the next renders leave it alone.
+    SxImageRgbaBytes* preview = document.renderPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->getWidth(), 1301);
+    EXPECT_FLOAT_EQ(effect->lastScale, 1301.0f / 1024.0f);
+    ImagePtr again(document.renderFullResolution(true));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->equals(*full));
+    EXPECT_EQ(effect->renders, 4) << "full size, then the preview once more";
+    ASSERT_NE(document.getRenderResult(), nullptr);
+    EXPECT_EQ(document.getRenderResult()->getWidth(), 1301);
+}

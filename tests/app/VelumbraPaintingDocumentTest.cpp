@@ -1,0 +1,70 @@
+// The product's document: the stack a new photo gets and the brush-direction
+// field, with the real layer classes.
+#include <gtest/gtest.h>
+
+#include "app/AppStartup.h"
+#include "app/VelumbraPaintingDocument.h"
+#include "image/SxImageRgbaBytes.h"
+#include "image/SxTensorField.h"
+#include "layers/CanvasEffectV2.h"
+#include "layers/LayerManager.h"
+#include "layers/LayerRegistry.h"
+#include "layers/StaticImageLayer.h"
+#include "layers/StrokeTensorField.h"
+#include "layers/VelumbraEffect.h"
+
+TEST(VelumbraPaintingDocument, ANewPhotoGetsItsFieldTheCanvasAndAllaPrima)
+{
+    const ScopedAppStartup startup;
+    VelumbraPaintingDocument document;
+    document.registerEffects();
+    VelumbraPaintingDocument second;
+    second.registerEffects();
+    // The classes are registered once per process, the effect once per document.
+    ASSERT_EQ(getLayerPrototypes().size(), 3u);
+    EXPECT_EQ(getLayerPrototypes()[0]->getClassName(), "CanvasEffect");
+    EXPECT_EQ(getLayerPrototypes()[1]->getClassName(), "CanvasEffectV2");
+    ASSERT_EQ(document.getCurrentEffectGroup()->prototypes.size(), 1u);
+    EXPECT_EQ(document.getCurrentEffectGroup()->prototypes[0], getLayerPrototypes()[2]);
+    EXPECT_EQ(second.getCurrentEffectGroup()->prototypes[0], getLayerPrototypes()[2]);
+    EXPECT_EQ(document.getCurrentEffectGroup()->name, "Velumbra Pro");
+
+    auto* photo = new SxImageRgbaBytes(800, 600);
+    photo->fill(SxRgbaPixel::fromArgb(255, 90, 120, 200));
+    for (int y = 0; y < 600; ++y)
+        for (int x = 300; x < 500; ++x)
+            photo->setPixel(SxRgbaPixel::fromArgb(255, 240, 230, 20), x, y);
+    document.setPhoto(photo);
+
+    SxImageRgbaBytes* working = document.getWorkingImage();
+    ASSERT_NE(working, nullptr);
+    EXPECT_EQ(working->getWidth(), 1751);
+    EXPECT_EQ(working->getHeight(), 1312);
+
+    // The field of the photo at the tensors' working size.
+    const SxTensorField expected = computeDiffusionTensors(photo, 1.75f, 1.0f, false, false);
+    const SxTensorField& field = getStrokeTensorField();
+    ASSERT_FALSE(field.isEmpty());
+    EXPECT_EQ(field.getWidth(), expected.getWidth());
+    EXPECT_EQ(field.getHeight(), expected.getHeight());
+    EXPECT_FLOAT_EQ(field.a(400, 300), expected.a(400, 300));
+
+    // Photo, canvas, Alla Prima (selected); the canvas's edge spans the
+    // working image, every layer is dirty and a render is asked for.
+    LayerManager& manager = document.getLayerManager();
+    ASSERT_EQ(manager.getNumLayers(), 3);
+    EXPECT_EQ(manager.getPhotoLayer()->getPhoto(), working);
+    auto* canvas = dynamic_cast<CanvasEffectV2*>(manager.getLayer(1));
+    auto* allaPrima = dynamic_cast<VelumbraEffect*>(manager.getLayer(2));
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(allaPrima, nullptr);
+    EXPECT_TRUE(allaPrima->isSelected());
+    EXPECT_FALSE(canvas->isSelected());
+    EXPECT_FLOAT_EQ(canvas->edgePlacement.scale.x, 1751.0f);
+    EXPECT_FLOAT_EQ(canvas->edgePlacement.scale.y, 1312.0f);
+    EXPECT_TRUE(canvas->isDirty());
+    EXPECT_TRUE(allaPrima->isDirty());
+    EXPECT_EQ(canvas->callback, &document);
+    EXPECT_EQ(allaPrima->manager, &manager);
+    EXPECT_TRUE(document.isRenderPending());
+}
