@@ -86,24 +86,8 @@ bool GPUImageComposite::renderToTexture(const GLfloat* vertices, const GLfloat* 
         logGpuFailure(programName + ": drawn without a source image");
         return false;
     }
-    if (!isReady() || !GPUImageOpenGLESContext::acquire() || !bindFramebuffer())
+    if (!beginQuadDraw(vertices, textureCoordinates, texture, 0))
         return false;
-
-    takeGlErrors();
-    program->use();
-    applyUniforms();
-    glClearColor(backgroundColor[0], backgroundColor[1], backgroundColor[2], backgroundColor[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
-
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1i(inputImageTextureUniform, 0);
-
-    glEnableVertexAttribArray(static_cast<GLuint>(positionAttribute));
-    glEnableVertexAttribArray(static_cast<GLuint>(textureCoordinateAttribute));
-    glVertexAttribPointer(static_cast<GLuint>(positionAttribute), 2, GL_FLOAT, GL_FALSE, 0, vertices);
-    glVertexAttribPointer(static_cast<GLuint>(textureCoordinateAttribute), 2, GL_FLOAT, GL_FALSE, 0,
-                          textureCoordinates);
 
     glActiveTexture(GL_TEXTURE3);
     if (srcTexture != 0)
@@ -122,11 +106,5 @@ bool GPUImageComposite::renderToTexture(const GLfloat* vertices, const GLfloat* 
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glActiveTexture(GL_TEXTURE0);
 
-    const juce::String errors = takeGlErrors();
-    if (errors.isNotEmpty())
-    {
-        logGpuFailure(programName + ": drawing failed (GL " + errors + ")");
-        return false;
-    }
-    return true;
+    return finishQuadDraw();
 }

@@ -370,10 +370,9 @@ void GPUImageFilter::adoptFramebuffer(GLuint framebufferName, GLuint texture, Sx
     inputTextureSize = SxStrokePoint(static_cast<float>(toInt(size.x)), static_cast<float>(toInt(size.y)));
 }
 
-bool GPUImageFilter::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint texture)
+bool GPUImageFilter::beginQuadDraw(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint texture,
+                                   int textureUnit)
 {
-    if (readBackPending)
-        return false;
     if (!isReady() || !GPUImageOpenGLESContext::acquire() || !bindFramebuffer())
         return false;
 
@@ -383,17 +382,20 @@ bool GPUImageFilter::renderToTexture(const GLfloat* vertices, const GLfloat* tex
     glClearColor(backgroundColor[0], backgroundColor[1], backgroundColor[2], backgroundColor[3]);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    glActiveTexture(GL_TEXTURE2);
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + textureUnit));
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1i(inputImageTextureUniform, 2);
+    glUniform1i(inputImageTextureUniform, textureUnit);
 
     glEnableVertexAttribArray(static_cast<GLuint>(positionAttribute));
     glEnableVertexAttribArray(static_cast<GLuint>(textureCoordinateAttribute));
     glVertexAttribPointer(static_cast<GLuint>(positionAttribute), 2, GL_FLOAT, GL_FALSE, 0, vertices);
     glVertexAttribPointer(static_cast<GLuint>(textureCoordinateAttribute), 2, GL_FLOAT, GL_FALSE, 0,
                           textureCoordinates);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    return true;
+}
 
+bool GPUImageFilter::finishQuadDraw()
+{
     const juce::String errors = takeGlErrors();
     if (errors.isNotEmpty())
     {
@@ -401,6 +403,17 @@ bool GPUImageFilter::renderToTexture(const GLfloat* vertices, const GLfloat* tex
         return false;
     }
     return true;
+}
+
+bool GPUImageFilter::renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint texture)
+{
+    if (readBackPending)
+        return false;
+    if (!beginQuadDraw(vertices, textureCoordinates, texture, 2))
+        return false;
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+
+    return finishQuadDraw();
 }
 
 void GPUImageFilter::informTargetsOfNewFrame()

@@ -119,6 +119,13 @@ public:
     }
 
 protected:
+    // The start of a draw of one textured quad into this filter's framebuffer:
+    // program, uniforms, cleared target, the input texture on textureUnit and
+    // the vertex arrays. False when the filter cannot draw.
+    bool beginQuadDraw(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint texture, int textureUnit);
+    // Reports GL errors raised by the draw; true when there were none.
+    bool finishQuadDraw();
+
     GLuint inputTexture = 0;
     GLuint framebuffer = 0;
     std::shared_ptr<GLProgram> program;
