@@ -361,7 +361,7 @@ void VelumbraEffect::process(LayerRenderParams* params)
     }
 
     if (canvas != nullptr)
-        applyReliefLight(paintImage, canvas.get(), canvasTextureScale, 1.5f * getEffectiveCanvasDepth(), 1.0f, 1.0f);
+        applyReliefLight(paintImage, canvas.get(), canvasTextureScale, 0.5f * getEffectiveCanvasDepth(), 1.0f, 1.0f);
 
     logTimingTotal("Finished");
 }
