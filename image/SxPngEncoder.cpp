@@ -1,5 +1,6 @@
 #include "image/SxPngEncoder.h"
 
+#include <cmath>
 #include <csetjmp>
 
 #include <png.h>
@@ -45,15 +46,26 @@ void silentWarning(png_structp, png_const_charp)
 {
 }
 
+// 0 (no chunk) for a missing or absurd resolution.
+png_uint_32 dotsPerMetre(double dotsPerInch)
+{
+    if (!(dotsPerInch > 0.0) || dotsPerInch > 1.0e6)
+        return 0;
+    return static_cast<png_uint_32>(std::lround(dotsPerInch / 0.0254));
+}
+
 // rows[y] points at row y; colourType PNG_COLOR_TYPE_RGBA (rows of alpha,
 // red, green, blue, swapped on writing) or PNG_COLOR_TYPE_GRAY.
-bool encodeRows(PngWriter& w, int width, int height, int colourType, png_bytep* rows)
+bool encodeRows(PngWriter& w, int width, int height, int colourType, png_bytep* rows, png_uint_32 ppmX,
+                png_uint_32 ppmY)
 {
     if (setjmp(png_jmpbuf(w.png)))
         return false;
     png_set_write_fn(w.png, &w, writeToMemory, flushNothing);
     png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (ppmX > 0 && ppmY > 0)
+        png_set_pHYs(w.png, w.info, ppmX, ppmY, PNG_RESOLUTION_METER);
     png_write_info(w.png, w.info);
     if (colourType == PNG_COLOR_TYPE_RGBA)
         png_set_swap_alpha(w.png); // memory order alpha, red, green, blue
@@ -63,7 +75,8 @@ bool encodeRows(PngWriter& w, int width, int height, int colourType, png_bytep* 
 }
 
 template <typename RowOf>
-bool encode(int width, int height, int colourType, RowOf rowOf, juce::MemoryBlock& out)
+bool encode(int width, int height, int colourType, RowOf rowOf, juce::MemoryBlock& out, double dpiX = 0.0,
+            double dpiY = 0.0)
 {
     if (width <= 0 || height <= 0)
         return false;
@@ -78,20 +91,21 @@ bool encode(int width, int height, int colourType, RowOf rowOf, juce::MemoryBloc
     juce::HeapBlock<png_bytep> rows(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         rows[y] = rowOf(y);
-    if (!encodeRows(w, width, height, colourType, rows.get()))
+    if (!encodeRows(w, width, height, colourType, rows.get(), dotsPerMetre(dpiX), dotsPerMetre(dpiY)))
         return false;
     out = w.out.getMemoryBlock();
     return true;
 }
 } // namespace
 
-bool encodePng(const SxImageRgbaBytes& image, juce::MemoryBlock& out)
+bool encodePng(const SxImageRgbaBytes& image, juce::MemoryBlock& out, double dotsPerInchX, double dotsPerInchY)
 {
     if (image.getData() == nullptr)
         return false;
     auto& pixels = const_cast<SxImageRgbaBytes&>(image); // libpng takes non-const rows; it only reads them
     return encode(image.getWidth(), image.getHeight(), PNG_COLOR_TYPE_RGBA,
-                  [&pixels](int y) { return static_cast<png_bytep>(pixels.getRowPointer(y)); }, out);
+                  [&pixels](int y) { return static_cast<png_bytep>(pixels.getRowPointer(y)); }, out,
+                  dotsPerInchX, dotsPerInchY);
 }
 
 bool encodeGreyPng(const SxImageAlphaByte& image, juce::MemoryBlock& out)

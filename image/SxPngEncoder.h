@@ -8,9 +8,11 @@ class SxImageAlphaByte;
 // PNG encoding through libpng, without premultiplication, so that the
 // decoding entry point gives the same bytes back.
 
-// An 8-bit RGBA PNG of the image's non-premultiplied pixels. False (out
-// unchanged) for an image without pixels or on any libpng failure.
-bool encodePng(const SxImageRgbaBytes& image, juce::MemoryBlock& out);
+// An 8-bit RGBA PNG of the image's non-premultiplied pixels, with the
+// resolution in a pHYs chunk when both dots-per-inch values are given (above
+// 0). False (out unchanged) for an image without pixels or on any libpng failure.
+bool encodePng(const SxImageRgbaBytes& image, juce::MemoryBlock& out, double dotsPerInchX = 0.0,
+               double dotsPerInchY = 0.0);
 // An 8-bit grey PNG of the values; it decodes to opaque pixels whose red,
 // green and blue are the value, so the alpha decoders give the values back.
 bool encodeGreyPng(const SxImageAlphaByte& image, juce::MemoryBlock& out);
