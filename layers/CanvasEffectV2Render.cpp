@@ -18,6 +18,7 @@
 #include "layers/DocumentOverlay.h"
 #include "layers/EffectSprites.h"
 #include "layers/LayerAppHost.h"
+#include "layers/StrokeTensorField.h"
 
 namespace
 {
@@ -41,14 +42,14 @@ int cellCount(int side, float extent, float factor)
     return (int) std::clamp((double) side / (double) extent * (double) factor, 1.0, 1.0e6);
 }
 
-// The tensor angle atan2(b, a) at (x, y) of a field of another size.
+// The tensor angle at (x, y) of a field of another size.
 float fieldAngle(const SxTensorField& field, float fx, float fy, int x, int y)
 {
     if (field.isEmpty())
         return 0.0f;
     const int tx = std::clamp((int) ((float) x * fx), 0, field.getWidth() - 1);
     const int ty = std::clamp((int) ((float) y * fy), 0, field.getHeight() - 1);
-    return std::atan2(field.b(tx, ty), field.a(tx, ty));
+    return getTensorAngle(field.a(tx, ty), field.b(tx, ty), field.c(tx, ty));
 }
 } // namespace
 

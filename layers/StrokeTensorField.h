@@ -6,7 +6,8 @@
 // tensors, which the application computes whenever a new photo is set up and
 // every stroke effect reads to orient its dabs. A dab at (x, y) of a W x H
 // painting reads the tensor at (x * fieldWidth / W, y * fieldHeight / H) and
-// lies along atan2(b, a) + pi / 2.
+// is turned by the tensor's angle plus pi / 2 (the marks run down their sheet
+// frames, so the turn lays them along the tensor's main axis).
 //
 // Threads: the application replaces the field on the message thread while no
 // render runs; renders only read it.
@@ -17,7 +18,12 @@ const SxTensorField& getStrokeTensorField() noexcept;
 // Replaces the field.
 void setStrokeTensorField(SxTensorField field);
 
-// The stroke angle atan2(b, a) of the field at (x, y) of a width x height
-// painting, the position clamped into the painting first. 0 for an empty
-// field or painting.
+// The angle of a tensor (a, b; b, c): the direction of its main axis, which
+// is the photo's edge direction where it has structure. Where the tensor is
+// about as strong in every direction it has no main axis to speak of, and
+// the angle is atan2(b, a), close to 0 there.
+float getTensorAngle(float a, float b, float c) noexcept;
+
+// The tensor angle of the field at (x, y) of a width x height painting, the
+// position clamped into the painting first. 0 for an empty field or painting.
 float getStrokeFieldAngle(const SxTensorField& field, int x, int y, int width, int height) noexcept;

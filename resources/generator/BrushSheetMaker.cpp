@@ -43,7 +43,7 @@ juce::Rectangle<int> brushCellRect(const BrushSheetStyle& style, int frame)
 {
     const int col = frame % style.columns;
     const int row = frame / style.columns;
-    return { col * style.frameWidth, row * style.frameHeight, style.frameWidth, style.frameHeight };
+    return { col * style.strokeBreadth, row * style.strokeLength, style.strokeBreadth, style.strokeLength };
 }
 
 GenRaster makeBrushSheet(const BrushSheetStyle& style, std::uint64_t seed)
@@ -51,14 +51,26 @@ GenRaster makeBrushSheet(const BrushSheetStyle& style, std::uint64_t seed)
     GenRaster sheet(style.sheetWidth(), style.sheetHeight());
     sheet.fill(0.0f, 0.0f, 0.0f, 0.0f);
     GenRandom rng(seed);
+    GenRaster across(style.strokeLength, style.strokeBreadth);
     for (int f = 0; f < style.frameCount(); ++f)
     {
         const auto rect = brushCellRect(style, f);
         const BrushStrokeShape shape = varyShape(style.shape, style.variation, rng);
-        // Keep one pixel clear around every frame so that linear sampling of
-        // the texture never bleeds a neighbour into a dab.
-        paintBrushStroke(sheet, rect.getX() + 1, rect.getY() + 1, rect.getWidth() - 2, rect.getHeight() - 2, shape,
-                         rng.fork());
+        // The painter draws a mark left to right; it is turned to run down
+        // its cell. One pixel stays clear around every frame so that linear
+        // sampling of the texture never bleeds a neighbour into a dab.
+        across.fill(0.0f, 0.0f, 0.0f, 0.0f);
+        paintBrushStroke(across, 1, 1, across.width() - 2, across.height() - 2, shape, rng.fork());
+        for (int y = 0; y < rect.getHeight(); ++y)
+            for (int x = 0; x < rect.getWidth(); ++x)
+            {
+                // Cell (x, y) takes the mark's (y, breadth - 1 - x): a quarter turn clockwise.
+                const int u = y, v = rect.getWidth() - 1 - x;
+                sheet.a.at(rect.getX() + x, rect.getY() + y) = across.a.at(u, v);
+                sheet.r.at(rect.getX() + x, rect.getY() + y) = across.r.at(u, v);
+                sheet.g.at(rect.getX() + x, rect.getY() + y) = across.g.at(u, v);
+                sheet.b.at(rect.getX() + x, rect.getY() + y) = across.b.at(u, v);
+            }
     }
     // Coverage too faint to survive 8-bit storage is dropped, so that it does
     // not widen the frames cut around the dabs.

@@ -9,7 +9,7 @@ namespace
 const char* const kMain = "Brushes_02";
 const char* const kSmall = "Brushes_02_Small";
 
-BrushSheetStyle make(const char* sheet, int fw, int fh, int cols, int rows, BrushStrokeShape shape,
+BrushSheetStyle make(const char* sheet, int length, int breadth, int cols, int rows, BrushStrokeShape shape,
                      float variation = 0.25f)
 {
     BrushSheetStyle s;
@@ -17,8 +17,8 @@ BrushSheetStyle make(const char* sheet, int fw, int fh, int cols, int rows, Brus
     s.atlasName = std::string(sheet) + "_Atlas";
     s.group = kMain;
     s.smallGroup = kSmall;
-    s.frameWidth = fw;
-    s.frameHeight = fh;
+    s.strokeLength = length;
+    s.strokeBreadth = breadth;
     s.columns = cols;
     s.rows = rows;
     s.shape = shape;
@@ -37,12 +37,13 @@ std::vector<BrushSheetStyle> buildStyles()
     flat.hairRelief = 0.5f; flat.clumping = 0.35f; flat.bend = 0.12f; flat.bristleSpread = 1.45f; flat.bristles = 52;
     styles.push_back(make("Brushes_05", 160, 72, 4, 4, flat));
 
-    // Short round dabs (also the painted edge's dabs).
+    // Short filbert strokes with round starts (also the painted edge's
+    // dabs): still about twice as long as wide, so they show the direction.
     BrushStrokeShape dab;
-    dab.length = 0.8f; dab.width = 0.7f; dab.bristles = 40; dab.roundness = 0.9f; dab.touchDown = 0.22f;
-    dab.liftOff = 0.35f; dab.endWidth = 0.55f; dab.dryStart = 0.6f; dab.dryness = 0.6f;
-    dab.startDeposit = 0.45f; dab.edgeRidge = 0.2f; dab.hairRelief = 0.45f; dab.clumping = 0.3f; dab.bristleSpread = 1.45f;
-    styles.push_back(make("Brushes_06", 128, 88, 5, 4, dab));
+    dab.length = 0.86f; dab.width = 0.62f; dab.bristles = 40; dab.roundness = 0.9f; dab.touchDown = 0.18f;
+    dab.liftOff = 0.3f; dab.endWidth = 0.6f; dab.dryStart = 0.76f; dab.dryness = 0.35f;
+    dab.startDeposit = 0.45f; dab.edgeRidge = 0.2f; dab.hairRelief = 0.45f; dab.clumping = 0.3f; dab.bristleSpread = 1.3f;
+    styles.push_back(make("Brushes_06", 128, 64, 5, 4, dab));
 
     // Design strokes: longer, bowed and tapering like a rigger's flourish.
     BrushStrokeShape design;
@@ -62,7 +63,7 @@ std::vector<BrushSheetStyle> buildStyles()
     BrushStrokeShape smoothShort = smooth;
     smoothShort.length = 0.78f; smoothShort.width = 0.7f; smoothShort.touchDown = 0.2f; smoothShort.liftOff = 0.3f;
     smoothShort.endWidth = 0.6f; smoothShort.roundness = 0.9f;
-    styles.push_back(make("Velumbr_Brush_New_Style_2", 128, 80, 5, 4, smoothShort));
+    styles.push_back(make("Velumbr_Brush_New_Style_2", 128, 64, 5, 4, smoothShort));
 
     BrushStrokeShape smoothDesign = smooth;
     smoothDesign.width = 0.5f; smoothDesign.bend = 0.45f; smoothDesign.sCurve = 0.45f; smoothDesign.liftOff = 0.45f;
@@ -79,7 +80,7 @@ std::vector<BrushSheetStyle> buildStyles()
     BrushStrokeShape impastoShort = impasto;
     impastoShort.length = 0.8f; impastoShort.width = 0.7f; impastoShort.roundness = 0.8f; impastoShort.touchDown = 0.2f;
     impastoShort.liftOff = 0.32f;
-    styles.push_back(make("Velumbr_Brush_Ver_2_2", 128, 80, 5, 4, impastoShort));
+    styles.push_back(make("Velumbr_Brush_Ver_2_2", 128, 64, 5, 4, impastoShort));
 
     // Tiny marks for the fine styles: a few hairs, a quick flick.
     BrushStrokeShape flick;
@@ -87,7 +88,7 @@ std::vector<BrushSheetStyle> buildStyles()
     flick.roundness = 0.85f; flick.touchDown = 0.2f; flick.liftOff = 0.45f; flick.endWidth = 0.35f;
     flick.dryStart = 0.6f; flick.dryness = 0.6f; flick.startDeposit = 0.4f; flick.edgeRidge = 0.15f;
     flick.hairRelief = 0.45f; flick.clumping = 0.3f; flick.bend = 0.2f;
-    styles.push_back(make("Velumbr_Brush_Ver_2_Velumbrion_2", 96, 64, 6, 4, flick, 0.3f));
+    styles.push_back(make("Velumbr_Brush_Ver_2_Velumbrion_2", 96, 56, 6, 4, flick, 0.3f));
 
     BrushStrokeShape hatch = flick;
     hatch.length = 0.86f; hatch.width = 0.56f; hatch.bristles = 14; hatch.endWidth = 0.3f; hatch.bend = 0.3f;

@@ -21,16 +21,20 @@ struct BrushSheetStyle
     std::string atlasName;  // atlas text entry, without extension
     std::string group;      // group of the full-size image and its atlas
     std::string smallGroup; // group of the quarter-size image, or empty
-    int frameWidth = 160;   // multiples of 4, so the quarter sheet is exact
-    int frameHeight = 80;
+    // A cell of the sheet holds one mark running down it: the effects turn a
+    // dab a quarter turn past the brush direction, so a mark drawn down its
+    // frame lies along the forms of the photo. Multiples of 4, so the
+    // quarter-size sheet is exact.
+    int strokeLength = 160; // cell height
+    int strokeBreadth = 80; // cell width
     int columns = 4;
     int rows = 4;
     BrushMarkKind kind = BrushMarkKind::bristle;
     BrushStrokeShape shape;
     float variation = 0.25f; // how much frames differ from the shape above
 
-    int sheetWidth() const { return frameWidth * columns; }
-    int sheetHeight() const { return frameHeight * rows; }
+    int sheetWidth() const { return strokeBreadth * columns; }
+    int sheetHeight() const { return strokeLength * rows; }
     int frameCount() const { return columns * rows; }
 };
 

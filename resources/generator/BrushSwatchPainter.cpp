@@ -26,14 +26,18 @@ GenRaster paintBrushSwatch(const GenRaster& sheet, const std::vector<juce::Recta
         {
             DabPlacement d;
             d.frame = frames[static_cast<size_t>(rng.below(static_cast<int>(frames.size())))];
-            const float aspect = static_cast<float>(d.frame.getHeight()) / static_cast<float>(d.frame.getWidth());
+            const float fw = static_cast<float>(d.frame.getWidth()), fh = static_cast<float>(d.frame.getHeight());
             d.centreX = (static_cast<float>(col) + rng.next() - 0.5f) * static_cast<float>(width) / static_cast<float>(cols);
             d.centreY = (static_cast<float>(row) + rng.next() - 0.5f) * static_cast<float>(height) / static_cast<float>(rows);
             const float k = 1.0f + 0.2f * rng.next();
-            d.width = dabLength * k;
-            d.height = dabLength * aspect * k;
+            // The dab's long side is its length, whichever way the frame stands.
+            d.width = dabLength * k * fw / std::max(fw, fh);
+            d.height = dabLength * k * fh / std::max(fw, fh);
             const float u = d.centreX / static_cast<float>(width), v = d.centreY / static_cast<float>(height);
             d.angle = 0.5f * std::sin(u * 3.0f + v * 2.0f) + 0.35f * (v - 0.5f) + 0.12f * rng.gauss();
+            // Marks that run down their frames are turned a quarter turn, as the effects turn them.
+            if (fh > fw)
+                d.angle += 1.5707963f;
             // Sky above, a warm field below, a dark band between.
             const float sky = smoothstep(0.55f, 0.35f, v);
             const float band = std::exp(-std::pow((v - 0.55f) / 0.08f, 2.0f));

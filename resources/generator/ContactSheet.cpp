@@ -89,12 +89,12 @@ juce::Image makeContactSheet(const MemoryResourceSink& entries, std::uint64_t se
         placed.push_back({ sheetAsInk(sheet), margin, y + 20, juce::String(style.group) + " / " + style.sheetName });
         const int x1 = margin + sheet.width() + margin;
         const int w1 = 620;
-        placed.push_back({ toImage(paintBrushSwatch(sheet, frames, w1, h, static_cast<float>(style.frameWidth),
+        placed.push_back({ toImage(paintBrushSwatch(sheet, frames, w1, h, static_cast<float>(style.strokeLength),
                                                     mix64(seed ^ hashText(style.sheetName)))),
                            x1, y + 20, "dabs at full size" });
         const int x2 = x1 + w1 + margin;
         const int w2 = sheetWidth - x2 - margin;
-        const float small = style.frameWidth <= 96 ? 14.0f : 34.0f;
+        const float small = style.strokeLength <= 96 ? 14.0f : 34.0f;
         placed.push_back({ toImage(paintBrushSwatch(sheet, frames, w2, h, small, mix64(seed ^ hashText(style.sheetName + "s")))),
                            x2, y + 20, "dabs at a render's size" });
         y += h + 20 + margin;

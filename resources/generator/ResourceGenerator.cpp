@@ -125,7 +125,7 @@ void ResourceGenerator::generate(ResourceSink& sink) const
     for (const auto& name : brushStyleSheetNames())
     {
         const auto* style = findBrushSheetStyle(name);
-        const float dab = static_cast<float>(thumbnailSize) * (style->frameWidth <= 96 ? 0.3f : 0.55f);
+        const float dab = static_cast<float>(thumbnailSize) * (style->strokeLength <= 96 ? 0.3f : 0.55f);
         const auto swatch = paintBrushSwatch(sheets[name], frames[name], thumbnailSize, thumbnailSize, dab,
                                              entrySeed("Thumbnail_" + name));
         sink.addEntry(pngEntry("Thumbnail_BrushStrokes", name, toImage(swatch)));

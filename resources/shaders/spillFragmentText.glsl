@@ -1,7 +1,10 @@
 //! fragment contrast swizzle scrambled with=spillVertexText
-// A batched dab lit as a relief of its own brush alpha, its alpha shaped by
+// A batched dab lit as a relief of its brush's height, its alpha shaped by
 // the canvas grain and lowered where the photograph under it is brighter or
-// darker than the dab's reference brightness (the first option).
+// darker than the dab's reference brightness (the first option). The height
+// is the brush alpha (the hair ridges) plus half the sheet's red channel,
+// where the effect puts the softened outline of the  mark for its textured
+// and thick bristle styles, so thick paint rounds off at the mark's edge.
 precision highp float;
 varying vec2 tex_coord;
 varying vec4 _color;
@@ -27,10 +30,10 @@ uniform highp vec3 lightNormal;
 uniform highp vec4 lightColor;
 uniform highp float normalizedHeight;
 uniform highp float lightAdjuster;
-uniform highp float shadowAdjuster;
+uniform highp float  shadowAdjuster;
 
-// The brush's full alpha stands for paint this many brush texels thick.
-const float paintThickness = 4.0;
+// A height of one stands for paint this many brush texels thick.
+const float paintThickness = 1.5;
 
 vec4 shadePixel(vec4 color, vec4 light, vec3 normal, vec3 toLight)
 {
@@ -42,13 +45,14 @@ vec4 shadePixel(vec4 color, vec4 light, vec3 normal, vec3 toLight)
     return color;
 }
 
-// The brush alpha one step of 1.5 brush texels away along the picture's axes:
-// the steps turn with the dab, so the relief is lit from the same side
-// whatever the dab's orientation.
-float brushAlpha(float i, float j)
+// The brush height one step of 1.5 brush texels away along the picture's
+// axes: the steps turn with the dab, so the relief is lit from the same side
+// however the dab is turned.
+float brushHeight(float i, float  j)
 {
     vec2 along = vec2(_rotation.x, -_rotation.y) * i + vec2(_rotation.y, _rotation.x) * j;
-    return texture2D(u_texture, tex_coord + along * 1.5 / u_brush_tex_resolution).a;
+    vec4 t = texture2D(u_texture, tex_coord + along * 1.5 / u_brush_tex_resolution);
+    return t.a + 0.5 * t.r;
 }
 
 void main()
@@ -68,17 +72,17 @@ void main()
     colour.a *= (1.0 - blend) + blend * min(contrast(grain, _textureStrength * 0.125) * (1.0 + (1.0 - _textureStrength * 0.5)), 1.0);
 
     vec3 o = swizzleIn(texture2D(u_origImage, gl_FragCoord.xy * u_origImageMapping.xy + u_origImageMapping.zw)).rgb;
-    float k1 = sqrt(0.241 * o.r * o.r + 0.691 * o.g * o.g + 0.068 * o.b * o.b);
+    float k1 =  sqrt(0.241 * o.r * o.r +  0.691 * o.g * o.g + 0.068 * o.b * o.b);
     colour.a *= 1.0 - min(abs(k1 - _options.r) * 1.65 * u_spill, 1.0);
 
-    float b00 = brushAlpha(-1.0, -1.0);
-    float b10 = brushAlpha(0.0, -1.0);
-    float b20 = brushAlpha(1.0, -1.0);
-    float b01 = brushAlpha(-1.0, 0.0);
-    float b21 = brushAlpha(1.0, 0.0);
-    float b02 = brushAlpha(-1.0, 1.0);
-    float b12 = brushAlpha(0.0, 1.0);
-    float b22 = brushAlpha(1.0, 1.0);
+    float b00 = brushHeight(-1.0, -1.0);
+    float b10 = brushHeight(0.0, -1.0);
+    float b20 = brushHeight(1.0, -1.0);
+    float b01 = brushHeight(-1.0, 0.0);
+    float b21 = brushHeight(1.0, 0.0);
+    float b02 = brushHeight(-1.0, 1.0);
+    float b12 = brushHeight(0.0, 1.0);
+    float b22 = brushHeight(1.0, 1.0);
     vec3 normal =  normalize(vec3(paintThickness * ((b00 + b01 + b02) - (b20 + b21 + b22)), paintThickness * ((b00 + b10 + b20) - (b02 + b12 + b22)), normalizedHeight));
     gl_FragColor = shadePixel(colour, lightColor, normal, lightNormal);
 }

@@ -266,6 +266,10 @@ TEST_F(GeneratedResources, BrushSheetsFollowTheRenderersRules)
             // Moderate aspect ratios: one thin frame would multiply the dab count.
             const float aspect = static_cast<float>(std::max(f.w, f.h)) / static_cast<float>(std::min(f.w, f.h));
             EXPECT_LE(aspect, 3.0f);
+            // Marks run down their frames: the effects turn a dab a quarter
+            // turn past the brush direction, so only an upright mark ends up
+            // along the forms of the photo.
+            EXPECT_GT(f.h, f.w);
             EXPECT_LE(f.x + f.w, sheet.width());
             EXPECT_LE(f.y + f.h, sheet.height());
             // Alpha is coverage: the frame border is clear, the dab is solid
@@ -378,8 +382,8 @@ TEST(ResourceGenerator, AtlasTextIsAPropertyListOfTheFrames)
         EXPECT_TRUE(cell.contains(juce::Rectangle<int>(f.x, f.y, f.w, f.h))) << i;
         EXPECT_EQ(juce::Rectangle<int>(f.x, f.y, f.w, f.h), rects[static_cast<size_t>(i)]) << i;
     }
-    EXPECT_EQ(brushCellRect(*style, 1).getX(), style->frameWidth);
-    EXPECT_EQ(brushCellRect(*style, style->columns).getY(), style->frameHeight);
+    EXPECT_EQ(brushCellRect(*style, 1).getX(), style->strokeBreadth);
+    EXPECT_EQ(brushCellRect(*style, style->columns).getY(), style->strokeLength);
     const auto xml = juce::XmlDocument::parse(makeAtlasText(*style, rects));
     ASSERT_NE(xml, nullptr);
     EXPECT_EQ(xml->getTagName(), "plist");
