@@ -259,6 +259,13 @@ SxImageRgbaBytes* PaintingDocument::renderPreview()
     return renderResult;
 }
 
+SxImageRgbaBytes* PaintingDocument::renderRegionNow(const SxFloatRect& rect, bool fastRender)
+{
+    layerManager->setMemorySaving(false);
+    renderResult = layerManager->render(&rect, fastRender, false);
+    return renderResult;
+}
+
 SxImageRgbaBytes* PaintingDocument::renderFullResolution(bool renderPreviewAfter)
 {
     StaticImageLayer* photoLayer = layerManager->getPhotoLayer();

@@ -102,6 +102,11 @@ class PaintingDocument : public LayerManagerCallback, public LayerCallback
     // Renders the stack at the working size; the result stays the producing
     // layer's (as renderResult). Null without layers.
     SxImageRgbaBytes* renderPreview();
+    // Renders rect of the stack at once, for an interactive edit (a brush
+    // dab, a slider): memory saving off, the dirty layers render afresh and
+    // the clean ones bring only rect up to date from their caches. The result
+    // stays the producing layer's (as renderResult). Null without layers.
+    SxImageRgbaBytes* renderRegionNow(const SxFloatRect& rect, bool fastRender);
     // Renders the stack from the full-size photo with the stack's memory
     // saving on, and hands the result over (the caller owns it; null without
     // a photo). The layers' size-dependent settings are carried to the full

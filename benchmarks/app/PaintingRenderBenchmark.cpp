@@ -3,53 +3,21 @@
 // runs them. Wall time per render; the process's peak resident memory so far
 // as a counter (run one size per process, with --benchmark_filter, for the
 // peak of that size alone).
-#include <benchmark/benchmark.h>
+#include "PaintingBenchmarkSupport.h"
 
-#include <sys/resource.h>
-
-#include <cmath>
-#include <memory>
-#include <thread>
-
-#include "app/AppStartup.h"
-#include "app/SxSamplePhoto.h"
-#include "app/VelumbraPaintingDocument.h"
-#include "foundation/SxSystemRandom.h"
-#include "image/SxImageRgbaBytes.h"
-#include "image/SxRandomNumbers.h"
+using namespace paintingBenchmarks;
 
 namespace
 {
-struct ImageReleaser
-{
-    void operator()(SxImageRgbaBytes* image) const { image->release(); }
-};
-using ImagePtr = std::unique_ptr<SxImageRgbaBytes, ImageReleaser>;
-
-double peakResidentMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0; // kilobytes on Linux
-}
-
 void fullSizeRender(benchmark::State& state)
 {
-    static ScopedAppStartup startup;
-    // A 3:2 photo of about that many megapixels.
-    const double pixels = state.range(0) * 1.0e6;
-    const int width = (int)std::lround(std::sqrt(pixels * 1.5));
-    const int height = (int)std::lround(width / 1.5);
-    const ImagePtr photo(makeSamplePhoto(width, height, 1, (int)std::thread::hardware_concurrency()));
+    startUp();
+    const ImagePtr photo = makeBenchmarkPhoto((double) state.range(0));
 
     for (auto _ : state)
     {
         state.PauseTiming();
-        SxSystemRandom::setSeed(1);
-        seedSharedRandom(1);
-        auto document = std::make_unique<VelumbraPaintingDocument>();
-        document->registerEffects();
-        document->setPhoto(photo->clone());
+        auto document = makeDocument(*photo);
         state.ResumeTiming();
 
         ImagePtr painting(document->renderFullResolution(false));
@@ -61,8 +29,8 @@ void fullSizeRender(benchmark::State& state)
         document.reset();
         state.ResumeTiming();
     }
-    state.counters["width"] = width;
-    state.counters["height"] = height;
+    state.counters["width"] = photo->getWidth();
+    state.counters["height"] = photo->getHeight();
     state.counters["peak_rss_MiB"] = peakResidentMiB();
 }
 } // namespace

@@ -223,3 +223,43 @@ TEST(PaintingDocument, FullResolutionRenderHandsOverAFullSizeImageAndRestoresThe
     ASSERT_NE(document.getRenderResult(), nullptr);
     EXPECT_EQ(document.getRenderResult()->getWidth(), 1301);
 }
+
+TEST(PaintingDocument, RegionRenderBringsTheRectUpToDateFromTheCaches)
+{
+    TestDocument document;
+    document.setPhoto(makeGradient(600, 400));
+    RecordingEffect* effect = topEffect(document);
+    ASSERT_NE(effect, nullptr);
+    SxImageRgbaBytes* preview = document.renderPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(effect->renders, 1);
+
+    // A clean stack answers from its caches; the rect is clipped to the
+    // working image (1301 x 867) before the layers see it.
+    const SxFloatRect beyond(-50.0f, 20.0f, 5000.0f, 119.0f);
+    EXPECT_EQ(document.renderRegionNow(beyond, true), preview);
+    EXPECT_EQ(document.getRenderResult(), preview);
+    EXPECT_EQ(effect->renders, 1);
+    const SxFloatRect& seen = effect->getRenderParams()->dirtyRect;
+    EXPECT_FLOAT_EQ(seen.left, 0.0f);
+    EXPECT_FLOAT_EQ(seen.top, 20.0f);
+    EXPECT_FLOAT_EQ(seen.right, 1300.0f);
+    EXPECT_FLOAT_EQ(seen.bottom, 119.0f);
+    EXPECT_TRUE(effect->getRenderParams()->fastRender);
+
+    // A layer marked dirty by a change renders afresh in the next region render.
+    effect->requestRender(nullptr);
+    EXPECT_EQ(document.renderRegionNow(SxFloatRect(10.0f, 10.0f, 20.0f, 20.0f), false), preview);
+    EXPECT_EQ(effect->renders, 2);
+
+    // After a full-resolution render (which took the effect's output) the
+    // region render is back at the working size, without memory saving.
+    ImagePtr full(document.renderFullResolution(false));
+    ASSERT_NE(full, nullptr);
+    SxImageRgbaBytes* region = document.renderRegionNow(SxFloatRect(10.0f, 10.0f, 20.0f, 20.0f), false);
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(region->getWidth(), 1301);
+    EXPECT_FALSE(document.getLayerManager().isMemorySaving());
+    EXPECT_FALSE(effect->getRenderParams()->memorySaving);
+    EXPECT_EQ(effect->renders, 4);
+}
