@@ -13,8 +13,10 @@ uniform highp vec2 bumpMapOffset;
 uniform highp float lightAdjuster;
 uniform highp float shadowAdjuster;
 
-// The height map's full range stands for a relief ten pixels high.
-const highp float reliefRange = 10.0;
+// The height map's full range stands for a relief three pixels high: these
+// maps are painted relief (the dabs of a bristle-depth pass, brushed masks),
+// whose steps from one dab to the next would read as cliffs any higher.
+const highp float reliefRange = 3.0;
 
 // The height (0 low, 1 high) a step of whole pixels away; the grey texel holds
 // it in every colour channel.

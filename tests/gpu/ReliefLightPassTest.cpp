@@ -86,8 +86,10 @@ TEST_F(ReliefLightPassTest, HighlightTowardTheLightShadeAway)
         grey.fill(SxRgbaPixel::fromArgb(255, 128, 128, 128));
         ASSERT_TRUE(applyReliefLight(&grey, heights, 2.0f, 2.0f, 1.0f, 1.0f));
         const int facing = grey.getPixel(15, 15).red, away = grey.getPixel(45, 45).red;
-        EXPECT_GT(facing, 128 + 15) << heights->getWidth();
-        EXPECT_LT(away, 128 - 15) << heights->getWidth();
+        // (The image's own relief is lit as a lower relief than a texture.)
+        const int margin = heights == &ridge ? 4 : 15;
+        EXPECT_GT(facing, 128 + margin) << heights->getWidth();
+        EXPECT_LT(away, 128 - margin) << heights->getWidth();
         // The slopes at right angles to the light are lit alike.
         EXPECT_NEAR(grey.getPixel(45, 15).red, grey.getPixel(15, 45).red, 1);
     }
