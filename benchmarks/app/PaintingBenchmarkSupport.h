@@ -96,4 +96,16 @@ inline VelumbraEffect* findAllaPrima(VelumbraPaintingDocument& document)
             return effect;
     return nullptr;
 }
+// Times one full-size render of the document (the caller has paused the
+// timing), pauses again and reports a missing painting. The painting is the
+// caller's.
+inline ImagePtr timeFullSizeRender(benchmark::State& state, VelumbraPaintingDocument& document)
+{
+    state.ResumeTiming();
+    ImagePtr painting(document.renderFullResolution(false));
+    state.PauseTiming();
+    if (painting == nullptr)
+        state.SkipWithError("no painting");
+    return painting;
+}
 } // namespace paintingBenchmarks

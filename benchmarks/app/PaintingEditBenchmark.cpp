@@ -127,14 +127,8 @@ void settingChangeFullSizeRender(benchmark::State& state)
         if (effect != nullptr)
             changeStrokeSize(*effect);
         resetPeakResident(processPeak);
-        state.ResumeTiming();
-
-        ImagePtr painting(document->renderFullResolution(false));
-
-        state.PauseTiming();
+        ImagePtr painting = timeFullSizeRender(state, *document);
         renderPeak = std::max(renderPeak, peakResidentSinceResetMiB());
-        if (painting == nullptr)
-            state.SkipWithError("no painting");
         painting.reset();
         document.reset();
         state.ResumeTiming();

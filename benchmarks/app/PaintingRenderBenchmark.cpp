@@ -18,13 +18,7 @@ void fullSizeRender(benchmark::State& state)
     {
         state.PauseTiming();
         auto document = makeDocument(*photo);
-        state.ResumeTiming();
-
-        ImagePtr painting(document->renderFullResolution(false));
-
-        state.PauseTiming();
-        if (painting == nullptr)
-            state.SkipWithError("no painting");
+        ImagePtr painting = timeFullSizeRender(state, *document);
         painting.reset();
         document.reset();
         state.ResumeTiming();
