@@ -5,6 +5,7 @@
 
 #include "generated/ShaderTexts.h"
 #include "gpu/GLProgram.h"
+#include "gpu/GLTextures.h"
 #include "gpu/GPULog.h"
 #include "gpu/GPURenderGlobals.h"
 #include "image/SxImageRgbaBytes.h"
@@ -13,37 +14,6 @@ namespace
 {
 const GLfloat quadPositions[8] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
 const GLfloat quadCoordinates[8] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f};
-
-// The pass's program, made and linked on its first use; null (logged) when it
-// cannot be built.
-GLProgram* passProgram(const char* key, const char* fragmentText)
-{
-    auto& slot = getKeptProgram(key);
-    if (slot == nullptr)
-    {
-        auto program = std::make_unique<GLProgram>(defaultVertexText, fragmentText, key);
-        program->addAttribute("position");
-        program->addAttribute("inputTextureCoordinate");
-        if (!program->link())
-            return nullptr;
-        slot = std::move(program);
-    }
-    return slot.get();
-}
-
-GLuint makeTexture(int width, int height, const void* pixels)
-{
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    return texture;
-}
 
 void drawQuad(GLProgram& program, GLuint texture)
 {
@@ -66,14 +36,14 @@ bool hasPixels(const SxImageRgbaBytes* image)
 
 bool drawPixels(GLuint framebuffer, const SxImageRgbaBytes& pixels, const char* what)
 {
-    GLProgram* program = passProgram("drawImageToFramebuffer", premultiplyFragmentText);
+    GLProgram* program = getKeptQuadProgram("drawImageToFramebuffer", premultiplyFragmentText);
     if (program == nullptr)
         return false;
     takeGlErrors();
     program->use();
 
     glActiveTexture(GL_TEXTURE1);
-    const GLuint texture = makeTexture(pixels.getWidth(), pixels.getHeight(), pixels.getData());
+    const GLuint texture = createLinearClampedTexture(pixels.getWidth(), pixels.getHeight(), pixels.getData());
     glBindTexture(GL_TEXTURE_2D, 0);
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -101,13 +71,13 @@ bool readThrough(GLuint texture, SxImageRgbaBytes* image, const char* key, const
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    const GLuint target = makeTexture(width, height, nullptr);
+    const GLuint target = createLinearClampedTexture(width, height, nullptr);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!ok)
         logGpuFailure(juce::String(key) + ": the temporary framebuffer is not complete");
 
-    GLProgram* program = ok ? passProgram(key, fragmentText) : nullptr;
+    GLProgram* program = ok ? getKeptQuadProgram(key, fragmentText) : nullptr;
     if (program == nullptr)
         ok = false;
     else

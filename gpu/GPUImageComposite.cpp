@@ -2,6 +2,7 @@
 
 #include "generated/ShaderTexts.h"
 #include "gpu/GLProgram.h"
+#include "gpu/GLTextures.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GPULog.h"
 #include "image/SxImageRgbaBytes.h"
@@ -92,16 +93,8 @@ bool GPUImageComposite::renderToTexture(const GLfloat* vertices, const GLfloat* 
     glActiveTexture(GL_TEXTURE3);
     if (srcTexture != 0)
         glDeleteTextures(1, &srcTexture);
-    glGenTextures(1, &srcTexture);
-    glBindTexture(GL_TEXTURE_2D, srcTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    srcTexture = createLinearClampedTexture(srcImage->getWidth(), srcImage->getHeight(), srcImage->getData());
     glUniform1i(srcImageTextureUniform, 3);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, srcImage->getWidth(), srcImage->getHeight(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, srcImage->getData());
 
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glActiveTexture(GL_TEXTURE0);

@@ -79,3 +79,20 @@ private:
     int queriedMaxTextureSize = 0;
     int maxTextureSizeLimit = 0;
 };
+
+// Holds the shared context for a scope: acquires it on construction and
+// releases it on destruction (the release pairs even when acquire failed).
+class ScopedGpuContext
+{
+public:
+    ScopedGpuContext() : acquired(GPUImageOpenGLESContext::acquire()) {}
+    ~ScopedGpuContext() { GPUImageOpenGLESContext::release(); }
+    ScopedGpuContext(const ScopedGpuContext&) = delete;
+    ScopedGpuContext& operator=(const ScopedGpuContext&) = delete;
+
+    // Whether the context is current on this thread.
+    bool isCurrent() const noexcept { return acquired; }
+
+private:
+    const bool acquired;
+};

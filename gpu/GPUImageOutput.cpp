@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gpu/GLTextures.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 
 void GPUImageOutput::init()
@@ -23,10 +24,7 @@ void GPUImageOutput::createOutputTexture()
         glActiveTexture(GL_TEXTURE0);
         glGenTextures(1, &outputTexture);
         glBindTexture(GL_TEXTURE_2D, outputTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        setLinearClampedTexture();
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     GPUImageOpenGLESContext::release();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "generated/ShaderTexts.h"
 #include "gpu/GLProgram.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/ProgramCache.h"
@@ -84,6 +85,21 @@ ProgramCache& getProgramCache()
 std::unique_ptr<GLProgram>& getKeptProgram(const juce::String& key)
 {
     return requireGlobals().keptPrograms[key];
+}
+
+GLProgram* getKeptQuadProgram(const juce::String& key, const juce::String& fragmentText)
+{
+    auto& slot = getKeptProgram(key);
+    if (slot == nullptr)
+    {
+        auto program = std::make_unique<GLProgram>(defaultVertexText, fragmentText, key);
+        program->addAttribute("position");
+        program->addAttribute("inputTextureCoordinate");
+        if (!program->link())
+            return nullptr;
+        slot = std::move(program);
+    }
+    return slot.get();
 }
 
 ScopedGpuRender::ScopedGpuRender() : lock(getGpuRenderLock())

@@ -32,6 +32,12 @@ ProgramCache& getProgramCache();
 // stopGpuRendering, found by the pass's own key. Empty until the pass stores one.
 std::unique_ptr<GLProgram>& getKeptProgram(const juce::String& key);
 
+// The kept program of a full-image pass: the default vertex text with the
+// given fragment text and the attributes "position" and
+// "inputTextureCoordinate", made and linked on its first use. Null (logged)
+// when it cannot be built.
+GLProgram* getKeptQuadProgram(const juce::String& key, const juce::String& fragmentText);
+
 // Holds the GPU render lock for its lifetime and, when the outermost guard of
 // the thread ends, lets go of the GL context (releaseAll) before it unlocks,
 // so the context is never left current on a thread whose GPU work is over.

@@ -84,12 +84,8 @@ bool applyOverlayTextureGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tex
         return false;
     }
 
-    struct ContextHold
-    {
-        bool ok = GPUImageOpenGLESContext::acquire();
-        ~ContextHold() { GPUImageOpenGLESContext::release(); }
-    } context;
-    if (!context.ok)
+    const ScopedGpuContext context;
+    if (!context.isCurrent())
         return false;
     const int maximum = GPUImageOpenGLESContext::getMaxTextureSize();
     const int tile = static_cast<int>(std::min(2000.0f, static_cast<float>(maximum)));

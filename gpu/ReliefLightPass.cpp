@@ -6,6 +6,7 @@
 
 #include "generated/ShaderTexts.h"
 #include "gpu/GLProgram.h"
+#include "gpu/GLTextures.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GPULog.h"
 #include "gpu/GPURenderGlobals.h"
@@ -33,33 +34,16 @@ using AlphaHolder = std::unique_ptr<SxImageAlphaByte, Releaser<SxImageAlphaByte>
 GLProgram* reliefProgram(bool sameSize)
 {
     const char* key = sameSize ? "reliefLightSameSize" : "reliefLightRepeated";
-    auto& slot = getKeptProgram(key);
-    if (slot == nullptr)
-    {
-        const auto& text = sameSize ? reliefLightSameSizeFragmentText : reliefLightRepeatedFragmentText;
-        auto program = std::make_unique<GLProgram>(defaultVertexText, shaderTextOf(text), key);
-        program->addAttribute("position");
-        program->addAttribute("inputTextureCoordinate");
-        if (!program->link())
-            return nullptr;
-        slot = std::move(program);
-    }
-    return slot.get();
+    if (GLProgram* kept = getKeptProgram(key).get())
+        return kept;
+    return getKeptQuadProgram(key, shaderTextOf(sameSize ? reliefLightSameSizeFragmentText
+                                                         : reliefLightRepeatedFragmentText));
 }
 
 GLuint makeTexture(GLenum unit, int width, int height, const void* pixels)
 {
-    GLuint texture = 0;
     glActiveTexture(unit);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    return texture;
+    return createLinearClampedTexture(width, height, pixels);
 }
 
 // The height map as grey pixels (alpha 255, red = green = blue = height).
@@ -171,12 +155,8 @@ bool applyReliefLightGpu(SxImageRgbaBytes* image, const SxImageAlphaByte* height
     uniforms.lightAdjuster = lightAdjuster;
     uniforms.shadowAdjuster = shadowAdjuster;
 
-    struct ContextHold
-    {
-        bool ok = GPUImageOpenGLESContext::acquire();
-        ~ContextHold() { GPUImageOpenGLESContext::release(); }
-    } context;
-    if (!context.ok)
+    const ScopedGpuContext context;
+    if (!context.isCurrent())
         return false;
 
     const bool sameSize = heightMap->getWidth() == image->getWidth() && heightMap->getHeight() == image->getHeight();

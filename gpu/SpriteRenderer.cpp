@@ -9,6 +9,7 @@
 #include "generated/ShaderTexts.h"
 #include "gpu/FramebufferImagePasses.h"
 #include "gpu/GLProgram.h"
+#include "gpu/GLTextures.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GPULog.h"
 #include "gpu/GPURenderGlobals.h"
@@ -17,12 +18,6 @@
 
 namespace
 {
-struct ContextHold
-{
-    bool ok = GPUImageOpenGLESContext::acquire();
-    ~ContextHold() { GPUImageOpenGLESContext::release(); }
-};
-
 bool hasPixels(const SxImageRgbaBytes* image)
 {
     return image != nullptr && image->getData() != nullptr && image->getWidth() > 0 && image->getHeight() > 0;
@@ -48,10 +43,7 @@ bool createFramebufferWithTexture(GLuint* framebuffer, GLuint* texture, int widt
     clearGLError();
     if (*texture == 0)
         return false;
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setLinearClampedTexture();
     clearGLError();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     clearGLError();
@@ -72,8 +64,8 @@ SpriteRenderer::~SpriteRenderer()
     // deleted here when the context can still be had.
     if (framebuffer != noName || sheetTexture != 0)
     {
-        const ContextHold context;
-        if (context.ok)
+        const ScopedGpuContext context;
+        if (context.isCurrent())
             deleteFramebufferObjects();
     }
     program = nullptr;
@@ -139,10 +131,7 @@ void SpriteRenderer::prepareBrushTexture(bool createFramebuffer)
     if (sheet != nullptr)
         sheet->textureName = sheetTexture;
     glBindTexture(GL_TEXTURE_2D, sheetTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setLinearClampedTexture();
     const SxImageRgbaBytes* image = sheet != nullptr ? sheet->getImage() : nullptr;
     if (hasPixels(image))
     {
@@ -193,8 +182,8 @@ void SpriteRenderer::deleteFramebufferObjects()
 void SpriteRenderer::uploadBuffers(const std::vector<SpriteSheet::Vertex>& vertexList,
                                    const std::vector<std::uint32_t>& indexList)
 {
-    const ContextHold context;
-    if (!context.ok)
+    const ScopedGpuContext context;
+    if (!context.isCurrent())
         return;
     glGenBuffers(1, &vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
@@ -255,8 +244,8 @@ bool SpriteRenderer::drawOneByOne(SxImageRgbaBytes* target, SpriteList* sprites,
 {
     if (!hasPixels(target) || width <= 0 || height <= 0)
         return false;
-    const ContextHold context;
-    if (!context.ok)
+    const ScopedGpuContext context;
+    if (!context.isCurrent())
         return false;
     scale = std::max(static_cast<float>(target->getWidth()), static_cast<float>(target->getHeight())) * 0.0009765625f;
     takeGlErrors();

@@ -7,6 +7,7 @@
 #include "generated/ShaderTexts.h"
 #include "gpu/FramebufferImagePasses.h"
 #include "gpu/GLProgram.h"
+#include "gpu/GLTextures.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GPULog.h"
 #include "gpu/Sprite.h"
@@ -16,12 +17,6 @@
 
 namespace
 {
-struct ContextHold
-{
-    bool ok = GPUImageOpenGLESContext::acquire();
-    ~ContextHold() { GPUImageOpenGLESContext::release(); }
-};
-
 struct ImageReleaser
 {
     void operator()(SxImageRgbaBytes* image) const { image->release(); }
@@ -121,8 +116,8 @@ bool SpriteRendererVBOTextured::renderTiled(SxImageRgbaBytes* target, SpriteList
     batchSizes.clear();
     if (target == nullptr || target->getData() == nullptr || target->getWidth() <= 0 || target->getHeight() <= 0)
         return false;
-    const ContextHold context;
-    if (!context.ok)
+    const ScopedGpuContext context;
+    if (!context.isCurrent())
         return false;
     const int tile = getTileEdge();
     if (tile < 1)
@@ -197,8 +192,8 @@ bool SpriteRendererVBOTextured::drawBatched(SxImageRgbaBytes* target, SpriteList
 {
     if (target == nullptr || target->getData() == nullptr || target->getWidth() <= 0 || target->getHeight() <= 0)
         return false;
-    const ContextHold context;
-    if (!context.ok)
+    const ScopedGpuContext context;
+    if (!context.isCurrent())
         return false;
     const int width = target->getWidth(), height = target->getHeight();
     takeGlErrors();
@@ -384,15 +379,7 @@ void SpriteRendererVBOTextured::setupUniforms(SxImageRgbaBytes*, bool createFram
         grey.copyFromAlpha(canvas);
         grey.convertToRgbaOrder();
         glActiveTexture(GL_TEXTURE2);
-        glGenTextures(1, &canvasTexture);
-        glBindTexture(GL_TEXTURE_2D, canvasTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, grey.getWidth(), grey.getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     grey.getData());
+        canvasTexture = createLinearClampedTexture(grey.getWidth(), grey.getHeight(), grey.getData());
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     glActiveTexture(GL_TEXTURE2);

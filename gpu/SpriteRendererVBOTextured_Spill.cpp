@@ -5,6 +5,7 @@
 
 #include "generated/ShaderTexts.h"
 #include "gpu/GLProgram.h"
+#include "gpu/GLTextures.h"
 #include "gpu/GPUShaderTexts.h"
 #include "gpu/Sprite.h"
 #include "image/SxImageRgbaBytes.h"
@@ -137,15 +138,7 @@ void SpriteRendererVBOTextured_Spill::setupUniforms(SxImageRgbaBytes* target, bo
         if (photoTexture != 0)
             glDeleteTextures(1, &photoTexture);
         glActiveTexture(GL_TEXTURE5);
-        glGenTextures(1, &photoTexture);
-        glBindTexture(GL_TEXTURE_2D, photoTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, photo->getWidth(), photo->getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     photo->getData());
+        photoTexture = createLinearClampedTexture(photo->getWidth(), photo->getHeight(), photo->getData());
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     if (withPhoto)

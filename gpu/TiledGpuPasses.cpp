@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "gpu/GLTextures.h"
 #include "gpu/GPUImageFilter.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GPUImageRawDataInput.h"
@@ -71,12 +72,8 @@ bool runTiledFilterChain(SxImageRgbaBytes* image, GPUImageFilter* firstFilter, G
     if (image->getWidth() <= 0 || image->getHeight() <= 0 || image->getData() == nullptr)
         return true; // no tiles: nothing to do
 
-    struct ContextHold
-    {
-        bool ok = GPUImageOpenGLESContext::acquire();
-        ~ContextHold() { GPUImageOpenGLESContext::release(); }
-    } context;
-    if (!context.ok)
+    const ScopedGpuContext context;
+    if (!context.isCurrent())
         return false;
 
     const int tile = getTileEdge(tileLimit);
@@ -152,13 +149,7 @@ bool createClearedFramebuffer(GLuint& framebuffer, GLuint& texture, float width,
     takeGlErrors();
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    texture = createLinearClampedTexture(w, h, nullptr);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -28,5 +28,4 @@ public:
     //==== Rendering (CanvasEffectRender.cpp) =========================================
     // The output is the lit canvas alone (texture scale 0.25 x the render scale).
     void process(LayerRenderParams* params) override;
-    SxImageRgbaBytes* renderWithCache(LayerRenderParams* params) override;
 };

@@ -11,14 +11,3 @@ void CanvasEffect::process(LayerRenderParams* params)
     const ScopedGpuRender gpu;
     renderCanvasTexture(*outputImage, 0.25f * params->scale);
 }
-
-SxImageRgbaBytes* CanvasEffect::renderWithCache(LayerRenderParams* params)
-{
-    const SxImageRgbaBytes* input = params->inputImage;
-    if (!isDirty() && outputImage != nullptr && input != nullptr && outputImage->getWidth() == input->getWidth()
-        && outputImage->getHeight() == input->getHeight())
-        return outputImage;
-    process(params);
-    setDirty(false);
-    return outputImage;
-}

@@ -49,7 +49,6 @@ public:
     bool hasFinalPass() const override { return true; }
     // A transparent output, the painted-edge mask and the canvas image.
     void process(LayerRenderParams* params) override;
-    SxImageRgbaBytes* renderWithCache(LayerRenderParams* params) override;
     // The finished painting (the input) over the canvas through the
     // painted-edge mask, inside the dirty rectangle.
     SxImageRgbaBytes* renderFinalPass(LayerRenderParams* params) override;

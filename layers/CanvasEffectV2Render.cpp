@@ -58,17 +58,6 @@ float CanvasEffectV2::getTextureScale(const LayerRenderParams& params) const noe
     return (canvasScale * 0.25f + 0.125f) * params.scale;
 }
 
-SxImageRgbaBytes* CanvasEffectV2::renderWithCache(LayerRenderParams* params)
-{
-    const SxImageRgbaBytes* input = params->inputImage;
-    if (!isDirty() && outputImage != nullptr && input != nullptr && outputImage->getWidth() == input->getWidth()
-        && outputImage->getHeight() == input->getHeight())
-        return outputImage;
-    process(params);
-    setDirty(false);
-    return outputImage;
-}
-
 void CanvasEffectV2::process(LayerRenderParams* params)
 {
     Layer::process(params);

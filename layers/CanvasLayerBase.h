@@ -22,6 +22,9 @@ public:
     // Size-independent settings: nothing to carry between image sizes.
     void rescaleToImage(SxImageRgbaBytes* from, SxImageRgbaBytes* to) override {}
     void restoreScale(SxImageRgbaBytes* from, SxImageRgbaBytes* to) override {}
+    // The output, processed again only when the layer is dirty or the input
+    // changed size: the canvas does not depend on the pixels below it.
+    SxImageRgbaBytes* renderWithCache(LayerRenderParams* params) override;
 
     // Sets "velumbraCanvasStyle", "velumbraCanvasScale" and "artisticEdge" in
     // the manager's shared settings; nothing without a manager.

@@ -18,3 +18,14 @@ void CanvasLayerBase::renderCanvasTexture(SxImageRgbaBytes& target, float textur
     applyReliefLight(&target, heightMap, textureScale, canvasDepth * 4.25f + 0.25f, 1.0f, 1.0f);
     heightMap->release();
 }
+
+SxImageRgbaBytes* CanvasLayerBase::renderWithCache(LayerRenderParams* params)
+{
+    const SxImageRgbaBytes* input = params->inputImage;
+    if (!isDirty() && outputImage != nullptr && input != nullptr && outputImage->getWidth() == input->getWidth()
+        && outputImage->getHeight() == input->getHeight())
+        return outputImage;
+    process(params);
+    setDirty(false);
+    return outputImage;
+}

@@ -72,6 +72,20 @@ bool holdsXml(const SxPropertySet& set, const juce::String& key)
 {
     return set.containsKey(key) && juce::XmlDocument::parse(set.getValue(key, {})) != nullptr;
 }
+
+// A new layer of the class stored under the key, attached to the manager and
+// the callback; null for a missing or unknown class.
+Layer* createStoredLayer(const SxPropertySet& set, const juce::String& classKey, LayerManager* manager,
+                         LayerCallback* layerCallback)
+{
+    Layer* layer = LayerManager::createLayerByClassName(set.getValue(classKey, {}));
+    if (layer != nullptr)
+    {
+        layer->manager = manager;
+        layer->callback = layerCallback;
+    }
+    return layer;
+}
 } // namespace
 
 bool LayerManager::saveToPropertySet(SxPropertySet& set, LayerStateOptions* options)
@@ -101,11 +115,9 @@ void LayerManager::loadSubLayers(SxPropertySet& set, Layer& layer, const juce::S
     for (int j : findNumberedKeys(set, prefix, {}, 0, count - 1))
     {
         const juce::String suffix = layerNumber + "Sub" + number(j);
-        Layer* sub = createLayerByClassName(set.getValue("SubLayerClassName" + suffix, {}));
+        Layer* sub = createStoredLayer(set, "SubLayerClassName" + suffix, this, layerCallback);
         if (sub == nullptr)
             continue;
-        sub->manager = this;
-        sub->callback = layerCallback;
         sub->parent = &layer;
         const juce::String key = "SubLayerEffectDictionary" + suffix;
         if (!holdsXml(set, key))
@@ -156,11 +168,9 @@ void LayerManager::loadFromPropertySet(SxPropertySet& set, LayerCallback* layerC
     for (int i : findNumberedKeys(set, "ClassName", {}, 1, count))
     {
         const juce::String n = number(i);
-        Layer* layer = createLayerByClassName(set.getValue("ClassName" + n, {}));
+        Layer* layer = createStoredLayer(set, "ClassName" + n, this, layerCallback);
         if (layer == nullptr)
             continue;
-        layer->manager = this;
-        layer->callback = layerCallback;
         const juce::String key = "EffectDictionary" + n;
         SxPropertySet state = nested ? set.getPropertySet(key) : set.getPropertySetValue(key);
         layer->loadState(state, options);
@@ -214,11 +224,9 @@ bool LayerManager::appendFromPropertySet(SxPropertySet& set, LayerCallback* laye
     for (int k : findNumberedKeys(set, "ClassName", {}, 0, count - 1))
     {
         const juce::String n = number(k);
-        Layer* layer = createLayerByClassName(set.getValue("ClassName" + n, {}));
+        Layer* layer = createStoredLayer(set, "ClassName" + n, this, layerCallback);
         if (layer == nullptr)
             continue;
-        layer->manager = this;
-        layer->callback = layerCallback;
         const juce::String key = "EffectDictionary" + n;
         if (holdsXml(set, key))
         {

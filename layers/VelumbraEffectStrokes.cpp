@@ -40,6 +40,22 @@ int randomFrame(const SpriteSheet& sheet)
 {
     return std::min((int) (randomFloat() * (float) sheet.getFrameCount()), std::max(0, sheet.getFrameCount() - 1));
 }
+
+// A dab of a random frame of the sheet centred on (x, y): the frame fitted
+// into a box of the stroke size, enlarged by up to a fifth times the
+// variation. Draws the frame, then the enlargement.
+Sprite* makeDab(SpriteSheet& sheet, float textureStrength, float size, float variation, int x, int y)
+{
+    auto* sprite = new Sprite();
+    sprite->setTextureStrength(textureStrength);
+    const int frame = randomFrame(sheet);
+    const SxStrokePoint fitted = sheet.getFittedSize(frame, {size, size});
+    const float k = 1.0f + randomFloat() * 0.2f * variation;
+    sprite->setSheetFrame(sheet, frame);
+    sprite->setSize(fitted.x * k, fitted.y * k);
+    sprite->setPosition((float) x - sprite->width / 2.0f, (float) y - sprite->height / 2.0f);
+    return sprite;
+}
 } // namespace
 
 void VelumbraEffect::colourStroke(Sprite& sprite, const StrokeGrid& grid, int x, int y)
@@ -80,14 +96,8 @@ void VelumbraEffect::addMainStrokes(std::vector<Sprite*>& strokes, const StrokeG
         {
             const int x = (int) (randomFloat() * e - e / 2.0f + (float) (int) ((float) col * cellWidth));
             const int y = (int) (randomFloat() * e - e / 2.0f + (float) (int) ((float) row * cellHeight));
-            auto* sprite = new Sprite();
-            sprite->setTextureStrength((randomFloat() * 0.75f + 0.15f) * grid.textureStrength);
-            const int frame = randomFrame(sheet);
-            const SxStrokePoint fitted = sheet.getFittedSize(frame, {e, e});
-            const float k = 1.0f + randomFloat() * 0.2f * variation;
-            sprite->setSheetFrame(sheet, frame);
-            sprite->setSize(fitted.x * k, fitted.y * k);
-            sprite->setPosition((float) x - sprite->width / 2.0f, (float) y - sprite->height / 2.0f);
+            Sprite* sprite =
+                makeDab(sheet, (randomFloat() * 0.75f + 0.15f) * grid.textureStrength, e, variation, x, y);
             colourStroke(*sprite, grid, x, y);
             sprite->setOpacity(1.0f);
             const float angle = getStrokeFieldAngle(field, x, y, w, h);
@@ -146,14 +156,8 @@ void VelumbraEffect::addDetailStrokes(std::vector<Sprite*>& strokes, const Strok
                 continue;
             const int x = (int) (randomFloat() * size - size / 2.0f + (float) px);
             const int y = (int) (randomFloat() * size - size / 2.0f + (float) py);
-            auto* sprite = new Sprite();
-            sprite->setTextureStrength((randomFloat() * 0.65f + 0.35f) * grid.textureStrength);
-            const int frame = randomFrame(sheet);
-            const SxStrokePoint fitted = sheet.getFittedSize(frame, {size, size});
-            const float k = 1.0f + randomFloat() * 0.2f * variation;
-            sprite->setSheetFrame(sheet, frame);
-            sprite->setSize(fitted.x * k, fitted.y * k);
-            sprite->setPosition((float) x - sprite->width / 2.0f, (float) y - sprite->height / 2.0f);
+            Sprite* sprite =
+                makeDab(sheet, (randomFloat() * 0.65f + 0.35f) * grid.textureStrength, size, variation, x, y);
             sprite->setOpacity(1.0f);
             colourStroke(*sprite, grid, x, y);
             sprite->setOrientation(getStrokeFieldAngle(field, x, y, w, h) + quarterTurn);
@@ -207,14 +211,7 @@ void VelumbraEffect::paintStrokes(SxImageRgbaBytes* painting, std::vector<Sprite
             const int y = (int) (randomFloat() * size - size / 2.0f + (float) (int) ((float) row * cellHeight));
             if (x < 0 || x >= w || y < 0 || y >= h)
                 continue;
-            auto* sprite = new Sprite();
-            sprite->setTextureStrength(0.0f);
-            const int frame = randomFrame(sheet);
-            const SxStrokePoint fitted = sheet.getFittedSize(frame, {size, size});
-            const float k = 1.0f + randomFloat() * 0.2f * variation;
-            sprite->setSheetFrame(sheet, frame);
-            sprite->setSize(fitted.x * k, fitted.y * k);
-            sprite->setPosition((float) x - sprite->width / 2.0f, (float) y - sprite->height / 2.0f);
+            Sprite* sprite = makeDab(sheet, 0.0f, size, variation, x, y);
             sprite->setOpacity(0.4f);
             const auto level = (std::uint8_t) (int) ((randomFloat() * 0.5f + 0.25f) * 255.0f);
             sprite->setColor(SxRgbaPixel{255, level, level, level});
