@@ -206,12 +206,18 @@ void CanvasEffectV2::paintEdge(LayerRenderParams* params)
     }
     shuffleSprites(dabs.list);
 
+    // The dabs are laid over the positioned mask itself rather than over
+    // black: where they leave a gap (between dabs, or in a thin, dry part of
+    // one) the mask keeps its own value, so the brushing changes the outline
+    // and never punches holes through the inside of the painting.
     SxImageAlphaByte* canvas = loadCanvasTexture(canvasStyle);
     SxImageRgbaBytes brushed(w, h);
+    SxImageRgbaBytes ground(w, h);
+    ground.copyFromAlpha(positioned);
     bool drawn = false;
     {
         SpriteRendererVBOTextured renderer(&sheet, canvas, s * 0.25f);
-        drawn = renderer.renderSprites(&brushed, &dabs.list, w, h, true, nullptr, true, true, 0.0f, 1.0f, false);
+        drawn = renderer.renderSprites(&brushed, &dabs.list, w, h, true, &ground, true, true, 0.0f, 1.0f, false);
     }
     releaseImage(canvas);
     if (!drawn)

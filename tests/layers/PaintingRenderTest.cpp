@@ -386,6 +386,33 @@ TEST_F(PaintingTest, WithoutPaintedEdgeStrengthTheEdgeIsThePlacedPicture)
     EXPECT_FALSE(sameMasks(positioned, *stack.canvas->getPaintedEdgeMask()));
 }
 
+TEST_F(PaintingTest, TheBrushedEdgeKeepsTheInsideOfThePaintingWhole)
+{
+    // The dabs change the outline only: gaps between them, or thin parts of
+    // them, must not open the canvas inside the picture.
+    PaintingStack stack(320, 240);
+    stack.canvas->paintedEdgeStyleMode = CanvasEffectV2::styleSquare;
+    stack.canvas->edgeImageName = "aNone";
+    stack.canvas->dropEdgeMask();
+    stack.render();
+    const SxImageAlphaByte* mask = stack.canvas->getPaintedEdgeMask();
+    ASSERT_NE(mask, nullptr);
+
+    const int margin = 8 + 40; // the square's border and more than a dab
+    int holes = 0;
+    for (int y = margin; y < 240 - margin; ++y)
+        for (int x = margin; x < 320 - margin; ++x)
+            holes += mask->getValue(x, y) < 255 ? 1 : 0;
+    EXPECT_EQ(holes, 0);
+
+    // And the outline is still brushed: outside the square some dabs show.
+    int brushedOutside = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 8; ++x)
+            brushedOutside += mask->getValue(x, y) > 0 ? 1 : 0;
+    EXPECT_GT(brushedOutside, 0);
+}
+
 TEST_F(PaintingTest, ALiveStrokeShowsCombinedWithTheCommittedMask)
 {
     PaintingStack stack;
