@@ -67,6 +67,11 @@ struct SxFloatRect
 
     constexpr SxFloatRect() noexcept = default;
     constexpr SxFloatRect(float l, float t, float r, float b) noexcept : left(l), top(t), right(r), bottom(b) {}
+    // The whole of a width x height image, bounds inclusive: (0, 0, width - 1, height - 1).
+    static constexpr SxFloatRect ofImage(int width, int height) noexcept
+    {
+        return {0.0f, 0.0f, static_cast<float>(width - 1), static_cast<float>(height - 1)};
+    }
 
     bool operator==(const SxFloatRect& o) const noexcept
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 // Intrusive reference-counting base of the image classes. A new object has
 // one reference, held by its creator; the release that brings the count to
@@ -30,3 +31,25 @@ protected:
 private:
     std::atomic<int> refcount{1};
 };
+
+// Releases the reference that object holds, if any, and clears the pointer.
+template <typename T>
+void releaseAndClear(T*& object) noexcept
+{
+    if (object != nullptr)
+        object->release();
+    object = nullptr;
+}
+
+// Holds one reference for a scope: a std::unique_ptr that releases instead
+// of deleting, for objects made with new or handed over by a caller.
+struct SxReleaser
+{
+    void operator()(SxSmartPtr* object) const noexcept
+    {
+        if (object != nullptr)
+            object->release();
+    }
+};
+template <typename T>
+using SxHeld = std::unique_ptr<T, SxReleaser>;
