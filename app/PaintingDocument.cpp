@@ -13,13 +13,6 @@
 
 namespace
 {
-void releaseImage(SxImageRgbaBytes*& image)
-{
-    if (image != nullptr)
-        image->release();
-    image = nullptr;
-}
-
 // The application icon scaled to 128 x 128 for the first group; a null image
 // when the executable carries none.
 juce::Image makeGroupIcon()
@@ -51,8 +44,8 @@ PaintingDocument::~PaintingDocument()
 void PaintingDocument::releaseDocumentImages()
 {
     renderResult = nullptr;
-    releaseImage(workingImage);
-    releaseImage(sourceImage);
+    releaseAndClear(workingImage);
+    releaseAndClear(sourceImage);
 }
 
 //==== Product switches ==================================================================
@@ -119,7 +112,7 @@ void PaintingDocument::setUpNewImage(bool resetFlag)
 {
     layerManager->removeAllLayers(true, true);
     renderResult = nullptr;
-    releaseImage(workingImage);
+    releaseAndClear(workingImage);
     if (sourceImage == nullptr)
         return;
 

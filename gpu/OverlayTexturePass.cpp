@@ -13,11 +13,7 @@
 
 namespace
 {
-struct ImageReleaser
-{
-    void operator()(SxImageRgbaBytes* image) const { image->release(); }
-};
-using ImageHolder = std::unique_ptr<SxImageRgbaBytes, ImageReleaser>;
+using ImageHolder = SxHeld<SxImageRgbaBytes>;
 
 SxStrokePoint sizeOf(const SxImageRgbaBytes& image)
 {
@@ -118,7 +114,7 @@ bool applyOverlayTextureGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tex
 
             ok = drawOverlay(*pixels, *source, part.origin, part.extent, strength, *pixels);
             if (ok)
-                image->copyRectFrom(pixels.get(), SxFloatRect(0.0f, 0.0f, float(width - 1), float(height - 1)),
+                image->copyRectFrom(pixels.get(), SxFloatRect::ofImage(width, height),
                                     SxStrokePoint(rect.left, rect.top));
         }
     if (!ok)

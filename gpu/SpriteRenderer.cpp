@@ -228,7 +228,7 @@ bool SpriteRenderer::renderSpritesInBounds(SxImageRgbaBytes* target, SpriteList*
             covered.unionWith(placement.getBounds());
         }
     if (target != nullptr)
-        covered.clipTo(SxFloatRect(0.0f, 0.0f, float(target->getWidth() - 1), float(target->getHeight() - 1)));
+        covered.clipTo(SxFloatRect::ofImage(target->getWidth(), target->getHeight()));
     if (bounds != nullptr)
         *bounds = covered;
     const int count = sprites != nullptr ? static_cast<int>(sprites->size()) : 0;

@@ -17,11 +17,7 @@
 
 namespace
 {
-struct ImageReleaser
-{
-    void operator()(SxImageRgbaBytes* image) const { image->release(); }
-};
-using ImageHolder = std::unique_ptr<SxImageRgbaBytes, ImageReleaser>;
+using ImageHolder = SxHeld<SxImageRgbaBytes>;
 
 // The per-vertex lists of one batch, each in its own buffer.
 enum Attribute
@@ -129,7 +125,7 @@ bool SpriteRendererVBOTextured::renderTiled(SxImageRgbaBytes* target, SpriteList
     getTileCounts(size, tile, columns, rows);
     if (columns == 1 && rows == 1)
     {
-        bool ok = beginTile(SxFloatRect(0.0f, 0.0f, float(width - 1), float(height - 1)), width, height);
+        bool ok = beginTile(SxFloatRect::ofImage(width, height), width, height);
         ok = ok && drawBatched(target, sprites, greyScale, startImage, true, true, 0.0f, 1.0f);
         endTile();
         return ok;
@@ -173,8 +169,7 @@ bool SpriteRendererVBOTextured::renderTiled(SxImageRgbaBytes* target, SpriteList
             endTile();
             placeSprites(0.0f, 0.0f);
             if (ok)
-                target->copyRectFrom(pixels.get(),
-                                     SxFloatRect(0.0f, 0.0f, float(tileWidth - 1), float(tileHeight - 1)),
+                target->copyRectFrom(pixels.get(), SxFloatRect::ofImage(tileWidth, tileHeight),
                                      SxStrokePoint(rect.left, rect.top));
         }
     tileOriginX = tileOriginY = 0.0f;

@@ -13,11 +13,7 @@
 
 namespace
 {
-struct ImageReleaser
-{
-    void operator()(SxImageRgbaBytes* image) const { image->release(); }
-};
-using ImageHolder = std::unique_ptr<SxImageRgbaBytes, ImageReleaser>;
+using ImageHolder = SxHeld<SxImageRgbaBytes>;
 
 SxFloatRect rectOf(int left, int top, int right, int bottom)
 {

@@ -17,13 +17,6 @@ namespace
 {
 const juce::String edgeListGroup{"Thumbnail_Edges"};
 
-template <typename Image>
-void releaseImage(Image*& image) noexcept
-{
-    if (image != nullptr)
-        image->release();
-    image = nullptr;
-}
 } // namespace
 
 CanvasEffectV2::CanvasEffectV2()
@@ -33,11 +26,11 @@ CanvasEffectV2::CanvasEffectV2()
 
 CanvasEffectV2::~CanvasEffectV2()
 {
-    releaseImage(edgeMask);
-    releaseImage(canvasImage);
-    releaseImage(dragPreview);
-    releaseImage(paintedEdgeMask);
-    releaseImage(customEdge);
+    releaseAndClear(edgeMask);
+    releaseAndClear(canvasImage);
+    releaseAndClear(dragPreview);
+    releaseAndClear(paintedEdgeMask);
+    releaseAndClear(customEdge);
 }
 
 Layer* CanvasEffectV2::createInstance() const
@@ -119,7 +112,7 @@ void CanvasEffectV2::saveState(SxPropertySet& set, LayerStateOptions* options)
 void CanvasEffectV2::loadState(SxPropertySet& set, LayerStateOptions* options)
 {
     dropEdgeMask();
-    releaseImage(customEdge);
+    releaseAndClear(customEdge);
     deleteCanvasImage();
 
     loadCanvasSettings(set);
@@ -171,7 +164,7 @@ void CanvasEffectV2::setWholeImagePlacement(float width, float height)
 void CanvasEffectV2::sourceImageChanged(SxImageRgbaBytes* image, bool flag)
 {
     dropEdgeMask();
-    releaseImage(customEdge);
+    releaseAndClear(customEdge);
     deleteCanvasImage();
     if (image != nullptr)
         setWholeImagePlacement((float) image->getWidth(), (float) image->getHeight());
@@ -205,24 +198,24 @@ void CanvasEffectV2::destroyControls()
 
 void CanvasEffectV2::dropEdgeMask() noexcept
 {
-    releaseImage(edgeMask);
+    releaseAndClear(edgeMask);
 }
 
 void CanvasEffectV2::deleteCanvasImage() noexcept
 {
-    releaseImage(canvasImage);
+    releaseAndClear(canvasImage);
 }
 
 void CanvasEffectV2::deleteDragPreview() noexcept
 {
-    releaseImage(dragPreview);
+    releaseAndClear(dragPreview);
 }
 
 void CanvasEffectV2::setCustomEdge(SxImageAlphaByte* edge) noexcept
 {
     if (edge != nullptr)
         edge->retain();
-    releaseImage(customEdge);
+    releaseAndClear(customEdge);
     customEdge = edge;
 }
 
@@ -265,7 +258,7 @@ void CanvasEffectV2::customImageChosen(SxImageRgbaBytes* image, const juce::Stri
     paintedEdgeStyleMode = styleCustom;
     auto* grey = new SxImageAlphaByte();
     grey->setFromRgbaAverage(*image);
-    releaseImage(customEdge);
+    releaseAndClear(customEdge);
     customEdge = grey;
     customEdgeName = path;
     dropEdgeMask();
@@ -319,7 +312,7 @@ void CanvasEffectV2::drawDragPreview()
     half.update();
 
     SxFloatRect bounds = half.getBounds();
-    bounds.clipTo({0.0f, 0.0f, (float) (dragPreview->getWidth() - 1), (float) (dragPreview->getHeight() - 1)});
+    bounds.clipTo(SxFloatRect::ofImage(dragPreview->getWidth(), dragPreview->getHeight()));
     if (bounds.isEmptyValue())
         return;
     const int maskWidth = edgeMask->getWidth();
@@ -336,7 +329,7 @@ void CanvasEffectV2::drawDragPreview()
             const int mx = std::min((int) (u * (float) maskWidth), maskWidth - 1);
             const int my = std::min((int) (v * (float) maskHeight), maskHeight - 1);
             const int m = edgeMask->getValue(mx, my) * 100;
-            const auto alpha = (std::uint8_t) ((m + 128 + ((m + 128) >> 8)) >> 8);
+            const auto alpha = (std::uint8_t) divideBy255(m);
             dragPreview->setPixel(SxRgbaPixel{alpha, 0, 0, 0}, x, y);
         }
     }

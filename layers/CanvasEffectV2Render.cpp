@@ -20,39 +20,6 @@
 #include "layers/LayerAppHost.h"
 #include "layers/StrokeTensorField.h"
 
-namespace
-{
-SxFloatRect wholeImage(int width, int height)
-{
-    return {0.0f, 0.0f, (float) (width - 1), (float) (height - 1)};
-}
-
-template <typename Image>
-void releaseImage(Image*& image) noexcept
-{
-    if (image != nullptr)
-        image->release();
-    image = nullptr;
-}
-
-int cellCount(int side, float extent, float factor)
-{
-    if (!(extent > 0.0f) || !std::isfinite(extent))
-        return 1;
-    return (int) std::clamp((double) side / (double) extent * (double) factor, 1.0, 1.0e6);
-}
-
-// The tensor angle at (x, y) of a field of another size.
-float fieldAngle(const SxTensorField& field, float fx, float fy, int x, int y)
-{
-    if (field.isEmpty())
-        return 0.0f;
-    const int tx = std::clamp((int) ((float) x * fx), 0, field.getWidth() - 1);
-    const int ty = std::clamp((int) ((float) y * fy), 0, field.getHeight() - 1);
-    return getTensorAngle(field.a(tx, ty), field.b(tx, ty), field.c(tx, ty));
-}
-} // namespace
-
 float CanvasEffectV2::getTextureScale(const LayerRenderParams& params) const noexcept
 {
     return (canvasScale * 0.25f + 0.125f) * params.scale;
@@ -100,8 +67,8 @@ void CanvasEffectV2::buildEdgeMask(LayerRenderParams* params)
     if (paintedEdgeStyleMode == styleCustom && customEdge != nullptr)
     {
         edgeMask = new SxImageAlphaByte(w, h);
-        SxFloatRect from = wholeImage(customEdge->getWidth(), customEdge->getHeight());
-        SxFloatRect to = wholeImage(w, h);
+        SxFloatRect from = SxFloatRect::ofImage(customEdge->getWidth(), customEdge->getHeight());
+        SxFloatRect to = SxFloatRect::ofImage(w, h);
         edgeMask->drawScaled(customEdge, from, to, 1);
         return;
     }
@@ -112,12 +79,12 @@ void CanvasEffectV2::buildEdgeMask(LayerRenderParams* params)
         juce::Logger::writeToLog("Edge \"" + edgeImageName + "\" is missing from the resource pack");
     // Previews show no edge for "aNone".
     if (preview && edgeImageName == "aNone")
-        releaseImage(edgeMask);
+        releaseAndClear(edgeMask);
 }
 
 void CanvasEffectV2::paintEdge(LayerRenderParams* params)
 {
-    releaseImage(paintedEdgeMask);
+    releaseAndClear(paintedEdgeMask);
     if (edgeMask == nullptr || outputImage == nullptr)
         return;
 
@@ -133,30 +100,21 @@ void CanvasEffectV2::paintEdge(LayerRenderParams* params)
     paintedEdgeMask = positioned;
 
     // The brushes of the edge; without them the edge stays the plain mask.
-    juce::MemoryBlock atlas;
-    appendResourcePackBytes("Brushes_02", "Brushes_06_Atlas", atlas);
-    SxImageRgbaBytes* sheetImage = loadResourcePackRgba(preview ? "Brushes_02_Small" : "Brushes_02", "Brushes_06");
-    if (sheetImage == nullptr || atlas.getSize() == 0)
-    {
-        juce::Logger::writeToLog("Edge brushes \"Brushes_06\" are missing from the resource pack");
-        releaseImage(sheetImage);
-        return;
-    }
     SpriteSheet sheet;
-    sheet.load(sheetImage, atlas.toString(), preview ? 0.25f : 1.0f);
+    if (!loadBrushSheet(sheet, preview ? "Brushes_02_Small" : "Brushes_02", "Brushes_06", "Brushes_06_Atlas",
+                        preview ? 0.25f : 1.0f))
+        return;
 
     // The dabs lie along the mask's outline and take its value as their grey.
     const SxTensorField field = computeDiffusionTensorsFromAlpha(positioned, 1.75f, 1.0f, false, false);
-    const float fx = (float) field.getWidth() / (float) w;
-    const float fy = (float) field.getHeight() / (float) h;
-    SxFloatRect fitted = wholeImage(params->inputImage != nullptr ? params->inputImage->getWidth() : w,
-                                    params->inputImage != nullptr ? params->inputImage->getHeight() : h);
+    SxFloatRect fitted = SxFloatRect::ofImage(params->inputImage != nullptr ? params->inputImage->getWidth() : w,
+                                              params->inputImage != nullptr ? params->inputImage->getHeight() : h);
     fitted.fitCentredInto(getMaxWorkingSize());
     SxImageAlphaByte sampling(std::max(1, (int) (fitted.right - fitted.left) + 1),
                               std::max(1, (int) (fitted.bottom - fitted.top) + 1));
     {
-        SxFloatRect from = wholeImage(w, h);
-        SxFloatRect to = wholeImage(sampling.getWidth(), sampling.getHeight());
+        SxFloatRect from = SxFloatRect::ofImage(w, h);
+        SxFloatRect to = SxFloatRect::ofImage(sampling.getWidth(), sampling.getHeight());
         sampling.drawScaled(positioned, from, to, 3);
     }
     const float u = (float) sampling.getWidth() / (float) w;
@@ -168,8 +126,8 @@ void CanvasEffectV2::paintEdge(LayerRenderParams* params)
     const float size = (z * 25.0f + 15.0f) * s * 0.85f;
     const float extent = sheet.getSmallestFittedExtent({size, size});
     const float f = a * 0.25f + 1.2f;
-    const int cols = cellCount(w, extent, f * 1.15f);
-    const int rows = cellCount(h, extent, f * 1.15f);
+    const int cols = gridCellCount(w, extent, f * 1.15f);
+    const int rows = gridCellCount(h, extent, f * 1.15f);
     const float cellWidth = (float) w / (float) cols;
     const float cellHeight = (float) h / (float) rows;
 
@@ -179,25 +137,17 @@ void CanvasEffectV2::paintEdge(LayerRenderParams* params)
     {
         for (int col = 0; col <= cols + 1; ++col)
         {
-            const int x = (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) (int) ((float) col * cellWidth));
-            const int y = (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) (int) ((float) row * cellHeight));
-            auto* sprite = new Sprite();
-            sprite->setTextureStrength((nextSharedRandomFloat() * 0.75f + 0.15f) * a);
-            const int frame = std::min((int) (nextSharedRandomFloat() * (float) sheet.getFrameCount()),
-                                       std::max(0, sheet.getFrameCount() - 1));
-            const SxStrokePoint fittedSize = sheet.getFittedSize(frame, {size, size});
-            const float k = 1.0f + nextSharedRandomFloat() * 0.1f;
-            sprite->setSheetFrame(sheet, frame);
-            sprite->setSize(fittedSize.x * k, fittedSize.y * k);
-            sprite->setPosition((float) x - sprite->width / 2.0f, (float) y - sprite->height / 2.0f);
+            const int x =
+                (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) (int) ((float) col * cellWidth));
+            const int y =
+                (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) (int) ((float) row * cellHeight));
+            Sprite* sprite = makeSheetDab(sheet, (nextSharedRandomFloat() * 0.75f + 0.15f) * a, size, 0.1f, 1.0f, x, y);
             const int lx = (int) std::clamp((float) x * u, 0.0f, (float) (sampling.getWidth() - 1));
             const int ly = (int) std::clamp((float) y * u, 0.0f, (float) (sampling.getHeight() - 1));
             const std::uint8_t v = sampling.getValue(lx, ly);
             sprite->setColor(SxRgbaPixel{255, v, v, v});
             sprite->setOpacity(1.0f);
-            const int xc = std::clamp(x, 0, w - 1);
-            const int yc = std::clamp(y, 0, h - 1);
-            sprite->setOrientation(fieldAngle(field, fx, fy, xc, yc) + 1.5707963267948966f);
+            sprite->setOrientation(getStrokeFieldAngle(field, x, y, w, h) + 1.5707963267948966f);
             if (sprite->opacity > 0.01f && sprite->width >= 1.0f && sprite->height >= 1.0f)
                 dabs.list.push_back(sprite);
             else
@@ -219,7 +169,7 @@ void CanvasEffectV2::paintEdge(LayerRenderParams* params)
         SpriteRendererVBOTextured renderer(&sheet, canvas, s * 0.25f);
         drawn = renderer.renderSprites(&brushed, &dabs.list, w, h, true, &ground, true, true, 0.0f, 1.0f, false);
     }
-    releaseImage(canvas);
+    releaseAndClear(canvas);
     if (!drawn)
         return;
 
@@ -242,7 +192,7 @@ SxImageRgbaBytes* CanvasEffectV2::renderFinalPass(LayerRenderParams* params)
         if (outputImage == nullptr)
             return nullptr;
         SxFloatRect rect = params->dirtyRect;
-        rect.clipTo(wholeImage(outputImage->getWidth(), outputImage->getHeight()));
+        rect.clipTo(SxFloatRect::ofImage(outputImage->getWidth(), outputImage->getHeight()));
         renderCanvasTexture(*outputImage, getTextureScale(*params));
         if (paintedEdgeMask != nullptr)
             outputImage->blendThroughMask(painting, paintedEdgeMask, &rect);
@@ -257,7 +207,7 @@ SxImageRgbaBytes* CanvasEffectV2::renderFinalPass(LayerRenderParams* params)
     if (finalImage == nullptr)
         return nullptr;
     SxFloatRect rect = params->dirtyRect;
-    rect.clipTo(wholeImage(finalImage->getWidth(), finalImage->getHeight()));
+    rect.clipTo(SxFloatRect::ofImage(finalImage->getWidth(), finalImage->getHeight()));
 
     // A canvas image can be missing (a memory-saving render left none): the
     // canvas is drawn afresh, as the memory-saving path does.

@@ -1,10 +1,14 @@
 #include "layers/EffectSprites.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "gpu/Sprite.h"
+#include "gpu/SpriteSheet.h"
+#include "image/SxImageRgbaBytes.h"
 #include "image/SxRandomNumbers.h"
+#include "image/SxResourcePack.h"
 
 void shuffleSprites(std::vector<Sprite*>& sprites)
 {
@@ -21,4 +25,50 @@ void deleteSprites(std::vector<Sprite*>& sprites) noexcept
     for (auto* sprite : sprites)
         delete sprite;
     sprites.clear();
+}
+
+int gridCellCount(int side, float extent, float factor)
+{
+    if (!(extent > 0.0f) || !std::isfinite(extent))
+        return 1;
+    const double count = (double) side / (double) extent * (double) factor;
+    return (int) std::clamp(count, 1.0, 1.0e6);
+}
+
+Sprite* makeSheetDab(SpriteSheet& sheet, float textureStrength, float size, float sizeJitter, float variation, int x,
+                     int y)
+{
+    auto* sprite = new Sprite();
+    sprite->setTextureStrength(textureStrength);
+    const int frames = sheet.getFrameCount();
+    const int frame = std::min((int) (nextSharedRandomFloat() * (float) frames), std::max(0, frames - 1));
+    const SxStrokePoint fitted = sheet.getFittedSize(frame, {size, size});
+    const float k = 1.0f + nextSharedRandomFloat() * sizeJitter * variation;
+    sprite->setSheetFrame(sheet, frame);
+    sprite->setSize(fitted.x * k, fitted.y * k);
+    sprite->setPosition((float) x - sprite->width / 2.0f, (float) y - sprite->height / 2.0f);
+    return sprite;
+}
+
+juce::String readAtlasText(const juce::String& group, const juce::String& entry)
+{
+    juce::MemoryBlock bytes;
+    appendResourcePackBytes(group, entry, bytes);
+    return bytes.toString();
+}
+
+bool loadBrushSheet(SpriteSheet& sheet, const juce::String& imageGroup, const juce::String& imageEntry,
+                    const juce::String& atlasEntry, float scale)
+{
+    const juce::String atlas = readAtlasText("Brushes_02", atlasEntry);
+    SxImageRgbaBytes* image = loadResourcePackRgba(imageGroup, imageEntry);
+    if (image == nullptr || atlas.isEmpty())
+    {
+        juce::Logger::writeToLog("Brush sheet \"" + imageEntry + "\" is missing from the resource pack");
+        if (image != nullptr)
+            image->release();
+        return false;
+    }
+    sheet.load(image, atlas, scale);
+    return true;
 }

@@ -2,9 +2,12 @@
 
 #include <vector>
 
-class Sprite;
+#include <juce_core/juce_core.h>
 
-// The dab lists of the painting effects.
+class Sprite;
+class SpriteSheet;
+
+// The dab lists of the painting effects and the pieces their dab grids share.
 
 // Shuffles a dab list with the shared stroke generator: for i from 0 to
 // n - 1, j = int(r x n), the entries i and j swap.
@@ -23,3 +26,23 @@ struct OwnedSprites
 
     std::vector<Sprite*> list;
 };
+
+// Grid cells across a side of the painting: side / extent x factor, at least
+// one (also for a zero or broken extent) and at most a million.
+int gridCellCount(int side, float extent, float factor);
+
+// A dab of a random frame of the sheet centred on (x, y): the frame fitted
+// into a size x size box, enlarged by up to sizeJitter x variation (0.1 = a
+// tenth). Draws from the shared stroke generator the frame, then the
+// enlargement.
+Sprite* makeSheetDab(SpriteSheet& sheet, float textureStrength, float size, float sizeJitter, float variation, int x,
+                     int y);
+
+// The text of a resource-pack entry (a sheet's atlas); empty when missing.
+juce::String readAtlasText(const juce::String& group, const juce::String& entry);
+
+// Loads a brush sheet from the resource pack: its image from imageGroup, its
+// atlas text from "Brushes_02" under atlasEntry, coordinates scaled by scale.
+// False, with a line in the log, when either is missing.
+bool loadBrushSheet(SpriteSheet& sheet, const juce::String& imageGroup, const juce::String& imageEntry,
+                    const juce::String& atlasEntry, float scale);

@@ -11,13 +11,6 @@
 
 namespace
 {
-void releaseImage(SxImageRgbaBytes*& image) noexcept
-{
-    if (image != nullptr)
-        image->release();
-    image = nullptr;
-}
-
 // Keeps image when it has the input's size; otherwise replaces it by a new
 // transparent image of that size. Nothing without an input.
 void allocateLike(SxImageRgbaBytes*& image, const LayerRenderParams* params)
@@ -27,7 +20,7 @@ void allocateLike(SxImageRgbaBytes*& image, const LayerRenderParams* params)
         return;
     if (image != nullptr && image->getWidth() == input->getWidth() && image->getHeight() == input->getHeight())
         return;
-    releaseImage(image);
+    releaseAndClear(image);
     image = new SxImageRgbaBytes(input->getWidth(), input->getHeight());
 }
 } // namespace
@@ -36,9 +29,9 @@ Layer::Layer() = default;
 
 Layer::~Layer()
 {
-    releaseImage(outputImage);
-    releaseImage(finalImage);
-    releaseImage(previewImage);
+    releaseAndClear(outputImage);
+    releaseAndClear(finalImage);
+    releaseAndClear(previewImage);
 
     // An add-on's destructor takes itself out of the list.
     while (!addons.empty())
@@ -155,7 +148,7 @@ void Layer::timerCallback(int timerID)
 
 void Layer::sourceImageChanged(SxImageRgbaBytes* image, bool flag)
 {
-    releaseImage(previewImage);
+    releaseAndClear(previewImage);
     for (auto* addon : std::vector<AddonCallback*>(addons))
         addon->imageChanged(image, flag);
     freeOutputImage();
@@ -163,7 +156,7 @@ void Layer::sourceImageChanged(SxImageRgbaBytes* image, bool flag)
 
 void Layer::releaseImages()
 {
-    releaseImage(previewImage);
+    releaseAndClear(previewImage);
     freeOutputImage();
 }
 
@@ -238,17 +231,17 @@ void Layer::allocateFinalImage(LayerRenderParams* params)
 
 void Layer::freeOutputImage()
 {
-    releaseImage(outputImage);
+    releaseAndClear(outputImage);
 }
 
 void Layer::freeFinalImage()
 {
-    releaseImage(finalImage);
+    releaseAndClear(finalImage);
 }
 
 void Layer::freePreviewImage()
 {
-    releaseImage(previewImage);
+    releaseAndClear(previewImage);
 }
 
 SxImageRgbaBytes* Layer::takeOutputImage() noexcept
@@ -267,9 +260,7 @@ void Layer::repaintAll(bool fastRender)
 {
     if (outputImage == nullptr)
         return;
-    renderRegionNow(SxFloatRect(0.0f, 0.0f, (float) (outputImage->getWidth() - 1),
-                                (float) (outputImage->getHeight() - 1)),
-                    fastRender);
+    renderRegionNow(SxFloatRect::ofImage(outputImage->getWidth(), outputImage->getHeight()), fastRender);
 }
 
 //==== Sub-layers ====================================================================

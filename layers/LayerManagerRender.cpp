@@ -55,7 +55,7 @@ SxImageRgbaBytes* LayerManager::render(const SxFloatRect* rect, bool fastRender,
     }
     else if (SxImageRgbaBytes* photo = layers.front()->renderWithCache(&block))
     {
-        block.dirtyRect = SxFloatRect(0.0f, 0.0f, (float) (photo->getWidth() - 1), (float) (photo->getHeight() - 1));
+        block.dirtyRect = SxFloatRect::ofImage(photo->getWidth(), photo->getHeight());
     }
 
     bool anyFinalPass = false;

@@ -29,7 +29,7 @@ SxImageRgbaBytes* StaticImageLayer::renderWithCache(LayerRenderParams* params)
         dirtyMask = new SxImageAlphaByte(width, height);
     }
 
-    params->dirtyRect.clipTo(SxFloatRect(0.0f, 0.0f, (float) (width - 1), (float) (height - 1)));
+    params->dirtyRect.clipTo(SxFloatRect::ofImage(width, height));
     const SxFloatRect& rect = params->dirtyRect;
     if (rect.right >= rect.left && rect.bottom >= rect.top)
         dirtyMask->fillRect(rect, 0);

@@ -14,11 +14,6 @@
 
 namespace
 {
-SxFloatRect wholeImage(int width, int height)
-{
-    return {0.0f, 0.0f, (float) (width - 1), (float) (height - 1)};
-}
-
 // A brush of the given diameter with a soft rim, ready to stamp.
 SxBrush* makeMaskBrush(float diameter)
 {
@@ -50,7 +45,7 @@ void VelumbraEffect::stampDab(LayerTool* tool, SxStrokePoint point, SxStrokePoin
 
     const float half = sharedBrushSize * 0.5f;
     SxFloatRect rect{point.x - half, point.y - half, point.x + half, point.y + half};
-    rect.clipTo(wholeImage(width, height));
+    rect.clipTo(SxFloatRect::ofImage(width, height));
     renderRegionNow(rect, false);
 }
 
@@ -115,7 +110,7 @@ void VelumbraEffect::renderBrushMask(SxImageAlphaByte* mask, LayerRenderParams*)
         }
         if (rect.isEmpty())
         {
-            rect = wholeImage(width, height);
+            rect = SxFloatRect::ofImage(width, height);
         }
         else
         {

@@ -29,58 +29,18 @@
 
 namespace
 {
-template <typename Image>
-void releaseImage(Image*& image) noexcept
-{
-    if (image != nullptr)
-        image->release();
-    image = nullptr;
-}
-
-struct ReleasedAlpha
-{
-    void operator()(SxImageAlphaByte* image) const noexcept
-    {
-        if (image != nullptr)
-            image->release();
-    }
-};
-using AlphaHandle = std::unique_ptr<SxImageAlphaByte, ReleasedAlpha>;
-
-struct ReleasedRgba
-{
-    void operator()(SxImageRgbaBytes* image) const noexcept
-    {
-        if (image != nullptr)
-            image->release();
-    }
-};
-using RgbaHandle = std::unique_ptr<SxImageRgbaBytes, ReleasedRgba>;
-
-// The text of an atlas entry; empty when the pack lacks it.
-juce::String readAtlasText(const juce::String& group, const juce::String& entry)
-{
-    juce::MemoryBlock bytes;
-    appendResourcePackBytes(group, entry, bytes);
-    return bytes.toString();
-}
+using AlphaHandle = SxHeld<SxImageAlphaByte>;
+using RgbaHandle = SxHeld<SxImageRgbaBytes>;
 
 int roundSeed(float seed)
 {
     return (int) std::lround(seed);
 }
-
-// The whole of a width x height image as an inclusive rectangle.
-SxFloatRect wholeImage(int width, int height)
-{
-    return {0.0f, 0.0f, (float) (width - 1), (float) (height - 1)};
-}
-
 } // namespace
 
 void VelumbraEffect::getColourSourceSize(int width, int height, int& sourceWidth, int& sourceHeight)
 {
-    SxFloatRect fitted = wholeImage(width, height);
+    SxFloatRect fitted = SxFloatRect::ofImage(width, height);
     fitted.fitCentredInto(getMaxWorkingSize());
     sourceWidth = std::max(1, (int) (fitted.right - fitted.left) + 1);
     sourceHeight = std::max(1, (int) (fitted.bottom - fitted.top) + 1);
@@ -111,13 +71,13 @@ SxImageRgbaBytes* VelumbraEffect::renderWithCache(LayerRenderParams* params)
         return nullptr;
 
     SxFloatRect rect = params->dirtyRect;
-    rect.clipTo(wholeImage(outputImage->getWidth(), outputImage->getHeight()));
+    rect.clipTo(SxFloatRect::ofImage(outputImage->getWidth(), outputImage->getHeight()));
     applyBrushEdits(params, rect);
 
     if (params->memorySaving)
     {
         deletePaintImage();
-        releaseImage(brushMask);
+        releaseAndClear(brushMask);
     }
     return outputImage;
 }
@@ -167,12 +127,12 @@ void VelumbraEffect::applyBrushEdits(LayerRenderParams* params, const SxFloatRec
             if (!strokeRemoves)
             {
                 const int t = (255 - m) * (int) ((float) k * paintOnOpacity);
-                combined = m + ((t + 128 + ((t + 128) >> 8)) >> 8);
+                combined = m + divideBy255(t);
             }
             else
             {
                 const int t = (255 - (int) ((float) k * paintOffOpacity)) * m;
-                combined = (t + 128 + ((t + 128) >> 8)) >> 8;
+                combined = divideBy255(t);
             }
             const auto q = (std::uint8_t) std::clamp((int) ((float) combined * opacity), 0, 255);
             SxRgbaPixel out = outputImage->getData()[x + y * outputImage->getWidth()];
@@ -213,7 +173,7 @@ SxImageRgbaBytes* VelumbraEffect::selectBrushSheet(float& density, float& sizeFa
     if (sheet == nullptr || atlasText.isEmpty())
     {
         juce::Logger::writeToLog("Brush sheet \"" + juce::String(entry.sheet) + "\" is missing from the resource pack");
-        releaseImage(sheet);
+        releaseAndClear(sheet);
     }
     return sheet;
 }
@@ -249,7 +209,7 @@ void VelumbraEffect::process(LayerRenderParams* params)
     const bool preview = params->presetPreview;
     const bool memorySaving = params->memorySaving;
 
-    releaseImage(brushMask);
+    releaseAndClear(brushMask);
     brushMask = new SxImageAlphaByte(width, height);
     renderBrushMask(brushMask, params);
 
@@ -271,7 +231,8 @@ void VelumbraEffect::process(LayerRenderParams* params)
         int fittedHeight = 0;
         getColourSourceSize(width, height, fittedWidth, fittedHeight);
         RgbaHandle fitted(new SxImageRgbaBytes(fittedWidth, fittedHeight));
-        fitted->drawScaled(colorSource.get(), wholeImage(width, height), wholeImage(fittedWidth, fittedHeight), 3);
+        fitted->drawScaled(colorSource.get(), SxFloatRect::ofImage(width, height),
+                           SxFloatRect::ofImage(fittedWidth, fittedHeight), 3);
         colorSource = std::move(fitted);
         colourScale = (float) fittedWidth / (float) width;
     }

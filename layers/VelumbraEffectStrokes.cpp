@@ -21,41 +21,6 @@
 namespace
 {
 constexpr float quarterTurn = 1.5707963267948966f;
-
-// Grid cells across a side: at least one, whatever the stroke size.
-int cellCount(int side, float extent, float factor)
-{
-    if (!(extent > 0.0f) || !std::isfinite(extent))
-        return 1;
-    const double count = (double) side / (double) extent * (double) factor;
-    return (int) std::clamp(count, 1.0, 1.0e6);
-}
-
-float randomFloat()
-{
-    return nextSharedRandomFloat();
-}
-
-int randomFrame(const SpriteSheet& sheet)
-{
-    return std::min((int) (randomFloat() * (float) sheet.getFrameCount()), std::max(0, sheet.getFrameCount() - 1));
-}
-
-// A dab of a random frame of the sheet centred on (x, y): the frame fitted
-// into a box of the stroke size, enlarged by up to a fifth times the
-// variation. Draws the frame, then the enlargement.
-Sprite* makeDab(SpriteSheet& sheet, float textureStrength, float size, float variation, int x, int y)
-{
-    auto* sprite = new Sprite();
-    sprite->setTextureStrength(textureStrength);
-    const int frame = randomFrame(sheet);
-    const SxStrokePoint fitted = sheet.getFittedSize(frame, {size, size});
-    const float k = 1.0f + randomFloat() * 0.2f * variation;
-    sprite->setSheetFrame(sheet, frame);
-    sprite->setSize(fitted.x * k, fitted.y * k);
-    sprite->setPosition((float) x - sprite->width / 2.0f, (float) y - sprite->height / 2.0f);
-    return sprite;
-}
 } // namespace
 
 void VelumbraEffect::colourStroke(Sprite& sprite, const StrokeGrid& grid, int x, int y)
@@ -71,7 +36,7 @@ void VelumbraEffect::colourStroke(Sprite& sprite, const StrokeGrid& grid, int x,
                                         1.0f);
     sprite.setOptions(brightness, 0.0f, 0.0f);
     if (strokeColorShift != 0.0f)
-        colour.shiftHue((randomFloat() - 0.5f) * strokeColorShift);
+        colour.shiftHue((nextSharedRandomFloat() - 0.5f) * strokeColorShift);
     sprite.setColor(colour);
 }
 
@@ -83,8 +48,8 @@ void VelumbraEffect::addMainStrokes(std::vector<Sprite*>& strokes, const StrokeG
     const float e = strokeSize;
     const float extent = sheet.getSmallestFittedExtent({e, e});
     const float v = grid.textureStrength * 0.25f + 1.2f;
-    const int cols = cellCount(w, extent, v * grid.density);
-    const int rows = cellCount(h, extent, v * grid.density);
+    const int cols = gridCellCount(w, extent, v * grid.density);
+    const int rows = gridCellCount(h, extent, v * grid.density);
     const float cellWidth = (float) w / (float) cols;
     const float cellHeight = (float) h / (float) rows;
     const SxTensorField& field = getStrokeTensorField();
@@ -94,10 +59,10 @@ void VelumbraEffect::addMainStrokes(std::vector<Sprite*>& strokes, const StrokeG
     {
         for (int col = 0; col <= cols + 1; ++col)
         {
-            const int x = (int) (randomFloat() * e - e / 2.0f + (float) (int) ((float) col * cellWidth));
-            const int y = (int) (randomFloat() * e - e / 2.0f + (float) (int) ((float) row * cellHeight));
-            Sprite* sprite =
-                makeDab(sheet, (randomFloat() * 0.75f + 0.15f) * grid.textureStrength, e, variation, x, y);
+            const int x = (int) (nextSharedRandomFloat() * e - e / 2.0f + (float) (int) ((float) col * cellWidth));
+            const int y = (int) (nextSharedRandomFloat() * e - e / 2.0f + (float) (int) ((float) row * cellHeight));
+            Sprite* sprite = makeSheetDab(sheet, (nextSharedRandomFloat() * 0.75f + 0.15f) * grid.textureStrength, e,
+                                          0.2f, variation, x, y);
             colourStroke(*sprite, grid, x, y);
             sprite->setOpacity(1.0f);
             const float angle = getStrokeFieldAngle(field, x, y, w, h);
@@ -138,8 +103,8 @@ void VelumbraEffect::addDetailStrokes(std::vector<Sprite*>& strokes, const Strok
     if (brushStyle >= 3)
         size *= grid.sizeFactor;
     const float extent = sheet.getSmallestFittedExtent({size, size});
-    const int cols = cellCount(w, extent, grid.density);
-    const int rows = cellCount(h, extent, grid.density);
+    const int cols = gridCellCount(w, extent, grid.density);
+    const int rows = gridCellCount(h, extent, grid.density);
     const float cellWidth = (float) w / (float) cols;
     const float cellHeight = (float) h / (float) rows;
     const SxTensorField& field = getStrokeTensorField();
@@ -152,12 +117,12 @@ void VelumbraEffect::addDetailStrokes(std::vector<Sprite*>& strokes, const Strok
             const int py = (int) ((float) row * cellHeight);
             if (px < 0 || px >= w || py < 0 || py >= h)
                 continue;
-            if (!((float) detailMask.getValue(px, py) / 255.0f > randomFloat()))
+            if (!((float) detailMask.getValue(px, py) / 255.0f > nextSharedRandomFloat()))
                 continue;
-            const int x = (int) (randomFloat() * size - size / 2.0f + (float) px);
-            const int y = (int) (randomFloat() * size - size / 2.0f + (float) py);
-            Sprite* sprite =
-                makeDab(sheet, (randomFloat() * 0.65f + 0.35f) * grid.textureStrength, size, variation, x, y);
+            const int x = (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) px);
+            const int y = (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) py);
+            Sprite* sprite = makeSheetDab(sheet, (nextSharedRandomFloat() * 0.65f + 0.35f) * grid.textureStrength, size,
+                                          0.2f, variation, x, y);
             sprite->setOpacity(1.0f);
             colourStroke(*sprite, grid, x, y);
             sprite->setOrientation(getStrokeFieldAngle(field, x, y, w, h) + quarterTurn);
@@ -178,26 +143,18 @@ void VelumbraEffect::paintStrokes(SxImageRgbaBytes* painting, std::vector<Sprite
     const bool preview = params->presetPreview;
     const VelumbraBrushStyle& style = velumbraBrushStyles[getValidBrushStyle()];
     const juce::String depthName = style.depthSheet;
-    juce::MemoryBlock atlasBytes;
-    appendResourcePackBytes("Brushes_02", depthName + "_Atlas", atlasBytes);
-    SxImageRgbaBytes* depthImage = loadResourcePackRgba(preview ? "Brushes_02_Small" : "Brushes_02", depthName);
-    if (depthImage == nullptr || atlasBytes.getSize() == 0)
-    {
-        juce::Logger::writeToLog("Depth sheet \"" + depthName + "\" is missing from the resource pack");
-        if (depthImage != nullptr)
-            depthImage->release();
-        return;
-    }
     SpriteSheet sheet;
-    sheet.load(depthImage, atlasBytes.toString(), preview ? 0.25f : 1.0f);
+    if (!loadBrushSheet(sheet, preview ? "Brushes_02_Small" : "Brushes_02", depthName, depthName + "_Atlas",
+                        preview ? 0.25f : 1.0f))
+        return;
 
     const int w = painting->getWidth();
     const int h = painting->getHeight();
     const float size = (brushSize * 20.0f + 35.0f) * params->scale * style.depthSize;
     const float extent = sheet.getSmallestFittedExtent({size, size});
     const float spread = style.depthHeight * (preview ? 0.65f : 1.0f);
-    const int cols = cellCount(w, extent, 1.65f * spread);
-    const int rows = cellCount(h, extent, 1.65f * spread);
+    const int cols = gridCellCount(w, extent, 1.65f * spread);
+    const int rows = gridCellCount(h, extent, 1.65f * spread);
     const float cellWidth = (float) w / (float) cols;
     const float cellHeight = (float) h / (float) rows;
     const SxTensorField& field = getStrokeTensorField();
@@ -207,13 +164,15 @@ void VelumbraEffect::paintStrokes(SxImageRgbaBytes* painting, std::vector<Sprite
     {
         for (int col = 0; col <= cols + 1; ++col)
         {
-            const int x = (int) (randomFloat() * size - size / 2.0f + (float) (int) ((float) col * cellWidth));
-            const int y = (int) (randomFloat() * size - size / 2.0f + (float) (int) ((float) row * cellHeight));
+            const int x =
+                (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) (int) ((float) col * cellWidth));
+            const int y =
+                (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) (int) ((float) row * cellHeight));
             if (x < 0 || x >= w || y < 0 || y >= h)
                 continue;
-            Sprite* sprite = makeDab(sheet, 0.0f, size, variation, x, y);
+            Sprite* sprite = makeSheetDab(sheet, 0.0f, size, 0.2f, variation, x, y);
             sprite->setOpacity(0.4f);
-            const auto level = (std::uint8_t) (int) ((randomFloat() * 0.5f + 0.25f) * 255.0f);
+            const auto level = (std::uint8_t)(int) ((nextSharedRandomFloat() * 0.5f + 0.25f) * 255.0f);
             sprite->setColor(SxRgbaPixel{255, level, level, level});
             sprite->setOrientation(getStrokeFieldAngle(field, x, y, w, h) + quarterTurn);
             if (sprite->width >= 1.0f && sprite->height >= 1.0f)

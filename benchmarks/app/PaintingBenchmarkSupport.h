@@ -25,11 +25,7 @@
 
 namespace paintingBenchmarks
 {
-struct ImageReleaser
-{
-    void operator()(SxImageRgbaBytes* image) const { image->release(); }
-};
-using ImagePtr = std::unique_ptr<SxImageRgbaBytes, ImageReleaser>;
+using ImagePtr = SxHeld<SxImageRgbaBytes>;
 
 // The subsystems started once for the whole program.
 inline void startUp()

@@ -15,16 +15,11 @@ namespace
 {
 constexpr float pi = 3.14159265358979f;
 
-struct ImageReleaser
-{
-    void operator()(SxImageRgbaBytes* image) const { image->release(); }
-};
-
 // Soft stripes running along the direction of the given angle (degrees,
 // picture coordinates: x right, y down).
-std::unique_ptr<SxImageRgbaBytes, ImageReleaser> stripes(int width, int height, float degrees)
+SxHeld<SxImageRgbaBytes> stripes(int width, int height, float degrees)
 {
-    std::unique_ptr<SxImageRgbaBytes, ImageReleaser> image(new SxImageRgbaBytes(width, height));
+    SxHeld<SxImageRgbaBytes> image(new SxImageRgbaBytes(width, height));
     const float a = degrees * pi / 180.0f;
     const float nx = -std::sin(a), ny = std::cos(a); // across the stripes
     for (int y = 0; y < height; ++y)
