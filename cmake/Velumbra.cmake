@@ -4,14 +4,24 @@
 
 set(VELUMBRA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
+# velumbra_glob_sources(out DIRS dir ... PATTERNS *.cpp ...): the files of
+# the given patterns anywhere under the folders, found again when files are
+# added or removed.
+function(velumbra_glob_sources out)
+  cmake_parse_arguments(A "" "" "DIRS;PATTERNS" ${ARGN})
+  set(globs)
+  foreach(dir ${A_DIRS})
+    foreach(pattern ${A_PATTERNS})
+      list(APPEND globs ${CMAKE_SOURCE_DIR}/${dir}/${pattern})
+    endforeach()
+  endforeach()
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${globs})
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 function(velumbra_add_library name)
   cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})
-  set(sources)
-  foreach(dir ${A_DIRS})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS
-      ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
-    list(APPEND sources ${found})
-  endforeach()
+  velumbra_glob_sources(sources DIRS ${A_DIRS} PATTERNS *.cpp *.h)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
@@ -21,11 +31,7 @@ endfunction()
 # velumbra_add_tests(name DIRS tests/x ... DEPS lib ... [ENVIRONMENT VAR=value ...])
 function(velumbra_add_tests name)
   cmake_parse_arguments(A "" "" "DIRS;DEPS;ENVIRONMENT" ${ARGN})
-  set(sources)
-  foreach(dir ${A_DIRS})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND sources ${found})
-  endforeach()
+  velumbra_glob_sources(sources DIRS ${A_DIRS} PATTERNS *.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE velumbra_test_support ${A_DEPS})
   target_compile_options(${name} PRIVATE ${VELUMBRA_WARNINGS})

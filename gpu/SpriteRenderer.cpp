@@ -236,6 +236,25 @@ bool SpriteRenderer::renderSpritesInBounds(SxImageRgbaBytes* target, SpriteList*
                         count, erase);
 }
 
+SpriteRenderer::FramebufferState SpriteRenderer::bindTargetFramebuffer(bool createFramebuffer, int width,
+                                                                      int height)
+{
+    if (createFramebuffer)
+    {
+        if (framebuffer != noName)
+            deleteFramebufferObjects(); // an unreleased earlier render is replaced
+        return createFramebufferWithTexture(&framebuffer, &outputTexture, width, height) ? FramebufferState::ready
+                                                                                         : FramebufferState::failed;
+    }
+    if (framebuffer == noName)
+    {
+        logGpuFailure("sprite renderer: asked to add to a framebuffer that no earlier render kept");
+        return FramebufferState::missing;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    return FramebufferState::ready;
+}
+
 // The per-sprite render of both entry points; inBounds is the covered area of
 // the in-bounds render and null for the plain one.
 bool SpriteRenderer::drawOneByOne(SxImageRgbaBytes* target, SpriteList* sprites, int width, int height,
@@ -250,20 +269,10 @@ bool SpriteRenderer::drawOneByOne(SxImageRgbaBytes* target, SpriteList* sprites,
     scale = std::max(static_cast<float>(target->getWidth()), static_cast<float>(target->getHeight())) * 0.0009765625f;
     takeGlErrors();
 
-    bool ok = true;
-    if (createFramebuffer)
-    {
-        if (framebuffer != noName)
-            deleteFramebufferObjects(); // an unreleased earlier render is replaced
-        ok = createFramebufferWithTexture(&framebuffer, &outputTexture, width, height);
-    }
-    else if (framebuffer == noName)
-    {
-        logGpuFailure("sprite renderer: asked to add to a framebuffer that no earlier render kept");
+    const FramebufferState state = bindTargetFramebuffer(createFramebuffer, width, height);
+    if (state == FramebufferState::missing)
         return false;
-    }
-    else
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    bool ok = state == FramebufferState::ready;
 
     const bool isInBounds = inBounds != nullptr;
     const bool layStart = startImage != nullptr && (!isInBounds || createFramebuffer);

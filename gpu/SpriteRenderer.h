@@ -90,6 +90,17 @@ protected:
     // top-left width x height pixels.
     bool readRawInto(SxImageRgbaBytes* target, int width, int height);
     void deleteFramebufferObjects();
+    // Makes the render's framebuffer current: with createFramebuffer a new one
+    // of width x height (replacing one that an unreleased earlier render
+    // kept), otherwise the one kept. missing (logged) when there is none to
+    // add to; failed when a new one cannot be made.
+    enum class FramebufferState
+    {
+        ready,
+        failed,
+        missing
+    };
+    FramebufferState bindTargetFramebuffer(bool createFramebuffer, int width, int height);
 
     GLProgram* program = nullptr;
     SpriteSheet* sheet = nullptr;

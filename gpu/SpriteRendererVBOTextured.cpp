@@ -193,20 +193,10 @@ bool SpriteRendererVBOTextured::drawBatched(SxImageRgbaBytes* target, SpriteList
     const int width = target->getWidth(), height = target->getHeight();
     takeGlErrors();
 
-    bool ok = true;
-    if (createFramebuffer)
-    {
-        if (framebuffer != noName)
-            deleteFramebufferObjects();
-        ok = createFramebufferWithTexture(&framebuffer, &outputTexture, width, height);
-    }
-    else if (framebuffer == noName)
-    {
-        logGpuFailure("sprite renderer: asked to add to a framebuffer that no earlier render kept");
+    const FramebufferState state = bindTargetFramebuffer(createFramebuffer, width, height);
+    if (state == FramebufferState::missing)
         return false;
-    }
-    else
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    bool ok = state == FramebufferState::ready;
     if (ok && startImage != nullptr)
         ok = drawImageToFramebuffer(framebuffer, startImage);
     prepareBrushTexture(createFramebuffer);

@@ -137,10 +137,8 @@ void CanvasEffectV2::paintEdge(LayerRenderParams* params)
     {
         for (int col = 0; col <= cols + 1; ++col)
         {
-            const int x =
-                (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) (int) ((float) col * cellWidth));
-            const int y =
-                (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) (int) ((float) row * cellHeight));
+            const int x = jitterAround((int) ((float) col * cellWidth), size);
+            const int y = jitterAround((int) ((float) row * cellHeight), size);
             Sprite* sprite = makeSheetDab(sheet, (nextSharedRandomFloat() * 0.75f + 0.15f) * a, size, 0.1f, 1.0f, x, y);
             const int lx = (int) std::clamp((float) x * u, 0.0f, (float) (sampling.getWidth() - 1));
             const int ly = (int) std::clamp((float) y * u, 0.0f, (float) (sampling.getHeight() - 1));

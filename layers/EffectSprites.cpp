@@ -35,6 +35,11 @@ int gridCellCount(int side, float extent, float factor)
     return (int) std::clamp(count, 1.0, 1.0e6);
 }
 
+int jitterAround(int centre, float size)
+{
+    return (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) centre);
+}
+
 Sprite* makeSheetDab(SpriteSheet& sheet, float textureStrength, float size, float sizeJitter, float variation, int x,
                      int y)
 {

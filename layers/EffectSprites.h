@@ -31,6 +31,10 @@ struct OwnedSprites
 // one (also for a zero or broken extent) and at most a million.
 int gridCellCount(int side, float extent, float factor);
 
+// A dab centre jittered around a grid point: int(r x size - size / 2 +
+// centre), r drawn from the shared stroke generator.
+int jitterAround(int centre, float size);
+
 // A dab of a random frame of the sheet centred on (x, y): the frame fitted
 // into a size x size box, enlarged by up to sizeJitter x variation (0.1 = a
 // tenth). Draws from the shared stroke generator the frame, then the

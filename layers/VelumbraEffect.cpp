@@ -377,8 +377,19 @@ void VelumbraEffect::rescaleToImage(SxImageRgbaBytes* from, SxImageRgbaBytes* to
     deleteStrokeBrush();
     if (from == nullptr || to == nullptr || from->getWidth() <= 0 || from->getHeight() <= 0)
         return;
-    const SxStrokePoint oldSize{(float) from->getWidth(), (float) from->getHeight()};
-    const SxStrokePoint newSize{(float) to->getWidth(), (float) to->getHeight()};
+    rescaleMarks({(float) to->getWidth(), (float) to->getHeight()}, {(float) from->getWidth(), (float) from->getHeight()});
+}
+
+void VelumbraEffect::restoreScale(SxImageRgbaBytes* from, SxImageRgbaBytes* to)
+{
+    Layer::restoreScale(from, to);
+    if (from == nullptr || to == nullptr || to->getWidth() <= 0 || to->getHeight() <= 0)
+        return;
+    rescaleMarks({(float) from->getWidth(), (float) from->getHeight()}, {(float) to->getWidth(), (float) to->getHeight()});
+}
+
+void VelumbraEffect::rescaleMarks(const SxStrokePoint& newSize, const SxStrokePoint& oldSize)
+{
     for (auto& mask : pointMasks)
     {
         mask.brushSize *= newSize.x / oldSize.x;
@@ -388,26 +399,6 @@ void VelumbraEffect::rescaleToImage(SxImageRgbaBytes* from, SxImageRgbaBytes* to
     {
         e.updateTransform();
         e.rescale(newSize, oldSize, rescaleStretch);
-        e.updateTransform();
-    }
-}
-
-void VelumbraEffect::restoreScale(SxImageRgbaBytes* from, SxImageRgbaBytes* to)
-{
-    Layer::restoreScale(from, to);
-    if (from == nullptr || to == nullptr || to->getWidth() <= 0 || to->getHeight() <= 0)
-        return;
-    const SxStrokePoint fromSize{(float) from->getWidth(), (float) from->getHeight()};
-    const SxStrokePoint toSize{(float) to->getWidth(), (float) to->getHeight()};
-    for (auto& mask : pointMasks)
-    {
-        mask.brushSize *= fromSize.x / toSize.x;
-        rescalePointList(mask.points, fromSize, toSize, rescaleStretch);
-    }
-    for (auto& e : detailEllipses)
-    {
-        e.updateTransform();
-        e.rescale(fromSize, toSize, rescaleStretch);
         e.updateTransform();
     }
 }

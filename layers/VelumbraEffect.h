@@ -202,4 +202,9 @@ protected:
 private:
     void deletePaintImage() noexcept;
     void deleteStrokeBrush() noexcept;
+    // Scales the committed strokes and the detail ellipses from an image of
+    // oldSize to one of newSize.
+    void rescaleMarks(const SxStrokePoint& newSize, const SxStrokePoint& oldSize);
+    // Fill (true) or Clear (false): the whole mask on or off, the strokes dropped.
+    void resetBrushMask(bool filled);
 };

@@ -143,19 +143,19 @@ void VelumbraEffect::invertBrushMask()
 
 void VelumbraEffect::fillBrushMask()
 {
-    if (brushMask != nullptr)
-        brushMask->fill(255);
-    initialFill = true;
-    pointMasks.clear();
-    repaintAll(false);
-    notifyLayerCallback();
+    resetBrushMask(true);
 }
 
 void VelumbraEffect::clearBrushMask()
 {
+    resetBrushMask(false);
+}
+
+void VelumbraEffect::resetBrushMask(bool filled)
+{
     if (brushMask != nullptr)
-        brushMask->fill(0);
-    initialFill = false;
+        brushMask->fill(filled ? 255 : 0);
+    initialFill = filled;
     pointMasks.clear();
     repaintAll(false);
     notifyLayerCallback();

@@ -59,8 +59,8 @@ void VelumbraEffect::addMainStrokes(std::vector<Sprite*>& strokes, const StrokeG
     {
         for (int col = 0; col <= cols + 1; ++col)
         {
-            const int x = (int) (nextSharedRandomFloat() * e - e / 2.0f + (float) (int) ((float) col * cellWidth));
-            const int y = (int) (nextSharedRandomFloat() * e - e / 2.0f + (float) (int) ((float) row * cellHeight));
+            const int x = jitterAround((int) ((float) col * cellWidth), e);
+            const int y = jitterAround((int) ((float) row * cellHeight), e);
             Sprite* sprite = makeSheetDab(sheet, (nextSharedRandomFloat() * 0.75f + 0.15f) * grid.textureStrength, e,
                                           0.2f, variation, x, y);
             colourStroke(*sprite, grid, x, y);
@@ -119,8 +119,8 @@ void VelumbraEffect::addDetailStrokes(std::vector<Sprite*>& strokes, const Strok
                 continue;
             if (!((float) detailMask.getValue(px, py) / 255.0f > nextSharedRandomFloat()))
                 continue;
-            const int x = (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) px);
-            const int y = (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) py);
+            const int x = jitterAround(px, size);
+            const int y = jitterAround(py, size);
             Sprite* sprite = makeSheetDab(sheet, (nextSharedRandomFloat() * 0.65f + 0.35f) * grid.textureStrength, size,
                                           0.2f, variation, x, y);
             sprite->setOpacity(1.0f);
@@ -164,15 +164,13 @@ void VelumbraEffect::paintStrokes(SxImageRgbaBytes* painting, std::vector<Sprite
     {
         for (int col = 0; col <= cols + 1; ++col)
         {
-            const int x =
-                (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) (int) ((float) col * cellWidth));
-            const int y =
-                (int) (nextSharedRandomFloat() * size - size / 2.0f + (float) (int) ((float) row * cellHeight));
+            const int x = jitterAround((int) ((float) col * cellWidth), size);
+            const int y = jitterAround((int) ((float) row * cellHeight), size);
             if (x < 0 || x >= w || y < 0 || y >= h)
                 continue;
             Sprite* sprite = makeSheetDab(sheet, 0.0f, size, 0.2f, variation, x, y);
             sprite->setOpacity(0.4f);
-            const auto level = (std::uint8_t)(int) ((nextSharedRandomFloat() * 0.5f + 0.25f) * 255.0f);
+            const auto level = (std::uint8_t) (int) ((nextSharedRandomFloat() * 0.5f + 0.25f) * 255.0f);
             sprite->setColor(SxRgbaPixel{255, level, level, level});
             sprite->setOrientation(getStrokeFieldAngle(field, x, y, w, h) + quarterTurn);
             if (sprite->width >= 1.0f && sprite->height >= 1.0f)
