@@ -96,27 +96,20 @@ bool applyOverlayTextureGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tex
 
     // Tiles are written back as they are done; a failure puts the picture back.
     ImageHolder before(image->clone());
-    bool ok = true;
-    for (int column = 0; column < columns && ok; ++column)
-        for (int row = 0; row < rows && ok; ++row)
-        {
-            SxFloatRect rect;
-            getTileRect(rect, size, tile, column, row);
-            const int width = static_cast<int>(rect.right - rect.left) + 1;
-            const int height = static_cast<int>(rect.bottom - rect.top) + 1;
-            ImageHolder pixels(new SxImageRgbaBytes(width, height));
-            pixels->copyRectRowsFrom(image, rect, SxStrokePoint(0.0f, 0.0f));
+    const bool ok = forEachTile(size, tile, 0, [&](const SxFloatRect& rect, int width, int height, const SxFloatRect&) {
+        ImageHolder pixels(new SxImageRgbaBytes(width, height));
+        pixels->copyRectRowsFrom(image, rect, SxStrokePoint(0.0f, 0.0f));
 
-            const TexturePart part = texturePartFor(rect, size, textureSize);
-            ImageHolder source(new SxImageRgbaBytes(static_cast<int>(part.texels.right - part.texels.left) + 1,
-                                                    static_cast<int>(part.texels.bottom - part.texels.top) + 1));
-            source->copyRectFrom(texture, part.texels, SxStrokePoint(0.0f, 0.0f));
+        const TexturePart part = texturePartFor(rect, size, textureSize);
+        ImageHolder source(new SxImageRgbaBytes(static_cast<int>(part.texels.right - part.texels.left) + 1,
+                                                static_cast<int>(part.texels.bottom - part.texels.top) + 1));
+        source->copyRectFrom(texture, part.texels, SxStrokePoint(0.0f, 0.0f));
 
-            ok = drawOverlay(*pixels, *source, part.origin, part.extent, strength, *pixels);
-            if (ok)
-                image->copyRectFrom(pixels.get(), SxFloatRect::ofImage(width, height),
-                                    SxStrokePoint(rect.left, rect.top));
-        }
+        if (!drawOverlay(*pixels, *source, part.origin, part.extent, strength, *pixels))
+            return false;
+        image->copyRectFrom(pixels.get(), SxFloatRect::ofImage(width, height), SxStrokePoint(rect.left, rect.top));
+        return true;
+    });
     if (!ok)
     {
         logGpuFailure("applyOverlayTextureGpu: a tile could not be drawn; the image is left unchanged");

@@ -191,14 +191,8 @@ bool applyReliefLightGpu(SxImageRgbaBytes* image, const SxImageAlphaByte* height
     // Every tile reads the untouched picture; the copy also puts the picture
     // back after a failure.
     RgbaHolder source(image->clone());
-    bool ok = true;
-    for (int column = 0; column < columns && ok; ++column)
-        for (int row = 0; row < rows && ok; ++row)
-        {
-            SxFloatRect rect, margins;
-            getTileRectWithMargin(rect, size, tile, column, row, tileMargin, margins);
-            const int width = static_cast<int>(rect.right - rect.left) + 1;
-            const int height = static_cast<int>(rect.bottom - rect.top) + 1;
+    const bool ok = forEachTile(
+        size, tile, tileMargin, [&](const SxFloatRect& rect, int width, int height, const SxFloatRect& margins) {
             RgbaHolder pixels(new SxImageRgbaBytes(width, height));
             pixels->copyRectRowsFrom(source.get(), rect, SxStrokePoint(0.0f, 0.0f));
 
@@ -210,11 +204,12 @@ bool applyReliefLightGpu(SxImageRgbaBytes* image, const SxImageAlphaByte* height
                 heights->copyRectFrom(heightMap, from, SxStrokePoint(0.0f, 0.0f));
                 tileGrey = greyOf(*heights);
             }
-            ok = lightTile(*program, *pixels, sameSize ? *tileGrey : *repeatedGrey, sameSize ? 0.0f : rect.left,
-                           sameSize ? 0.0f : rect.top, uniforms, lit);
-            if (ok)
-                image->copyTileInteriorFrom(lit.data(), width * 4, rect, margins);
-        }
+            if (!lightTile(*program, *pixels, sameSize ? *tileGrey : *repeatedGrey, sameSize ? 0.0f : rect.left,
+                           sameSize ? 0.0f : rect.top, uniforms, lit))
+                return false;
+            image->copyTileInteriorFrom(lit.data(), width * 4, rect, margins);
+            return true;
+        });
     if (!ok)
     {
         logGpuFailure("applyReliefLightGpu: a tile could not be lit; the image is left unchanged");

@@ -146,14 +146,8 @@ bool SpriteRendererVBOTextured::renderTiled(SxImageRgbaBytes* target, SpriteList
     };
 
     ImageHolder before(target->clone());
-    bool ok = true;
-    for (int column = 0; column < columns && ok; ++column)
-        for (int row = 0; row < rows && ok; ++row)
-        {
-            SxFloatRect rect;
-            getTileRect(rect, size, tile, column, row);
-            const int tileWidth = static_cast<int>(rect.right - rect.left) + 1;
-            const int tileHeight = static_cast<int>(rect.bottom - rect.top) + 1;
+    const bool ok = forEachTile(
+        size, tile, 0, [&](const SxFloatRect& rect, int tileWidth, int tileHeight, const SxFloatRect&) {
             // The read-back replaces every pixel of the tile: nothing of the
             // target needs copying in.
             ImageHolder pixels(new SxImageRgbaBytes(tileWidth, tileHeight));
@@ -164,14 +158,15 @@ bool SpriteRendererVBOTextured::renderTiled(SxImageRgbaBytes* target, SpriteList
                 tileStart->copyRectFrom(startImage, rect, SxStrokePoint(0.0f, 0.0f));
             }
             placeSprites(rect.left, rect.top);
-            ok = beginTile(rect, width, height);
-            ok = ok && drawBatched(pixels.get(), sprites, greyScale, tileStart.get(), true, true, 0.0f, 1.0f);
+            bool drawn = beginTile(rect, width, height);
+            drawn = drawn && drawBatched(pixels.get(), sprites, greyScale, tileStart.get(), true, true, 0.0f, 1.0f);
             endTile();
             placeSprites(0.0f, 0.0f);
-            if (ok)
+            if (drawn)
                 target->copyRectFrom(pixels.get(), SxFloatRect::ofImage(tileWidth, tileHeight),
                                      SxStrokePoint(rect.left, rect.top));
-        }
+            return drawn;
+        });
     tileOriginX = tileOriginY = 0.0f;
     if (!ok)
     {

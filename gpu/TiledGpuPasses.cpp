@@ -52,6 +52,26 @@ SxFloatRect& getTileRectWithMargin(SxFloatRect& rect, SxStrokePoint size, int ti
     return rect;
 }
 
+bool forEachTile(SxStrokePoint size, int tile, int margin, const TileDrawer& drawTile)
+{
+    int columns = 0, rows = 0;
+    getTileCounts(size, tile, columns, rows);
+    for (int column = 0; column < columns; ++column)
+        for (int row = 0; row < rows; ++row)
+        {
+            SxFloatRect rect, margins(0.0f, 0.0f, 0.0f, 0.0f);
+            if (margin > 0)
+                getTileRectWithMargin(rect, size, tile, column, row, margin, margins);
+            else
+                getTileRect(rect, size, tile, column, row);
+            const int width = static_cast<int>(rect.right - rect.left) + 1;
+            const int height = static_cast<int>(rect.bottom - rect.top) + 1;
+            if (!drawTile(rect, width, height, margins))
+                return false;
+        }
+    return true;
+}
+
 int getTileEdge(int tileLimit)
 {
     const int maximum = GPUImageOpenGLESContext::getMaxTextureSize();
@@ -89,19 +109,11 @@ bool runTiledFilterChain(SxImageRgbaBytes* image, GPUImageFilter* firstFilter, G
     const SxImageRgbaBytes* from = tiled ? source.get() : image;
 
     const bool withMargin = margin > 0.0f;
-    bool ok = true;
-    for (int column = 0; column < columns && ok; ++column)
-        for (int row = 0; row < rows && ok; ++row)
-        {
-            SxFloatRect rect, margins(0.0f, 0.0f, 0.0f, 0.0f);
-            if (withMargin)
-                getTileRectWithMargin(rect, size, tile, column, row, static_cast<int>(margin), margins);
-            else
-                getTileRect(rect, size, tile, column, row);
-            const int tileWidth = static_cast<int>(rect.right - rect.left) + 1;
-            const int tileHeight = static_cast<int>(rect.bottom - rect.top) + 1;
-
+    const bool ok = forEachTile(
+        size, tile, withMargin ? static_cast<int>(margin) : 0,
+        [&](const SxFloatRect& rect, int tileWidth, int tileHeight, const SxFloatRect& margins) {
             auto input = std::make_unique<GPUImageRawDataInput>();
+            bool drawn = false;
             {
                 ImageHolder cut;
                 if (tiled)
@@ -110,25 +122,26 @@ bool runTiledFilterChain(SxImageRgbaBytes* image, GPUImageFilter* firstFilter, G
                     cut->copyRectRowsFrom(from, rect, SxStrokePoint(0.0f, 0.0f));
                 }
                 const SxImageRgbaBytes* pixels = tiled ? cut.get() : from;
-                ok = input->uploadBytes(pixels->getData(),
-                                        SxStrokePoint(static_cast<float>(tileWidth), static_cast<float>(tileHeight)));
+                drawn = input->uploadBytes(pixels->getData(), SxStrokePoint(static_cast<float>(tileWidth),
+                                                                            static_cast<float>(tileHeight)));
             }
 
-            if (ok)
+            if (drawn)
             {
                 input->addTarget(firstFilter);
                 input->processData();
                 int stride = 0;
                 const std::uint8_t* buffer = lastFilter->readPixelsToNewBuffer(stride);
-                ok = buffer != nullptr && stride >= tileWidth * 4;
-                if (ok && withMargin)
+                drawn = buffer != nullptr && stride >= tileWidth * 4;
+                if (drawn && withMargin)
                     image->copyTileInteriorFrom(buffer, stride, rect, margins);
-                else if (ok)
+                else if (drawn)
                     image->copyRectFromBuffer(buffer, stride, rect);
                 lastFilter->freeReadPixelsBuffer();
             }
             input->cleanUp();
-        }
+            return drawn;
+        });
 
     if (!ok)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <GLES2/gl2.h>
 
 #include "foundation/SxGeometry.h"
@@ -27,6 +29,14 @@ SxFloatRect& getTileRect(SxFloatRect& rect, SxStrokePoint size, int tile, int co
 // margins actually included.
 SxFloatRect& getTileRectWithMargin(SxFloatRect& rect, SxStrokePoint size, int tile, int column, int row,
                                    int margin, SxFloatRect& margins);
+
+// Walks the tiles of an image of the given size, column by column, handing
+// drawTile each tile's rectangle, its width and height, and the margins it
+// includes (the tile grown by margin on each side and clamped to the image;
+// margins all 0 without one), until drawTile returns false. True when every
+// tile was drawn.
+using TileDrawer = std::function<bool(const SxFloatRect& rect, int width, int height, const SxFloatRect& margins)>;
+bool forEachTile(SxStrokePoint size, int tile, int margin, const TileDrawer& drawTile);
 
 // The edge of the tiles a pass uses: min(2000, 0.95 x the largest texture),
 // lowered to tileLimit. 0 when there is no GL context.
