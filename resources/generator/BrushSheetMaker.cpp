@@ -111,28 +111,21 @@ std::vector<juce::Rectangle<int>> brushFrameRects(const BrushSheetStyle& style, 
         int x1 = std::min(cell.getRight(), up4(maxX + 2)), y1 = std::min(cell.getBottom(), up4(maxY + 2));
         // A very thin frame would multiply the number of dabs a grid lays:
         // the short side grows, a step on each side in turn, to a third of the long side.
-        for (bool before = true; 3 * (y1 - y0) < x1 - x0; before = !before)
-        {
-            if (before && y0 > cell.getY())
-                y0 -= 4;
-            else if (y1 < cell.getBottom())
-                y1 += 4;
-            else if (y0 > cell.getY())
-                y0 -= 4;
-            else
-                break;
-        }
-        for (bool before = true; 3 * (x1 - x0) < y1 - y0; before = !before)
-        {
-            if (before && x0 > cell.getX())
-                x0 -= 4;
-            else if (x1 < cell.getRight())
-                x1 += 4;
-            else if (x0 > cell.getX())
-                x0 -= 4;
-            else
-                break;
-        }
+        const auto growToAThird = [](int& lo, int& hi, int floor, int ceiling, int longSide) {
+            for (bool before = true; 3 * (hi - lo) < longSide; before = !before)
+            {
+                if (before && lo > floor)
+                    lo -= 4;
+                else if (hi < ceiling)
+                    hi += 4;
+                else if (lo > floor)
+                    lo -= 4;
+                else
+                    break;
+            }
+        };
+        growToAThird(y0, y1, cell.getY(), cell.getBottom(), x1 - x0);
+        growToAThird(x0, x1, cell.getX(), cell.getRight(), y1 - y0);
         frames.push_back({ x0, y0, x1 - x0, y1 - y0 });
     }
     return frames;
