@@ -9,6 +9,15 @@
 // the GPU key; "with=" names the vertex text a fragment text is built with.
 // The text's name is the file name without its extension.
 //
+// A line of the form
+//
+//   #include "pieces/name.glsl"
+//
+// is replaced by the lines of that file, named relative to the folder of the
+// file the line is in (GLSL ES 2.0 has no includes of its own). Pieces are
+// plain runs of GLSL without a directive and may include other pieces; they are
+// not put into the table themselves.
+//
 // A scrambled text must come back unchanged from unscrambling: the tool
 // refuses a text in which a character equals the key character at its
 // position (that character would be lost) and says where it is.
@@ -32,6 +41,13 @@
 
 namespace
 {
+// Where a line of a text's body was written: its file and line number.
+struct SourceLine
+{
+    std::string path;
+    int number = 0;
+};
+
 struct Text
 {
     std::string path;
@@ -41,7 +57,7 @@ struct Text
     bool scrambled = false;
     std::string pairedVertex;
     std::string body;
-    int bodyFirstLine = 2;
+    std::vector<SourceLine> lineOrigins; // one a line of the body
     bool emit = true;
 };
 
@@ -60,14 +76,59 @@ bool isIdentifier(const std::string& s)
     return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
-Text readText(const std::string& path, bool emit)
+// `from` says where the file was asked for, if anywhere.
+std::string readFile(const std::string& path, const std::string& from = {})
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        fail("cannot read " + path);
+        fail(from + "cannot read " + path);
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string content = buffer.str();
+    return buffer.str();
+}
+
+// "file:line:column" of a character of the body, for messages.
+std::string placeIn(const Text& t, std::size_t lineIndex, int column)
+{
+    const SourceLine& origin = t.lineOrigins[lineIndex];
+    return origin.path + ":" + std::to_string(origin.number) + ":" + std::to_string(column);
+}
+
+// Appends the lines of `content` (whose first line is line `number` of `path`)
+// to the body, each include line replaced by the lines of its piece.
+// `including` holds the files being read, to refuse a piece that includes itself.
+void appendLines(Text& t, const std::string& path, const std::string& content, int number,
+                 std::vector<std::string>& including)
+{
+    std::istringstream lines(content);
+    for (std::string line; std::getline(lines, line); ++number)
+    {
+        if (line.rfind("#include", 0) != 0)
+        {
+            t.body += line + "\n";
+            t.lineOrigins.push_back({path, number});
+            continue;
+        }
+        const std::string where = path + ":" + std::to_string(number) + ": ";
+        std::istringstream words(line.substr(8));
+        std::string quoted, rest;
+        words >> quoted >> rest;
+        if (quoted.size() < 3 || quoted.front() != '"' || quoted.back() != '"' || !rest.empty())
+            fail(where + "an include line reads #include \"file.glsl\"");
+        const auto slash = path.find_last_of('/');
+        const std::string piece = path.substr(0, slash == std::string::npos ? 0 : slash + 1)
+                                  + quoted.substr(1, quoted.size() - 2);
+        if (std::find(including.begin(), including.end(), piece) != including.end())
+            fail(where + piece + " includes itself");
+        including.push_back(piece);
+        appendLines(t, piece, readFile(piece, where), 1, including);
+        including.pop_back();
+    }
+}
+
+Text readText(const std::string& path, bool emit)
+{
+    const std::string content = readFile(path);
 
     Text t;
     t.path = path;
@@ -107,18 +168,23 @@ Text readText(const std::string& path, bool emit)
         return std::find(preambleOrder.begin(), preambleOrder.end(), a) < std::find(preambleOrder.begin(), preambleOrder.end(), b);
     });
 
-    t.body = lineEnd == std::string::npos ? std::string() : content.substr(lineEnd + 1);
+    if (lineEnd != std::string::npos)
+    {
+        std::vector<std::string> including{path};
+        appendLines(t, path, content.substr(lineEnd + 1), 2, including);
+    }
     while (!t.body.empty() && std::isspace(static_cast<unsigned char>(t.body.back())))
         t.body.pop_back();
     if (t.body.empty())
         fail(path + ": the text is empty");
 
-    int line = 2, column = 1;
+    std::size_t line = 0;
+    int column = 1;
     for (const char c : t.body)
     {
         const auto u = static_cast<unsigned char>(c);
         if (u >= 128 || (u < 32 && c != '\n' && c != '\t'))
-            fail(path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": only ASCII text is allowed");
+            fail(placeIn(t, line, column) + ": only ASCII text is allowed");
         if (c == '\n')
         {
             ++line;
@@ -135,11 +201,12 @@ void checkScrambledRoundTrip(const Text& t, const std::string& scrambled)
 {
     const std::string key = shaderTextKey;
     std::vector<std::string> problems;
-    int line = t.bodyFirstLine, column = 1;
+    std::size_t line = 0;
+    int column = 1;
     for (std::size_t i = 0; i < t.body.size(); ++i)
     {
         if (t.body[i] == key[i % key.size()])
-            problems.push_back(t.path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": '"
+            problems.push_back(placeIn(t, line, column) + ": '"
                                + std::string(1, t.body[i])
                                + "' equals the key character at this position and would be lost; "
                                  "add or remove a space before it");

@@ -9,12 +9,15 @@ add_executable(velumbra_shader_table_generator
 target_include_directories(velumbra_shader_table_generator PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(velumbra_shader_table_generator PRIVATE ${VELUMBRA_WARNINGS})
 
-# velumbra_shader_table(target NAME tableName OUTPUT generated/Base SOURCES a.glsl ... [USE preamble.glsl ...])
+# velumbra_shader_table(target NAME tableName OUTPUT generated/Base SOURCES a.glsl ...
+#                       [USE preamble.glsl ...] [PIECES piece.glsl ...])
 # Generates ${CMAKE_BINARY_DIR}/<OUTPUT>.h and .cpp, compiles the .cpp into the
 # target, and lets it include the header as "<OUTPUT>.h". USE files supply
-# preambles without being put into this table.
+# preambles without being put into this table. PIECES are the files the texts
+# #include; the generator finds them through those lines, and the table is
+# made again when one of them changes.
 function(velumbra_shader_table target)
-  cmake_parse_arguments(A "" "NAME;OUTPUT" "SOURCES;USE" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;OUTPUT" "SOURCES;USE;PIECES" ${ARGN})
   set(header ${CMAKE_BINARY_DIR}/${A_OUTPUT}.h)
   set(source ${CMAKE_BINARY_DIR}/${A_OUTPUT}.cpp)
   set(uses)
@@ -26,7 +29,7 @@ function(velumbra_shader_table target)
     OUTPUT ${header} ${source}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${outDir}
     COMMAND velumbra_shader_table_generator ${header} ${source} ${A_NAME} ${uses} ${A_SOURCES}
-    DEPENDS velumbra_shader_table_generator ${A_SOURCES} ${A_USE}
+    DEPENDS velumbra_shader_table_generator ${A_SOURCES} ${A_USE} ${A_PIECES}
     COMMENT "Generating shader table ${A_NAME}"
     VERBATIM)
   target_sources(${target} PRIVATE ${source} ${header})

@@ -1,14 +1,5 @@
 //! fragment swizzle with=compositeVertexText
-precision highp float;
-precision highp int;
-varying highp vec2 textureCoordinate;
-uniform sampler2D inputImageTexture;
-uniform sampler2D srcImageTexture;
-uniform highp float texelWidth;
-uniform highp float texelHeight;
-uniform highp float srcWidth;
-uniform highp float srcHeight;
-uniform highp float strength;
+#include "pieces/compositeInputs.glsl"
 // The part of the source image this draw stretches over the output: source
 // coordinate = srcOrigin + textureCoordinate x srcScale ((0, 0) and (1, 1) for
 // the whole source).

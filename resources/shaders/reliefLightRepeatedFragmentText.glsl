@@ -2,17 +2,7 @@
 // Relief light from a small height texture repeated over the whole picture.
 // The texture is clamped at its edges, so the repeat is done here: each height
 // is interpolated by hand from four texels whose positions wrap around.
-varying highp vec2 textureCoordinate;
-uniform sampler2D inputImageTexture;
-uniform sampler2D bumpMapTexture;
-uniform highp vec4 lightColor;
-uniform highp vec3 lightNormal;
-uniform highp float normalizedHeight;
-uniform highp vec2 bumpMapTextureResolution;
-uniform highp float bumpMapTextureScale;
-uniform highp vec2 bumpMapOffset;
-uniform highp float lightAdjuster;
-uniform highp float shadowAdjuster;
+#include "pieces/reliefLightInputs.glsl"
 
 // The height map's full range stands for a relief ten pixels high.
 const highp float reliefRange = 10.0;

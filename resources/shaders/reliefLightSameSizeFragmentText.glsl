@@ -1,17 +1,7 @@
 //! fragment swizzle scrambled with=defaultVertexText
 // Relief light from a height map that covers the tile exactly: the height
 // texture and the colour texture share their coordinates.
-varying highp vec2 textureCoordinate;
-uniform sampler2D inputImageTexture;
-uniform sampler2D bumpMapTexture;
-uniform highp vec4 lightColor;
-uniform highp vec3 lightNormal;
-uniform highp float normalizedHeight;
-uniform highp vec2 bumpMapTextureResolution;
-uniform highp float bumpMapTextureScale;
-uniform highp vec2 bumpMapOffset;
-uniform highp float lightAdjuster;
-uniform highp float shadowAdjuster;
+#include "pieces/reliefLightInputs.glsl"
 
 // The height map's full range stands for a relief three pixels high: these
 // maps are painted relief (the dabs of a bristle-depth pass, brushed masks),

@@ -1,54 +1,31 @@
 //! fragment contrast swizzle scrambled with=spillVertexText
-// A batched dab lit as a relief of its brush's height, its alpha shaped by
+// A batched dab lit as a relief of its brush's height, with its alpha shaped by
 // the canvas grain and lowered where the photograph under it is brighter or
-// darker than the dab's reference brightness (the first option). The height
-// is the brush alpha (the hair ridges) plus half the sheet's red channel,
-// where the effect puts the softened outline of the  mark for its textured
-// and thick bristle styles, so thick paint rounds off at the mark's edge.
-precision highp float;
-varying vec2 tex_coord;
-varying vec4 _color;
-varying float _opacity;
-varying vec3 _options;
+// darker than the dab's reference brightness (the first option). The height is
+// the brush alpha (the hair ridges) plus half the sheet's red channel, where
+// the effect puts the softened outline of the mark for its textured and thick
+// bristle styles, so that thick paint rounds off at the mark's edge.
+#include "pieces/batchedDabInputs.glsl"
+#include "pieces/dabLight.glsl"
+#include "pieces/canvasGrain.glsl"
 varying float _textureStrength;
 varying vec2 u_pos;
 varying vec2 _rotation;
-uniform sampler2D u_texture;
-uniform vec2 u_resolution;
-uniform bool u_do_use_grey_scale;
-uniform sampler2D u_canvasTexture;
-uniform vec2 u_canvasTextureResolution;
-uniform float u_canvasTextureScale;
 uniform vec2 u_brush_tex_resolution;
 uniform sampler2D u_origImage;
 uniform vec2 u_origImageTextureResolution;
-// Photograph texture coordinate = fragment position * xy + zw.
+// The photograph's texture coordinate = fragment position * xy + zw.
 uniform vec4 u_origImageMapping;
 uniform float u_spill;
 uniform vec2 u_tileOrigin;
-uniform highp vec3 lightNormal;
-uniform highp vec4 lightColor;
-uniform highp float normalizedHeight;
-uniform highp float lightAdjuster;
-uniform highp float  shadowAdjuster;
 
 // A height of one stands for paint this many brush texels thick.
 const float paintThickness = 1.5;
 
-vec4 shadePixel(vec4 color, vec4 light, vec3 normal, vec3 toLight)
-{
-    float d = dot(toLight, normal) / length(normal);
-    if (d > toLight.z)
-        color.rgb += light.rgb * (d - toLight.z) * light.a * lightAdjuster;
-    else
-        color.rgb -= light.rgb * (toLight.z - d) * light.a *  shadowAdjuster;
-    return color;
-}
-
 // The brush height one step of 1.5 brush texels away along the picture's
 // axes: the steps turn with the dab, so the relief is lit from the same side
 // however the dab is turned.
-float brushHeight(float i, float  j)
+float brushHeight(float i, float j)
 {
     vec2 along = vec2(_rotation.x, -_rotation.y) * i + vec2(_rotation.y, _rotation.x) * j;
     vec4 t = texture2D(u_texture, tex_coord + along * 1.5 / u_brush_tex_resolution);
@@ -64,15 +41,10 @@ void main()
         return;
     }
     vec4 colour = vec4(_color.rgb, _color.a * _opacity * t.a);
-
-    vec2 world = (gl_FragCoord.xy + u_pos + 2.0 * u_tileOrigin) / u_canvasTextureScale;
-    vec2 wrapped = mod(world, u_canvasTextureResolution);
-    float grain = 1.0 - texture2D(u_canvasTexture, wrapped / u_canvasTextureResolution).r;
-    float blend = min(_textureStrength / 0.35, 1.0);
-    colour.a *= (1.0 - blend) + blend * min(contrast(grain, _textureStrength * 0.125) * (1.0 + (1.0 - _textureStrength * 0.5)), 1.0);
+    colour.a *= canvasGrain(gl_FragCoord.xy + u_pos + 2.0 * u_tileOrigin, _textureStrength);
 
     vec3 o = swizzleIn(texture2D(u_origImage, gl_FragCoord.xy * u_origImageMapping.xy + u_origImageMapping.zw)).rgb;
-    float k1 =  sqrt(0.241 * o.r * o.r +  0.691 * o.g * o.g + 0.068 * o.b * o.b);
+    float k1 = sqrt(0.241 * o.r * o.r + 0.691 * o.g * o.g + 0.068 * o.b * o.b);
     colour.a *= 1.0 - min(abs(k1 - _options.r) * 1.65 * u_spill, 1.0);
 
     float b00 = brushHeight(-1.0, -1.0);
@@ -83,6 +55,6 @@ void main()
     float b02 = brushHeight(-1.0, 1.0);
     float b12 = brushHeight(0.0, 1.0);
     float b22 = brushHeight(1.0, 1.0);
-    vec3 normal =  normalize(vec3(paintThickness * ((b00 + b01 + b02) - (b20 + b21 + b22)), paintThickness * ((b00 + b10 + b20) - (b02 + b12 + b22)), normalizedHeight));
+    vec3 normal = normalize(vec3(paintThickness * ((b00 + b01 + b02) - (b20 + b21 + b22)), paintThickness * ((b00 + b10 + b20) - (b02 + b12 + b22)), normalizedHeight));
     gl_FragColor = shadePixel(colour, lightColor, normal, lightNormal);
 }

@@ -1,14 +1,6 @@
 //! fragment contrast swizzle with=brushVertexText
-precision highp float;
-varying vec2 tex_coord;
-uniform sampler2D u_texture;
-uniform vec2 u_resolution;
-uniform vec4 u_color;
-uniform float u_opacity;
-uniform bool u_do_use_grey_scale;
-uniform sampler2D u_canvasTexture;
-uniform vec2 u_canvasTextureResolution;
-uniform float u_canvasTextureScale;
+#include "pieces/singleDabInputs.glsl"
+#include "pieces/canvasGrain.glsl"
 uniform float u_useTexture;
 uniform vec3 u_options;
 uniform vec2 u_pos;
@@ -16,21 +8,7 @@ uniform vec2 u_brush_tex_resolution;
 uniform sampler2D u_origImage;
 uniform vec2 u_origImageTextureResolution;
 uniform float u_spill;
-uniform highp vec3 lightNormal;
-uniform highp vec4 lightColor;
-uniform highp float normalizedHeight;
-uniform highp float lightAdjuster;
-uniform highp float shadowAdjuster;
-
-vec4 shadePixel(vec4 color, vec4 light, vec3 normal, vec3 toLight)
-{
-    float d = dot(toLight, normal) / length(normal);
-    if (d > toLight.z)
-        color.rgb += light.rgb * (d - toLight.z) * light.a * lightAdjuster;
-    else
-        color.rgb -= light.rgb * (toLight.z - d) * light.a * shadowAdjuster;
-    return color;
-}
+#include "pieces/dabLight.glsl"
 
 float brushAlpha(float i, float j)
 {
@@ -46,12 +24,7 @@ void main()
         return;
     }
     vec4 colour = vec4(u_color.rgb, u_color.a * u_opacity * t.a);
-
-    vec2 world = (gl_FragCoord.xy + u_pos) / u_canvasTextureScale;
-    vec2 wrapped = mod(world, u_canvasTextureResolution);
-    float grain = 1.0 - texture2D(u_canvasTexture, wrapped / u_canvasTextureResolution).r;
-    float blend = min(u_useTexture / 0.35, 1.0);
-    colour.a *= (1.0 - blend) + blend * min(contrast(grain, u_useTexture * 0.125) * (1.0 + (1.0 - u_useTexture * 0.5)), 1.0);
+    colour.a *= canvasGrain(gl_FragCoord.xy + u_pos, u_useTexture);
 
     vec3 o = swizzleIn(texture2D(u_origImage, gl_FragCoord.xy / u_resolution)).rgb;
     float k1 = sqrt(0.241 * o.r * o.r + 0.691 * o.g * o.g + 0.068 * o.b * o.b);

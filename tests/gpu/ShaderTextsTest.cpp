@@ -88,6 +88,16 @@ TEST_F(ShaderTextsTest, PreamblesAndExactTextsAreAsStored)
     EXPECT_GT(swizzleAt, contrastAt);
 }
 
+// An include line gives way to the lines of its piece, and a piece's own
+// include is named from the piece's folder; no line is added or lost around them.
+TEST_F(ShaderTextsTest, IncludeLinesAreReplacedByTheirPieces)
+{
+    EXPECT_EQ(juce::String(piecedCopyFragmentText),
+              juce::String(precisionPreambleText) + "\n" + swizzlePreambleText
+                  + "\nvarying vec2 textureCoordinate;\nuniform sampler2D inputImageTexture;\nvoid main()\n{\n"
+                    "    gl_FragColor = swizzleOut(swizzleIn(texture2D(inputImageTexture, textureCoordinate)));\n}");
+}
+
 TEST_F(ShaderTextsTest, ScrambledTextIsStoredScrambledAndComesBackWithItsPreambles)
 {
     const juce::String stored(scrambledCopyFragmentText.scrambled);

@@ -1,0 +1,10 @@
+precision highp float;
+precision highp int;
+varying highp vec2 textureCoordinate;
+uniform sampler2D inputImageTexture;
+uniform sampler2D srcImageTexture;
+uniform highp float texelWidth;
+uniform highp float texelHeight;
+uniform highp float srcWidth;
+uniform highp float srcHeight;
+uniform highp float strength;

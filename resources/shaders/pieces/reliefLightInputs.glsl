@@ -1,0 +1,11 @@
+varying highp vec2 textureCoordinate;
+uniform sampler2D inputImageTexture;
+uniform sampler2D bumpMapTexture;
+uniform highp vec4 lightColor;
+uniform highp vec3 lightNormal;
+uniform highp float normalizedHeight;
+uniform highp vec2 bumpMapTextureResolution;
+uniform highp float bumpMapTextureScale;
+uniform highp vec2 bumpMapOffset;
+uniform highp float lightAdjuster;
+uniform highp float shadowAdjuster;

@@ -1,0 +1,3 @@
+//! fragment scrambled with=defaultVertexText
+#include "pieces/keyCollisionPiece.glsl"
+q void main() {}

@@ -1,0 +1,2 @@
+varying vec2 textureCoordinate;
+#include "copySampler.glsl"

@@ -1,0 +1,2 @@
+precision mediump float;
+jk7q9 void f() {}
