@@ -22,6 +22,15 @@ Names& names()
     return instance;
 }
 
+// use(names) under their lock, with its result.
+template <typename Use>
+auto withNames(Use&& use)
+{
+    auto& n = names();
+    const std::lock_guard<std::mutex> guard(n.lock);
+    return use(n);
+}
+
 // The folder that holds per-user application data. JUCE 7 on Linux always
 // answers ~/.config, so the XDG setting is honoured here.
 juce::File userApplicationDataRoot()
@@ -42,38 +51,30 @@ juce::File userApplicationDataRoot()
 
 juce::String SxAppServices::getAppName()
 {
-    auto& n = names();
-    const std::lock_guard<std::mutex> guard(n.lock);
-    return n.appName;
+    return withNames([](Names& n) { return n.appName; });
 }
 
 void SxAppServices::setAppName(const juce::String& name)
 {
-    auto& n = names();
-    const std::lock_guard<std::mutex> guard(n.lock);
-    n.appName = name;
+    withNames([&name](Names& n) { n.appName = name; });
 }
 
 juce::String SxAppServices::getLegacyAppName()
 {
-    auto& n = names();
-    const std::lock_guard<std::mutex> guard(n.lock);
-    return n.legacyAppName;
+    return withNames([](Names& n) { return n.legacyAppName; });
 }
 
 void SxAppServices::setLegacyAppName(const juce::String& name)
 {
-    auto& n = names();
-    const std::lock_guard<std::mutex> guard(n.lock);
-    n.legacyAppName = name;
+    withNames([&name](Names& n) { n.legacyAppName = name; });
 }
 
 void SxAppServices::resetToDefaults()
 {
-    auto& n = names();
-    const std::lock_guard<std::mutex> guard(n.lock);
-    n.appName = defaultAppName;
-    n.legacyAppName = defaultLegacyAppName;
+    withNames([](Names& n) {
+        n.appName = defaultAppName;
+        n.legacyAppName = defaultLegacyAppName;
+    });
 }
 
 juce::File SxAppServices::getUserDataFolder()

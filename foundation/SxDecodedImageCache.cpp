@@ -2,6 +2,7 @@
 
 #include "foundation/SxProcessObject.h"
 #include "foundation/SxResourceTables.h"
+#include "foundation/SxSmartPtr.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 
@@ -9,9 +10,8 @@ template <typename ImageType>
 SxDecodedImageCache<ImageType>::~SxDecodedImageCache()
 {
     stopTimer(0);
-    for (ImageType* image : images)
-        if (image != nullptr)
-            image->release();
+    for (ImageType*& image : images)
+        releaseAndClear(image);
 }
 
 template <typename ImageType>
@@ -48,9 +48,8 @@ void SxDecodedImageCache<ImageType>::clear()
     std::vector<ImageType*> released;
     released.swap(images);
     names.clear();
-    for (ImageType* image : released)
-        if (image != nullptr)
-            image->release();
+    for (ImageType*& image : released)
+        releaseAndClear(image);
 }
 
 template <typename ImageType>
@@ -83,17 +82,6 @@ namespace
 {
 SxProcessObject<SxColorImageCache> processColorCache;
 SxProcessObject<SxGrayImageCache> processGrayCache;
-
-template <typename Cache, typename Loader>
-auto getCached(Cache& cache, const juce::String& name, Loader load) -> decltype(load(name))
-{
-    if (auto* cached = cache.getImage(name))
-        return cached;
-    auto* loaded = load(name);
-    if (loaded != nullptr)
-        cache.addImage(loaded, name);
-    return loaded;
-}
 } // namespace
 
 SxColorImageCache& getProcessColorImageCache()
@@ -120,10 +108,10 @@ void releaseProcessImageCaches()
 
 SxImageRgbaBytes* getCachedResourceImage(const juce::String& name)
 {
-    return getCached(getProcessColorImageCache(), name, loadResourceImage);
+    return getProcessColorImageCache().getOrLoad(name, [&name] { return loadResourceImage(name); });
 }
 
 SxImageAlphaByte* getCachedResourceAlphaImage(const juce::String& name)
 {
-    return getCached(getProcessGrayImageCache(), name, loadResourceAlphaImage);
+    return getProcessGrayImageCache().getOrLoad(name, [&name] { return loadResourceAlphaImage(name); });
 }

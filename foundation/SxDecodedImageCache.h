@@ -40,6 +40,18 @@ public:
     bool addImage(ImageType* image, const juce::String& name);
     // Stops the expiry timer and releases every cached image.
     void clear();
+    // The cached image of that name; on a miss the image load() gives (a new
+    // reference, or null), stored under the name. Lent as getImage lends.
+    template <typename Load>
+    ImageType* getOrLoad(const juce::String& name, Load&& load)
+    {
+        if (ImageType* cached = getImage(name))
+            return cached;
+        ImageType* loaded = load();
+        if (loaded != nullptr)
+            addImage(loaded, name);
+        return loaded;
+    }
 
     void setExpiry(bool enabled, int milliseconds);
     bool isExpiryEnabled() const noexcept { return expiryEnabled; }

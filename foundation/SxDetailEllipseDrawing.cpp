@@ -35,7 +35,7 @@ void SxDetailEllipse::renderMask(SxImageAlphaByte& mask, bool invert, bool boxOn
     if (boxOnly)
     {
         SxFloatRect box = getBounds();
-        box.clipTo(SxFloatRect(0.0f, 0.0f, static_cast<float>(width - 1), static_cast<float>(height - 1)));
+        box.clipTo(SxFloatRect::ofImage(width, height));
         left = static_cast<int>(box.left);
         top = static_cast<int>(box.top);
         right = static_cast<int>(box.right);

@@ -3,8 +3,70 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/SxSmartPtr.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
+
+namespace
+{
+// The colour and the alpha image lists keep their images the same way: one
+// reference to each image, and its path at the same index of a parallel list.
+
+// Lists the image under the path unless the path is listed (or the image is null).
+template <typename Image>
+void addEntry(std::vector<Image*>& images, juce::StringArray& paths, Image* image, const juce::String& path)
+{
+    if (image == nullptr || paths.contains(path))
+        return;
+    image->retain();
+    images.push_back(image);
+    paths.add(path);
+}
+
+// Takes another reference to each image of the other list.
+template <typename Image>
+void copyEntries(std::vector<Image*>& images, juce::StringArray& paths,
+                 const std::vector<Image*>& otherImages, const juce::StringArray& otherPaths)
+{
+    for (size_t i = 0; i < otherImages.size(); ++i)
+    {
+        otherImages[i]->retain();
+        images.push_back(otherImages[i]);
+        paths.add(otherPaths[(int) i]);
+    }
+}
+
+template <typename Image>
+void removeEntry(std::vector<Image*>& images, juce::StringArray& paths, Image* image)
+{
+    for (size_t i = 0; i < images.size(); ++i)
+    {
+        if (images[i] == image)
+        {
+            images.erase(images.begin() + (std::ptrdiff_t) i);
+            paths.remove((int) i);
+            image->release();
+            return;
+        }
+    }
+}
+
+// The image at the index, or null when the index is outside the list.
+template <typename Image>
+Image* entryAt(const std::vector<Image*>& images, int index)
+{
+    return juce::isPositiveAndBelow(index, (int) images.size()) ? images[(size_t) index] : nullptr;
+}
+
+template <typename Image>
+void releaseEntries(std::vector<Image*>& images, juce::StringArray& paths)
+{
+    for (Image*& image : images)
+        releaseAndClear(image);
+    images.clear();
+    paths.clear();
+}
+} // namespace
 
 SxPropertySet::SxPropertySet()
     : juce::PropertySet(false)
@@ -14,19 +76,8 @@ SxPropertySet::SxPropertySet()
 SxPropertySet::SxPropertySet(const SxPropertySet& other)
     : juce::PropertySet(other)
 {
-    for (size_t i = 0; i < other.images.size(); ++i)
-    {
-        other.images[i]->retain();
-        images.push_back(other.images[i]);
-        imagePaths.add(other.imagePaths[(int) i]);
-    }
-
-    for (size_t i = 0; i < other.alphaImages.size(); ++i)
-    {
-        other.alphaImages[i]->retain();
-        alphaImages.push_back(other.alphaImages[i]);
-        alphaImagePaths.add(other.alphaImagePaths[(int) i]);
-    }
+    copyEntries(images, imagePaths, other.images, other.imagePaths);
+    copyEntries(alphaImages, alphaImagePaths, other.alphaImages, other.alphaImagePaths);
 
     for (size_t i = 0; i < other.propertySets.size(); ++i)
     {
@@ -63,15 +114,8 @@ SxPropertySet::~SxPropertySet()
 
 void SxPropertySet::releaseAllEntries()
 {
-    for (auto* image : images)
-        image->release();
-    images.clear();
-    imagePaths.clear();
-
-    for (auto* image : alphaImages)
-        image->release();
-    alphaImages.clear();
-    alphaImagePaths.clear();
+    releaseEntries(images, imagePaths);
+    releaseEntries(alphaImages, alphaImagePaths);
 
     propertySets.clear();
     propertySetNames.clear();
@@ -147,72 +191,43 @@ SxPropertySet SxPropertySet::getPropertySetValue(const juce::String& key) const
 void SxPropertySet::addImage(SxImageRgbaBytes* image, const juce::String& path)
 {
     jassert(image != nullptr);
-    if (image == nullptr || imagePaths.contains(path))
-        return;
-    image->retain();
-    images.push_back(image);
-    imagePaths.add(path);
+    addEntry(images, imagePaths, image, path);
 }
 
 void SxPropertySet::removeImage(SxImageRgbaBytes* image)
 {
-    for (size_t i = 0; i < images.size(); ++i)
-    {
-        if (images[i] == image)
-        {
-            images.erase(images.begin() + (std::ptrdiff_t) i);
-            imagePaths.remove((int) i);
-            image->release();
-            return;
-        }
-    }
+    removeEntry(images, imagePaths, image);
 }
 
 SxImageRgbaBytes* SxPropertySet::getImage(const juce::String& path) const
 {
-    const int index = imagePaths.indexOf(path);
-    return index >= 0 ? images[(size_t) index] : nullptr;
+    return entryAt(images, imagePaths.indexOf(path));
 }
 
 SxImageRgbaBytes* SxPropertySet::getImageAt(int index) const
 {
-    return juce::isPositiveAndBelow(index, (int) images.size()) ? images[(size_t) index] : nullptr;
+    return entryAt(images, index);
 }
 
 void SxPropertySet::addAlphaImage(SxImageAlphaByte* image, const juce::String& path)
 {
     jassert(image != nullptr);
-    if (image == nullptr || alphaImagePaths.contains(path))
-        return;
-    image->retain();
-    alphaImages.push_back(image);
-    alphaImagePaths.add(path);
+    addEntry(alphaImages, alphaImagePaths, image, path);
 }
 
 void SxPropertySet::removeAlphaImage(SxImageAlphaByte* image)
 {
-    for (size_t i = 0; i < alphaImages.size(); ++i)
-    {
-        if (alphaImages[i] == image)
-        {
-            alphaImages.erase(alphaImages.begin() + (std::ptrdiff_t) i);
-            alphaImagePaths.remove((int) i);
-            image->release();
-            return;
-        }
-    }
+    removeEntry(alphaImages, alphaImagePaths, image);
 }
 
 SxImageAlphaByte* SxPropertySet::getAlphaImage(const juce::String& path) const
 {
-    const int index = alphaImagePaths.indexOf(path);
-    return index >= 0 ? alphaImages[(size_t) index] : nullptr;
+    return entryAt(alphaImages, alphaImagePaths.indexOf(path));
 }
 
 SxImageAlphaByte* SxPropertySet::getAlphaImageAt(int index) const
 {
-    return juce::isPositiveAndBelow(index, (int) alphaImages.size()) ? alphaImages[(size_t) index]
-                                                                      : nullptr;
+    return entryAt(alphaImages, index);
 }
 
 void SxPropertySet::addPropertySet(const SxPropertySet& set, const juce::String& name)

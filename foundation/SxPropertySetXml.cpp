@@ -1,18 +1,71 @@
 // The XML property-list form of a property set, with its images as payload pairs.
 #include "foundation/SxPropertySet.h"
 
+#include "foundation/SxSmartPtr.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 
 namespace
 {
-const char* const colourCountKey = "propertyImageCount";
-const char* const alphaCountKey = "propertyAlphaImageCount";
+// The pair keys of one image list: its count, and per image the prefix of its
+// payload pairs and the key of its path.
+struct ImageListKeys
+{
+    const char* count;
+    const char* prefix;
+    const char* path;
 
-juce::String colourPrefix(int i) { return "propertyImage" + juce::String(i); }
-juce::String colourPathKey(int i) { return "propertyPath" + juce::String(i); }
-juce::String alphaPrefix(int i) { return "propertyAlphaImage" + juce::String(i); }
-juce::String alphaPathKey(int i) { return "propertyAlphaPath" + juce::String(i); }
+    juce::String prefixAt(int i) const { return prefix + juce::String(i); }
+    juce::String pathAt(int i) const { return path + juce::String(i); }
+};
+
+constexpr ImageListKeys colourKeys{"propertyImageCount", "propertyImage", "propertyPath"};
+constexpr ImageListKeys alphaKeys{"propertyAlphaImageCount", "propertyAlphaImage", "propertyAlphaPath"};
+
+// Writes one list's images and paths as pairs of set; false when an image
+// cannot be written.
+template <typename Image>
+bool writeImageList(SxPropertySet& set, const ImageListKeys& keys, const std::vector<Image*>& images,
+                    const juce::StringArray& paths)
+{
+    if (images.empty())
+        return true;
+    set.setIntValue(keys.count, (int) images.size());
+    for (int i = 0; i < (int) images.size(); ++i)
+    {
+        if (!images[(size_t) i]->writeToPropertySet(set, keys.prefixAt(i), false))
+            return false;
+        set.setStringValue(keys.pathAt(i), paths[i]);
+    }
+    return true;
+}
+
+// Takes one list's images out of the pairs of set: each image that decodes is
+// listed under its path by add, and its payload and path pairs are removed.
+// False when an announced image could not be decoded completely.
+template <typename Image>
+bool readImageList(SxPropertySet& set, const ImageListKeys& keys,
+                   void (SxPropertySet::*add)(Image*, const juce::String&))
+{
+    bool complete = true;
+    // The count comes from outside: never trust it beyond the pairs present,
+    // so a huge count costs nothing. Every stored image has at least one
+    // pair, so no more than that many.
+    const int count = juce::jmin(set.getIntValue(keys.count, 0), set.getAllProperties().size());
+    for (int i = 0; i < count; ++i)
+    {
+        SxReadStatus imageStatus = SxReadStatus::complete;
+        const SxHeld<Image> image(Image::createFromPropertySet(set, keys.prefixAt(i), false, &imageStatus));
+        if (image == nullptr || imageStatus != SxReadStatus::complete)
+            complete = false;
+        const auto path = set.getValue(keys.pathAt(i));
+        if (image != nullptr)
+            (set.*add)(image.get(), path);
+        set.removeValue(keys.prefixAt(i) + "_data");
+        set.removeValue(keys.pathAt(i));
+    }
+    return complete;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> SxPropertySet::createXml() const
@@ -21,27 +74,9 @@ std::unique_ptr<juce::XmlElement> SxPropertySet::createXml() const
     // pixels are duplicated.
     SxPropertySet copy(*this);
 
-    if (!images.empty())
-    {
-        copy.setIntValue(colourCountKey, (int) images.size());
-        for (int i = 0; i < (int) images.size(); ++i)
-        {
-            if (!images[(size_t) i]->writeToPropertySet(copy, colourPrefix(i), false))
-                return nullptr;
-            copy.setStringValue(colourPathKey(i), imagePaths[i]);
-        }
-    }
-
-    if (!alphaImages.empty())
-    {
-        copy.setIntValue(alphaCountKey, (int) alphaImages.size());
-        for (int i = 0; i < (int) alphaImages.size(); ++i)
-        {
-            if (!alphaImages[(size_t) i]->writeToPropertySet(copy, alphaPrefix(i), false))
-                return nullptr;
-            copy.setStringValue(alphaPathKey(i), alphaImagePaths[i]);
-        }
-    }
+    if (!writeImageList(copy, colourKeys, images, imagePaths)
+        || !writeImageList(copy, alphaKeys, alphaImages, alphaImagePaths))
+        return nullptr;
 
     auto root = std::make_unique<juce::XmlElement>("plist");
     const juce::ScopedLock lock(getLock());
@@ -76,54 +111,13 @@ void SxPropertySet::restoreFromXml(const juce::XmlElement& root, SxReadStatus* s
         }
     }
 
-    auto worst = SxReadStatus::complete;
-    const auto note = [&worst](SxReadStatus s)
-    {
-        if (s != SxReadStatus::complete)
-            worst = SxReadStatus::truncated;
-    };
-
-    // The counts come from outside: never trust them beyond the pairs present,
-    // so a huge count costs nothing.
-    // Every stored image has at least one pair, so no more than that many.
-    const int colourCount = juce::jmin(getIntValue(colourCountKey, 0), getAllProperties().size());
-    for (int i = 0; i < colourCount; ++i)
-    {
-        const auto dataKey = colourPrefix(i) + "_data";
-
-        SxReadStatus imageStatus = SxReadStatus::complete;
-        auto* image = SxImageRgbaBytes::createFromPropertySet(*this, colourPrefix(i), false, &imageStatus);
-        note(image == nullptr ? SxReadStatus::failed : imageStatus);
-        const auto path = getValue(colourPathKey(i));
-        if (image != nullptr)
-        {
-            addImage(image, path);
-            image->release();
-        }
-        removeValue(dataKey);
-        removeValue(colourPathKey(i));
-    }
-
-    const int alphaCount = juce::jmin(getIntValue(alphaCountKey, 0), getAllProperties().size());
-    for (int i = 0; i < alphaCount; ++i)
-    {
-        const auto dataKey = alphaPrefix(i) + "_data";
-
-        SxReadStatus imageStatus = SxReadStatus::complete;
-        auto* image = SxImageAlphaByte::createFromPropertySet(*this, alphaPrefix(i), false, &imageStatus);
-        note(image == nullptr ? SxReadStatus::failed : imageStatus);
-        const auto path = getValue(alphaPathKey(i));
-        if (image != nullptr)
-        {
-            addAlphaImage(image, path);
-            image->release();
-        }
-        removeValue(dataKey);
-        removeValue(alphaPathKey(i));
-    }
+    const bool coloursComplete = readImageList(*this, colourKeys, &SxPropertySet::addImage);
+    const bool alphasComplete = readImageList(*this, alphaKeys, &SxPropertySet::addAlphaImage);
 
     if (getAllProperties().size() > 0)
         propertyChanged();
 
-    sxSetReadStatus(status, worst);
+    // An image that is missing or cut off makes the whole read a truncated one.
+    sxSetReadStatus(status,
+                    coloursComplete && alphasComplete ? SxReadStatus::complete : SxReadStatus::truncated);
 }

@@ -15,75 +15,66 @@ Generator& generator()
     static Generator instance;
     return instance;
 }
+
+// use(generator) under the lock, with its result.
+template <typename Use>
+auto locked(Use&& use)
+{
+    auto& g = generator();
+    const std::lock_guard<std::mutex> hold(g.lock);
+    return use(g.random);
+}
 } // namespace
 
 void SxSystemRandom::setSeed(juce::int64 seed)
 {
-    auto& g = generator();
-    const std::lock_guard<std::mutex> hold(g.lock);
-    g.random.setSeed(seed);
+    locked([seed](juce::Random& r) { r.setSeed(seed); });
 }
 
 void SxSystemRandom::setSeedRandomly()
 {
-    auto& g = generator();
-    const std::lock_guard<std::mutex> hold(g.lock);
-    g.random.setSeedRandomly();
+    locked([](juce::Random& r) { r.setSeedRandomly(); });
 }
 
 float SxSystemRandom::nextFloat()
 {
-    auto& g = generator();
-    const std::lock_guard<std::mutex> hold(g.lock);
-    return g.random.nextFloat();
+    return locked([](juce::Random& r) { return r.nextFloat(); });
 }
 
 double SxSystemRandom::nextDouble()
 {
-    auto& g = generator();
-    const std::lock_guard<std::mutex> hold(g.lock);
-    return g.random.nextDouble();
+    return locked([](juce::Random& r) { return r.nextDouble(); });
 }
 
 int SxSystemRandom::nextInt()
 {
-    auto& g = generator();
-    const std::lock_guard<std::mutex> hold(g.lock);
-    return g.random.nextInt();
+    return locked([](juce::Random& r) { return r.nextInt(); });
 }
 
 int SxSystemRandom::nextInt(int maxExclusive)
 {
-    auto& g = generator();
-    const std::lock_guard<std::mutex> hold(g.lock);
-    return maxExclusive > 0 ? g.random.nextInt(maxExclusive) : 0;
+    return locked([maxExclusive](juce::Random& r) { return maxExclusive > 0 ? r.nextInt(maxExclusive) : 0; });
 }
 
 juce::int64 SxSystemRandom::nextInt64()
 {
-    auto& g = generator();
-    const std::lock_guard<std::mutex> hold(g.lock);
-    return g.random.nextInt64();
+    return locked([](juce::Random& r) { return r.nextInt64(); });
 }
 
 bool SxSystemRandom::nextBool()
 {
-    auto& g = generator();
-    const std::lock_guard<std::mutex> hold(g.lock);
-    return g.random.nextBool();
+    return locked([](juce::Random& r) { return r.nextBool(); });
 }
 
 void SxSystemRandom::fillFloats(float* destination, size_t count)
 {
-    auto& g = generator();
-    const std::lock_guard<std::mutex> hold(g.lock);
-    for (size_t i = 0; i < count; ++i)
-        destination[i] = g.random.nextFloat();
+    locked([destination, count](juce::Random& r) {
+        for (size_t i = 0; i < count; ++i)
+            destination[i] = r.nextFloat();
+    });
 }
 
 void SxSystemRandom::withGenerator(const std::function<void(juce::Random&)>& use)
 {
-    auto& g = generator();
-    const std::lock_guard<std::mutex> hold(g.lock);
-    use(g.random);
+    locked(use);
 }

@@ -55,9 +55,10 @@ SxRgbaPixel sampleRgba(const SxImageRgbaBytes& source, float u, float v, bool in
                            clampIndex(static_cast<int>(v * static_cast<float>(h)), h));
 }
 
-bool hasPixels(int width, int height)
+template <typename Image>
+bool hasPixels(const Image& image)
 {
-    return width > 0 && height > 0;
+    return image.getWidth() > 0 && image.getHeight() > 0;
 }
 
 template <typename Visit>
@@ -66,6 +67,27 @@ void forEachPixel(const SxFloatRect& box, Visit&& visit)
     for (int y = static_cast<int>(box.top); static_cast<float>(y) <= box.bottom; ++y)
         for (int x = static_cast<int>(box.left); static_cast<float>(x) <= box.right; ++x)
             visit(x, y);
+}
+
+// As forEachPixel, for the pixels that t maps into its unit square, with
+// their unit coordinates: visit(x, y, u, v).
+template <typename Visit>
+void forEachPixelInside(const SxTransform& t, const SxFloatRect& box, Visit&& visit)
+{
+    forEachPixel(box, [&](int x, int y) {
+        float u = static_cast<float>(x), v = static_cast<float>(y);
+        t.mapToUnit(u, v);
+        if (insideUnit(u, v))
+            visit(x, y, u, v);
+    });
+}
+
+// Composites pixel over the destination pixel at (x, y).
+void blendOver(SxImageRgbaBytes& destination, int x, int y, const SxRgbaPixel& pixel)
+{
+    SxRgbaPixel target = destination.getPixel(x, y);
+    blendPixelOver(target, pixel);
+    destination.setPixel(target, x, y);
 }
 } // namespace
 
@@ -85,7 +107,7 @@ SxFloatRect SxTransform::getDrawingBox(int width, int height, const SxFloatRect*
     const auto misses = [](const SxFloatRect& a, const SxFloatRect& b) {
         return a.right < b.left || a.left > b.right || a.bottom < b.top || a.top > b.bottom;
     };
-    const SxFloatRect image(0.0f, 0.0f, static_cast<float>(width - 1), static_cast<float>(height - 1));
+    const SxFloatRect image = SxFloatRect::ofImage(width, height);
     if (!box.isEmpty() && misses(box, image))
         return SxFloatRect(0.0f, 0.0f, -1.0f, -1.0f);
     box.clipTo(image);
@@ -102,14 +124,10 @@ void SxTransform::drawAlphaImage(SxImageAlphaByte& destination, const SxImageAlp
                                  const SxFloatRect* clip, bool softEdge, bool interpolate, float opacity)
 {
     update();
-    if (!hasPixels(destination.getWidth(), destination.getHeight())
-        || !hasPixels(source.getWidth(), source.getHeight()))
+    if (!hasPixels(destination) || !hasPixels(source))
         return;
-    forEachPixel(getDrawingBox(destination.getWidth(), destination.getHeight(), clip), [&](int x, int y) {
-        float u = static_cast<float>(x), v = static_cast<float>(y);
-        mapToUnit(u, v);
-        if (!insideUnit(u, v))
-            return;
+    const SxFloatRect box = getDrawingBox(destination.getWidth(), destination.getHeight(), clip);
+    forEachPixelInside(*this, box, [&](int x, int y, float u, float v) {
         const int s = shapeValue(sampleAlpha(source, u, v, interpolate), *this, x, y, softEdge, opacity);
         const int d = destination.getValue(x, y);
         destination.setValue(x, y, static_cast<std::uint8_t>(d + (255 - d) * s / 255));
@@ -120,19 +138,13 @@ void SxTransform::drawRgbaImage(SxImageRgbaBytes& destination, const SxImageRgba
                                 const SxFloatRect* clip, bool softEdge, bool interpolate, float opacity)
 {
     update();
-    if (!hasPixels(destination.getWidth(), destination.getHeight())
-        || !hasPixels(source.getWidth(), source.getHeight()))
+    if (!hasPixels(destination) || !hasPixels(source))
         return;
-    forEachPixel(getDrawingBox(destination.getWidth(), destination.getHeight(), clip), [&](int x, int y) {
-        float u = static_cast<float>(x), v = static_cast<float>(y);
-        mapToUnit(u, v);
-        if (!insideUnit(u, v))
-            return;
+    const SxFloatRect box = getDrawingBox(destination.getWidth(), destination.getHeight(), clip);
+    forEachPixelInside(*this, box, [&](int x, int y, float u, float v) {
         SxRgbaPixel pixel = sampleRgba(source, u, v, interpolate);
         pixel.alpha = static_cast<std::uint8_t>(shapeValue(pixel.alpha, *this, x, y, softEdge, opacity));
-        SxRgbaPixel target = destination.getPixel(x, y);
-        blendPixelOver(target, pixel);
-        destination.setPixel(target, x, y);
+        blendOver(destination, x, y, pixel);
     });
 }
 
@@ -140,30 +152,24 @@ void SxTransform::drawRgbaImageClipped(SxImageRgbaBytes& destination, const SxIm
                                        SxTransform sourcePlacement, const SxFloatRect* clip, bool softEdge)
 {
     update();
-    if (!hasPixels(destination.getWidth(), destination.getHeight())
-        || !hasPixels(source.getWidth(), source.getHeight()))
+    if (!hasPixels(destination) || !hasPixels(source))
         return;
-    forEachPixel(getDrawingBox(destination.getWidth(), destination.getHeight(), clip), [&](int x, int y) {
-        float u = static_cast<float>(x), v = static_cast<float>(y);
-        mapToUnit(u, v);
-        if (!insideUnit(u, v))
-            return;
+    const SxFloatRect box = getDrawingBox(destination.getWidth(), destination.getHeight(), clip);
+    forEachPixelInside(*this, box, [&](int x, int y, float, float) {
         float su = static_cast<float>(x), sv = static_cast<float>(y);
         sourcePlacement.mapToUnit(su, sv);
         if (!insideUnit(su, sv))
             return;
         SxRgbaPixel pixel = sampleRgba(source, su, sv, false);
         pixel.alpha = static_cast<std::uint8_t>(shapeValue(pixel.alpha, *this, x, y, softEdge, 1.0f));
-        SxRgbaPixel target = destination.getPixel(x, y);
-        blendPixelOver(target, pixel);
-        destination.setPixel(target, x, y);
+        blendOver(destination, x, y, pixel);
     });
 }
 
 void SxTransform::fillCoverage(SxImageAlphaByte& destination, const SxFloatRect* clip, bool soft)
 {
     update();
-    if (!hasPixels(destination.getWidth(), destination.getHeight()))
+    if (!hasPixels(destination))
         return;
     forEachPixel(getDrawingBox(destination.getWidth(), destination.getHeight(), clip), [&](int x, int y) {
         const float c = getCoverage(static_cast<float>(x), static_cast<float>(y), soft);
@@ -179,28 +185,22 @@ void SxTransform::drawColourThroughMask(SxImageRgbaBytes& destination, const SxI
                                         bool interpolate, float opacity)
 {
     update();
-    if (!hasPixels(destination.getWidth(), destination.getHeight())
-        || !hasPixels(mask.getWidth(), mask.getHeight()))
+    if (!hasPixels(destination) || !hasPixels(mask))
         return;
     const SxRgbaPixel paint = SxRgbaPixel::fromWord(colour);
-    forEachPixel(getDrawingBox(destination.getWidth(), destination.getHeight(), clip), [&](int x, int y) {
-        float u = static_cast<float>(x), v = static_cast<float>(y);
-        mapToUnit(u, v);
-        if (!insideUnit(u, v))
-            return;
+    const SxFloatRect box = getDrawingBox(destination.getWidth(), destination.getHeight(), clip);
+    forEachPixelInside(*this, box, [&](int x, int y, float u, float v) {
         const int s = shapeValue(sampleAlpha(mask, u, v, interpolate), *this, x, y, softEdge, opacity);
         SxRgbaPixel pixel = paint;
         pixel.alpha = static_cast<std::uint8_t>(divideBy255(paint.alpha * s));
-        SxRgbaPixel target = destination.getPixel(x, y);
-        blendPixelOver(target, pixel);
-        destination.setPixel(target, x, y);
+        blendOver(destination, x, y, pixel);
     });
 }
 
 void SxTransform::drawFrameMask(SxImageAlphaByte& destination, float amount, const SxFloatRect* clip)
 {
     update();
-    if (!hasPixels(destination.getWidth(), destination.getHeight()))
+    if (!hasPixels(destination))
         return;
     const float width = scale.x;
     const float height = scale.y;

@@ -18,6 +18,17 @@ float& at(Mat4& a, int r, int c)
 {
     return a.m[4 * c + r];
 }
+
+// The rotation in the upper left 3x3 block, 1 in the corner, 0 elsewhere.
+Mat4* fromRotation(Mat4* out, const Mat3& rotation)
+{
+    zero(out);
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            out->m[4 * c + r] = rotation.m[3 * c + r];
+    out->m[15] = 1.0f;
+    return out;
+}
 } // namespace
 
 Mat4* mat4Fill(Mat4* out, const float values[16])
@@ -182,12 +193,7 @@ Mat4* mat4RotationAxisAngle(Mat4* out, const Float3* axis, float radians)
     vec3Normalize(&unit, axis);
     Mat3 r;
     mat3RotationAxisAngle(&r, &unit, radians);
-    zero(out);
-    for (int c = 0; c < 3; ++c)
-        for (int row = 0; row < 3; ++row)
-            out->m[4 * c + row] = r.m[3 * c + row];
-    out->m[15] = 1.0f;
-    return out;
+    return fromRotation(out, r);
 }
 
 Mat4* mat4RotationPitchYawRoll(Mat4* out, float pitch, float yaw, float roll)
@@ -211,14 +217,10 @@ Mat4* mat4RotationPitchYawRoll(Mat4* out, float pitch, float yaw, float roll)
 
 Mat4* mat4RotationTranslation(Mat4* out, const Mat3* rotation, const Float3* translation)
 {
-    zero(out);
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r)
-            out->m[4 * c + r] = rotation->m[3 * c + r];
+    fromRotation(out, *rotation);
     out->m[12] = translation->x;
     out->m[13] = translation->y;
     out->m[14] = translation->z;
-    out->m[15] = 1.0f;
     return out;
 }
 

@@ -13,6 +13,20 @@ int atLeastOne(int v) noexcept
 {
     return std::max(v, 1);
 }
+
+// Points bitmap at pixel (x, y) of rows of 4-byte pixels that start at first
+// and lie lineStride bytes apart.
+void pointBitmapAt(juce::Image::BitmapData& bitmap, std::uint8_t* first, int rows, int x, int y,
+                   int lineStride, int pixelStride, juce::Image::PixelFormat pixelFormat) noexcept
+{
+    const auto offset = static_cast<size_t>(y) * static_cast<size_t>(lineStride) +
+                        static_cast<size_t>(x) * static_cast<size_t>(pixelStride);
+    bitmap.data = first + offset;
+    bitmap.size = static_cast<size_t>(lineStride) * static_cast<size_t>(rows) - offset;
+    bitmap.pixelFormat = pixelFormat;
+    bitmap.lineStride = lineStride;
+    bitmap.pixelStride = pixelStride;
+}
 } // namespace
 
 //==== ImageRGBAPixelData ====================================================
@@ -74,13 +88,7 @@ std::unique_ptr<juce::ImageType> ImageRGBAPixelData::createType() const
 void ImageRGBAPixelData::initialiseBitmapData(juce::Image::BitmapData& bitmap, int x, int y,
                                               juce::Image::BitmapData::ReadWriteMode)
 {
-    const auto offset = static_cast<size_t>(y) * static_cast<size_t>(lineStride) +
-                        static_cast<size_t>(x) * static_cast<size_t>(pixelStride);
-    bitmap.data = imageData.get() + offset;
-    bitmap.size = static_cast<size_t>(lineStride) * static_cast<size_t>(storedRows) - offset;
-    bitmap.pixelFormat = pixelFormat;
-    bitmap.lineStride = lineStride;
-    bitmap.pixelStride = pixelStride;
+    pointBitmapAt(bitmap, imageData.get(), storedRows, x, y, lineStride, pixelStride, pixelFormat);
 }
 
 //==== ImageRGBAPixelDataNoCopy ==============================================
@@ -116,11 +124,6 @@ std::unique_ptr<juce::ImageType> ImageRGBAPixelDataNoCopy::createType() const
 void ImageRGBAPixelDataNoCopy::initialiseBitmapData(juce::Image::BitmapData& bitmap, int x, int y,
                                                     juce::Image::BitmapData::ReadWriteMode)
 {
-    const auto offset = static_cast<size_t>(y) * static_cast<size_t>(lineStride) +
-                        static_cast<size_t>(x) * static_cast<size_t>(pixelStride);
-    bitmap.data = sourceImage->getRowPointer(0) + offset;
-    bitmap.size = static_cast<size_t>(lineStride) * static_cast<size_t>(sourceImage->getHeight()) - offset;
-    bitmap.pixelFormat = pixelFormat;
-    bitmap.lineStride = lineStride;
-    bitmap.pixelStride = pixelStride;
+    pointBitmapAt(bitmap, sourceImage->getRowPointer(0), sourceImage->getHeight(), x, y, lineStride,
+                  pixelStride, pixelFormat);
 }

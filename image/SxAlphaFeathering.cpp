@@ -189,8 +189,8 @@ private:
 
 void invertCommonArea(SxImageAlphaByte& image, const SxImageAlphaByte& other)
 {
-    const SxFloatRect area(0.0f, 0.0f, float(std::min(image.getWidth(), other.getWidth()) - 1),
-                           float(std::min(image.getHeight(), other.getHeight()) - 1));
+    const SxFloatRect area = SxFloatRect::ofImage(std::min(image.getWidth(), other.getWidth()),
+                                                  std::min(image.getHeight(), other.getHeight()));
     if (area.right >= 0.0f && area.bottom >= 0.0f)
         image.invert(&area);
 }

@@ -124,24 +124,49 @@ std::unique_ptr<Image> copyOf(const Image* image)
     return std::make_unique<Image>(image);
 }
 
-// The image a box blur reads from: the source, or a copy of it kept in copy
-// when the blur writes in place. Null when nothing is left to do: an image is
-// missing, or the radius is under 1 and the destination gets a plain copy.
-template <typename Image>
-const Image* boxBlurSource(const Image* source, Image* destination, float radius, std::unique_ptr<Image>& copy)
+std::unique_ptr<SxUShortPlane> copyOf(const SxUShortPlane* plane)
 {
-    if (source == nullptr || destination == nullptr)
-        return nullptr;
-    if (!(radius >= 1.0f))
-    {
-        if (destination != source)
-            destination->copyPixelsFrom(source);
-        return nullptr;
-    }
+    return std::make_unique<SxUShortPlane>(*plane);
+}
+
+std::unique_ptr<SxFloatPlane> copyOf(const SxFloatPlane* plane)
+{
+    return std::make_unique<SxFloatPlane>(*plane);
+}
+
+// The image to read while writing destination: the source, or a copy of it
+// kept in copy when the two are the same image.
+template <typename Image>
+const Image* readableSource(const Image* source, const Image* destination, std::unique_ptr<Image>& copy)
+{
     if (destination != source)
         return source;
     copy = copyOf(source);
     return copy.get();
+}
+
+// True when nothing is left to blur: an image is missing, or the radius does
+// not blur and the destination gets a plain copy of the source.
+template <typename Image>
+bool copiedUnblurred(const Image* source, Image* destination, bool radiusBlurs)
+{
+    if (source == nullptr || destination == nullptr)
+        return true;
+    if (radiusBlurs)
+        return false;
+    if (destination != source)
+        destination->copyPixelsFrom(source);
+    return true;
+}
+
+// The image a box blur reads from (see readableSource), or null when there is
+// nothing to blur (see copiedUnblurred): a radius under 1 does not blur.
+template <typename Image>
+const Image* boxBlurSource(const Image* source, Image* destination, float radius, std::unique_ptr<Image>& copy)
+{
+    if (copiedUnblurred(source, destination, radius >= 1.0f))
+        return nullptr;
+    return readableSource(source, destination, copy);
 }
 } // namespace
 
@@ -249,11 +274,7 @@ void boxBlurUShortPlane(const SxUShortPlane* source, SxUShortPlane* destination,
         return;
     }
     std::unique_ptr<SxUShortPlane> copy;
-    if (destination == source)
-    {
-        copy = std::make_unique<SxUShortPlane>(*source);
-        source = copy.get();
-    }
+    source = readableSource(source, destination, copy);
     const int w = std::min(source->width, destination->width);
     const int h = std::min(source->height, destination->height);
     const int r = sxBoxRadius(radius, std::max(w, h));
@@ -274,11 +295,7 @@ void boxBlurFloatPlane(const SxFloatPlane* source, SxFloatPlane* destination, fl
     if (source == nullptr || destination == nullptr)
         return;
     std::unique_ptr<SxFloatPlane> copy;
-    if (destination == source)
-    {
-        copy = std::make_unique<SxFloatPlane>(*source);
-        source = copy.get();
-    }
+    source = readableSource(source, destination, copy);
     const int w = std::min(source->width, destination->width);
     const int h = std::min(source->height, destination->height);
     // Every radius blurs: a window of one pixel would be no blur at all.
@@ -337,14 +354,8 @@ void boxBlurOf(const SxImageRgbaBytes* s, SxImageRgbaBytes* d, float radius)
 template <typename Image>
 void blurFractional(const Image* source, Image* destination, float radius)
 {
-    if (source == nullptr || destination == nullptr)
+    if (copiedUnblurred(source, destination, radius > 0.0f))
         return;
-    if (!(radius > 0.0f))
-    {
-        if (destination != source)
-            destination->copyPixelsFrom(source);
-        return;
-    }
     if (radius < 3.0f)
     {
         const float c = std::ceil(radius);
@@ -356,11 +367,7 @@ void blurFractional(const Image* source, Image* destination, float radius)
             return;
         }
         std::unique_ptr<Image> copy;
-        if (destination == source)
-        {
-            copy = copyOf(source);
-            source = copy.get();
-        }
+        source = readableSource(source, destination, copy);
         auto work = makeWorkImage(destination);
         if (whole >= 1)
             boxBlurOf(source, destination, static_cast<float>(whole));
@@ -379,20 +386,10 @@ void blurFractional(const Image* source, Image* destination, float radius)
 template <typename Image>
 void blurContinuous(const Image* source, Image* destination, float radius)
 {
-    if (source == nullptr || destination == nullptr)
+    if (copiedUnblurred(source, destination, radius > 0.0f))
         return;
-    if (!(radius > 0.0f))
-    {
-        if (destination != source)
-            destination->copyPixelsFrom(source);
-        return;
-    }
     std::unique_ptr<Image> copy;
-    if (destination == source)
-    {
-        copy = copyOf(source);
-        source = copy.get();
-    }
+    source = readableSource(source, destination, copy);
     const float c = std::ceil(radius);
     const float f = 1.0f - (c - radius);
     if (f == 1.0f)

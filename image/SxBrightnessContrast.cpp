@@ -18,10 +18,23 @@ inline std::uint8_t clampTrunc(double v) noexcept
     return (std::uint8_t) std::min((int) v, 255);
 }
 
+// The contrast curve for contrast c: each half of the range is bent by the
+// power c + 1 (c < 0) or 1 / (1 - c) about its end, so the middle moves
+// toward or away from the ends.
+Table contrastTable(double c)
+{
+    const double e = c < 0.0 ? c + 1.0 : 1.0 / (1.0 - c);
+    Table t{};
+    for (int v = 0; v < 256; ++v)
+        t[v] = v >= 128 ? clampTrunc((1.0 - std::pow(2.0 * (1.0 - v / 255.0), e) / 2.0) * 255.0)
+                        : clampTrunc(std::pow(2.0 * v / 255.0, e) / 2.0 * 255.0);
+    return t;
+}
+
 // The contrast curve of images: limited to -0.99..0.99, identity at 0.
 struct ContrastCurve
 {
-    Table high{}, low{};   // v >= 128, v < 128
+    Table curve{};
     bool active = false;
 
     explicit ContrastCurve(float contrast)
@@ -30,19 +43,14 @@ struct ContrastCurve
         if (c == 0.0)
             return;
         active = true;
-        const double e = c < 0.0 ? c + 1.0 : 1.0 / (1.0 - c);
-        for (int i = 0; i < 256; ++i)
-        {
-            high[i] = clampTrunc((1.0 - std::pow(2.0 * (1.0 - i / 255.0), e) / 2.0) * 255.0);
-            low[i] = clampTrunc(std::pow(2.0 * i / 255.0, e) / 2.0 * 255.0);
-        }
+        curve = contrastTable(c);
     }
 
     int apply(int v) const noexcept
     {
         if (! active)
             return v;
-        return v >= 128 ? high[v] : low[v];
+        return curve[v];
     }
 };
 
@@ -57,6 +65,15 @@ Table scaledBrightnessTable(float b)
                                : (int) ((1.0f - (float) j / 255.0f) * b * 255.0f + (float) j);
         t[j] = (std::uint8_t) v;
     }
+    return t;
+}
+
+// v / 255 to the power g, back on 0..255.
+Table gammaTable(float g)
+{
+    Table t{};
+    for (int v = 0; v < 256; ++v)
+        t[v] = clampTrunc((double) (std::pow((float) v / 255.0f, g) * 255.0f));
     return t;
 }
 
@@ -81,10 +98,7 @@ struct PixelCurve
         if (b == brightness && c == contrast)
             return;
         bright = scaledBrightnessTable(b);
-        const double e = c < 0.0f ? (double) c + 1.0 : 1.0 / (1.0 - (double) c);
-        for (int v = 0; v < 256; ++v)
-            curve[v] = v >= 128 ? clampTrunc((1.0 - std::pow(2.0 * (1.0 - v / 255.0), e) * 0.5) * 255.0)
-                                : clampTrunc(std::pow(2.0 * v / 255.0, e) * 0.5 * 255.0);
+        curve = contrastTable(c);
         brightness = b;
         contrast = c;
     }
@@ -108,7 +122,7 @@ Range clippedRange(int w, int h, const SxFloatRect* clip)
     if (clip != nullptr)
     {
         SxFloatRect c = *clip;
-        c.clipTo(SxFloatRect(0.0f, 0.0f, (float) (w - 1), (float) (h - 1)));
+        c.clipTo(SxFloatRect::ofImage(w, h));
         r = { std::max(0, (int) c.left), std::max(0, (int) c.top), std::min(w - 1, (int) c.right),
               std::min(h - 1, (int) c.bottom) };
     }
@@ -216,9 +230,7 @@ void SxRgbaPixel::adjustBrightnessContrast(float brightness, float contrast)
 
 void SxImageRgbaBytes::applyGamma(float g)
 {
-    Table t{};
-    for (int v = 0; v < 256; ++v)
-        t[v] = clampTrunc((double) (std::pow((float) v / 255.0f, g) * 255.0f));
+    const Table t = gammaTable(g);
     const std::ptrdiff_t count = (std::ptrdiff_t) width * height;
     for (std::ptrdiff_t i = 0; i < count; ++i)
     {
@@ -230,9 +242,7 @@ void SxImageRgbaBytes::applyGamma(float g)
 
 void SxImageAlphaByte::applyGamma(float g)
 {
-    Table t{};
-    for (int v = 0; v < 256; ++v)
-        t[v] = clampTrunc((double) (std::pow((float) v / 255.0f, g) * 255.0f));
+    const Table t = gammaTable(g);
     const std::ptrdiff_t count = (std::ptrdiff_t) width * height;
     for (std::ptrdiff_t i = 0; i < count; ++i)
         data[i] = t[data[i]];

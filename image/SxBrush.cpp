@@ -82,8 +82,8 @@ SxImageAlphaByte* SxBrush::getScaledDab(float sx, float sy)
     delete scaledDab;
     scaledDab = nullptr;
     auto* copy = new SxImageAlphaByte(w, h);
-    SxFloatRect from(0.0f, 0.0f, (float) (dab->getWidth() - 1), (float) (dab->getHeight() - 1));
-    SxFloatRect to(0.0f, 0.0f, (float) (w - 1), (float) (h - 1));
+    SxFloatRect from = SxFloatRect::ofImage(dab->getWidth(), dab->getHeight());
+    SxFloatRect to = SxFloatRect::ofImage(w, h);
     copy->drawScaled(dab, from, to, 1);
     scaledDab = copy;
     return scaledDab;

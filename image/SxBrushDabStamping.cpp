@@ -83,8 +83,7 @@ void stampThroughDab(SxImageRgbaBytes& destination, const SxImageAlphaByte* gate
             || clip->top > (float) (destination.getHeight() - 1))
             return;
         SxFloatRect box = *clip;
-        box.clipTo(SxFloatRect(0.0f, 0.0f, (float) (destination.getWidth() - 1),
-                               (float) (destination.getHeight() - 1)));
+        box.clipTo(SxFloatRect::ofImage(destination.getWidth(), destination.getHeight()));
         f.x0 = std::max(f.x0, (int) box.left);
         f.y0 = std::max(f.y0, (int) box.top);
         f.x1 = std::min(f.x1, (int) box.right);

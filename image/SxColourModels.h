@@ -5,7 +5,85 @@
 // "Colour models" block) convert in place; their bodies are in SxColourModels.cpp.
 #pragma once
 
+#include <algorithm>
+
 #include "image/SxRgbaPixel.h"
+
+//==== The HSL arithmetic the conversions share ================================
+// Worked in doubles, for the conversions here and in SxHslAdjustment.h and
+// SxColourSpaces.h, which differ only in their hue scale (sixth is the hue
+// of one sixth of a turn: 42.5 on the byte scale, 60 in degrees) and in how
+// they round the results.
+
+struct SxHslValues
+{
+    double hue;        // 0 up to one turn (6 x sixth)
+    double saturation; // 0..255
+    double lightness;  // 0..255
+};
+
+// Hue, saturation and lightness of red, green and blue in 0..255.
+inline SxHslValues sxHslOfRgb(int r, int g, int b, double sixth) noexcept
+{
+    const int mx = std::max({r, g, b});
+    const int mn = std::min({r, g, b});
+    const double l = (mx + mn) * 0.5;
+    double h = 0.0, s = 0.0;
+    if (mx != mn)
+    {
+        const double d = mx - mn;
+        s = l < 128.0 ? d * 255.0 / (mx + mn) : d * 255.0 / (511 - mx - mn);
+        if (r == mx)
+            h = (g - b) / d;
+        else if (g == mx)
+            h = (b - r) / d + 2.0;
+        else
+            h = (r - g) / d + 4.0;
+        h *= sixth;
+        const double turn = 6.0 * sixth;
+        if (h < 0.0)
+            h += turn;
+        else if (h > turn)
+            h -= turn;
+    }
+    return {h, s, l};
+}
+
+// The two levels, as fractions of 1, that the channels of an HSL colour lie
+// between, from its lightness and saturation in 0..255.
+struct SxHslLevels
+{
+    double low;
+    double high;
+};
+
+inline SxHslLevels sxHslLevels(double lightness, double saturation) noexcept
+{
+    const double high = lightness < 128.0 ? (saturation + 255.0) * lightness / 65025.0
+                                          : (lightness + saturation - lightness * saturation / 255.0) / 255.0;
+    return {lightness / 127.5 - high, high};
+}
+
+// The level of one channel at a hue (wrapped once into one turn): rising from
+// low to high over the first sixth, high up to half a turn, falling back over
+// the next sixth, low beyond.
+inline double sxHueLevel(double low, double high, double hue, double sixth) noexcept
+{
+    const double turn = 6.0 * sixth;
+    if (hue > turn)
+        hue -= turn;
+    else if (hue < 0.0)
+        hue += turn;
+    if (hue < sixth)
+        return low + (high - low) * hue / sixth;
+    if (hue < 3.0 * sixth)
+        return high;
+    if (hue < 4.0 * sixth)
+        return low + (high - low) * (4.0 * sixth - hue) / sixth;
+    return low;
+}
+
+//==== Byte-scale HSL ==========================================================
 
 // One channel of the HSL-to-RGB conversion: h (wrapped once into 0..255)
 // picks the segment of the hue circle; the result is trunc(255 * v).

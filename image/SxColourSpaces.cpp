@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "image/SxColourModels.h"
 #include "image/SxHslAdjustment.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxImageRgbaFloat.h"
@@ -150,6 +151,20 @@ inline void rgbOfHue(float* r, float* g, float* b, double hue, double c, double 
 inline int roundHalfAway(float v) noexcept
 {
     return sxTruncClamped(v < 0.0f ? v - 0.5f : v + 0.5f, -1000000, 1000000);
+}
+
+//==== Conversions through CIE XYZ =================================================
+
+// A conversion of three channels into three others, as every conversion here.
+using ChannelConversion = void (*)(float*, float*, float*, float, float, float) noexcept;
+
+// toXyz, then fromXyz on its result, with the XYZ values kept as floats.
+inline void throughXyz(ChannelConversion toXyz, ChannelConversion fromXyz, float* o0, float* o1, float* o2,
+                       float i0, float i1, float i2) noexcept
+{
+    float x, y, z;
+    toXyz(&x, &y, &z, i0, i1, i2);
+    fromXyz(o0, o1, o2, x, y, z);
 }
 } // namespace
 
@@ -419,58 +434,42 @@ void lmsToXyz(float* x, float* y, float* z, float l, float m, float s) noexcept
 
 void srgbToLab(float* l, float* a, float* b, float r, float g, float bl) noexcept
 {
-    float x, y, z;
-    srgbToXyz(&x, &y, &z, r, g, bl);
-    xyzToLab(l, a, b, x, y, z);
+    throughXyz(srgbToXyz, xyzToLab, l, a, b, r, g, bl);
 }
 
 void srgbToLuv(float* l, float* u, float* v, float r, float g, float b) noexcept
 {
-    float x, y, z;
-    srgbToXyz(&x, &y, &z, r, g, b);
-    xyzToLuv(l, u, v, x, y, z);
+    throughXyz(srgbToXyz, xyzToLuv, l, u, v, r, g, b);
 }
 
 void srgbToLch(float* l, float* c, float* h, float r, float g, float b) noexcept
 {
-    float x, y, z;
-    srgbToXyz(&x, &y, &z, r, g, b);
-    xyzToLch(l, c, h, x, y, z);
+    throughXyz(srgbToXyz, xyzToLch, l, c, h, r, g, b);
 }
 
 void srgbToLms(float* l, float* m, float* s, float r, float g, float b) noexcept
 {
-    float x, y, z;
-    srgbToXyz(&x, &y, &z, r, g, b);
-    xyzToLms(l, m, s, x, y, z);
+    throughXyz(srgbToXyz, xyzToLms, l, m, s, r, g, b);
 }
 
 void labToSrgb(float* r, float* g, float* b, float l, float a, float bl) noexcept
 {
-    float x, y, z;
-    labToXyz(&x, &y, &z, l, a, bl);
-    xyzToSrgb(r, g, b, x, y, z);
+    throughXyz(labToXyz, xyzToSrgb, r, g, b, l, a, bl);
 }
 
 void luvToSrgb(float* r, float* g, float* b, float l, float u, float v) noexcept
 {
-    float x, y, z;
-    luvToXyz(&x, &y, &z, l, u, v);
-    xyzToSrgb(r, g, b, x, y, z);
+    throughXyz(luvToXyz, xyzToSrgb, r, g, b, l, u, v);
 }
 
 void lchToSrgb(float* r, float* g, float* b, float l, float c, float h) noexcept
 {
-    float x, y, z;
-    lchToXyz(&x, &y, &z, l, c, h);
-    xyzToSrgb(r, g, b, x, y, z);
+    throughXyz(lchToXyz, xyzToSrgb, r, g, b, l, c, h);
 }
 
 void lmsToSrgb(float* r, float* g, float* b, float l, float m, float s) noexcept
 {
-    float x, y, z;
-    lmsToXyz(&x, &y, &z, l, m, s);
-    xyzToSrgb(r, g, b, x, y, z);
+    throughXyz(lmsToXyz, xyzToSrgb, r, g, b, l, m, s);
 }
 
 //==== Pixels and images ===========================================================
@@ -622,28 +621,10 @@ void hsvToRgbInPlace(int& h, int& s, int& v) noexcept
 
 void rgbToHslInPlace(int& r, int& g, int& b) noexcept
 {
-    const int max = std::max({r, g, b});
-    const int min = std::min({r, g, b});
-    const double l = (max + min) * 0.5;
-    double hue = 0.0, saturation = 0.0;
-    if (max != min)
-    {
-        const double delta = max - min;
-        saturation = l < 128.0 ? delta * 255.0 / (max + min) : delta * 255.0 / (511 - max - min);
-        if (r == max)
-            hue = 60.0 * ((g - b) / delta);
-        else if (g == max)
-            hue = 60.0 * ((b - r) / delta + 2.0);
-        else
-            hue = 60.0 * ((r - g) / delta + 4.0);
-        if (hue < 0.0)
-            hue += 360.0;
-        else if (hue > 360.0)
-            hue -= 360.0;
-    }
-    r = sxTruncClamped(hue + 0.5, -1000000, 1000000);
-    g = sxTruncClamped(saturation + 0.5, -1000000, 1000000);
-    b = sxTruncClamped(l + 0.5, -1000000, 1000000);
+    const SxHslValues hsl = sxHslOfRgb(r, g, b, 60.0);
+    r = sxTruncClamped(hsl.hue + 0.5, -1000000, 1000000);
+    g = sxTruncClamped(hsl.saturation + 0.5, -1000000, 1000000);
+    b = sxTruncClamped(hsl.lightness + 0.5, -1000000, 1000000);
 }
 
 void hslToRgbInPlace(int& h, int& s, int& l) noexcept
@@ -654,12 +635,11 @@ void hslToRgbInPlace(int& h, int& s, int& l) noexcept
         s = l;
         return;
     }
-    const double hue = h, sat = s, light = l;
-    const double m2 = light < 128.0 ? (sat + 255.0) * light / 65025.0 : (light + sat - light * sat / 255.0) / 255.0;
-    const double m1 = light / 127.5 - m2;
-    h = hueToChannel360(m1, m2, hue + 120.0);
-    s = hueToChannel360(m1, m2, hue);
-    l = hueToChannel360(m1, m2, hue - 120.0);
+    const double hue = h;
+    const SxHslLevels levels = sxHslLevels(l, s);
+    h = hueToChannel360(levels.low, levels.high, hue + 120.0);
+    s = hueToChannel360(levels.low, levels.high, hue);
+    l = hueToChannel360(levels.low, levels.high, hue - 120.0);
 }
 
 int getLightness(int a, int b, int c) noexcept

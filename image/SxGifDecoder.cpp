@@ -50,6 +50,23 @@ bool skipSubBlocks(const std::uint8_t* data, std::size_t size, std::size_t& pos)
     }
 }
 
+// Reads the colour table that flags announce (bit 7; 2 << (bits 0-2)
+// entries) at pos into frame and steps over it; false when it is cut short.
+// Flags without a table change nothing.
+bool readColourTable(const std::uint8_t* data, std::size_t size, std::size_t& pos, std::uint8_t flags,
+                     GifFrame& frame)
+{
+    if ((flags & 0x80) == 0)
+        return true;
+    const int entries = 2 << (flags & 7);
+    if (static_cast<std::size_t>(entries) * 3 > size - pos)
+        return false;
+    frame.palette = data + pos;
+    frame.paletteSize = entries;
+    pos += static_cast<std::size_t>(entries) * 3;
+    return true;
+}
+
 // Walks the blocks up to the first image descriptor.
 bool findFirstFrame(const std::uint8_t* data, std::size_t size, GifFrame& frame)
 {
@@ -57,16 +74,8 @@ bool findFirstFrame(const std::uint8_t* data, std::size_t size, GifFrame& frame)
         return false;
 
     std::size_t pos = 13;
-    const std::uint8_t screenFlags = data[10];
-    if ((screenFlags & 0x80) != 0)
-    {
-        const int entries = 2 << (screenFlags & 7);
-        if (static_cast<std::size_t>(entries) * 3 > size - pos)
-            return false;
-        frame.palette = data + pos;
-        frame.paletteSize = entries;
-        pos += static_cast<std::size_t>(entries) * 3;
-    }
+    if (!readColourTable(data, size, pos, data[10], frame))
+        return false;
 
     while (pos < size)
     {
@@ -91,15 +100,8 @@ bool findFirstFrame(const std::uint8_t* data, std::size_t size, GifFrame& frame)
             const std::uint8_t flags = data[pos + 8];
             pos += 9;
             frame.interlaced = (flags & 0x40) != 0;
-            if ((flags & 0x80) != 0)
-            {
-                const int entries = 2 << (flags & 7);
-                if (static_cast<std::size_t>(entries) * 3 > size - pos)
-                    return false;
-                frame.palette = data + pos;
-                frame.paletteSize = entries;
-                pos += static_cast<std::size_t>(entries) * 3;
-            }
+            if (!readColourTable(data, size, pos, flags, frame))
+                return false;
             frame.dataStart = pos;
             return pos < size;
         }

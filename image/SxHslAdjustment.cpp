@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "image/SxColourModels.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPixelMath.h"
 
@@ -14,6 +15,12 @@ constexpr int rangeBoundaries[7] = {21, 64, 106, 149, 192, 234, 255};
 int clampSetting(double v) noexcept
 {
     return std::clamp(sxTruncClamped(v, -1000, 1000), -255, 255);
+}
+
+// A channel level (a fraction of 1) as a byte value, rounded through float.
+int levelToChannel(double level) noexcept
+{
+    return sxTruncClamped(static_cast<float>(level) * 255.0 + 0.5, -1000000, 1000000);
 }
 } // namespace
 
@@ -47,66 +54,20 @@ void SxHslAdjustment::buildTables() noexcept
 
 void rgbToHsl255(int& r, int& g, int& b) noexcept
 {
-    const int mx = std::max({r, g, b});
-    const int mn = std::min({r, g, b});
-    const double l = (mn + mx) * 0.5;
-    const double d = mx - mn;
-    double h = 0.0;
-    double s = 0.0;
-    if (mx != mn)
-    {
-        s = l < 128.0 ? d * 255.0 / (mn + mx) : d * 255.0 / (511 - mn - mx);
-        if (r == mx)
-            h = (g - b) / d;
-        else if (g == mx)
-            h = (b - r) / d + 2.0;
-        else
-            h = (r - g) / d + 4.0;
-        h *= 42.5;
-        if (h < 0.0)
-            h += 255.0;
-        else if (h > 255.0)
-            h -= 255.0;
-    }
-    r = static_cast<int>(h + 0.5);
-    g = static_cast<int>(s + 0.5);
-    b = static_cast<int>(l + 0.5);
+    const SxHslValues hsl = sxHslOfRgb(r, g, b, 42.5);
+    r = static_cast<int>(hsl.hue + 0.5);
+    g = static_cast<int>(hsl.saturation + 0.5);
+    b = static_cast<int>(hsl.lightness + 0.5);
 }
 
 int hueToChannel255(double p, double q, double h) noexcept
 {
-    if (h > 255.0)
-        h -= 255.0;
-    else if (h < 0.0)
-        h += 255.0;
-    double v;
-    if (h < 42.5)
-        v = p + (q - p) * h / 42.5;
-    else if (h < 127.5)
-        v = q;
-    else if (h < 170.0)
-        v = p + (q - p) * (170.0 - h) / 42.5;
-    else
-        v = p;
-    return sxTruncClamped(static_cast<float>(v) * 255.0 + 0.5, -1000000, 1000000);
+    return levelToChannel(sxHueLevel(p, q, h, 42.5));
 }
 
 int hueToChannel360(double p, double q, double h) noexcept
 {
-    if (h > 360.0)
-        h -= 360.0;
-    else if (h < 0.0)
-        h += 360.0;
-    double v;
-    if (h < 60.0)
-        v = p + (q - p) * h / 60.0;
-    else if (h < 180.0)
-        v = q;
-    else if (h < 240.0)
-        v = p + (q - p) * (240.0 - h) / 60.0;
-    else
-        v = p;
-    return sxTruncClamped(static_cast<float>(v) * 255.0 + 0.5, -1000000, 1000000);
+    return levelToChannel(sxHueLevel(p, q, h, 60.0));
 }
 
 void SxHslAdjustment::applyToPixel(SxRgbaPixel& pixel) const noexcept
@@ -161,12 +122,10 @@ void SxHslAdjustment::applyToPixel(SxRgbaPixel& pixel) const noexcept
         pixel.red = pixel.green = pixel.blue = sxClampByte(outL);
         return;
     }
-    const double L = outL, S = outS;
-    const double q = L < 128.0 ? (S + 255.0) * L / 65025.0 : (L + S - L * S / 255.0) / 255.0;
-    const double p = L / 127.5 - q;
-    pixel.red = sxClampByte(hueToChannel255(p, q, outH + 85.0));
-    pixel.green = sxClampByte(hueToChannel255(p, q, outH));
-    pixel.blue = sxClampByte(hueToChannel255(p, q, outH - 85.0));
+    const SxHslLevels levels = sxHslLevels(outL, outS);
+    pixel.red = sxClampByte(hueToChannel255(levels.low, levels.high, outH + 85.0));
+    pixel.green = sxClampByte(hueToChannel255(levels.low, levels.high, outH));
+    pixel.blue = sxClampByte(hueToChannel255(levels.low, levels.high, outH - 85.0));
 }
 
 void SxHslAdjustment::apply(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination) noexcept

@@ -7,6 +7,7 @@
 
 #include "image/SxImageLimits.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxPixelBuffers.h"
 #include "image/SxSamplingKernels.h"
 
 SxImageAlphaByte::SxImageAlphaByte() = default;
@@ -113,15 +114,7 @@ void SxImageAlphaByte::copyPixelsFrom(const SxImageAlphaByte* source) noexcept
 {
     if (source == nullptr || source == this || data == nullptr || source->data == nullptr)
         return;
-    if (source->width == width && source->height == height)
-    {
-        std::memcpy(data, source->data, static_cast<size_t>(width) * static_cast<size_t>(height));
-        return;
-    }
-    const int w = std::min(width, source->width);
-    const int h = std::min(height, source->height);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(getRowPointer(y), source->getRowPointer(y), static_cast<size_t>(w));
+    sxCopySharedArea(data, width, height, source->data, source->width, source->height);
 }
 
 void SxImageAlphaByte::copyRectFrom(const SxImageAlphaByte* source, SxFloatRect& srcRect,
@@ -338,27 +331,7 @@ juce::Image SxImageAlphaByte::toImage() const
 
 SxFloatRect SxImageAlphaByte::getBoundsAbove(std::uint8_t threshold) const noexcept
 {
-    int minX = width, minY = height, maxX = -1, maxY = -1;
-    if (data != nullptr)
-    {
-        for (int y = 0; y < height; ++y)
-        {
-            const std::uint8_t* row = getRowPointer(y);
-            for (int x = 0; x < width; ++x)
-            {
-                if (row[x] > threshold)
-                {
-                    minX = std::min(minX, x);
-                    maxX = std::max(maxX, x);
-                    minY = std::min(minY, y);
-                    maxY = y;
-                }
-            }
-        }
-    }
-    if (maxX < 0)
-        return {static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f};
-    return {static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX), static_cast<float>(maxY)};
+    return sxBoundsWhere(data, width, height, [threshold](std::uint8_t value) { return value > threshold; });
 }
 
 void SxImageAlphaByte::fillRect(const SxFloatRect& rect, std::uint8_t value) noexcept

@@ -9,6 +9,7 @@
 
 #include "image/SxImageLimits.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxPixelMath.h"
 
 namespace
 {
@@ -41,7 +42,7 @@ Span spanOf(const SxFloatRect& r, int limitX, int limitY) noexcept
 // mask: null or the empty value means the whole mask.
 Span clippedSpan(const SxFloatRect* rect, int width, int height) noexcept
 {
-    const SxFloatRect whole(0.0f, 0.0f, static_cast<float>(width - 1), static_cast<float>(height - 1));
+    const SxFloatRect whole = SxFloatRect::ofImage(width, height);
     SxFloatRect r = rect != nullptr ? *rect : whole;
     r.clipTo(whole);
     return spanOf(r, width, height);
@@ -58,13 +59,29 @@ Span unclippedSpan(const SxFloatRect* rect, int width, int height, const SxImage
     return spanOf(*rect, w, h);
 }
 
-inline std::uint8_t truncToByte(float v) noexcept
+// Calls change(value) on every value of the span.
+template <typename Change>
+void changeValues(SxImageAlphaByte& mask, const Span& s, Change change)
 {
-    if (!(v > 0.0f))
-        return 0;
-    if (v >= 255.0f)
-        return 255;
-    return static_cast<std::uint8_t>(static_cast<int>(v));
+    for (int y = s.y0; y <= s.y1; ++y)
+    {
+        std::uint8_t* row = mask.getRowPointer(y);
+        for (int x = s.x0; x <= s.x1; ++x)
+            row[x] = change(row[x]);
+    }
+}
+
+// Calls change(value, other value at the same place) on every value of the span.
+template <typename Change>
+void changeValuesWith(SxImageAlphaByte& mask, const SxImageAlphaByte& other, const Span& s, Change change)
+{
+    for (int y = s.y0; y <= s.y1; ++y)
+    {
+        std::uint8_t* row = mask.getRowPointer(y);
+        const std::uint8_t* o = other.getRowPointer(y);
+        for (int x = s.x0; x <= s.x1; ++x)
+            row[x] = change(row[x], o[x]);
+    }
 }
 } // namespace
 
@@ -87,13 +104,8 @@ void SxImageAlphaByte::invert(const SxFloatRect* rect) noexcept
 {
     if (data == nullptr)
         return;
-    const Span s = clippedSpan(rect, width, height);
-    for (int y = s.y0; y <= s.y1; ++y)
-    {
-        std::uint8_t* row = getRowPointer(y);
-        for (int x = s.x0; x <= s.x1; ++x)
-            row[x] = static_cast<std::uint8_t>(255 - row[x]);
-    }
+    changeValues(*this, clippedSpan(rect, width, height),
+                 [](std::uint8_t v) { return static_cast<std::uint8_t>(255 - v); });
 }
 
 void SxImageAlphaByte::screenWith(const SxImageAlphaByte& other, const SxFloatRect* rect) noexcept
@@ -101,13 +113,9 @@ void SxImageAlphaByte::screenWith(const SxImageAlphaByte& other, const SxFloatRe
     if (data == nullptr || other.data == nullptr)
         return;
     const Span s = unclippedSpan(rect, width, height, other);
-    for (int y = s.y0; y <= s.y1; ++y)
-    {
-        std::uint8_t* row = getRowPointer(y);
-        const std::uint8_t* o = other.getRowPointer(y);
-        for (int x = s.x0; x <= s.x1; ++x)
-            row[x] = static_cast<std::uint8_t>(row[x] + (255 - row[x]) * o[x] / 255);
-    }
+    changeValuesWith(*this, other, s, [](std::uint8_t v, std::uint8_t o) {
+        return static_cast<std::uint8_t>(v + (255 - v) * o / 255);
+    });
 }
 
 void SxImageAlphaByte::mixWith(const SxImageAlphaByte& other, float amount) noexcept
@@ -118,13 +126,9 @@ void SxImageAlphaByte::mixWith(const SxImageAlphaByte& other, float amount) noex
     const int k = !(amount > 0.0f) ? 0 : amount >= 1.0f ? 256 : static_cast<int>(amount * 256.0f);
     const int keep = 256 - k;
     const Span s = unclippedSpan(nullptr, width, height, other);
-    for (int y = s.y0; y <= s.y1; ++y)
-    {
-        std::uint8_t* row = getRowPointer(y);
-        const std::uint8_t* o = other.getRowPointer(y);
-        for (int x = s.x0; x <= s.x1; ++x)
-            row[x] = static_cast<std::uint8_t>((row[x] * keep + o[x] * k + 127) >> 8);
-    }
+    changeValuesWith(*this, other, s, [k, keep](std::uint8_t v, std::uint8_t o) {
+        return static_cast<std::uint8_t>((v * keep + o * k + 127) >> 8);
+    });
 }
 
 void SxImageAlphaByte::fade(float amount, const SxFloatRect* rect) noexcept
@@ -132,13 +136,8 @@ void SxImageAlphaByte::fade(float amount, const SxFloatRect* rect) noexcept
     if (data == nullptr)
         return;
     const float keep = 1.0f - amount;
-    const Span s = clippedSpan(rect, width, height);
-    for (int y = s.y0; y <= s.y1; ++y)
-    {
-        std::uint8_t* row = getRowPointer(y);
-        for (int x = s.x0; x <= s.x1; ++x)
-            row[x] = truncToByte(static_cast<float>(row[x]) * keep);
-    }
+    changeValues(*this, clippedSpan(rect, width, height),
+                 [keep](std::uint8_t v) { return sxTruncByte(static_cast<float>(v) * keep); });
 }
 
 void SxImageAlphaByte::clear() noexcept
@@ -157,13 +156,9 @@ void SxImageAlphaByte::multiplyBy(const SxImageAlphaByte& other, const SxFloatRe
     if (data == nullptr || other.data == nullptr)
         return;
     const Span s = unclippedSpan(rect, width, height, other);
-    for (int y = s.y0; y <= s.y1; ++y)
-    {
-        std::uint8_t* row = getRowPointer(y);
-        const std::uint8_t* o = other.getRowPointer(y);
-        for (int x = s.x0; x <= s.x1; ++x)
-            row[x] = truncToByte(static_cast<float>(o[x]) / 255.0f * static_cast<float>(row[x]));
-    }
+    changeValuesWith(*this, other, s, [](std::uint8_t v, std::uint8_t o) {
+        return sxTruncByte(static_cast<float>(o) / 255.0f * static_cast<float>(v));
+    });
 }
 
 void SxImageAlphaByte::drawLine(const SxStrokePoint& from, const SxStrokePoint& to, std::uint8_t value) noexcept

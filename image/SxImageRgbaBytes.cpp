@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/SxAppServices.h"
 #include "image/SxImageLimits.h"
+#include "image/SxRawImageFile.h"
 #include "image/SxSamplingKernels.h"
 
 namespace
@@ -55,7 +55,7 @@ SxImageRgbaBytes::~SxImageRgbaBytes()
     if (onDisk && name.isNotEmpty())
     {
         // The swap file of these pixels (see the raw-file family); a missing file is no error.
-        SxAppServices::getUserDataFolder().getChildFile(name + ".tmp").deleteFile();
+        sxSwapImageFile(name).deleteFile();
     }
 }
 
@@ -75,6 +75,17 @@ void SxImageRgbaBytes::freePixels() noexcept
     if (ownsData)
         delete[] data;
     data = nullptr;
+}
+
+void SxImageRgbaBytes::takePixelsOf(SxImageRgbaBytes& fresh) noexcept
+{
+    freePixels();
+    data = fresh.data;
+    width = fresh.width;
+    height = fresh.height;
+    ownsData = true;
+    fresh.data = nullptr;
+    fresh.ownsData = false;
 }
 
 //==== Pixel access and sampling ==============================================

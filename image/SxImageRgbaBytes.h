@@ -365,4 +365,10 @@ private:
     void allocatePixels(int newWidth, int newHeight);
     // Frees the pixels when owned; data becomes null.
     void freePixels() noexcept;
+    // Frees the pixels, then takes fresh's owned buffer and size (fresh keeps
+    // no pixels); the name and the swap-file flag stay.
+    void takePixelsOf(SxImageRgbaBytes& fresh) noexcept;
+    // Reads a raw file (image/SxRawImageFile.h) into data, width and height,
+    // which stay as they are when no pixel was read (result false).
+    bool readRawFilePixels(const juce::File& file, SxReadStatus* status);
 };

@@ -65,6 +65,18 @@ void forEachPixelPair(SxRgbaPixel* destination, int destinationWidth, const SxRg
     }
 }
 
+// forEachPixelPair over rect (null: the whole destination) within the area
+// both images cover.
+template <typename Op>
+void forEachSharedPixelPair(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
+                            const SxFloatRect* rect, Op op)
+{
+    const int width = destination.getWidth(), height = destination.getHeight();
+    const auto span = SxImageSpan::ofOptional(rect, width, height, std::min(width, source.getWidth()),
+                                              std::min(height, source.getHeight()));
+    forEachPixelPair(destination.getData(), width, source.getData(), source.getWidth(), span, op);
+}
+
 // As forEachPixelPair, with the mask value at the same place as a third argument.
 template <typename Op>
 void forEachPixelPairThroughMask(SxRgbaPixel* destination, int destinationWidth, const SxRgbaPixel* source,
@@ -79,28 +91,40 @@ void forEachPixelPairThroughMask(SxRgbaPixel* destination, int destinationWidth,
             op(d[x], s[x], m[x]);
     }
 }
+
+// Composites source over destination through the mask (inverted: through
+// 255 - mask), each pixel weighted by its mask value times its alpha.
+void blendThroughMaskValues(SxImageRgbaBytes& destination, const SxImageRgbaBytes& source,
+                            const SxImageAlphaByte& mask, const SxFloatRect* rect, bool inverted) noexcept
+{
+    const int width = destination.getWidth(), height = destination.getHeight();
+    const auto span =
+        SxImageSpan::ofOptional(rect, width, height, std::min({width, source.getWidth(), widthOf(&mask)}),
+                                std::min({height, source.getHeight(), heightOf(&mask)}));
+    forEachPixelPairThroughMask(destination.getData(), width, source.getData(), source.getWidth(), &mask,
+                                span, [&](SxRgbaPixel& d, const SxRgbaPixel& s, std::uint8_t m) {
+                                    const int weight = (inverted ? 255 - m : m) * s.alpha / 255;
+                                    if (weight > 0)
+                                        overInDouble(d, weight, s);
+                                });
+}
 } // namespace
 
 void SxImageRgbaBytes::compositeOver(const SxImageRgbaBytes* source, const SxFloatRect* rect) noexcept
 {
     if (source == nullptr)
         return;
-    const auto span = SxImageSpan::ofOptional(rect, width, height, std::min(width, source->width),
-                                              std::min(height, source->height));
-    forEachPixelPair(data, width, source->data, source->width, span,
-                     [&](SxRgbaPixel& d, const SxRgbaPixel& s) { blendPixelOver(d, s); });
+    forEachSharedPixelPair(*this, *source, rect,
+                           [&](SxRgbaPixel& d, const SxRgbaPixel& s) { blendPixelOver(d, s); });
 }
 
 void SxImageRgbaBytes::compositePremultipliedOver(const SxImageRgbaBytes* source, const SxFloatRect* rect) noexcept
 {
     if (source == nullptr)
         return;
-    const auto span = SxImageSpan::ofOptional(rect, width, height, std::min(width, source->width),
-                                              std::min(height, source->height));
-    forEachPixelPair(data, width, source->data, source->width, span,
-                     [&](SxRgbaPixel& d, const SxRgbaPixel& s) {
-                         blendPremultipliedPixel(reinterpret_cast<std::uint8_t*>(&d), s.toWord());
-                     });
+    forEachSharedPixelPair(*this, *source, rect, [&](SxRgbaPixel& d, const SxRgbaPixel& s) {
+        blendPremultipliedPixel(reinterpret_cast<std::uint8_t*>(&d), s.toWord());
+    });
 }
 
 void SxImageRgbaBytes::blendWithOpacity(const SxImageRgbaBytes* source, float opacity, const SxFloatRect* rect) noexcept
@@ -109,10 +133,8 @@ void SxImageRgbaBytes::blendWithOpacity(const SxImageRgbaBytes* source, float op
         return;
     // Only the low byte of (int)(opacity * 255) is passed on.
     const auto op = static_cast<std::uint8_t>(sxTruncCoordinate(opacity * 255.0f) & 0xff);
-    const auto span = SxImageSpan::ofOptional(rect, width, height, std::min(width, source->width),
-                                              std::min(height, source->height));
-    forEachPixelPair(data, width, source->data, source->width, span,
-                     [&](SxRgbaPixel& d, const SxRgbaPixel& s) { d.blendFrom(s, op); });
+    forEachSharedPixelPair(*this, *source, rect,
+                           [&](SxRgbaPixel& d, const SxRgbaPixel& s) { d.blendFrom(s, op); });
 }
 
 void SxImageRgbaBytes::blendThroughMaskWithOpacity(const SxImageRgbaBytes* source, const SxImageAlphaByte* mask,
@@ -136,14 +158,7 @@ void SxImageRgbaBytes::blendThroughMask(const SxImageRgbaBytes* source, const Sx
 {
     if (source == nullptr || mask == nullptr)
         return;
-    const auto span = SxImageSpan::ofOptional(rect, width, height, std::min({width, source->width, widthOf(mask)}),
-                                              std::min({height, source->height, heightOf(mask)}));
-    forEachPixelPairThroughMask(data, width, source->data, source->width, mask, span,
-                                [&](SxRgbaPixel& d, const SxRgbaPixel& s, std::uint8_t m) {
-                                    const int weight = m * s.alpha / 255;
-                                    if (weight != 0)
-                                        overInDouble(d, weight, s);
-                                });
+    blendThroughMaskValues(*this, *source, *mask, rect, false);
 }
 
 void SxImageRgbaBytes::blendThroughInvertedMask(const SxImageRgbaBytes* source, const SxImageAlphaByte* mask,
@@ -151,14 +166,7 @@ void SxImageRgbaBytes::blendThroughInvertedMask(const SxImageRgbaBytes* source, 
 {
     if (source == nullptr || mask == nullptr)
         return;
-    const auto span = SxImageSpan::ofOptional(rect, width, height, std::min({width, source->width, widthOf(mask)}),
-                                              std::min({height, source->height, heightOf(mask)}));
-    forEachPixelPairThroughMask(data, width, source->data, source->width, mask, span,
-                                [&](SxRgbaPixel& d, const SxRgbaPixel& s, std::uint8_t m) {
-                                    const int weight = (255 - m) * s.alpha / 255;
-                                    if (weight > 0)
-                                        overInDouble(d, weight, s);
-                                });
+    blendThroughMaskValues(*this, *source, *mask, rect, true);
 }
 
 void SxImageRgbaBytes::fillColourThroughMask(SxRgbaPixel colour, const SxImageAlphaByte* mask,

@@ -8,6 +8,7 @@
 
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageLimits.h"
+#include "image/SxPixelBuffers.h"
 
 namespace
 {
@@ -32,16 +33,7 @@ void SxImageRgbaBytes::copyPixelsFrom(const SxImageRgbaBytes* source) noexcept
 {
     if (source == nullptr || source == this || data == nullptr || source->data == nullptr)
         return;
-    if (source->width == width && source->height == height)
-    {
-        std::memcpy(data, source->data, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-        return;
-    }
-    const int w = std::min(width, source->width);
-    const int h = std::min(height, source->height);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(data + index(0, y, width), source->data + index(0, y, source->width),
-                    static_cast<size_t>(w) * 4);
+    sxCopySharedArea(data, width, height, source->data, source->width, source->height);
 }
 
 void SxImageRgbaBytes::copyFromAlpha(const SxImageAlphaByte* alpha) noexcept
@@ -221,7 +213,7 @@ void SxImageRgbaBytes::fill(SxRgbaPixel value) noexcept
 
 void SxImageRgbaBytes::fillRect(SxFloatRect& rect, SxRgbaPixel value) noexcept
 {
-    rect.clipTo(SxFloatRect(0.0f, 0.0f, static_cast<float>(width - 1), static_cast<float>(height - 1)));
+    rect.clipTo(SxFloatRect::ofImage(width, height));
     if (data == nullptr || width <= 0 || height <= 0)
         return;
     const int x0 = sxTruncCoordinate(rect.left);
@@ -277,27 +269,8 @@ void SxImageRgbaBytes::unpremultiplyAlpha() noexcept
 
 SxFloatRect SxImageRgbaBytes::getAlphaBounds(std::uint8_t threshold) const noexcept
 {
-    int minX = width, minY = height, maxX = -1, maxY = -1;
-    if (data != nullptr)
-    {
-        for (int y = 0; y < height; ++y)
-        {
-            const SxRgbaPixel* row = data + index(0, y, width);
-            for (int x = 0; x < width; ++x)
-            {
-                if (row[x].alpha > threshold)
-                {
-                    minX = std::min(minX, x);
-                    maxX = std::max(maxX, x);
-                    minY = std::min(minY, y);
-                    maxY = y;
-                }
-            }
-        }
-    }
-    if (maxX < 0)
-        return {static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f};
-    return {static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX), static_cast<float>(maxY)};
+    return sxBoundsWhere(data, width, height,
+                         [threshold](const SxRgbaPixel& p) { return p.alpha > threshold; });
 }
 
 float SxImageRgbaBytes::getChannelDifferenceAngle(float x, float y) const noexcept

@@ -178,8 +178,7 @@ void SxImageRgbaBytes::drawNineSlice(std::vector<SxImageRgbaBytes*> pieces, floa
         const SxImageRgbaBytes* piece = pieces[i];
         if (piece == nullptr || piece->getWidth() <= 0 || piece->getHeight() <= 0)
             return;
-        const SxFloatRect source(0.0f, 0.0f, static_cast<float>(piece->getWidth() - 1),
-                                 static_cast<float>(piece->getHeight() - 1));
+        const SxFloatRect source = SxFloatRect::ofImage(piece->getWidth(), piece->getHeight());
         drawScaled(piece, source, SxFloatRect(whole(left), whole(top), whole(right), whole(bottom)), 1);
     };
 

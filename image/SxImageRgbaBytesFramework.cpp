@@ -35,12 +35,36 @@ bool isDrawableArgb(const juce::Image& image) noexcept
            image.getHeight() > 0;
 }
 
-// The inclusive pixel range [first, last] of a clipped float rectangle's edges
-// on an axis of the given size; empty when first > last.
-void pixelSpan(float low, float high, int size, int& first, int& last) noexcept
+// Inclusive pixel ranges of columns and rows; empty when first > last.
+struct PixelBlock
 {
-    first = std::max(0, static_cast<int>(low));
-    last = std::min(size - 1, static_cast<int>(high));
+    int x0, x1, y0, y1;
+};
+
+// Clips rect in place to a width x height image and gives the pixels of it
+// that also lie in the framework image: both images are read and written at
+// the same positions, so the smaller one bounds the block.
+PixelBlock clipToBoth(SxFloatRect& rect, int width, int height, const juce::Image& image) noexcept
+{
+    rect.clipTo(SxFloatRect::ofImage(width, height));
+    const int w = std::min(width, image.getWidth());
+    const int h = std::min(height, image.getHeight());
+    return {std::max(0, static_cast<int>(rect.left)), std::min(w - 1, static_cast<int>(rect.right)),
+            std::max(0, static_cast<int>(rect.top)), std::min(h - 1, static_cast<int>(rect.bottom))};
+}
+
+// Turns the four bytes of each pixel: the byte at offset first comes first,
+// the others follow in order, wrapping round.
+template <int first>
+void rotatePixelBytes(SxRgbaPixel* pixels, size_t count) noexcept
+{
+    auto* bytes = reinterpret_cast<std::uint8_t*>(pixels);
+    for (size_t i = 0; i < count && bytes != nullptr; ++i, bytes += 4)
+    {
+        const std::uint8_t old[4] = {bytes[0], bytes[1], bytes[2], bytes[3]};
+        for (int k = 0; k < 4; ++k)
+            bytes[k] = old[(k + first) % 4];
+    }
 }
 } // namespace
 
@@ -100,21 +124,16 @@ juce::Image SxImageRgbaBytes::toImageSharingPixels()
 
 void SxImageRgbaBytes::copyRectToImage(juce::Image& image, SxFloatRect& rect, bool notify) const
 {
-    rect.clipTo(SxFloatRect(0.0f, 0.0f, static_cast<float>(width - 1), static_cast<float>(height - 1)));
+    const PixelBlock block = clipToBoth(rect, width, height, image);
     if (data == nullptr || !isDrawableArgb(image))
         return;
 
-    // Both images are written at the same positions: keep to the smaller one.
-    int x0, x1, y0, y1;
-    pixelSpan(rect.left, rect.right, std::min(width, image.getWidth()), x0, x1);
-    pixelSpan(rect.top, rect.bottom, std::min(height, image.getHeight()), y0, y1);
-
     const juce::Image::BitmapData bitmap(image, 0, 0, image.getWidth(), image.getHeight(),
                                          juce::Image::BitmapData::readWrite);
-    for (int y = y0; y <= y1; ++y)
+    for (int y = block.y0; y <= block.y1; ++y)
     {
         const SxRgbaPixel* in = data + static_cast<std::ptrdiff_t>(y) * width;
-        for (int x = x0; x <= x1; ++x)
+        for (int x = block.x0; x <= block.x1; ++x)
         {
             std::uint8_t* out = bitmap.getPixelPointer(x, y);
             const SxRgbaPixel p = in[x];
@@ -148,47 +167,25 @@ void SxImageRgbaBytes::copyRectToImage(juce::Image& image, SxFloatRect& rect, bo
 
 void SxImageRgbaBytes::copyRectFromImage(const juce::Image& image, SxFloatRect& rect)
 {
-    rect.clipTo(SxFloatRect(0.0f, 0.0f, static_cast<float>(width - 1), static_cast<float>(height - 1)));
+    const PixelBlock block = clipToBoth(rect, width, height, image);
     if (data == nullptr || !isDrawableArgb(image))
         return;
 
-    int x0, x1, y0, y1;
-    pixelSpan(rect.left, rect.right, std::min(width, image.getWidth()), x0, x1);
-    pixelSpan(rect.top, rect.bottom, std::min(height, image.getHeight()), y0, y1);
-
     const juce::Image::BitmapData bitmap(image, juce::Image::BitmapData::readOnly);
-    for (int y = y0; y <= y1; ++y)
+    for (int y = block.y0; y <= block.y1; ++y)
     {
         SxRgbaPixel* out = data + static_cast<std::ptrdiff_t>(y) * width;
-        for (int x = x0; x <= x1; ++x)
+        for (int x = block.x0; x <= block.x1; ++x)
             out[x] = fromFrameworkArgb(bitmap.getPixelPointer(x, y));
     }
 }
 
 void SxImageRgbaBytes::convertToRgbaOrder() noexcept
 {
-    const auto count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    auto* bytes = reinterpret_cast<std::uint8_t*>(data);
-    for (size_t i = 0; i < count && bytes != nullptr; ++i, bytes += 4)
-    {
-        const std::uint8_t a = bytes[0];
-        bytes[0] = bytes[1];
-        bytes[1] = bytes[2];
-        bytes[2] = bytes[3];
-        bytes[3] = a;
-    }
+    rotatePixelBytes<1>(data, static_cast<size_t>(width) * static_cast<size_t>(height));
 }
 
 void SxImageRgbaBytes::convertToArgbOrder() noexcept
 {
-    const auto count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    auto* bytes = reinterpret_cast<std::uint8_t*>(data);
-    for (size_t i = 0; i < count && bytes != nullptr; ++i, bytes += 4)
-    {
-        const std::uint8_t a = bytes[3];
-        bytes[3] = bytes[2];
-        bytes[2] = bytes[1];
-        bytes[1] = bytes[0];
-        bytes[0] = a;
-    }
+    rotatePixelBytes<3>(data, static_cast<size_t>(width) * static_cast<size_t>(height));
 }

@@ -12,11 +12,6 @@
 
 namespace
 {
-SxFloatRect wholeRect(int w, int h) noexcept
-{
-    return SxFloatRect(0.0f, 0.0f, float(w - 1), float(h - 1));
-}
-
 bool isBilinearMode(int mode) noexcept
 {
     return mode == 1 || mode == 2 || mode == 5;
@@ -134,36 +129,24 @@ void SxImageRgbaBytes::resizeTo(int newWidth, int newHeight, int mode)
     if (mode == 4)
         mode = newWidth < width ? 3 : 1;
     if (mode != 50)
-        fresh.drawScaled(this, wholeRect(width, height), wholeRect(newWidth, newHeight), mode);
-    // Take the new buffer; the name and the swap-file flag stay.
-    freePixels();
-    data = fresh.data;
-    width = fresh.width;
-    height = fresh.height;
-    ownsData = true;
-    fresh.data = nullptr;
-    fresh.ownsData = false;
+        fresh.drawScaled(this, SxFloatRect::ofImage(width, height), SxFloatRect::ofImage(newWidth, newHeight),
+                         mode);
+    takePixelsOf(fresh);
 }
 
 void SxImageRgbaBytes::crop(const SxFloatRect& rect, int mode)
 {
-    SxFloatRect cover = wholeRect(width, height);
+    SxFloatRect cover = SxFloatRect::ofImage(width, height);
     fillRectKeepingAspect(cover, rect);
     SxImageRgbaBytes fresh(sxTruncCoordinate(rect.right - rect.left + 1.0f),
                            sxTruncCoordinate(rect.bottom - rect.top + 1.0f));
-    fresh.drawScaled(this, wholeRect(width, height), cover, mode);
-    freePixels();
-    data = fresh.data;
-    width = fresh.width;
-    height = fresh.height;
-    ownsData = true;
-    fresh.data = nullptr;
-    fresh.ownsData = false;
+    fresh.drawScaled(this, SxFloatRect::ofImage(width, height), cover, mode);
+    takePixelsOf(fresh);
 }
 
 void SxImageRgbaBytes::resizeToRectSize(const SxFloatRect& rect)
 {
-    SxFloatRect fit = wholeRect(width, height);
+    SxFloatRect fit = SxFloatRect::ofImage(width, height);
     fit.fitCentredInto(rect);
     int w = sxTruncCoordinate(fit.right - fit.left + 1.0f);
     int h = sxTruncCoordinate(fit.bottom - fit.top + 1.0f);
@@ -207,7 +190,7 @@ SxFloatRect& limitRectSize(SxFloatRect& out, SxFloatRect& a, const SxFloatRect& 
 
 void SxImageRgbaBytes::resizeToIntersection(const SxFloatRect& rect)
 {
-    SxFloatRect whole = wholeRect(width, height);
+    SxFloatRect whole = SxFloatRect::ofImage(width, height);
     SxFloatRect lim;
     limitRectSize(lim, whole, rect);
     const int w = sxTruncCoordinate(lim.right - lim.left + 1.0f);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image/SxImageLimits.h"
+#include "image/SxPixelBuffers.h"
 
 SxImageRgbaFloat::SxImageRgbaFloat(int w, int h)
 {
@@ -37,15 +38,7 @@ void SxImageRgbaFloat::copyPixelsFrom(const SxImageRgbaFloat* source) noexcept
 {
     if (source == nullptr || source == this || data == nullptr || source->data == nullptr)
         return;
-    if (source->width == width && source->height == height)
-    {
-        std::memcpy(data, source->data, static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(*data));
-        return;
-    }
-    const int w = std::min(width, source->width);
-    const int h = std::min(height, source->height);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(getRowPointer(y), source->getRowPointer(y), static_cast<size_t>(w) * sizeof(*data));
+    sxCopySharedArea(data, width, height, source->data, source->width, source->height);
 }
 
 SxRgbaFloatPixel SxImageRgbaFloat::getPixel(int x, int y) const noexcept

@@ -30,7 +30,7 @@ struct SxImageSpan
     static SxImageSpan ofOptional(const SxFloatRect* r, int namedWidth, int namedHeight, int width,
                                   int height) noexcept
     {
-        const SxFloatRect whole(0.0f, 0.0f, float(namedWidth - 1), float(namedHeight - 1));
+        const SxFloatRect whole = SxFloatRect::ofImage(namedWidth, namedHeight);
         return of(r != nullptr ? *r : whole, width, height);
     }
 
@@ -39,7 +39,7 @@ struct SxImageSpan
     static SxImageSpan ofClipped(const SxFloatRect* r, int namedWidth, int namedHeight, int width,
                                  int height) noexcept
     {
-        const SxFloatRect whole(0.0f, 0.0f, float(namedWidth - 1), float(namedHeight - 1));
+        const SxFloatRect whole = SxFloatRect::ofImage(namedWidth, namedHeight);
         if (r == nullptr || namedWidth <= 0 || namedHeight <= 0)
             return of(whole, width, height);
         SxFloatRect clipped = *r;

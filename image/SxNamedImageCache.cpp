@@ -160,12 +160,10 @@ juce::Image loadImageFileByContent(const juce::File& file)
         juce::MemoryInputStream in(bytes, false);
         return RAWJuceImageFormat().decodeImage(in);
     }
-    SxImageRgbaBytes* decoded = decodeImage(bytes.getData(), bytes.getSize());
+    const SxHeld<SxImageRgbaBytes> decoded(decodeImage(bytes.getData(), bytes.getSize()));
     if (decoded == nullptr)
         return {};
-    juce::Image image = decoded->toImage();
-    decoded->release();
-    return image;
+    return decoded->toImage(); // keeps the image alive
 }
 } // namespace
 

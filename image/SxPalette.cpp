@@ -79,9 +79,8 @@ std::unique_ptr<SxImageRgbaBytes> workingCopy(const SxImageRgbaBytes& source, in
     if (source.getWidth() >= 500 || source.getHeight() >= 500)
     {
         std::unique_ptr<SxImageRgbaBytes> copy(new SxImageRgbaBytes(250, 250));
-        const SxFloatRect from(0.0f, 0.0f, (float) (source.getWidth() - 1), (float) (source.getHeight() - 1));
-        const SxFloatRect to(0.0f, 0.0f, 249.0f, 249.0f);
-        copy->drawScaled(&source, from, to, interpolation);
+        copy->drawScaled(&source, SxFloatRect::ofImage(source.getWidth(), source.getHeight()),
+                         SxFloatRect::ofImage(250, 250), interpolation);
         return copy;
     }
     return std::unique_ptr<SxImageRgbaBytes>(source.clone());

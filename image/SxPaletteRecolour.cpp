@@ -23,8 +23,9 @@ inline int circularDistance(int hue, int entry) noexcept
     return static_cast<int>(std::min({std::llabs(d), std::llabs(d - 360), std::llabs(d + 360)}));
 }
 
-// Every pixel of the view replaced by its nearest palette entry.
-void replaceRows(SxImageRgbaBytes& image, const SxPalette& palette) noexcept
+// Calls change(pixel) on every pixel of the image, row by row.
+template <typename Change>
+void changeEveryPixel(SxImageRgbaBytes& image, Change change)
 {
     const int w = image.getWidth();
     const int h = image.getHeight();
@@ -32,8 +33,16 @@ void replaceRows(SxImageRgbaBytes& image, const SxPalette& palette) noexcept
     {
         auto* row = reinterpret_cast<SxRgbaPixel*>(image.getRowPointer(y));
         for (int x = 0; x < w; ++x)
-            row[x] = palette[static_cast<size_t>(findNearestPaletteIndex(palette, row[x]))];
+            change(row[x]);
     }
+}
+
+// Every pixel of the view replaced by its nearest palette entry.
+void replaceRows(SxImageRgbaBytes& image, const SxPalette& palette) noexcept
+{
+    changeEveryPixel(image, [&palette](SxRgbaPixel& p) {
+        p = palette[static_cast<size_t>(findNearestPaletteIndex(palette, p))];
+    });
 }
 } // namespace
 
@@ -76,22 +85,15 @@ void snapImageHuesToList(const SxHueList& hues, SxImageRgbaBytes& image) noexcep
 {
     if (hues.empty())
         return;
-    const int w = image.getWidth();
-    const int h = image.getHeight();
-    for (int y = 0; y < h; ++y)
-    {
-        auto* row = reinterpret_cast<SxRgbaPixel*>(image.getRowPointer(y));
-        for (int x = 0; x < w; ++x)
-        {
-            int a = row[x].red, b = row[x].green, c = row[x].blue;
-            rgbToHsvInPlace(a, b, c);
-            a = findNearestHue(hues, a);
-            hsvToRgbInPlace(a, b, c);
-            row[x].red = sxClampByte(a);
-            row[x].green = sxClampByte(b);
-            row[x].blue = sxClampByte(c);
-        }
-    }
+    changeEveryPixel(image, [&hues](SxRgbaPixel& p) {
+        int a = p.red, b = p.green, c = p.blue;
+        rgbToHsvInPlace(a, b, c);
+        a = findNearestHue(hues, a);
+        hsvToRgbInPlace(a, b, c);
+        p.red = sxClampByte(a);
+        p.green = sxClampByte(b);
+        p.blue = sxClampByte(c);
+    });
 }
 
 void snapImageHuesToPalette(const SxPalette& palette, SxImageRgbaBytes& image)
@@ -226,20 +228,13 @@ void mapToPalettePath(SxImageRgbaBytes& image, const SxPalette& palette) noexcep
 {
     if (palette.size() < 2)
         return;
-    const int w = image.getWidth();
-    const int h = image.getHeight();
-    for (int y = 0; y < h; ++y)
-    {
-        auto* row = reinterpret_cast<SxRgbaPixel*>(image.getRowPointer(y));
-        for (int x = 0; x < w; ++x)
-        {
-            SxRgbaPixel c = row[x];
-            projectOntoPalettePath(palette, c);
-            row[x].red = c.red;
-            row[x].green = c.green;
-            row[x].blue = c.blue;
-        }
-    }
+    changeEveryPixel(image, [&palette](SxRgbaPixel& p) {
+        SxRgbaPixel c = p;
+        projectOntoPalettePath(palette, c);
+        p.red = c.red;
+        p.green = c.green;
+        p.blue = c.blue;
+    });
 }
 
 int findPaletteColorIndex(const SxPalette& palette, SxRgbaPixel colour) noexcept

@@ -13,11 +13,6 @@ namespace
 {
 constexpr int fileBufferBytes = 16384;
 
-juce::File swapFileFor(const juce::String& imageName)
-{
-    return sxRawImageFile(imageName + ".tmp");
-}
-
 // Writes the raw form to a new file beside target and moves it over target
 // only when every byte was written, so a failed write never costs the file
 // that was there.
@@ -102,9 +97,26 @@ juce::File sxRawImageFile(const juce::String& fileName)
     return SxAppServices::getUserDataFolder().getChildFile(fileName);
 }
 
+juce::File sxSwapImageFile(const juce::String& imageName)
+{
+    return sxRawImageFile(imageName + ".tmp");
+}
+
 void deleteRawImageFile(const juce::String& fileName)
 {
     sxRawImageFile(fileName).deleteFile();
+}
+
+bool SxImageRgbaBytes::readRawFilePixels(const juce::File& file, SxReadStatus* status)
+{
+    auto contents = readRawFile(file);
+    sxSetReadStatus(status, contents.status);
+    if (contents.pixels == nullptr)
+        return false;
+    data = contents.pixels.release();
+    width = contents.width;
+    height = contents.height;
+    return true;
 }
 
 bool SxImageRgbaBytes::saveRawFile(const juce::String& fileName) const
@@ -123,14 +135,8 @@ bool SxImageRgbaBytes::loadRawFile(const juce::String& fileName, bool deleteAfte
     ownsData = true;
 
     const auto file = sxRawImageFile(fileName);
-    auto contents = readRawFile(file);
-    sxSetReadStatus(status, contents.status);
-    if (contents.pixels == nullptr)
+    if (!readRawFilePixels(file, status))
         return false;
-
-    data = contents.pixels.release();
-    width = contents.width;
-    height = contents.height;
     if (deleteAfter)
         file.deleteFile();
     return true;
@@ -148,7 +154,7 @@ bool SxImageRgbaBytes::swapOut(bool force, bool freeAfter)
         return false;
     }
 
-    const auto file = swapFileFor(name);
+    const auto file = sxSwapImageFile(name);
     onDisk = writeRawFile(file, width, height, data);
     if (!onDisk)
     {
@@ -172,14 +178,9 @@ bool SxImageRgbaBytes::swapIn(bool deleteAfter)
         return false;
 
     ownsData = true;
-    const auto file = swapFileFor(name);
-    auto contents = readRawFile(file);
-    if (contents.pixels == nullptr)
+    const auto file = sxSwapImageFile(name);
+    if (!readRawFilePixels(file, nullptr))
         return false;
-
-    data = contents.pixels.release();
-    width = contents.width;
-    height = contents.height;
     if (deleteAfter)
     {
         file.deleteFile();

@@ -12,5 +12,8 @@
 // The file of that name in the per-user data folder.
 juce::File sxRawImageFile(const juce::String& fileName);
 
+// The swap file of the image of that name.
+juce::File sxSwapImageFile(const juce::String& imageName);
+
 // Deletes the raw file of that name; a missing file is no error.
 void deleteRawImageFile(const juce::String& fileName);

@@ -90,6 +90,15 @@ bool entryMatches(const juce::String& request, const juce::String& stored)
 {
     return request == stored || request == SxResourcePack::shortEntryName(stored);
 }
+
+// The image cached under key, made on first use of the cache and loaded on a miss.
+template <typename Cache, typename Load>
+auto cachedImage(std::unique_ptr<Cache>& cache, const juce::String& key, Load&& load)
+{
+    if (cache == nullptr)
+        cache = std::make_unique<Cache>();
+    return cache->getOrLoad(key, load);
+}
 } // namespace
 
 SxResourcePack::SxResourcePack(const juce::File& packFile) : file(packFile)
@@ -285,12 +294,10 @@ SxImageRgbaBytes* SxResourcePack::loadRgba(const juce::String& group, const juce
 
 juce::Image SxResourcePack::loadImage(const juce::String& group, const juce::String& entry)
 {
-    SxImageRgbaBytes* image = loadRgba(group, entry);
+    const SxHeld<SxImageRgbaBytes> image(loadRgba(group, entry));
     if (image == nullptr)
         return {};
-    juce::Image result = image->toImage(); // keeps the image alive
-    image->release();
-    return result;
+    return image->toImage(); // keeps the image alive
 }
 
 SxImageAlphaByte* SxResourcePack::loadAlpha(const juce::String& group, const juce::String& entry)
@@ -304,29 +311,13 @@ SxImageAlphaByte* SxResourcePack::loadAlpha(const juce::String& group, const juc
 SxImageRgbaBytes* SxResourcePack::getCachedRgba(const juce::String& group, const juce::String& entry)
 {
     const juce::ScopedLock guard(cacheLock);
-    if (colourCache == nullptr)
-        colourCache = std::make_unique<SxColorImageCache>();
-    const juce::String key = group + entry;
-    if (SxImageRgbaBytes* cached = colourCache->getImage(key))
-        return cached;
-    SxImageRgbaBytes* image = loadRgba(group, entry);
-    if (image != nullptr)
-        colourCache->addImage(image, key);
-    return image;
+    return cachedImage(colourCache, group + entry, [&] { return loadRgba(group, entry); });
 }
 
 SxImageAlphaByte* SxResourcePack::getCachedAlpha(const juce::String& group, const juce::String& entry)
 {
     const juce::ScopedLock guard(cacheLock);
-    if (greyCache == nullptr)
-        greyCache = std::make_unique<SxGrayImageCache>();
-    const juce::String key = group + entry;
-    if (SxImageAlphaByte* cached = greyCache->getImage(key))
-        return cached;
-    SxImageAlphaByte* image = loadAlpha(group, entry);
-    if (image != nullptr)
-        greyCache->addImage(image, key);
-    return image;
+    return cachedImage(greyCache, group + entry, [&] { return loadAlpha(group, entry); });
 }
 
 juce::String SxResourcePack::getOption(const juce::String& group, const juce::String& option)

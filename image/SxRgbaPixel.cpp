@@ -1,27 +1,15 @@
 #include "image/SxRgbaPixel.h"
 
 #include "foundation/SxGeometry.h"
-
-namespace
-{
-// Truncates toward zero and clamps to a byte; NaN gives 0.
-inline std::uint8_t toClampedByte(float v) noexcept
-{
-    if (!(v > 0.0f))
-        return 0;
-    if (v >= 255.0f)
-        return 255;
-    return static_cast<std::uint8_t>(static_cast<int>(v));
-}
-} // namespace
+#include "image/SxPixelMath.h"
 
 void SxRgbaPixel::mixWith(SxRgbaPixel target, float amount) noexcept
 {
     const float keep = 1.0f - amount;
-    red = toClampedByte(target.red * amount + red * keep);
-    green = toClampedByte(target.green * amount + green * keep);
-    blue = toClampedByte(target.blue * amount + blue * keep);
-    alpha = toClampedByte(alpha * keep + target.alpha * amount);
+    red = sxTruncByte(target.red * amount + red * keep);
+    green = sxTruncByte(target.green * amount + green * keep);
+    blue = sxTruncByte(target.blue * amount + blue * keep);
+    alpha = sxTruncByte(alpha * keep + target.alpha * amount);
 }
 
 void SxRgbaPixel::blendFrom(SxRgbaPixel source, std::uint8_t opacity) noexcept
@@ -37,9 +25,9 @@ void SxRgbaPixel::blendFrom(SxRgbaPixel source, std::uint8_t opacity) noexcept
     const int d = divideBy255((255 - c) * alpha);
     const int total = c + d;
     const auto f = static_cast<float>(1.0 / total);
-    red = toClampedByte(static_cast<float>(source.red * c + red * d) * f);
-    green = toClampedByte(static_cast<float>(source.green * c + green * d) * f);
-    blue = toClampedByte(static_cast<float>(source.blue * c + blue * d) * f);
+    red = sxTruncByte(static_cast<float>(source.red * c + red * d) * f);
+    green = sxTruncByte(static_cast<float>(source.green * c + green * d) * f);
+    blue = sxTruncByte(static_cast<float>(source.blue * c + blue * d) * f);
     alpha = static_cast<std::uint8_t>(total);
 }
 

@@ -161,7 +161,7 @@ void SxShading::shadeHeightPlane(SxImageAlphaByte& out, const SxFloatPlane* heig
     const int width = out.getWidth(), height = out.getHeight();
     if (width <= 0 || height <= 0 || out.getData() == nullptr)
         return;
-    rect.clipTo(SxFloatRect(0.0f, 0.0f, float(width - 1), float(height - 1)));
+    rect.clipTo(SxFloatRect::ofImage(width, height));
     // A plane of another size is read only where it has values.
     const bool usable = heights != nullptr && heights->data != nullptr;
     auto h = [&](int x, int y) -> float {

@@ -222,7 +222,7 @@ void SxImageRgbaBytes::colorizeByLuminance(SxRgbaPixel colour, float amount, con
 {
     if (data == nullptr || width <= 0 || height <= 0)
         return;
-    const SxFloatRect box(0.0f, 0.0f, static_cast<float>(width - 1), static_cast<float>(height - 1));
+    const SxFloatRect box = SxFloatRect::ofImage(width, height);
     SxFloatRect area = box;
     if (rect != nullptr)
     {

@@ -65,6 +65,27 @@ void combineRows(std::uint8_t* blurred, const std::uint8_t* sharp, size_t bytes,
         blurred[i] = sharpen(sharp[i], blurred[i], amount);
 }
 
+// source + (source - blurred) x amount, in float, clamped to a byte.
+inline std::uint8_t sharpenedByte(int source, int blurred, float amount) noexcept
+{
+    return (std::uint8_t) std::clamp((int) ((float) (source - blurred) * amount + (float) source), 0, 255);
+}
+
+// Sharpens the area two alpha images share: blurred holds the blur of source
+// and takes the sharpened values.
+void sharpenAgainstBlur(const SxImageAlphaByte& source, SxImageAlphaByte& blurred, float amount)
+{
+    const int w = std::min(source.getWidth(), blurred.getWidth());
+    const int h = std::min(source.getHeight(), blurred.getHeight());
+    for (int y = 0; y < h; ++y)
+    {
+        const std::uint8_t* s = source.getRowPointer(y);
+        std::uint8_t* d = blurred.getRowPointer(y);
+        for (int x = 0; x < w; ++x)
+            d[x] = sharpenedByte(s[x], d[x], amount);
+    }
+}
+
 // Holds a copy of the source when it is the destination.
 template <typename Image>
 struct SourceCopy
@@ -255,13 +276,9 @@ void unsharpMaskFractional(SxImageRgbaBytes* destination, const SxImageRgbaBytes
         {
             const SxRgbaPixel v = source->getData()[x + (std::ptrdiff_t) y * source->getWidth()];
             SxRgbaPixel& b = destination->getData()[x + (std::ptrdiff_t) y * destination->getWidth()];
-            auto rule = [amount](int sv, int bv) {
-                const float r = (float) (sv - bv) * amount + (float) sv;
-                return (std::uint8_t) std::clamp((int) r, 0, 255);
-            };
-            b.red = rule(v.red, b.red);
-            b.green = rule(v.green, b.green);
-            b.blue = rule(v.blue, b.blue);
+            b.red = sharpenedByte(v.red, b.red, amount);
+            b.green = sharpenedByte(v.green, b.green, amount);
+            b.blue = sharpenedByte(v.blue, b.blue, amount);
             b.alpha = v.alpha;
         }
 }
@@ -273,15 +290,7 @@ void unsharpMaskAlpha(SxImageAlphaByte* destination, const SxImageAlphaByte* sou
     const SourceCopy<SxImageAlphaByte> held(sourceImage, destination);
     const SxImageAlphaByte* source = held.source;
     boxBlurAlpha(source, destination, radius * 1.75f, nullptr);
-    const int w = std::min(source->getWidth(), destination->getWidth());
-    const int h = std::min(source->getHeight(), destination->getHeight());
-    for (int y = 0; y < h; ++y)
-    {
-        const std::uint8_t* s = source->getRowPointer(y);
-        std::uint8_t* d = destination->getRowPointer(y);
-        for (int x = 0; x < w; ++x)
-            d[x] = (std::uint8_t) std::clamp((int) ((float) s[x] + (float) (s[x] - d[x]) * amount), 0, 255);
-    }
+    sharpenAgainstBlur(*source, *destination, amount);
 }
 
 void SxImageAlphaByte::unsharpMaskFractional(const SxImageAlphaByte* sourceImage, float amount, float radius)
@@ -294,14 +303,5 @@ void SxImageAlphaByte::unsharpMaskFractional(const SxImageAlphaByte* sourceImage
     boxBlurAlpha(&wider, &wider, whole, nullptr);
     boxBlurAlpha(source, this, radius, nullptr);
     mixWith(wider, 1.0f - (whole - radius));
-
-    const int w = std::min(source->getWidth(), width);
-    const int h = std::min(source->getHeight(), height);
-    for (int y = 0; y < h; ++y)
-    {
-        const std::uint8_t* s = source->getRowPointer(y);
-        std::uint8_t* d = getRowPointer(y);
-        for (int x = 0; x < w; ++x)
-            d[x] = (std::uint8_t) std::clamp((int) ((float) (s[x] - d[x]) * amount + (float) s[x]), 0, 255);
-    }
+    sharpenAgainstBlur(*source, *this, amount);
 }
