@@ -10,6 +10,7 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxUShortPlane.h"
+#include "tests/support/ImageComparison.h"
 
 namespace
 {
@@ -37,10 +38,6 @@ int windowMean(const SxImageAlphaByte& m, int x, int y, int r)
     return int(float(sum) / float(count));
 }
 
-std::vector<int> valuesOf(const SxImageAlphaByte& m)
-{
-    return std::vector<int>(m.getData(), m.getData() + m.getWidth() * m.getHeight());
-}
 } // namespace
 
 TEST(SxBoxBlur, AlphaBlurMatchesTheWindowMeans)

@@ -6,6 +6,7 @@
 #include "image/SxColourSpaces.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxImageRgbaFloat.h"
+#include "tests/support/ImageComparison.h"
 
 namespace
 {
@@ -228,14 +229,8 @@ TEST(SxColourSpaces, LabImages)
     // to one step of L*, a* and b* each.
     for (int i = 0; i < 6; ++i)
     {
-        const SxRgbaPixel want = colours[i];
-        for (auto [got, tolerance] : {std::pair{back.getData()[i], 1}, {backFromBytes.getData()[i], 12}})
-        {
-            EXPECT_EQ(got.alpha, want.alpha) << i;
-            EXPECT_NEAR(got.red, want.red, tolerance) << i;
-            EXPECT_NEAR(got.green, want.green, tolerance) << i;
-            EXPECT_NEAR(got.blue, want.blue, tolerance) << i;
-        }
+        EXPECT_TRUE(nearColour(back.getData()[i], colours[i], 1)) << i;
+        EXPECT_TRUE(nearColour(backFromBytes.getData()[i], colours[i], 12)) << i;
     }
 
     // Out-of-gamut colours clamp instead of wrapping: a strongly red L*a*b*

@@ -15,18 +15,11 @@ class WorkingImageCallback : public LayerCallback
 {
 public:
     WorkingImageCallback(int width, int height) : working(new SxImageRgbaBytes(width, height)) {}
-    ~WorkingImageCallback() override { working->release(); }
 
-    void resize(int width, int height)
-    {
-        working->release();
-        working = new SxImageRgbaBytes(width, height);
-    }
-
-    SxImageRgbaBytes* getWorkingImage() override { return working; }
+    SxImageRgbaBytes* getWorkingImage() override { return working.get(); }
     void layerChanged() override { ++changes; }
 
-    SxImageRgbaBytes* working;
+    SxHeld<SxImageRgbaBytes> working;
     int changes = 0;
 };
 
