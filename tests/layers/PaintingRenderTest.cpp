@@ -90,6 +90,14 @@ struct PaintingStack
         return layer;
     }
 
+    // Chooses the painted edge's style and picture; the edge mask is built anew.
+    void useEdge(int styleMode, const juce::String& edgeName)
+    {
+        canvas->paintedEdgeStyleMode = styleMode;
+        canvas->edgeImageName = edgeName;
+        canvas->dropEdgeMask();
+    }
+
     // The finished painting, rendered with the shared stroke generator seeded.
     SxImageRgbaBytes* render(const SxFloatRect* rect = nullptr)
     {
@@ -306,9 +314,7 @@ TEST_F(PaintingTest, TheEdgeMaskOfEachStyle)
     {
         PaintingStack stack;
         stack.fixture.managerCallback.scale = 2.0f;
-        stack.canvas->paintedEdgeStyleMode = CanvasEffectV2::styleSquare;
-        stack.canvas->edgeImageName = "aNone";
-        stack.canvas->dropEdgeMask();
+        stack.useEdge(CanvasEffectV2::styleSquare, "aNone");
         stack.render();
         const SxImageAlphaByte* mask = stack.canvas->getEdgeMask();
         ASSERT_NE(mask, nullptr);
@@ -318,9 +324,7 @@ TEST_F(PaintingTest, TheEdgeMaskOfEachStyle)
     // An empty name builds no edge: the painting covers the whole canvas.
     {
         PaintingStack stack;
-        stack.canvas->paintedEdgeStyleMode = CanvasEffectV2::styleSquare;
-        stack.canvas->edgeImageName = "";
-        stack.canvas->dropEdgeMask();
+        stack.useEdge(CanvasEffectV2::styleSquare, "");
         SxImageRgbaBytes* top = stack.render();
         EXPECT_EQ(stack.canvas->getEdgeMask(), nullptr);
         EXPECT_EQ(stack.canvas->getPaintedEdgeMask(), nullptr);
@@ -331,9 +335,7 @@ TEST_F(PaintingTest, TheEdgeMaskOfEachStyle)
     // "aNone" is an edge like any other in full renders, and none in previews.
     {
         PaintingStack stack;
-        stack.canvas->paintedEdgeStyleMode = CanvasEffectV2::styleArtisticEdge;
-        stack.canvas->edgeImageName = "aNone";
-        stack.canvas->dropEdgeMask();
+        stack.useEdge(CanvasEffectV2::styleArtisticEdge, "aNone");
         stack.render();
         ASSERT_NE(stack.canvas->getEdgeMask(), nullptr);
         EXPECT_EQ(stack.canvas->getEdgeMask()->getBoundsAbove(254).left, 0.0f);
@@ -378,9 +380,7 @@ TEST_F(PaintingTest, TheBrushedEdgeKeepsTheInsideOfThePaintingWhole)
     // The dabs change the outline only: gaps between them, or thin parts of
     // them, must not open the canvas inside the picture.
     PaintingStack stack(320, 240);
-    stack.canvas->paintedEdgeStyleMode = CanvasEffectV2::styleSquare;
-    stack.canvas->edgeImageName = "aNone";
-    stack.canvas->dropEdgeMask();
+    stack.useEdge(CanvasEffectV2::styleSquare, "aNone");
     stack.render();
     const SxImageAlphaByte* mask = stack.canvas->getPaintedEdgeMask();
     ASSERT_NE(mask, nullptr);
@@ -433,9 +433,7 @@ TEST_F(PaintingTest, ALiveStrokeShowsCombinedWithTheCommittedMask)
 TEST_F(PaintingTest, APlacementDragShowsTheEdgeAtHalfSize)
 {
     PaintingStack stack;
-    stack.canvas->paintedEdgeStyleMode = CanvasEffectV2::styleSquare;
-    stack.canvas->edgeImageName = "aNone";
-    stack.canvas->dropEdgeMask();
+    stack.useEdge(CanvasEffectV2::styleSquare, "aNone");
     stack.render();
     StubTool tool;
     stack.canvas->placementTool = &tool;
