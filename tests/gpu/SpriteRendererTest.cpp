@@ -238,7 +238,10 @@ TEST_F(SpriteRendererTest, PerSpriteRenderRangesKeepsAndErases)
     EXPECT_FALSE(unkept.renderSprites(&target, &set.list, 10, 2, true, nullptr, false, true, 0.0f, 1.0f, false));
 }
 
-TEST_F(SpriteRendererTest, LitReliefAndSpillUniforms)
+// The relief height the lit renderer gives its shader: 25 at scale and
+// strength 1; a light of no strength is held to a floor instead of dividing
+// by zero.
+TEST(SpriteRendererLitRelief, NormalizedHeightOfTheWorkedExamples)
 {
     EXPECT_FLOAT_EQ(SpriteRendererVBOTextured_Spill::normalizedHeightFor(1.0f, 1.0f), 25.0f);
     EXPECT_FLOAT_EQ(SpriteRendererVBOTextured_Spill::normalizedHeightFor(1.0f, 0.0f), 10000.0f);

@@ -132,8 +132,9 @@ TEST(SxBlendOperations, AlphaLightenStaysInRange)
     d.fill(30);
     q.fill(128);
     d.blendLighten(&p, &q, 1.0f);
-    // c = max(100, 128) = 128, w = trunc(128 / 255 x 256) = 128.
-    EXPECT_EQ(d.getValue(1, 0), ((256 - 128) * 30 + 128 * 128 + 127) >> 8);
+    // c = max(100, 128) = 128 and its weight w = trunc(128 / 255 x 256) = 128:
+    // half of 30 and half of 128, rounded, is 79.
+    EXPECT_EQ(d.getValue(1, 0), 79);
 }
 
 TEST(SxBlendOperations, DesaturateWeightedAndChannelMix)

@@ -181,7 +181,7 @@ TEST(SxImagePayload, MissingDataAndZeroSizes)
     EXPECT_EQ(noneBack->getWidth(), 0);
 }
 
-// Damaged payload texts: the Part's partial result where one exists, else a
+// Damaged payload texts: a partial result where the data allows one, else a
 // clear failure; never a crash, and nothing allocated from a size the data
 // cannot back.
 TEST(SxImagePayload, MalformedPayloadsGivePartialResultsOrFailures)

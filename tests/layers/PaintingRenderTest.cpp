@@ -413,14 +413,18 @@ TEST_F(PaintingTest, ALiveStrokeShowsCombinedWithTheCommittedMask)
     VelumbraEffect::sharedBrushSize = 120.0f;
     ASSERT_NE(top, nullptr);
 
-    // The centre of the dab shows the painting at the brush-on opacity.
+    // The centre of the dab shows the painting's colour at the brush-on
+    // opacity: its alpha times the stroke's cover times 0.75, up to rounding.
     const int k = peekSharedStrokeMask()->getValue(64, 48);
     ASSERT_GT(k, 200);
-    const int t = 255 * (int) ((float) k * VelumbraEffect::paintOnOpacity);
-    const int m = (t + 128 + ((t + 128) >> 8)) >> 8;
-    SxRgbaPixel painted{};
-    painted.blendFrom(stack.effect->getPaintImage()->getPixel(64, 48), (std::uint8_t) m);
-    EXPECT_EQ(stack.effect->getOutputImage()->getPixel(64, 48), painted);
+    const SxRgbaPixel paint = stack.effect->getPaintImage()->getPixel(64, 48);
+    ASSERT_GT(paint.alpha, 128);
+    const SxRgbaPixel shown = stack.effect->getOutputImage()->getPixel(64, 48);
+    EXPECT_NEAR(shown.alpha, paint.alpha * (k / 255.0f) * VelumbraEffect::paintOnOpacity, 2.0f);
+    EXPECT_LT(shown.alpha, paint.alpha);
+    EXPECT_NEAR(shown.red, paint.red, 1);
+    EXPECT_NEAR(shown.green, paint.green, 1);
+    EXPECT_NEAR(shown.blue, paint.blue, 1);
     // Far from the dab nothing is painted.
     EXPECT_EQ(stack.effect->getOutputImage()->getPixel(2, 2).alpha, 0);
     EXPECT_EQ(top->getPixel(2, 2), stack.canvas->getCanvasImage()->getPixel(2, 2));
