@@ -11,20 +11,11 @@
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPhotoLoading.h"
 #include "image/SxResourcePack.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace
 {
 using ImagePtr = std::unique_ptr<SxImageRgbaBytes>;
-
-struct ScratchFolder
-{
-    juce::File folder =
-        juce::File::getSpecialLocation(juce::File::tempDirectory)
-            .getChildFile("paint-command-" + juce::String::toHexString(juce::Random().nextInt64()));
-    ScratchFolder() { folder.createDirectory(); }
-    ~ScratchFolder() { folder.deleteRecursively(); }
-    juce::File file(const juce::String& name) const { return folder.getChildFile(name); }
-};
 
 // A small sample photo saved as PNG.
 juce::File writePhoto(const ScratchFolder& scratch, int width, int height)

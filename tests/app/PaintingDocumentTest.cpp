@@ -10,6 +10,7 @@
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace
 {
@@ -78,17 +79,6 @@ RecordingEffect* topEffect(PaintingDocument& document)
     LayerManager& manager = document.getLayerManager();
     return dynamic_cast<RecordingEffect*>(manager.getLayer(manager.getNumLayers() - 1));
 }
-
-struct ScratchFile
-{
-    juce::File file;
-    explicit ScratchFile(const juce::String& name)
-        : file(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                   .getChildFile(juce::String::toHexString(juce::Random().nextInt64()) + name))
-    {
-    }
-    ~ScratchFile() { file.deleteFile(); }
-};
 } // namespace
 
 TEST(PaintingDocument, WorkingSizeFitsThePhotoIntoTheInclusiveBound)
@@ -122,12 +112,13 @@ TEST(PaintingDocument, WorkingSizeFitsThePhotoIntoTheInclusiveBound)
 
 TEST(PaintingDocument, OpeningAPhotoBuildsTheWorkingImageAndTheDefaultStack)
 {
-    ScratchFile tiff(".tif");
+    const ScratchFolder scratch;
+    const juce::File tiff = scratch.file("photo.tif");
     const ImagePtr photo(makeGradient(40, 30));
-    ASSERT_EQ(savePhotoFile(*photo, tiff.file, {300.0, 200.0}), SxPhotoSaveResult::saved);
+    ASSERT_EQ(savePhotoFile(*photo, tiff, {300.0, 200.0}), SxPhotoSaveResult::saved);
 
     TestDocument document;
-    ASSERT_TRUE(document.openImage(tiff.file));
+    ASSERT_TRUE(document.openImage(tiff));
     EXPECT_DOUBLE_EQ(document.getResolution().x, 300.0);
     EXPECT_DOUBLE_EQ(document.getResolution().y, 200.0);
     ASSERT_NE(document.getSourceImage(), nullptr);
@@ -167,16 +158,17 @@ TEST(PaintingDocument, OpeningAPhotoBuildsTheWorkingImageAndTheDefaultStack)
 
 TEST(PaintingDocument, AnUnreadablePhotoLeavesAnEmptyDocument)
 {
-    ScratchFile notAPhoto(".png");
-    ASSERT_TRUE(notAPhoto.file.replaceWithText("not a picture"));
-    ScratchFile png(".png");
+    const ScratchFolder scratch;
+    const juce::File notAPhoto = scratch.file("not-a-photo.png");
+    ASSERT_TRUE(notAPhoto.replaceWithText("not a picture"));
+    const juce::File png = scratch.file("photo.png");
     const ImagePtr photo(makeGradient(20, 10));
-    ASSERT_EQ(savePhotoFile(*photo, png.file, {}), SxPhotoSaveResult::saved);
+    ASSERT_EQ(savePhotoFile(*photo, png, {}), SxPhotoSaveResult::saved);
 
     TestDocument document;
-    ASSERT_TRUE(document.openImage(png.file));
+    ASSERT_TRUE(document.openImage(png));
     EXPECT_DOUBLE_EQ(document.getResolution().x, 72.0);
-    EXPECT_FALSE(document.openImage(notAPhoto.file));
+    EXPECT_FALSE(document.openImage(notAPhoto));
     EXPECT_EQ(document.getSourceImage(), nullptr);
     EXPECT_EQ(document.getWorkingImage(), nullptr);
     EXPECT_EQ(document.getLayerManager().getNumLayers(), 0);

@@ -16,6 +16,7 @@
 #include "app/SxPhotoSaving.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPhotoLoading.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace
 {
@@ -34,22 +35,6 @@ ImagePtr makePainting()
         }
     return image;
 }
-
-juce::File scratchFolder()
-{
-    juce::File folder =
-        juce::File::getSpecialLocation(juce::File::tempDirectory)
-            .getChildFile("photo-saving-" + juce::String::toHexString(juce::Random().nextInt64()));
-    folder.createDirectory();
-    return folder;
-}
-
-struct ScratchFolder
-{
-    juce::File folder = scratchFolder();
-    ~ScratchFolder() { folder.deleteRecursively(); }
-    juce::File file(const juce::String& name) const { return folder.getChildFile(name); }
-};
 
 struct PngHeaderFacts
 {

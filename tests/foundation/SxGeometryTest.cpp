@@ -5,17 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include "foundation/SxGeometry.h"
-
-namespace
-{
-void expectRect(const SxFloatRect& r, float l, float t, float rt, float b)
-{
-    EXPECT_FLOAT_EQ(r.left, l);
-    EXPECT_FLOAT_EQ(r.top, t);
-    EXPECT_FLOAT_EQ(r.right, rt);
-    EXPECT_FLOAT_EQ(r.bottom, b);
-}
-} // namespace
+#include "tests/support/GeometryExpectations.h"
 
 TEST(SxStrokePoint, RescaleFollowsItsMode)
 {

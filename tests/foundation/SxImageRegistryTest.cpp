@@ -5,6 +5,7 @@
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPngEncoder.h"
 #include "tests/foundation/SxResourceFixtures.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace
 {
@@ -33,7 +34,7 @@ juce::File writePngFile(const char* name, SxRgbaPixel colour)
     image.fill(colour);
     juce::MemoryBlock png;
     EXPECT_TRUE(encodePng(image, png));
-    const juce::File file = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile(name);
+    const juce::File file = testProcessFolder().getChildFile(name);
     EXPECT_TRUE(file.replaceWithData(png.getData(), png.getSize()));
     return file;
 }

@@ -10,14 +10,6 @@
 
 namespace
 {
-SxStrokePointList points(std::initializer_list<std::pair<float, float>> xy)
-{
-    SxStrokePointList list;
-    for (const auto& p : xy)
-        list.emplace_back(p.first, p.second);
-    return list;
-}
-
 void expectPoints(const SxStrokePointList& list, std::initializer_list<std::pair<float, float>> xy)
 {
     ASSERT_EQ(list.size(), xy.size());
@@ -41,12 +33,12 @@ TEST(SxPointList, SmoothingTable)
         SxStrokePointList out;
     };
     const Case cases[] = {
-        {"full amount", points({{0, 0}, {10, 10}, {20, 0}}), 1.0f, points({{0, 0}, {10, 0}, {20, 0}})},
-        {"half amount", points({{0, 0}, {10, 10}, {20, 0}}), 0.5f, points({{0, 0}, {10, 5}, {20, 0}})},
-        {"sequential pass", points({{0, 0}, {0, 10}, {0, 0}, {0, 10}}), 1.0f,
-         points({{0, 0}, {0, 0}, {0, 5}, {0, 10}})},
-        {"amount zero", points({{0, 0}, {3, 7}, {9, 1}}), 0.0f, points({{0, 0}, {3, 7}, {9, 1}})},
-        {"two points unchanged", points({{0, 0}, {3, 7}}), 1.0f, points({{0, 0}, {3, 7}})},
+        {"full amount", SxStrokePointList{{0, 0}, {10, 10}, {20, 0}}, 1.0f, SxStrokePointList{{0, 0}, {10, 0}, {20, 0}}},
+        {"half amount", SxStrokePointList{{0, 0}, {10, 10}, {20, 0}}, 0.5f, SxStrokePointList{{0, 0}, {10, 5}, {20, 0}}},
+        {"sequential pass", SxStrokePointList{{0, 0}, {0, 10}, {0, 0}, {0, 10}}, 1.0f,
+         SxStrokePointList{{0, 0}, {0, 0}, {0, 5}, {0, 10}}},
+        {"amount zero", SxStrokePointList{{0, 0}, {3, 7}, {9, 1}}, 0.0f, SxStrokePointList{{0, 0}, {3, 7}, {9, 1}}},
+        {"two points unchanged", SxStrokePointList{{0, 0}, {3, 7}}, 1.0f, SxStrokePointList{{0, 0}, {3, 7}}},
     };
     for (auto c : cases)
     {
@@ -63,7 +55,7 @@ TEST(SxPointList, SmoothingTable)
 
 TEST(SxPointList, SmoothingCarriesThePenFieldsForward)
 {
-    SxStrokePointList list = points({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    SxStrokePointList list{{0, 0}, {1, 0}, {2, 0}, {3, 0}};
     const float pressures[] = {0.2f, 0.5f, 0.9f, 0.3f};
     for (size_t i = 0; i < 4; ++i)
     {
@@ -81,7 +73,7 @@ TEST(SxPointList, SmoothingCarriesThePenFieldsForward)
 
 TEST(SxPointList, RescaleAndTranslate)
 {
-    SxStrokePointList list = points({{350, 125}, {0, 0}});
+    SxStrokePointList list{{350, 125}, {0, 0}};
     rescalePointList(list, SxStrokePoint(1400, 1000), SxStrokePoint(700, 250), rescaleStretch);
     expectPoints(list, {{700, 500}, {0, 0}});
     translatePointList(list, SxStrokePoint(-5, 2.5f));
@@ -90,40 +82,40 @@ TEST(SxPointList, RescaleAndTranslate)
 
 TEST(SxPointList, ThinningAndSubdividing)
 {
-    SxStrokePointList a = points({{0, 0}, {1, 0}, {2, 0}, {5, 0}});
+    SxStrokePointList a{{0, 0}, {1, 0}, {2, 0}, {5, 0}};
     thinPointList(a, 3);
     expectPoints(a, {{0, 0}, {5, 0}});
 
-    SxStrokePointList b = points({{0, 0}, {1, 0}, {2, 0}, {5, 0}});
+    SxStrokePointList b{{0, 0}, {1, 0}, {2, 0}, {5, 0}};
     thinPointList(b, 2);
     expectPoints(b, {{0, 0}, {2, 0}, {5, 0}});
 
-    expectPoints(subdividePointList(points({{0, 0}, {4, 0}}), 2), {{2, 0}, {4, 0}});
-    expectPoints(subdividePointList(points({{0, 0}, {4, 0}, {4, 6}}), 3),
+    expectPoints(subdividePointList(SxStrokePointList{{0, 0}, {4, 0}}, 2), {{2, 0}, {4, 0}});
+    expectPoints(subdividePointList(SxStrokePointList{{0, 0}, {4, 0}, {4, 6}}, 3),
                  {{4.0f / 3, 0}, {8.0f / 3, 0}, {4, 0}, {4, 2}, {4, 4}, {4, 6}});
-    expectPoints(subdividePointList(points({{0, 0}, {4, 0}}), 1), {{0, 0}, {4, 0}});
+    expectPoints(subdividePointList(SxStrokePointList{{0, 0}, {4, 0}}, 1), {{0, 0}, {4, 0}});
 }
 
 TEST(SxPointList, ResamplingAtEvenSpacing)
 {
-    SxStrokePointList line = points({{0, 0}, {10, 0}});
+    SxStrokePointList line{{0, 0}, {10, 0}};
     expectPoints(resamplePointList(line, 3), {{0, 0}, {3, 0}, {6, 0}, {9, 0}, {10, 0}});
 
     // The next segment is measured from the last point placed, (3, 0): the
     // step of 3 toward (4, 4) is (3, 12) / sqrt(17).
-    SxStrokePointList bend = points({{0, 0}, {4, 0}, {4, 4}});
+    SxStrokePointList bend{{0, 0}, {4, 0}, {4, 4}};
     const float root17 = std::sqrt(17.0f);
     expectPoints(resamplePointList(bend, 3), {{0, 0}, {3, 0}, {3 + 3 / root17, 12 / root17}, {4, 4}});
 
     SxStrokePointList empty;
     EXPECT_TRUE(resamplePointList(empty, 3).empty());
-    SxStrokePointList zeroSpacing = points({{0, 0}, {10, 0}});
+    SxStrokePointList zeroSpacing{{0, 0}, {10, 0}};
     EXPECT_EQ(resamplePointList(zeroSpacing, 0).size(), 2u);
 }
 
 TEST(SxPointList, SplineSamplesInnerSegments)
 {
-    SxStrokePointList list = points({{0, 0}, {10, 0}, {20, 0}, {30, 0}});
+    SxStrokePointList list{{0, 0}, {10, 0}, {20, 0}, {30, 0}};
     list[0].pressure = 0.5f;
     splinePointList(list);
     // First point, then 20 samples of each of the segments 1-2 and 2-3.
@@ -140,22 +132,22 @@ TEST(SxPointList, SplineSamplesInnerSegments)
 
 TEST(SxPointList, SimplifyRemovesReversalsAndNearPoints)
 {
-    SxStrokePointList reversal = points({{0, 0}, {10, 0}, {0, 0}});
+    SxStrokePointList reversal{{0, 0}, {10, 0}, {0, 0}};
     simplifyPointList(reversal);
     expectPoints(reversal, {{0, 0}, {0, 0}});
 
-    SxStrokePointList near = points({{0, 0}, {1, 0}, {20, 0}});
+    SxStrokePointList near{{0, 0}, {1, 0}, {20, 0}};
     simplifyPointList(near);
     expectPoints(near, {{0, 0}, {20, 0}});
 
-    SxStrokePointList straight = points({{0, 0}, {10, 0}, {20, 0}, {30, 0}});
+    SxStrokePointList straight{{0, 0}, {10, 0}, {20, 0}, {30, 0}};
     simplifyPointList(straight);
     EXPECT_EQ(straight.size(), 4u);
 }
 
 TEST(SxPointList, DrawingSkipsTheFirstSegment)
 {
-    const SxStrokePointList list = points({{0, 0}, {0, 4}, {4, 4}});
+    const SxStrokePointList list{{0, 0}, {0, 4}, {4, 4}};
     SxImageAlphaByte alpha(6, 6);
     drawPointListAlpha(list, alpha);
     SxImageRgbaBytes rgba(6, 6);

@@ -1,21 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <utility>
-
 #include "foundation/SxPolygon.h"
 #include "image/SxImageAlphaByte.h"
 
 namespace
 {
-SxStrokePointList polygon(std::initializer_list<std::pair<float, float>> xy)
-{
-    SxStrokePointList list;
-    for (const auto& p : xy)
-        list.emplace_back(p.first, p.second);
-    return list;
-}
-
 int countSet(const SxImageAlphaByte& image)
 {
     int n = 0;
@@ -29,7 +18,7 @@ int countSet(const SxImageAlphaByte& image)
 TEST(SxPolygon, SquareFillsTheInsideOfItsEdges)
 {
     SxImageAlphaByte image(16, 16);
-    SxStrokePointList square = polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    SxStrokePointList square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     fillPolygon(square, image, 255);
     EXPECT_EQ(countSet(image), 90);
     for (int y = 0; y < 16; ++y)
@@ -40,7 +29,7 @@ TEST(SxPolygon, SquareFillsTheInsideOfItsEdges)
     EXPECT_EQ(square[4].x, 0.0f);
     EXPECT_EQ(square[4].y, 0.0f);
 
-    SxStrokePointList closed = polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    SxStrokePointList closed{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
     fillPolygon(closed, image, 255);
     EXPECT_EQ(closed.size(), 5u);
 }
@@ -54,13 +43,13 @@ TEST(SxPolygon, FillEdgeCases)
         int expected;
     };
     const Case cases[] = {
-        {"one row", polygon({{0, 3}, {5, 3}, {9, 3}}), 0},
-        {"partly outside", polygon({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}), 5 * 5},
-        {"wholly outside", polygon({{40, 40}, {50, 40}, {50, 50}}), 0},
-        {"wholly above", polygon({{2, -20}, {10, -20}, {10, -10}, {2, -10}}), 0},
+        {"one row", SxStrokePointList{{0, 3}, {5, 3}, {9, 3}}, 0},
+        {"partly outside", SxStrokePointList{{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}, 5 * 5},
+        {"wholly outside", SxStrokePointList{{40, 40}, {50, 40}, {50, 50}}, 0},
+        {"wholly above", SxStrokePointList{{2, -20}, {10, -20}, {10, -10}, {2, -10}}, 0},
         {"empty", SxStrokePointList(), 0},
         // A triangle: on row y the pixels 1..y - 1, rows 0..7.
-        {"triangle", polygon({{0, 0}, {8, 8}, {0, 8}}), 21},
+        {"triangle", SxStrokePointList{{0, 0}, {8, 8}, {0, 8}}, 21},
     };
     for (auto c : cases)
     {
@@ -73,11 +62,11 @@ TEST(SxPolygon, FillEdgeCases)
 TEST(SxPolygon, ConvexOverlapTable)
 {
     const auto square = [](float x, float y, float size) {
-        return polygon({{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}});
+        return SxStrokePointList{{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
     };
     // A diamond whose box overlaps the square's corner region but whose sides
     // stay clear of it.
-    const SxStrokePointList diamond = polygon({{13, 10}, {16, 13}, {13, 16}, {10, 13}});
+    const SxStrokePointList diamond{{13, 10}, {16, 13}, {13, 16}, {10, 13}};
     struct Case
     {
         const char* name;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "foundation/SxPropertySet.h"
+#include "tests/support/PropertySetPairs.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace
 {
@@ -25,22 +27,6 @@ Bytes streamBytes(std::int32_t count, const std::string& body)
     return bytes;
 }
 
-juce::String pairsOf(const SxPropertySet& set)
-{
-    juce::StringArray parts;
-    const auto& pairs = set.getPairs();
-    for (int i = 0; i < pairs.size(); ++i)
-        parts.add(pairs.getAllKeys()[i] + "=" + pairs.getAllValues()[i]);
-    return parts.joinIntoString(";");
-}
-
-juce::File scratchFolder()
-{
-    auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                      .getChildFile("sxprops-" + juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()));
-    folder.createDirectory();
-    return folder;
-}
 } // namespace
 
 TEST(SxPropertySetStream, WritesTheDocumentedBytes)
@@ -145,7 +131,7 @@ TEST(SxPropertySetStream, LongValuesCrossTheReadAheadBuffer)
 
 TEST(SxPropertySetStream, FilesRoundTripInBothForms)
 {
-    const auto folder = scratchFolder();
+    const ScratchFolder scratch;
     SxPropertySet set;
     set.setStringValue("name", "Alla Prima");
     set.setFloatValue("thickness", 0.75f);
@@ -153,7 +139,7 @@ TEST(SxPropertySetStream, FilesRoundTripInBothForms)
 
     for (const bool compressed : {false, true})
     {
-        const auto file = folder.getChildFile(compressed ? "c.prop" : "p.prop");
+        const auto file = scratch.file(compressed ? "c.prop" : "p.prop");
         ASSERT_TRUE(set.writeToFile(file, compressed));
 
         juce::MemoryBlock contents;
@@ -174,17 +160,16 @@ TEST(SxPropertySetStream, FilesRoundTripInBothForms)
         EXPECT_EQ(status, SxReadStatus::complete);
         EXPECT_EQ(pairsOf(*back), pairsOf(set));
     }
-    folder.deleteRecursively();
 }
 
 TEST(SxPropertySetStream, DamagedOrMissingFilesAreReported)
 {
-    const auto folder = scratchFolder();
+    const ScratchFolder scratch;
     SxPropertySet set;
     for (int i = 0; i < 50; ++i)
         set.setIntValue("key" + juce::String(i), i * 1000);
 
-    const auto good = folder.getChildFile("good.prop");
+    const auto good = scratch.file("good.prop");
     ASSERT_TRUE(set.writeToFile(good, true));
     juce::MemoryBlock compressed;
     good.loadFileAsData(compressed);
@@ -212,7 +197,7 @@ TEST(SxPropertySetStream, DamagedOrMissingFilesAreReported)
 
     for (const auto& c : cases)
     {
-        const auto file = folder.getChildFile("case.prop");
+        const auto file = scratch.file("case.prop");
         ASSERT_TRUE(file.replaceWithData(c.contents.getData(), c.contents.getSize()));
         SxReadStatus status = SxReadStatus::complete;
         const auto back = SxPropertySet::readFromFile(file, &status);
@@ -226,23 +211,22 @@ TEST(SxPropertySetStream, DamagedOrMissingFilesAreReported)
     }
 
     SxReadStatus status = SxReadStatus::complete;
-    const auto missing = SxPropertySet::readFromFile(folder.getChildFile("none.prop"), &status);
+    const auto missing = SxPropertySet::readFromFile(scratch.file("none.prop"), &status);
     EXPECT_EQ(status, SxReadStatus::failed);
     EXPECT_EQ(missing->getAllProperties().size(), 0);
-    folder.deleteRecursively();
 }
 
 TEST(SxPropertySetStream, WriteFailuresReachTheCallerAndKeepTheTarget)
 {
-    const auto folder = scratchFolder();
+    const ScratchFolder scratch;
     SxPropertySet set;
     set.setStringValue("a", "b");
 
     // No folder to write into.
-    EXPECT_FALSE(set.writeToFile(folder.getChildFile("absent").getChildFile("x.prop"), false));
+    EXPECT_FALSE(set.writeToFile(scratch.file("absent").getChildFile("x.prop"), false));
 
     // The target is a folder: the replacement fails and the folder stays.
-    const auto blocker = folder.getChildFile("blocker");
+    const auto blocker = scratch.file("blocker");
     ASSERT_TRUE(blocker.createDirectory());
     blocker.getChildFile("inside").replaceWithText("keep");
     EXPECT_FALSE(set.writeToFile(blocker, true));
@@ -250,7 +234,6 @@ TEST(SxPropertySetStream, WriteFailuresReachTheCallerAndKeepTheTarget)
     EXPECT_EQ(blocker.getChildFile("inside").loadFileAsString(), "keep");
 
     // No temporary files are left behind.
-    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles | juce::File::ignoreHiddenFiles, "*"), 0);
-    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, "*"), 0);
-    folder.deleteRecursively();
+    EXPECT_EQ(scratch.folder.getNumberOfChildFiles(juce::File::findFiles | juce::File::ignoreHiddenFiles, "*"), 0);
+    EXPECT_EQ(scratch.folder.getNumberOfChildFiles(juce::File::findFiles, "*"), 0);
 }

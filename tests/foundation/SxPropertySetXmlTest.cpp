@@ -6,31 +6,17 @@
 #include "foundation/SxPropertySet.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
+#include "tests/support/PropertySetPairs.h"
+#include "tests/support/TestImages.h"
 
 namespace
 {
-struct ReleaseImage
-{
-    void operator()(SxSmartPtr* p) const { p->release(); }
-};
-using ColourPtr = std::unique_ptr<SxImageRgbaBytes, ReleaseImage>;
-using AlphaPtr = std::unique_ptr<SxImageAlphaByte, ReleaseImage>;
-
 class CountingSet : public SxPropertySet
 {
 public:
     void propertyChanged() override { ++changes; }
     int changes = 0;
 };
-
-juce::String pairsOf(const SxPropertySet& set)
-{
-    juce::StringArray parts;
-    const auto& pairs = set.getPairs();
-    for (int i = 0; i < pairs.size(); ++i)
-        parts.add(pairs.getAllKeys()[i] + "=" + pairs.getAllValues()[i]);
-    return parts.joinIntoString(";");
-}
 
 // The child tags and texts of the dictionary, "tag:text" joined by spaces.
 juce::String dictOf(const juce::XmlElement& root)
@@ -40,23 +26,6 @@ juce::String dictOf(const juce::XmlElement& root)
         for (const auto* child : dict->getChildIterator())
             parts.add(child->getTagName() + ":" + child->getAllSubText());
     return parts.joinIntoString(" ");
-}
-
-ColourPtr colourImage(int width, int height, int seed)
-{
-    ColourPtr image(new SxImageRgbaBytes(width, height));
-    auto* bytes = reinterpret_cast<unsigned char*>(image->getData());
-    for (int i = 0; i < width * height * 4; ++i)
-        bytes[i] = (unsigned char) (i * 31 + seed);
-    return image;
-}
-
-AlphaPtr alphaImage(int width, int height, int seed)
-{
-    AlphaPtr image(new SxImageAlphaByte(width, height));
-    for (int i = 0; i < width * height; ++i)
-        image->getData()[i] = (unsigned char) (i * 17 + seed);
-    return image;
 }
 
 std::unique_ptr<juce::XmlElement> parse(const char* text)
@@ -113,9 +82,9 @@ TEST(SxPropertySetXml, ReadingTakesChildrenPairwiseWhateverTheirTags)
 
 TEST(SxPropertySetXml, ImagesTravelAsPayloadPairs)
 {
-    const auto colour = colourImage(3, 2, 5);
-    const auto other = colourImage(1, 4, 9);
-    const auto mask = alphaImage(4, 3, 1);
+    const auto colour = patternImage(3, 2, 5);
+    const auto other = patternImage(1, 4, 9);
+    const auto mask = patternMask(4, 3, 1);
 
     SxPropertySet set;
     set.setStringValue("style", "Tache");
@@ -158,8 +127,8 @@ TEST(SxPropertySetXml, ImagesTravelAsPayloadPairs)
 
 TEST(SxPropertySetXml, NestedRecordWithImagesSurvivesTheBinaryForm)
 {
-    const auto colour = colourImage(2, 2, 3);
-    const auto mask = alphaImage(2, 1, 4);
+    const auto colour = patternImage(2, 2, 3);
+    const auto mask = patternMask(2, 1, 4);
     SxPropertySet record;
     record.setFloatValue("scale", 0.5f);
     record.addImage(colour.get(), "sticker");
@@ -182,12 +151,12 @@ TEST(SxPropertySetXml, NestedRecordWithImagesSurvivesTheBinaryForm)
 
 TEST(SxPropertySetXml, RestoringKeepsImagesAlreadyListed)
 {
-    const auto colour = colourImage(2, 2, 1);
+    const auto colour = patternImage(2, 2, 1);
     SxPropertySet source;
     source.addImage(colour.get(), "p");
     const auto root = source.createXml();
 
-    const auto mine = colourImage(1, 1, 2);
+    const auto mine = patternImage(1, 1, 2);
     SxPropertySet target;
     target.addImage(mine.get(), "p");
     target.restoreFromXml(*root);
@@ -198,7 +167,7 @@ TEST(SxPropertySetXml, RestoringKeepsImagesAlreadyListed)
 
 TEST(SxPropertySetXml, ImageTooLargeFailsTheWholeRecord)
 {
-    ColourPtr wide(new SxImageRgbaBytes(40000, 1));
+    SxHeld<SxImageRgbaBytes> wide(new SxImageRgbaBytes(40000, 1));
     SxPropertySet record;
     record.addImage(wide.get(), "ORIG_IMAGE");
     EXPECT_EQ(record.createXml(), nullptr);
@@ -255,7 +224,7 @@ TEST(SxPropertySetXml, MalformedImagePairsAreReported)
     }
 
     // A count above the images present keeps the images that are there.
-    const auto colour = colourImage(1, 1, 0);
+    const auto colour = patternImage(1, 1, 0);
     SxPropertySet source;
     source.addImage(colour.get(), "p");
     auto root = source.createXml();

@@ -42,14 +42,14 @@ TEST(SxTransformDrawing, AlphaImageScreensAndFades)
     SxTransform t = makeTransform(5, 5, 10, 10);
     t.drawAlphaImage(destination, source, nullptr, false, true, 0.5f);
     EXPECT_EQ(destination.getValue(4, 4), 127);
-    // Screening again: 127 + 128 * 127 / 255.
+    // Screening again adds 127 of the 128 left: 127 + 63 (63.75, truncated).
     t.drawAlphaImage(destination, source, nullptr, false, true, 0.5f);
-    EXPECT_EQ(destination.getValue(4, 4), 127 + 128 * 127 / 255);
+    EXPECT_EQ(destination.getValue(4, 4), 190);
 
     // A zero source leaves the destination unchanged.
     SxImageAlphaByte zero(2, 2);
     t.drawAlphaImage(destination, zero, nullptr, false, false, 1.0f);
-    EXPECT_EQ(destination.getValue(4, 4), 127 + 128 * 127 / 255);
+    EXPECT_EQ(destination.getValue(4, 4), 190);
 }
 
 TEST(SxTransformDrawing, ClipRectangleLimitsTheDrawing)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/SxTransform.h"
+#include "tests/support/GeometryExpectations.h"
 
 namespace
 {
@@ -19,14 +20,6 @@ void expectPoint(const SxStrokePoint& p, float x, float y, float tolerance = 1e-
 {
     EXPECT_NEAR(p.x, x, tolerance);
     EXPECT_NEAR(p.y, y, tolerance);
-}
-
-void expectRect(const SxFloatRect& r, float l, float t, float rr, float b)
-{
-    EXPECT_EQ(r.left, l);
-    EXPECT_EQ(r.top, t);
-    EXPECT_EQ(r.right, rr);
-    EXPECT_EQ(r.bottom, b);
 }
 } // namespace
 

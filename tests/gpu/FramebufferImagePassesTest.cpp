@@ -27,14 +27,7 @@ TEST_F(FramebufferImagePassesTest, DrawAndReadBackRoundTrip)
     const ScopedGpuRender render;
     ASSERT_TRUE(GPUImageOpenGLESContext::acquire());
 
-    SxImageRgbaBytes opaque = makeRandomImage(19, 11, 4);
-    for (int y = 0; y < 11; ++y)
-        for (int x = 0; x < 19; ++x)
-        {
-            auto p = opaque.getPixel(x, y);
-            p.alpha = 255;
-            opaque.setPixel(p, x, y);
-        }
+    SxImageRgbaBytes opaque = makeOpaqueRandomImage(19, 11, 4);
     {
         Framebuffer target(19, 11);
         ASSERT_TRUE(drawImageToFramebuffer(target.framebuffer, &opaque));
@@ -54,15 +47,8 @@ TEST_F(FramebufferImagePassesTest, DrawAndReadBackRoundTrip)
     SxImageRgbaBytes raw(2, 1), full(2, 1);
     ASSERT_TRUE(readFramebufferTextureRaw(target.framebuffer, target.texture, &raw));
     ASSERT_TRUE(readFramebufferTexture(target.framebuffer, target.texture, &full));
-    const auto r = raw.getPixel(0, 0), f = full.getPixel(0, 0);
-    EXPECT_EQ(r.alpha, 128);
-    EXPECT_NEAR(r.red, 100, 1);
-    EXPECT_NEAR(r.green, 50, 1);
-    EXPECT_NEAR(r.blue, 25, 1);
-    EXPECT_EQ(f.alpha, 128);
-    EXPECT_NEAR(f.red, 200, 2);
-    EXPECT_NEAR(f.green, 100, 2);
-    EXPECT_NEAR(f.blue, 50, 2);
+    EXPECT_TRUE(nearColour(raw.getPixel(0, 0), SxRgbaPixel::fromArgb(128, 100, 50, 25), 1));
+    EXPECT_TRUE(nearColour(full.getPixel(0, 0), SxRgbaPixel::fromArgb(128, 200, 100, 50), 2));
     EXPECT_EQ(full.getPixel(1, 0), SxRgbaPixel::fromArgb(0, 0, 0, 0));
 }
 
@@ -70,14 +56,7 @@ TEST_F(FramebufferImagePassesTest, RegionLandsAtTheFramebufferOrigin)
 {
     const ScopedGpuRender render;
     ASSERT_TRUE(GPUImageOpenGLESContext::acquire());
-    SxImageRgbaBytes image = makeRandomImage(12, 9, 8);
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 12; ++x)
-        {
-            auto p = image.getPixel(x, y);
-            p.alpha = 255;
-            image.setPixel(p, x, y);
-        }
+    SxImageRgbaBytes image = makeOpaqueRandomImage(12, 9, 8);
     Framebuffer target(5, 4);
     const SxFloatRect region(3, 2, 7, 5);
     ASSERT_TRUE(drawImageRegionToFramebuffer(target.framebuffer, &image, &region));

@@ -6,14 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <vector>
-
 #include "foundation/SxBase64.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GPURenderGlobals.h"
+#include "tests/support/ImageComparison.h"
+#include "tests/support/TestImages.h"
 
 class GpuTest : public ::testing::Test
 {
@@ -31,34 +28,3 @@ protected:
         stopBase64Alphabet();
     }
 };
-
-#include <juce_core/juce_core.h>
-
-#include "image/SxImageRgbaBytes.h"
-
-// A picture of seeded random bytes, alpha included.
-inline SxImageRgbaBytes makeRandomImage(int width, int height, juce::int64 seed)
-{
-    SxImageRgbaBytes image(width, height);
-    juce::Random random(seed);
-    auto* bytes = reinterpret_cast<std::uint8_t*>(image.getData());
-    for (size_t i = 0; i < size_t(width) * size_t(height) * 4; ++i)
-        bytes[i] = static_cast<std::uint8_t>(random.nextInt(256));
-    return image;
-}
-
-// The largest difference of any byte of two images of the same size.
-inline int maxByteDifference(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
-{
-    const auto* p = reinterpret_cast<const std::uint8_t*>(a.getData());
-    const auto* q = reinterpret_cast<const std::uint8_t*>(b.getData());
-    int worst = 0;
-    for (size_t i = 0; i < size_t(a.getWidth()) * size_t(a.getHeight()) * 4; ++i)
-        worst = std::max(worst, std::abs(int(p[i]) - int(q[i])));
-    return worst;
-}
-
-inline bool sameBytes(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
-{
-    return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight() && maxByteDifference(a, b) == 0;
-}

@@ -21,7 +21,8 @@ void fillHills(SxImageAlphaByte& hills, float period, juce::int64 seed)
         }
 }
 
-SxImageRgbaBytes makeOpaqueImage(int width, int height, juce::int64 seed)
+// Seeded random colours; alpha 255 in every third column, 100 and up elsewhere.
+SxImageRgbaBytes makeMixedAlphaImage(int width, int height, juce::int64 seed)
 {
     SxImageRgbaBytes image = makeRandomImage(width, height, seed);
     for (int y = 0; y < height; ++y)
@@ -48,7 +49,7 @@ using ReliefLightPassTest = GpuTest;
 TEST_F(ReliefLightPassTest, FlatReliefChangesNothingAndAlphaIsKept)
 {
     const ScopedGpuRender render;
-    const SxImageRgbaBytes original = makeOpaqueImage(40, 30, 5);
+    const SxImageRgbaBytes original = makeMixedAlphaImage(40, 30, 5);
     SxImageAlphaByte flat(40, 30);
     flat.fill(90);
     SxImageRgbaBytes lit(original);
@@ -101,7 +102,7 @@ TEST_F(ReliefLightPassTest, HighlightTowardTheLightShadeAway)
 TEST_F(ReliefLightPassTest, TiledEqualsUntiled)
 {
     const ScopedGpuRender render;
-    const SxImageRgbaBytes original = makeOpaqueImage(150, 110, 9);
+    const SxImageRgbaBytes original = makeMixedAlphaImage(150, 110, 9);
     SxImageAlphaByte own(150, 110), repeated(16, 12);
     fillHills(own, 17.0f, 4);
     fillHills(repeated, 16.0f, 6);

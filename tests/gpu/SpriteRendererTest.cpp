@@ -68,6 +68,19 @@ void addRandomDabs(SpriteSet& set, SpriteSheet& sheet, int count, int width, int
     }
 }
 
+// Opaque 1 x 1 squares (frame 1), one per pixel in rows of the given length
+// from the top-left corner.
+void addUnitSquares(SpriteSet& set, SpriteSheet& sheet, int count, int rowLength)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        Sprite& s = set.add();
+        s.setSheetFrame(sheet, 1);
+        s.setSize(1, 1);
+        s.setPosition(float(i % rowLength), float(i / rowLength));
+    }
+}
+
 // Colour differences weighted by alpha: a nearly transparent pixel's colour
 // is not worth comparing after un-premultiplying.
 int largestPremultipliedDifference(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
@@ -159,13 +172,7 @@ TEST_F(SpriteRendererTest, BatchesAndFractionRanges)
     const ScopedGpuRender render;
     auto sheet = makeTwoFrameSheet();
     SpriteSet set;
-    for (int i = 0; i < 5000; ++i)
-    {
-        Sprite& s = set.add();
-        s.setSheetFrame(*sheet, 1);
-        s.setSize(1, 1);
-        s.setPosition(float(i % 100), float(i / 100));
-    }
+    addUnitSquares(set, *sheet, 5000, 100);
     SpriteRendererVBOTextured renderer(sheet.get(), nullptr, 1.0f);
     SxImageRgbaBytes target(100, 50);
 
@@ -198,14 +205,9 @@ TEST_F(SpriteRendererTest, PerSpriteRenderRangesKeepsAndErases)
     const ScopedGpuRender render;
     auto sheet = makeTwoFrameSheet();
     SpriteSet set;
-    for (int i = 0; i < 10; ++i)
-    {
-        Sprite& s = set.add();
-        s.setSheetFrame(*sheet, 1);
-        s.setSize(1, 1);
-        s.setPosition(float(i), 0.0f);
-        s.setColor(SxRgbaPixel::fromArgb(255, 200, 40, 10));
-    }
+    addUnitSquares(set, *sheet, 10, 10);
+    for (Sprite* s : set.list)
+        s->setColor(SxRgbaPixel::fromArgb(255, 200, 40, 10));
     SpriteRenderer renderer(sheet.get());
     SxImageRgbaBytes target(10, 2);
     ASSERT_TRUE(renderer.renderSprites(&target, &set.list, 10, 2, true, nullptr, true, false, 0.25f, 0.75f, false));
@@ -236,7 +238,10 @@ TEST_F(SpriteRendererTest, PerSpriteRenderRangesKeepsAndErases)
     EXPECT_FALSE(unkept.renderSprites(&target, &set.list, 10, 2, true, nullptr, false, true, 0.0f, 1.0f, false));
 }
 
-TEST_F(SpriteRendererTest, LitReliefAndSpillUniforms)
+// The relief height the lit renderer gives its shader: 25 at scale and
+// strength 1; a light of no strength is held to a floor instead of dividing
+// by zero.
+TEST(SpriteRendererLitRelief, NormalizedHeightOfTheWorkedExamples)
 {
     EXPECT_FLOAT_EQ(SpriteRendererVBOTextured_Spill::normalizedHeightFor(1.0f, 1.0f), 25.0f);
     EXPECT_FLOAT_EQ(SpriteRendererVBOTextured_Spill::normalizedHeightFor(1.0f, 0.0f), 10000.0f);

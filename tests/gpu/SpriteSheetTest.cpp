@@ -3,17 +3,10 @@
 #include "gpu/Sprite.h"
 #include "gpu/SpriteSheet.h"
 #include "tests/gpu/SpriteTestSupport.h"
+#include "tests/support/GeometryExpectations.h"
 
 namespace
 {
-void expectRect(const SxFloatRect& r, float l, float t, float rt, float b)
-{
-    EXPECT_FLOAT_EQ(r.left, l);
-    EXPECT_FLOAT_EQ(r.top, t);
-    EXPECT_FLOAT_EQ(r.right, rt);
-    EXPECT_FLOAT_EQ(r.bottom, b);
-}
-
 // A 512 x 256 sheet the tests load; the sheet owns it.
 SxImageRgbaBytes* newSheetImage()
 {

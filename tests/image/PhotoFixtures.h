@@ -14,6 +14,8 @@
 #include <libexif/exif-data.h>
 #include <tiffio.h>
 
+#include "tests/support/ScratchFolder.h"
+
 namespace photo_fixtures
 {
 using Bytes = std::vector<std::uint8_t>;
@@ -278,14 +280,9 @@ inline bool writeHugeHeaderTiff(const juce::File& file, std::uint32_t width, std
     return ok;
 }
 
-inline juce::File testFolder()
-{
-    return juce::File(juce::SystemStats::getEnvironmentVariable("VELUMBRA_TEST_HOME", "/tmp"));
-}
-
 inline juce::File writeTestFile(const juce::String& name, const Bytes& bytes)
 {
-    const juce::File file = testFolder().getChildFile(name);
+    const juce::File file = testProcessFolder().getChildFile(name);
     file.replaceWithData(bytes.data(), bytes.size());
     return file;
 }

@@ -13,6 +13,7 @@
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPhotoLoading.h"
 #include "tests/image/PhotoFixtures.h"
+#include "tests/support/ImageComparison.h"
 
 using namespace photo_fixtures;
 
@@ -173,11 +174,7 @@ TEST(PhotoLoading, PngKeepsStraightColourAndAlpha)
     EXPECT_EQ(pixelAt(*image, 0, 0), SxRgbaPixel::fromArgb(255, 10, 20, 30));
     // The framework stores 128-alpha colour premultiplied; the writer turns it
     // back, so the file holds it within a step.
-    const SxRgbaPixel half = pixelAt(*image, 1, 0);
-    EXPECT_EQ(half.alpha, 128);
-    EXPECT_NEAR(half.red, 200, 2);
-    EXPECT_NEAR(half.green, 100, 2);
-    EXPECT_NEAR(half.blue, 50, 2);
+    EXPECT_TRUE(nearColour(pixelAt(*image, 1, 0), SxRgbaPixel::fromArgb(128, 200, 100, 50), 2));
     EXPECT_EQ(pixelAt(*image, 2, 1).alpha, 0);
 }
 
@@ -275,7 +272,7 @@ TEST(PhotoLoading, TiffSemiTransparentPixelKeepsItsColour)
     for (const char* name : {"scan.tif", "photo.TIFF", "motif"})
     {
         SCOPED_TRACE(name);
-        const juce::File file = testFolder().getChildFile(name);
+        const juce::File file = testProcessFolder().getChildFile(name);
         ASSERT_TRUE(writeRgbaTiff(file, 3, 2, rgba));
         ImagePtr image(loadImageFile(file));
         ASSERT_NE(image, nullptr);
@@ -283,11 +280,7 @@ TEST(PhotoLoading, TiffSemiTransparentPixelKeepsItsColour)
         ASSERT_EQ(image->getHeight(), 2);
         EXPECT_EQ(pixelAt(*image, 0, 0), SxRgbaPixel::fromArgb(255, 255, 0, 0)); // rows not upside down
         EXPECT_EQ(pixelAt(*image, 2, 1), SxRgbaPixel::fromArgb(255, 90, 90, 90));
-        const SxRgbaPixel half = pixelAt(*image, 1, 1);
-        EXPECT_EQ(half.alpha, 128);
-        EXPECT_NEAR(half.red, 200, 1);
-        EXPECT_NEAR(half.green, 100, 1);
-        EXPECT_NEAR(half.blue, 50, 1);
+        EXPECT_TRUE(nearColour(pixelAt(*image, 1, 1), SxRgbaPixel::fromArgb(128, 200, 100, 50), 1));
     }
 }
 
@@ -368,9 +361,9 @@ TEST(PhotoLoading, HugePngHeaderIsReadButRefused)
 TEST(PhotoLoading, TiffFailures)
 {
     // A TIFF under a non-TIFF name goes to the content decoders, which do not read TIFF.
-    const juce::File tiff = testFolder().getChildFile("real.tif");
+    const juce::File tiff = testProcessFolder().getChildFile("real.tif");
     ASSERT_TRUE(writeRgbaTiff(tiff, 2, 2, std::vector<std::uint8_t>(16, 255)));
-    const juce::File misnamed = testFolder().getChildFile("misnamed.jpg");
+    const juce::File misnamed = testProcessFolder().getChildFile("misnamed.jpg");
     ASSERT_TRUE(tiff.copyFileTo(misnamed));
     EXPECT_EQ(loadImageFile(misnamed), nullptr);
 
@@ -380,12 +373,12 @@ TEST(PhotoLoading, TiffFailures)
     for (const auto& [w, h] : sizes)
     {
         SCOPED_TRACE(testing::Message() << w << " x " << h);
-        const juce::File huge = testFolder().getChildFile("huge.tiff");
+        const juce::File huge = testProcessFolder().getChildFile("huge.tiff");
         ASSERT_TRUE(writeHugeHeaderTiff(huge, w, h));
         EXPECT_EQ(loadImageFile(huge), nullptr);
     }
 
-    EXPECT_EQ(loadImageFile(testFolder().getChildFile("missing.tif")), nullptr);
+    EXPECT_EQ(loadImageFile(testProcessFolder().getChildFile("missing.tif")), nullptr);
     EXPECT_EQ(loadImageFile(writeTestFile("garbage.tif", Bytes(100, 0x49))), nullptr);
 }
 

@@ -8,14 +8,10 @@
 #include "image/SxAlphaFeathering.h"
 #include "image/SxBevelCallback.h"
 #include "image/SxImageAlphaByte.h"
+#include "tests/support/ImageComparison.h"
 
 namespace
 {
-std::vector<int> valuesOf(const SxImageAlphaByte& m)
-{
-    return std::vector<int>(m.getData(), m.getData() + m.getWidth() * m.getHeight());
-}
-
 int cone(int dx, int dy, int r)
 {
     const double ex = dx != 0 ? std::abs(dx) - 0.5 : 0.0, ey = dy != 0 ? std::abs(dy) - 0.5 : 0.0;

@@ -3,16 +3,7 @@
 #include "image/SxBlendOperations.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
-
-namespace
-{
-SxImageRgbaBytes* filled(int w, int h, SxRgbaPixel p)
-{
-    auto* image = new SxImageRgbaBytes(w, h);
-    image->fill(p);
-    return image;
-}
-} // namespace
+#include "tests/support/TestImages.h"
 
 TEST(SxBlendOperations, ByteRules)
 {
@@ -77,37 +68,37 @@ TEST(SxBlendOperations, OverlayPixelByGreyComposites)
 
 TEST(SxBlendOperations, ImageBlendsOnKnownPixels)
 {
-    std::unique_ptr<SxImageRgbaBytes> p(filled(3, 2, SxRgbaPixel{ 255, 100, 127, 128 }));
-    std::unique_ptr<SxImageRgbaBytes> q(filled(3, 2, SxRgbaPixel{ 255, 128, 200, 200 }));
+    const auto p = filledImage(3, 2, SxRgbaPixel{ 255, 100, 127, 128 });
+    const auto q = filledImage(3, 2, SxRgbaPixel{ 255, 128, 200, 200 });
 
-    std::unique_ptr<SxImageRgbaBytes> d(filled(3, 2, SxRgbaPixel{ 255, 0, 0, 0 }));
+    auto d = filledImage(3, 2, SxRgbaPixel{ 255, 0, 0, 0 });
     blendScreen(d.get(), p.get(), q.get());
     EXPECT_EQ(d->getPixel(2, 1), (SxRgbaPixel{ 255, 177, 227, 227 }));
 
-    d.reset(filled(3, 2, SxRgbaPixel{ 0, 0, 0, 0 }));
+    d = filledImage(3, 2, SxRgbaPixel{ 0, 0, 0, 0 });
     d->blendOverlay(p.get(), q.get(), nullptr);
     EXPECT_EQ(d->getPixel(0, 0), (SxRgbaPixel{ 255, 100, 199, 201 }));
 
-    d.reset(filled(3, 2, SxRgbaPixel{ 9, 9, 9, 9 }));
+    d = filledImage(3, 2, SxRgbaPixel{ 9, 9, 9, 9 });
     blendDarken(d.get(), p.get(), q.get());
     EXPECT_EQ(d->getPixel(1, 1), (SxRgbaPixel{ 9, 100, 127, 128 }));
 
-    d.reset(filled(3, 2, SxRgbaPixel{ 0, 0, 0, 0 }));
+    d = filledImage(3, 2, SxRgbaPixel{ 0, 0, 0, 0 });
     blendMultiply(d.get(), p.get(), q.get(), nullptr);
     EXPECT_EQ(d->getPixel(0, 1), (SxRgbaPixel{ 255, 50, 99, 100 }));
 
     // Two transparent images blend to transparent without dividing by zero.
-    std::unique_ptr<SxImageRgbaBytes> clear1(filled(2, 2, SxRgbaPixel{})), clear2(filled(2, 2, SxRgbaPixel{}));
-    d.reset(filled(2, 2, SxRgbaPixel{ 40, 1, 2, 3 }));
+    const auto clear1 = filledImage(2, 2, SxRgbaPixel{}), clear2 = filledImage(2, 2, SxRgbaPixel{});
+    d = filledImage(2, 2, SxRgbaPixel{ 40, 1, 2, 3 });
     blendNormal(d.get(), clear1.get(), clear2.get());
     EXPECT_EQ(d->getPixel(0, 0), (SxRgbaPixel{ 40, 1, 2, 3 }));
 }
 
 TEST(SxBlendOperations, ClipLimitsTheWrittenArea)
 {
-    std::unique_ptr<SxImageRgbaBytes> p(filled(6, 6, SxRgbaPixel{ 255, 100, 100, 100 }));
-    std::unique_ptr<SxImageRgbaBytes> q(filled(6, 6, SxRgbaPixel{ 255, 200, 200, 200 }));
-    std::unique_ptr<SxImageRgbaBytes> d(filled(6, 6, SxRgbaPixel{}));
+    const auto p = filledImage(6, 6, SxRgbaPixel{ 255, 100, 100, 100 });
+    const auto q = filledImage(6, 6, SxRgbaPixel{ 255, 200, 200, 200 });
+    auto d = filledImage(6, 6, SxRgbaPixel{});
     const SxFloatRect clip(1.5f, 2.0f, 3.9f, 40.0f);
     blendMultiply(d.get(), p.get(), q.get(), &clip);
     EXPECT_EQ(d->getAlphaBounds(0), SxFloatRect(1, 2, 3, 5));
@@ -116,9 +107,9 @@ TEST(SxBlendOperations, ClipLimitsTheWrittenArea)
 TEST(SxBlendOperations, SmallerSecondImageIsNeverReadOutside)
 {
     // The loops stop at the smallest image (checked under AddressSanitizer).
-    std::unique_ptr<SxImageRgbaBytes> p(filled(8, 8, SxRgbaPixel{ 255, 10, 20, 30 }));
-    std::unique_ptr<SxImageRgbaBytes> q(filled(3, 2, SxRgbaPixel{ 255, 200, 200, 200 }));
-    std::unique_ptr<SxImageRgbaBytes> d(filled(8, 8, SxRgbaPixel{}));
+    const auto p = filledImage(8, 8, SxRgbaPixel{ 255, 10, 20, 30 });
+    const auto q = filledImage(3, 2, SxRgbaPixel{ 255, 200, 200, 200 });
+    auto d = filledImage(8, 8, SxRgbaPixel{});
     SxImageAlphaByte m(2, 3);
     m.fill(255);
     blendScreen(d.get(), p.get(), q.get());
@@ -141,13 +132,14 @@ TEST(SxBlendOperations, AlphaLightenStaysInRange)
     d.fill(30);
     q.fill(128);
     d.blendLighten(&p, &q, 1.0f);
-    // c = max(100, 128) = 128, w = trunc(128 / 255 x 256) = 128.
-    EXPECT_EQ(d.getValue(1, 0), ((256 - 128) * 30 + 128 * 128 + 127) >> 8);
+    // c = max(100, 128) = 128 and its weight w = trunc(128 / 255 x 256) = 128:
+    // half of 30 and half of 128, rounded, is 79.
+    EXPECT_EQ(d.getValue(1, 0), 79);
 }
 
 TEST(SxBlendOperations, DesaturateWeightedAndChannelMix)
 {
-    std::unique_ptr<SxImageRgbaBytes> p(filled(2, 2, SxRgbaPixel{ 200, 100, 50, 200 }));
+    const auto p = filledImage(2, 2, SxRgbaPixel{ 200, 100, 50, 200 });
     SxImageRgbaBytes d(2, 2);
     d.desaturateWeighted(p.get(), 0.3f, 0.6f, 0.1f, 1.0f, nullptr);
     EXPECT_EQ(d.getPixel(1, 1), (SxRgbaPixel{ 200, 80, 80, 80 }));
@@ -161,7 +153,7 @@ TEST(SxBlendOperations, DesaturateWeightedAndChannelMix)
 
 TEST(SxBlendOperations, OverlayReadsATopOfAnotherSizeByNearestSampling)
 {
-    std::unique_ptr<SxImageRgbaBytes> base(filled(4, 4, SxRgbaPixel{ 255, 100, 100, 100 }));
+    const auto base = filledImage(4, 4, SxRgbaPixel{ 255, 100, 100, 100 });
     SxImageRgbaBytes top(2, 2);
     top.setPixel(SxRgbaPixel{ 255, 0, 0, 0 }, 0, 0);
     top.setPixel(SxRgbaPixel{ 255, 255, 255, 255 }, 1, 0);
@@ -183,9 +175,9 @@ TEST(SxBlendOperations, SoftLightAndVividLightLimits)
 {
     // Soft light with a mid-grey blend keeps the base; a transparent blend
     // returns the base exactly.
-    std::unique_ptr<SxImageRgbaBytes> base(filled(2, 2, SxRgbaPixel{ 255, 30, 128, 220 }));
-    std::unique_ptr<SxImageRgbaBytes> grey(filled(2, 2, SxRgbaPixel{ 255, 128, 128, 128 }));
-    std::unique_ptr<SxImageRgbaBytes> none(filled(2, 2, SxRgbaPixel{ 0, 255, 0, 255 }));
+    const auto base = filledImage(2, 2, SxRgbaPixel{ 255, 30, 128, 220 });
+    const auto grey = filledImage(2, 2, SxRgbaPixel{ 255, 128, 128, 128 });
+    const auto none = filledImage(2, 2, SxRgbaPixel{ 0, 255, 0, 255 });
     SxImageRgbaBytes d(2, 2);
     d.blendSoftLight(base.get(), grey.get(), nullptr);
     EXPECT_NEAR(d.getPixel(0, 0).red, 30, 1);
@@ -196,7 +188,7 @@ TEST(SxBlendOperations, SoftLightAndVividLightLimits)
     // Vivid light keeps the destination's alpha. For 128 by 128: burn
     // trunc(128 - (127 / 255) x 127) = 64, dodge 255, mixed by the blend:
     // trunc((127 / 255) x 64 + 255 x 128 / 255) = 159.
-    std::unique_ptr<SxImageRgbaBytes> v(filled(2, 2, SxRgbaPixel{ 77, 0, 0, 0 }));
+    const auto v = filledImage(2, 2, SxRgbaPixel{ 77, 0, 0, 0 });
     blendVividLight(v.get(), base.get(), grey.get());
     EXPECT_EQ(v->getPixel(0, 0).alpha, 77);
     EXPECT_EQ(v->getPixel(0, 0).green, 159);

@@ -10,6 +10,7 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxUShortPlane.h"
+#include "tests/support/ImageComparison.h"
 
 namespace
 {
@@ -37,10 +38,6 @@ int windowMean(const SxImageAlphaByte& m, int x, int y, int r)
     return int(float(sum) / float(count));
 }
 
-std::vector<int> valuesOf(const SxImageAlphaByte& m)
-{
-    return std::vector<int>(m.getData(), m.getData() + m.getWidth() * m.getHeight());
-}
 } // namespace
 
 TEST(SxBoxBlur, AlphaBlurMatchesTheWindowMeans)
@@ -176,11 +173,16 @@ TEST(SxBoxBlur, FractionalAndContinuousRadii)
         blurAlphaFractional(out.get(), out.get(), r);
         return valuesOf(*out);
     };
-    auto mixed = [](std::vector<int> a, const std::vector<int>& b, float f) {
-        const int d = int(f * 256);
+    // Two results mixed by f the way masks mix (tested with the masks).
+    auto mixed = [](const std::vector<int>& a, const std::vector<int>& b, float f) {
+        SxImageAlphaByte lower(16, 12), upper(16, 12);
         for (size_t i = 0; i < a.size(); ++i)
-            a[i] = -((a[i] * (d - 256) - d * b[i] + 128) >> 8);
-        return a;
+        {
+            lower.getData()[i] = std::uint8_t(a[i]);
+            upper.getData()[i] = std::uint8_t(b[i]);
+        }
+        lower.mixWith(upper, f);
+        return valuesOf(lower);
     };
     auto twoPasses = [&](float r) {
         SxImageAlphaByte once(16, 12), twice(16, 12);

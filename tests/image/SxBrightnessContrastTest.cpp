@@ -54,8 +54,9 @@ TEST(SxBrightnessContrast, BrightnessTables)
     SxImageRgbaBytes m(16, 16);
     m.adjustBrightnessContrast(&source, -0.5f, 0.0f, nullptr);
     EXPECT_EQ(m.getPixel(4, 6), (SxRgbaPixel{ 0, 50, 25, 77 }));
+    // Brightness 0.5 takes 100 halfway toward 255: 177.5, truncated.
     adjustImageBrightnessContrast(&d, &source, 0.5f, 0.0f, nullptr);
-    EXPECT_EQ(d.getPixel(4, 6).red, (int) ((1.0f - 100.0f / 255.0f) * 0.5f * 255.0f + 100.0f));
+    EXPECT_EQ(d.getPixel(4, 6).red, 177);
 }
 
 TEST(SxBrightnessContrast, ContrastBendsAroundTheMiddle)

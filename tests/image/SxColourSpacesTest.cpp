@@ -6,6 +6,7 @@
 #include "image/SxColourSpaces.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxImageRgbaFloat.h"
+#include "tests/support/ImageComparison.h"
 
 namespace
 {
@@ -181,13 +182,15 @@ TEST(SxColourSpaces, Cmyk)
     EXPECT_EQ(r, 200);
     EXPECT_EQ(b, 50);
 
-    // 150 per cent acts as 100: all of the common grey becomes black.
+    // 150 per cent acts as 100: all of the common grey (55) becomes black, and
+    // what is left of magenta and yellow is stretched over the 201 steps black
+    // leaves: 100 x 256 / 201 and 150 x 256 / 201.
     int r2 = 200, g2 = 100, b2 = 50, k2 = 150;
     rgbToCmykInPlace(r2, g2, b2, k2);
     EXPECT_EQ(k2, 55);
     EXPECT_EQ(r2, 0);
-    EXPECT_EQ(g2, (155 - 55) * 256 / (256 - 55));
-    EXPECT_EQ(b2, (205 - 55) * 256 / (256 - 55));
+    EXPECT_EQ(g2, 127);
+    EXPECT_EQ(b2, 191);
     int r3 = 200, g3 = 100, b3 = 50, k3 = 100;
     rgbToCmykInPlace(r3, g3, b3, k3);
     EXPECT_EQ(k3, k2);
@@ -228,14 +231,8 @@ TEST(SxColourSpaces, LabImages)
     // to one step of L*, a* and b* each.
     for (int i = 0; i < 6; ++i)
     {
-        const SxRgbaPixel want = colours[i];
-        for (auto [got, tolerance] : {std::pair{back.getData()[i], 1}, {backFromBytes.getData()[i], 12}})
-        {
-            EXPECT_EQ(got.alpha, want.alpha) << i;
-            EXPECT_NEAR(got.red, want.red, tolerance) << i;
-            EXPECT_NEAR(got.green, want.green, tolerance) << i;
-            EXPECT_NEAR(got.blue, want.blue, tolerance) << i;
-        }
+        EXPECT_TRUE(nearColour(back.getData()[i], colours[i], 1)) << i;
+        EXPECT_TRUE(nearColour(backFromBytes.getData()[i], colours[i], 12)) << i;
     }
 
     // Out-of-gamut colours clamp instead of wrapping: a strongly red L*a*b*

@@ -1,33 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
-#include <vector>
+#include <set>
+#include <utility>
 
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
-
-namespace
-{
-std::unique_ptr<SxImageAlphaByte> filled(int width, int height, std::uint8_t value)
-{
-    auto mask = std::make_unique<SxImageAlphaByte>(width, height);
-    mask->fill(value);
-    return mask;
-}
-
-// The set pixels of a mask, as (x, y) pairs in row order.
-std::vector<std::pair<int, int>> setPixels(const SxImageAlphaByte& mask)
-{
-    std::vector<std::pair<int, int>> found;
-    for (int y = 0; y < mask.getHeight(); ++y)
-        for (int x = 0; x < mask.getWidth(); ++x)
-            if (mask.getValue(x, y) != 0)
-                found.emplace_back(x, y);
-    return found;
-}
-} // namespace
+#include "tests/support/ImageComparison.h"
+#include "tests/support/TestImages.h"
 
 // The values every effect's masks depend on, one value with one other value.
 TEST(SxImageAlphaByteMasks, ArithmeticOnSingleValues)
@@ -61,8 +42,8 @@ TEST(SxImageAlphaByteMasks, ArithmeticOnSingleValues)
     };
     for (const auto& c : cases)
     {
-        auto mask = filled(3, 2, static_cast<std::uint8_t>(c.value));
-        auto other = filled(3, 2, static_cast<std::uint8_t>(c.other));
+        auto mask = filledMask(3, 2, static_cast<std::uint8_t>(c.value));
+        auto other = filledMask(3, 2, static_cast<std::uint8_t>(c.other));
         c.op(*mask, *other);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 3; ++x)
@@ -75,11 +56,11 @@ TEST(SxImageAlphaByteMasks, RectanglesLimitTheOperations)
     // Clipped operations: null and the empty value mean the whole mask.
     for (const SxFloatRect* rect : {static_cast<const SxFloatRect*>(nullptr), &sxEmptyFloatRect})
     {
-        auto mask = filled(30, 30, 0);
+        auto mask = filledMask(30, 30, 0);
         mask->invert(rect);
         EXPECT_EQ(mask->getBoundsAbove(254), SxFloatRect(0, 0, 29, 29));
     }
-    auto mask = filled(30, 30, 0);
+    auto mask = filledMask(30, 30, 0);
     const SxFloatRect block(10, 10, 19, 19);
     mask->invert(&block);
     EXPECT_EQ(mask->getBoundsAbove(0), block);
@@ -91,8 +72,8 @@ TEST(SxImageAlphaByteMasks, RectanglesLimitTheOperations)
     EXPECT_EQ(mask->getBoundsAbove(0), SxFloatRect(0, 10, 29, 29));
 
     // Unclipped two-mask operations touch only the rectangle.
-    auto dark = filled(8, 8, 0);
-    auto light = filled(8, 8, 255);
+    auto dark = filledMask(8, 8, 0);
+    auto light = filledMask(8, 8, 255);
     const SxFloatRect corner(6, 6, 7, 7);
     dark->screenWith(*light, &corner);
     EXPECT_EQ(dark->getBoundsAbove(0), corner);
@@ -110,7 +91,7 @@ TEST(SxImageAlphaByteMasks, SetFromRgbaAverageTakesTheColourImagesSize)
     SxImageRgbaBytes colour(3, 2);
     colour.setPixel(SxRgbaPixel{0, 10, 20, 31}, 2, 1);
     colour.setPixel(SxRgbaPixel{255, 255, 255, 255}, 0, 0);
-    auto mask = filled(7, 7, 99);
+    auto mask = filledMask(7, 7, 99);
     mask->setFromRgbaAverage(colour);
     ASSERT_EQ(mask->getWidth(), 3);
     ASSERT_EQ(mask->getHeight(), 2);
@@ -121,7 +102,7 @@ TEST(SxImageAlphaByteMasks, SetFromRgbaAverageTakesTheColourImagesSize)
 
 TEST(SxImageAlphaByteMasks, DrawLine)
 {
-    using Pixels = std::vector<std::pair<int, int>>;
+    using Pixels = std::set<std::pair<int, int>>;
     struct Case
     {
         SxStrokePoint from, to;
@@ -138,11 +119,8 @@ TEST(SxImageAlphaByteMasks, DrawLine)
     };
     for (const auto& c : cases)
     {
-        auto mask = filled(5, 5, 0);
+        auto mask = filledMask(5, 5, 0);
         mask->drawLine(c.from, c.to, 200);
-        auto expected = c.expected;
-        std::sort(expected.begin(), expected.end(),
-                  [](auto& a, auto& b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
-        EXPECT_EQ(setPixels(*mask), expected) << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
+        EXPECT_EQ(setPixels(*mask), c.expected) << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
     }
 }

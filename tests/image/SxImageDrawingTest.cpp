@@ -7,30 +7,11 @@
 
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
+#include "tests/support/ImageComparison.h"
 
 namespace
 {
 const SxRgbaPixel white{255, 255, 255, 255};
-
-std::set<std::pair<int, int>> setPixels(const SxImageRgbaBytes& image)
-{
-    std::set<std::pair<int, int>> result;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (image.getPixel(x, y).toWord() != 0)
-                result.insert({x, y});
-    return result;
-}
-
-std::set<std::pair<int, int>> setPixels(const SxImageAlphaByte& image)
-{
-    std::set<std::pair<int, int>> result;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (image.getValue(x, y) != 0)
-                result.insert({x, y});
-    return result;
-}
 } // namespace
 
 TEST(SxImageDrawing, LineTable)

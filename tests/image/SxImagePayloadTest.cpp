@@ -7,17 +7,13 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImagePayload.h"
 #include "image/SxImageRgbaBytes.h"
+#include "tests/support/TestImages.h"
 
 namespace
 {
 using Bytes = std::vector<unsigned char>;
-
-struct ReleaseImage
-{
-    void operator()(SxSmartPtr* p) const { p->release(); }
-};
-using ColourPtr = std::unique_ptr<SxImageRgbaBytes, ReleaseImage>;
-using AlphaPtr = std::unique_ptr<SxImageAlphaByte, ReleaseImage>;
+using ColourPtr = SxHeld<SxImageRgbaBytes>;
+using AlphaPtr = SxHeld<SxImageAlphaByte>;
 
 Bytes inflate(const juce::MemoryBlock& compressed)
 {
@@ -76,23 +72,6 @@ Bytes valueBytes(const SxImageAlphaByte& image)
     const auto* p = image.getData();
     return Bytes(p, p + (size_t) image.getWidth() * (size_t) image.getHeight());
 }
-
-ColourPtr colourImage(int width, int height)
-{
-    ColourPtr image(new SxImageRgbaBytes(width, height));
-    auto* bytes = reinterpret_cast<unsigned char*>(image->getData());
-    for (int i = 0; i < width * height * 4; ++i)
-        bytes[i] = (unsigned char) (i * 37 + 11);
-    return image;
-}
-
-AlphaPtr alphaImage(int width, int height)
-{
-    AlphaPtr image(new SxImageAlphaByte(width, height));
-    for (int i = 0; i < width * height; ++i)
-        image->getData()[i] = (unsigned char) (i * 53 + 7);
-    return image;
-}
 } // namespace
 
 TEST(SxImagePayload, RawPayloadBytesAreAsDocumented)
@@ -126,8 +105,8 @@ TEST(SxImagePayload, ImagesRoundTripInBothForms)
         for (const auto& [w, h] : sizes)
         {
             SxPropertySet set;
-            const auto colour = colourImage(w, h);
-            const auto alpha = alphaImage(w, h);
+            const auto colour = patternImage(w, h);
+            const auto alpha = patternMask(w, h);
             ASSERT_TRUE(colour->writeToPropertySet(set, "img", legacy));
             ASSERT_TRUE(alpha->writeToPropertySet(set, "mask", legacy));
             if (legacy)
@@ -202,7 +181,7 @@ TEST(SxImagePayload, MissingDataAndZeroSizes)
     EXPECT_EQ(noneBack->getWidth(), 0);
 }
 
-// Damaged payload texts: the Part's partial result where one exists, else a
+// Damaged payload texts: a partial result where the data allows one, else a
 // clear failure; never a crash, and nothing allocated from a size the data
 // cannot back.
 TEST(SxImagePayload, MalformedPayloadsGivePartialResultsOrFailures)
@@ -330,7 +309,7 @@ TEST(SxImagePayload, ImagesTooLargeForTheFormFailExplicitly)
 
 TEST(SxImageChunk, TaggedAndUntaggedChunksRoundTrip)
 {
-    const auto image = colourImage(5, 3);
+    const auto image = patternImage(5, 3);
     juce::MemoryOutputStream out;
     out.writeInt(0x12345678);
     ASSERT_TRUE(image->writeImageChunk(out));

@@ -5,26 +5,13 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPixelHelpers.h"
+#include "tests/support/TestImages.h"
 
 namespace
 {
 constexpr SxRgbaPixel px(int a, int r, int g, int b)
 {
     return SxRgbaPixel{std::uint8_t(a), std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)};
-}
-
-std::unique_ptr<SxImageRgbaBytes> filled(int w, int h, SxRgbaPixel p)
-{
-    auto image = std::make_unique<SxImageRgbaBytes>(w, h);
-    image->fill(p);
-    return image;
-}
-
-std::unique_ptr<SxImageAlphaByte> mask(int w, int h, std::uint8_t v)
-{
-    auto m = std::make_unique<SxImageAlphaByte>(w, h);
-    m->fill(v);
-    return m;
 }
 } // namespace
 
@@ -72,9 +59,9 @@ TEST(SxImageRgbaBytesCompositing, PixelValuesOfTheOverOperations)
     };
     for (const auto& c : cases)
     {
-        auto destination = filled(2, 2, c.destination);
-        auto source = filled(2, 2, c.source);
-        auto m = mask(2, 2, std::uint8_t(c.maskValue));
+        auto destination = filledImage(2, 2, c.destination);
+        auto source = filledImage(2, 2, c.source);
+        auto m = filledMask(2, 2, std::uint8_t(c.maskValue));
         switch (c.op)
         {
             case over: destination->compositeOver(source.get()); break;
@@ -92,7 +79,7 @@ TEST(SxImageRgbaBytesCompositing, PixelValuesOfTheOverOperations)
 
 TEST(SxImageRgbaBytesCompositing, AlphaAndMixingOperations)
 {
-    auto image = filled(2, 1, px(200, 100, 50, 0));
+    auto image = filledImage(2, 1, px(200, 100, 50, 0));
     image->fadeAlpha(1.0f);
     EXPECT_EQ(image->getPixel(0, 0).alpha, 0);
     image->raiseAlpha(1.0f);
@@ -100,20 +87,20 @@ TEST(SxImageRgbaBytesCompositing, AlphaAndMixingOperations)
     image->fadeAlpha(0.5f);
     EXPECT_EQ(image->getPixel(0, 0).alpha, 127);
 
-    auto half = mask(2, 1, 128);
-    image = filled(2, 1, px(200, 0, 0, 0));
+    auto half = filledMask(2, 1, 128);
+    image = filledImage(2, 1, px(200, 0, 0, 0));
     image->multiplyAlphaByMask(half.get());
     EXPECT_EQ(image->getPixel(0, 0).alpha, 100); // 128 / 255 * 200 = 100.4
 
-    image = filled(2, 1, px(0, 0, 0, 0));
+    image = filledImage(2, 1, px(0, 0, 0, 0));
     image->lerpTowardColour(px(255, 255, 255, 255), 0.5f);
     EXPECT_EQ(image->getPixel(0, 0), px(127, 127, 127, 127));
 
-    auto other = filled(2, 1, px(255, 255, 255, 255));
-    image = filled(2, 1, px(0, 0, 0, 0));
+    auto other = filledImage(2, 1, px(255, 255, 255, 255));
+    image = filledImage(2, 1, px(0, 0, 0, 0));
     image->lerpThroughMask(other.get(), half.get(), 1.0f);
     EXPECT_EQ(image->getPixel(1, 0), px(128, 128, 128, 128));
-    image = filled(2, 1, px(0, 0, 0, 0));
+    image = filledImage(2, 1, px(0, 0, 0, 0));
     image->lerpWith(other.get(), 0.25f);
     EXPECT_EQ(image->getPixel(1, 0), px(63, 63, 63, 63));
 }
@@ -133,13 +120,13 @@ TEST(SxImageRgbaBytesCompositing, FlattenAndColourThroughMasks)
     m->setValue(0, 0, 0);
     m->setValue(1, 0, 255);
     m->setValue(2, 0, 128);
-    image = filled(3, 1, px(0, 0, 0, 0));
+    image = filledImage(3, 1, px(0, 0, 0, 0));
     image->fillColourThroughMask(px(255, 10, 20, 30), m.get());
     EXPECT_EQ(image->getPixel(0, 0), px(0, 0, 0, 0));
     EXPECT_EQ(image->getPixel(1, 0), px(255, 10, 20, 30));
     EXPECT_EQ(image->getPixel(2, 0), px(128, 10, 20, 30));
 
-    image = filled(3, 1, px(0, 0, 0, 0));
+    image = filledImage(3, 1, px(0, 0, 0, 0));
     image->fillColourThroughInvertedMask(px(255, 10, 20, 30), m.get());
     EXPECT_EQ(image->getPixel(0, 0), px(255, 10, 20, 30));
     EXPECT_EQ(image->getPixel(1, 0), px(0, 0, 0, 0));
@@ -154,16 +141,16 @@ TEST(SxImageRgbaBytesCompositing, RectanglesKeepToTheImages)
     const SxRgbaPixel blank = px(255, 0, 0, 255);
 
     // A source smaller than the destination, whole-image call: only the common area.
-    auto destination = filled(4, 4, blank);
-    auto source = filled(2, 3, red);
+    auto destination = filledImage(4, 4, blank);
+    auto source = filledImage(2, 3, red);
     destination->compositeOver(source.get());
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(destination->getPixel(x, y), x < 2 && y < 3 ? red : blank) << x << "," << y;
 
     // A rectangle larger than the source: only positions inside the source.
-    destination = filled(4, 4, blank);
-    auto full = mask(4, 4, 255);
+    destination = filledImage(4, 4, blank);
+    auto full = filledMask(4, 4, 255);
     const SxFloatRect large(-5, -5, 20, 20);
     destination->blendThroughMaskWithOpacity(source.get(), full.get(), 1.0f, &large);
     EXPECT_EQ(destination->getPixel(1, 2), red);
@@ -171,8 +158,8 @@ TEST(SxImageRgbaBytesCompositing, RectanglesKeepToTheImages)
     EXPECT_EQ(destination->getPixel(1, 3), blank);
 
     // An inside rectangle is used as it is (inclusive edges).
-    destination = filled(4, 4, blank);
-    auto big = filled(4, 4, red);
+    destination = filledImage(4, 4, blank);
+    auto big = filledImage(4, 4, red);
     const SxFloatRect inner(1, 1, 2, 2);
     destination->compositeOver(big.get(), &inner);
     EXPECT_EQ(destination->getPixel(0, 0), blank);
@@ -181,15 +168,15 @@ TEST(SxImageRgbaBytesCompositing, RectanglesKeepToTheImages)
     EXPECT_EQ(destination->getPixel(3, 3), blank);
 
     // multiplyAlphaByImageAlpha clips: the empty rectangle stands for the whole image.
-    destination = filled(3, 3, px(200, 0, 0, 0));
-    auto halfAlpha = filled(2, 2, px(128, 0, 0, 0));
+    destination = filledImage(3, 3, px(200, 0, 0, 0));
+    auto halfAlpha = filledImage(2, 2, px(128, 0, 0, 0));
     destination->multiplyAlphaByImageAlpha(halfAlpha.get(), &sxEmptyFloatRect);
     EXPECT_EQ(destination->getPixel(1, 1).alpha, 100);
     EXPECT_EQ(destination->getPixel(2, 2).alpha, 200);
 
     // Mask positions that land outside the image are skipped.
-    destination = filled(3, 3, px(0, 0, 0, 0));
-    auto m = mask(3, 3, 255);
+    destination = filledImage(3, 3, px(0, 0, 0, 0));
+    auto m = filledMask(3, 3, 255);
     destination->fillColourThroughMaskAt(red, m.get(), 2, -1);
     EXPECT_EQ(destination->getPixel(2, 0), red);
     EXPECT_EQ(destination->getPixel(2, 1), red);

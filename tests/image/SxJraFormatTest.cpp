@@ -5,6 +5,7 @@
 #include "image/SxImageDecoding.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxJraFormat.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace
 {
@@ -180,8 +181,7 @@ TEST(SxJraFormat, DecodingEntryPointReadsJraByContent)
     const juce::MemoryBlock block = encode(image);
 
     // A file named ".jpg" holding JRA bytes decodes as JRA.
-    const juce::File file = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                .getNonexistentChildFile("cached", ".jpg");
+    const juce::File file = testProcessFolder().getNonexistentChildFile("cached", ".jpg");
     ASSERT_TRUE(file.replaceWithData(block.getData(), block.getSize()));
     std::int64_t w = 0, h = 0;
     EXPECT_TRUE(readImageSize(block.getData(), block.getSize(), w, h));

@@ -4,6 +4,7 @@
 
 #include "foundation/SxAppServices.h"
 #include "image/SxNamedImageCache.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace
 {
@@ -23,9 +24,10 @@ juce::Image solid(juce::Colour colour, int w = 3, int h = 2)
     return image;
 }
 
-juce::File scratchFolder(const char* name)
+// A folder the cache makes and removes itself: only its place is chosen here.
+juce::File cacheFolder(const char* name)
 {
-    return juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("velumbra-cache-test").getChildFile(name);
+    return testProcessFolder().getChildFile("image-cache").getChildFile(name);
 }
 } // namespace
 
@@ -130,7 +132,7 @@ TEST(SxNamedImageCache, ProcessWideCacheUsesFiveSeconds)
 
 TEST(SxFileImageCache, ExpiredItemsComeBackFromTheirFiles)
 {
-    const juce::File folder = scratchFolder("expiry");
+    const juce::File folder = cacheFolder("expiry");
     FakeClock t;
     {
         SxFileImageCache cache(folder, t.clock());
@@ -163,7 +165,7 @@ TEST(SxFileImageCache, ExpiredItemsComeBackFromTheirFiles)
 
 TEST(SxFileImageCache, NamesStayInsideTheFolder)
 {
-    const juce::File folder = scratchFolder("names");
+    const juce::File folder = cacheFolder("names");
     const juce::File outside = folder.getParentDirectory().getChildFile("evil.jpg");
     outside.deleteFile();
     {

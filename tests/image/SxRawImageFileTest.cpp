@@ -6,25 +6,12 @@
 #include "foundation/SxAppServices.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxRawImageFile.h"
+#include "tests/support/TestImages.h"
 
 namespace
 {
 using Bytes = std::vector<unsigned char>;
-
-struct ReleaseImage
-{
-    void operator()(SxSmartPtr* p) const { p->release(); }
-};
-using ColourPtr = std::unique_ptr<SxImageRgbaBytes, ReleaseImage>;
-
-ColourPtr patternImage(int width, int height, int seed = 0)
-{
-    ColourPtr image(new SxImageRgbaBytes(width, height));
-    auto* bytes = reinterpret_cast<unsigned char*>(image->getData());
-    for (int i = 0; i < width * height * 4; ++i)
-        bytes[i] = (unsigned char) (i * 29 + 3 + seed);
-    return image;
-}
+using ColourPtr = SxHeld<SxImageRgbaBytes>;
 
 Bytes fileBytes(const juce::File& file)
 {

@@ -12,12 +12,13 @@
 #include "image/SxJraFormat.h"
 #include "image/SxResourcePack.h"
 #include "image/SxResourcePackWriter.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace
 {
 juce::File tempFile(const juce::String& name)
 {
-    return juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile(name);
+    return testProcessFolder().getChildFile(name);
 }
 
 SxImageRgbaBytes makeSheet()

@@ -10,15 +10,12 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxTensorField.h"
+#include "tests/support/TestImages.h"
 
 namespace
 {
-std::unique_ptr<SxImageRgbaBytes> flat(int w, int h)
-{
-    auto image = std::make_unique<SxImageRgbaBytes>(w, h);
-    image->fill(SxRgbaPixel{255, 90, 120, 200});
-    return image;
-}
+// The colour of the flat images.
+constexpr SxRgbaPixel flatColour{255, 90, 120, 200};
 
 // Every tensor of a field of a flat image is s times the identity.
 void expectScaledIdentity(const SxTensorField& field, float s)
@@ -54,13 +51,13 @@ TEST(SxTensorField, WorkingSizes)
 TEST(SxTensorField, FieldSizesAndFlatImages)
 {
     // A flat image gives a = c = s and b = 0; 2048 x 1024 has s = 2.
-    auto big = flat(2048, 1024);
+    auto big = filledImage(2048, 1024, flatColour);
     const SxTensorField field = computeDiffusionTensors(big.get(), 1.75f, 1.0f, false, false);
     EXPECT_EQ(field.getWidth(), 1001);
     EXPECT_EQ(field.getHeight(), 501);
     expectScaledIdentity(field, 2.0f);
 
-    auto small = flat(40, 30);
+    auto small = filledImage(40, 30, flatColour);
     const float s = 40.0f / 1024.0f;
     const SxTensorField full = computeDiffusionTensors(small.get(), 1.75f, 0.0f, false, true);
     EXPECT_EQ(full.getWidth(), 40);

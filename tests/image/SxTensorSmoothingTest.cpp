@@ -5,16 +5,7 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxTensorField.h"
-
-namespace
-{
-std::unique_ptr<SxImageRgbaBytes> flat(int w, int h, SxRgbaPixel p)
-{
-    auto image = std::make_unique<SxImageRgbaBytes>(w, h);
-    image->fill(p);
-    return image;
-}
-} // namespace
+#include "tests/support/TestImages.h"
 
 TEST(SxTensorSmoothing, FlatColourThroughTheDirections)
 {
@@ -30,7 +21,7 @@ TEST(SxTensorSmoothing, FlatColourThroughTheDirections)
     const Case cases[] = {{60.0f, 200, 198}, {50.0f, 200, 216}, {60.0f, 0, 0}, {90.0f, 255, 252}};
     for (const auto& c : cases)
     {
-        auto image = flat(9, 7, SxRgbaPixel{99, std::uint8_t(c.value), std::uint8_t(c.value), std::uint8_t(c.value)});
+        auto image = filledImage(9, 7, SxRgbaPixel{99, std::uint8_t(c.value), std::uint8_t(c.value), std::uint8_t(c.value)});
         const SxTensorField field = computeDiffusionTensors(image.get(), 1.75f, 0.0f, false, true);
         image->smoothAnisotropic(2.25f, 1.1f, c.directionStep, 1.0f, &field, nullptr);
         for (auto [x, y] : {std::pair{0, 0}, {4, 3}, {8, 6}})
@@ -105,7 +96,7 @@ TEST(SxTensorSmoothing, DiffusionKeepsFlatValuesAndSmoothsAlongEdges)
     EXPECT_LT(edge.getValue(14, 5), 10);
 
     // The colour form works per channel and keeps alpha.
-    auto colour = flat(12, 10, SxRgbaPixel{33, 10, 20, 30});
+    auto colour = filledImage(12, 10, SxRgbaPixel{33, 10, 20, 30});
     colour->diffuseAlongTensors(1.0f);
     EXPECT_EQ(colour->getPixel(5, 5), (SxRgbaPixel{33, 10, 20, 30}));
 }

@@ -7,21 +7,7 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxUnsharpMask.h"
-
-namespace
-{
-SxImageRgbaBytes noiseImage(int w, int h, int seed)
-{
-    juce::Random random(seed);
-    SxImageRgbaBytes image(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            image.setPixel(SxRgbaPixel{ (std::uint8_t) random.nextInt(256), (std::uint8_t) random.nextInt(256),
-                                        (std::uint8_t) random.nextInt(256), (std::uint8_t) random.nextInt(256) },
-                           x, y);
-    return image;
-}
-} // namespace
+#include "tests/support/TestImages.h"
 
 TEST(SxUnsharpMask, GaussianKernelForTheShellsRadius)
 {
@@ -83,7 +69,7 @@ TEST(SxUnsharpMask, UniformImagesAreUnchangedForEveryRadius)
 
 TEST(SxUnsharpMask, AmountZeroReproducesAndInPlaceEqualsCopy)
 {
-    const SxImageRgbaBytes source = noiseImage(31, 12, 7);
+    const SxImageRgbaBytes source = makeRandomImage(31, 12, 7);
     for (double radius : { 0.65, 10.0, 20.0 })
     {
         SxImageRgbaBytes copy(31, 12);
@@ -131,7 +117,7 @@ TEST(SxUnsharpMask, LinesShorterThanTheKernel)
 
 TEST(SxUnsharpMask, BoxAndFractionalForms)
 {
-    const SxImageRgbaBytes source = noiseImage(16, 16, 3);
+    const SxImageRgbaBytes source = makeRandomImage(16, 16, 3);
 
     // Uniform images stay; in place equals into another image; the free twin equals the member.
     SxImageRgbaBytes flat(9, 9);

@@ -9,26 +9,6 @@
 #include "layers/CanvasEffect.h"
 #include "layers/CanvasEffectV2.h"
 
-namespace
-{
-SxPropertySet saved(Layer& layer, bool nested = false)
-{
-    SxPropertySet set;
-    LayerStateOptions options;
-    options.nested = nested;
-    layer.saveState(set, &options);
-    return set;
-}
-
-void load(Layer& layer, SxPropertySet set, bool nested = false)
-{
-    LayerStateOptions options;
-    options.nested = nested;
-    layer.loadState(set, &options);
-}
-
-} // namespace
-
 TEST(CanvasSettings, RandomValuesStayInTheirRangesAndNeverChooseCustom)
 {
     SeededSystemRandom seeded(77);

@@ -53,7 +53,7 @@ TEST(LayerRender, CleanLayerReturnsItsCacheAndASizeChangeForcesProcess)
     EXPECT_EQ(effect->processCount, 2);
     EXPECT_EQ(resized->getWidth(), 10);
     EXPECT_EQ(resized->getHeight(), 7);
-    stack.photoLayer->setPhoto(stack.photo);
+    stack.photoLayer->setPhoto(stack.photo.get());
     stack.manager.removeAllLayers(false, true);
     larger->release();
 }
@@ -66,7 +66,7 @@ TEST(LayerRender, AReusedOutputKeepsItsPixels)
     SxImageRgbaBytes* output = effect->getOutputImage();
 
     LayerRenderParams params;
-    params.inputImage = stack.photo;
+    params.inputImage = stack.photo.get();
     effect->allocateOutputImage(&params);
     EXPECT_EQ(effect->getOutputImage(), output);
     EXPECT_EQ(output->getPixel(0, 0), effect->colour);
@@ -99,13 +99,13 @@ TEST(LayerRender, InvisibleLayersAreSkipped)
 TEST(LayerRender, APhotoOnlyStackReturnsThePhotoOrACopyOfIt)
 {
     StackFixture stack;
-    EXPECT_EQ(stack.manager.render(nullptr, false, false), stack.photo);
+    EXPECT_EQ(stack.manager.render(nullptr, false, false), stack.photo.get());
 
     SxImageRgbaBytes* copy = stack.manager.render(nullptr, false, true);
     ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy, stack.photo);
+    EXPECT_NE(copy, stack.photo.get());
     EXPECT_TRUE(copy->equals(*stack.photo));
-    EXPECT_EQ(stack.photoLayer->getPhoto(), stack.photo);
+    EXPECT_EQ(stack.photoLayer->getPhoto(), stack.photo.get());
     copy->release();
 }
 
@@ -127,7 +127,7 @@ TEST(LayerRender, AWholeRenderGivesEveryLayerThePhotoAsDirtyRectangle)
     for (Layer* layer : std::vector<Layer*>{stack.photoLayer, a, b})
     {
         EXPECT_EQ(layer->renderParams.dirtyRect, whole);
-        EXPECT_EQ(layer->renderParams.baseImage, layer == stack.photoLayer ? nullptr : stack.photo);
+        EXPECT_EQ(layer->renderParams.baseImage, layer == stack.photoLayer ? nullptr : stack.photo.get());
     }
     EXPECT_EQ(b->renderParams.dirtyMask, stack.photoLayer->getDirtyMask());
     EXPECT_EQ(b->renderParams.inputImage, a->getOutputImage());
@@ -188,7 +188,7 @@ TEST(LayerRender, MemorySavingFreesTheCachesBelowTheCurrentLayer)
     EXPECT_EQ(e1->getOutputImage(), nullptr);
     EXPECT_EQ(e2->getOutputImage(), nullptr);
     EXPECT_EQ(e3->getOutputImage(), top);
-    EXPECT_EQ(stack.photoLayer->getPhoto(), stack.photo);
+    EXPECT_EQ(stack.photoLayer->getPhoto(), stack.photo.get());
 }
 
 TEST(LayerRender, MemorySavingKeepsTheOutputOfALayerWithAFinalPass)
@@ -250,10 +250,10 @@ TEST(LayerRender, AnOwnedResultOfARenderedTopLayerIsItsOutput)
 TEST(LayerRender, PreviewScaleFollowsThePhotoLayersPhoto)
 {
     StackFixture stack(2048, 512);
-    EXPECT_FLOAT_EQ(getPreviewScale(stack.manager, stack.photo), 2.0f);
+    EXPECT_FLOAT_EQ(getPreviewScale(stack.manager, stack.photo.get()), 2.0f);
     EXPECT_FLOAT_EQ(getPreviewScale(stack.manager, nullptr), 1.0f);
     stack.photoLayer->setPhoto(nullptr);
-    EXPECT_FLOAT_EQ(getPreviewScale(stack.manager, stack.photo), 1.0f);
+    EXPECT_FLOAT_EQ(getPreviewScale(stack.manager, stack.photo.get()), 1.0f);
     LayerManager empty;
-    EXPECT_FLOAT_EQ(getPreviewScale(empty, stack.photo), 1.0f);
+    EXPECT_FLOAT_EQ(getPreviewScale(empty, stack.photo.get()), 1.0f);
 }

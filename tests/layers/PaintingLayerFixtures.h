@@ -1,13 +1,14 @@
 #pragma once
 
 // Shared pieces of the painting-layer tests: a layer callback that answers
-// with a working image of a chosen size, and helpers over property sets.
+// with a working image of a chosen size, and helpers over saved states.
 #include <vector>
 
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxSystemRandom.h"
 #include "image/SxImageRgbaBytes.h"
 #include "layers/DocumentOverlay.h"
+#include "layers/Layer.h"
 #include "layers/LayerCallback.h"
 
 // Answers getWorkingImage with an image of the given size; counts undo steps.
@@ -15,18 +16,11 @@ class WorkingImageCallback : public LayerCallback
 {
 public:
     WorkingImageCallback(int width, int height) : working(new SxImageRgbaBytes(width, height)) {}
-    ~WorkingImageCallback() override { working->release(); }
 
-    void resize(int width, int height)
-    {
-        working->release();
-        working = new SxImageRgbaBytes(width, height);
-    }
-
-    SxImageRgbaBytes* getWorkingImage() override { return working; }
+    SxImageRgbaBytes* getWorkingImage() override { return working.get(); }
     void layerChanged() override { ++changes; }
 
-    SxImageRgbaBytes* working;
+    SxHeld<SxImageRgbaBytes> working;
     int changes = 0;
 };
 
@@ -40,6 +34,24 @@ struct SeededSystemRandom
 inline float floatAt(const SxPropertySet& set, const char* key)
 {
     return (float) set.getDoubleValue(key, -12345.0);
+}
+
+// A layer's saved state, in the form of a whole stack or of a nested record.
+inline SxPropertySet saved(Layer& layer, bool nested = false)
+{
+    SxPropertySet set;
+    LayerStateOptions options;
+    options.nested = nested;
+    layer.saveState(set, &options);
+    return set;
+}
+
+// Loads a copy of set into the layer.
+inline void load(Layer& layer, SxPropertySet set, bool nested = false)
+{
+    LayerStateOptions options;
+    options.nested = nested;
+    layer.loadState(set, &options);
 }
 
 // Stands for the document view's overlay while it lives; records what it shows.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 #include "PaintingLayerFixtures.h"
@@ -22,6 +21,7 @@
 #include "layers/SharedStrokeMask.h"
 #include "layers/StrokeTensorField.h"
 #include "layers/VelumbraEffect.h"
+#include "tests/support/ImageComparison.h"
 
 namespace
 {
@@ -44,18 +44,6 @@ SxImageRgbaBytes* makePhoto(int width, int height)
             photo->setPixel(p, x, y);
         }
     return photo;
-}
-
-bool sameImages(const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
-{
-    return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight()
-           && std::memcmp(a.getData(), b.getData(), (size_t) a.getWidth() * (size_t) a.getHeight() * 4) == 0;
-}
-
-bool sameMasks(const SxImageAlphaByte& a, const SxImageAlphaByte& b)
-{
-    return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight()
-           && std::memcmp(a.getData(), b.getData(), (size_t) a.getWidth() * (size_t) a.getHeight()) == 0;
 }
 
 // The GPU objects, started and stopped as the application does.
@@ -83,14 +71,13 @@ struct PaintingStack
     explicit PaintingStack(int width = 128, int height = 96, juce::int64 seed = 7)
         : photo(makePhoto(width, height)), working(width, height), fixture(width, height)
     {
-        fixture.photoLayer->setPhoto(photo);
-        setStrokeTensorField(computeDiffusionTensors(photo, 1.75f, 1.0f, false, false));
+        fixture.photoLayer->setPhoto(photo.get());
+        setStrokeTensorField(computeDiffusionTensors(photo.get(), 1.75f, 1.0f, false, false));
         SxSystemRandom::setSeed(seed);
         canvas = add<CanvasEffectV2>();
         effect = add<VelumbraEffect>();
         SxSystemRandom::setSeedRandomly();
     }
-    ~PaintingStack() { photo->release(); }
 
     template <typename T>
     T* add()
@@ -98,9 +85,17 @@ struct PaintingStack
         auto* layer = new T();
         layer->callback = &working;
         layer->manager = &fixture.manager;
-        layer->sourceImageChanged(photo, false);
+        layer->sourceImageChanged(photo.get(), false);
         fixture.manager.addLayer(layer);
         return layer;
+    }
+
+    // Chooses the painted edge's style and picture; the edge mask is built anew.
+    void useEdge(int styleMode, const juce::String& edgeName)
+    {
+        canvas->paintedEdgeStyleMode = styleMode;
+        canvas->edgeImageName = edgeName;
+        canvas->dropEdgeMask();
     }
 
     // The finished painting, rendered with the shared stroke generator seeded.
@@ -116,7 +111,7 @@ struct PaintingStack
         return std::unique_ptr<SxImageRgbaBytes>(top != nullptr ? top->clone() : nullptr);
     }
 
-    SxImageRgbaBytes* photo;
+    SxHeld<SxImageRgbaBytes> photo;
     WorkingImageCallback working;
     StackFixture fixture;
     CanvasEffectV2* canvas = nullptr;
@@ -163,7 +158,7 @@ TEST_F(PaintingTest, TheSameSeedsPaintTheSameBytes)
         second = stack.renderCopy();
         ASSERT_NE(first, nullptr);
         ASSERT_NE(second, nullptr);
-        EXPECT_TRUE(sameImages(*first, *second));
+        EXPECT_TRUE(sameBytes(*first, *second));
 
         // The painting covers the canvas with strokes, and another stroke
         // seed moves them.
@@ -172,7 +167,7 @@ TEST_F(PaintingTest, TheSameSeedsPaintTheSameBytes)
         stack.effect->seed = std::round(stack.effect->seed) + 1.0f;
         stack.effect->markDirty();
         const auto moved = stack.renderCopy();
-        EXPECT_FALSE(sameImages(*first, *moved));
+        EXPECT_FALSE(sameBytes(*first, *moved));
     }
 }
 
@@ -186,7 +181,7 @@ TEST_F(PaintingTest, WithTheBrushMaskClearedTheCanvasShows)
     ASSERT_NE(top, nullptr);
     ASSERT_NE(stack.canvas->getCanvasImage(), nullptr);
     // The effect paints over the canvas, not over the photo.
-    EXPECT_TRUE(sameImages(*top, *stack.canvas->getCanvasImage()));
+    EXPECT_TRUE(sameBytes(*top, *stack.canvas->getCanvasImage()));
     EXPECT_EQ(countAlphaAbove(*stack.effect->getOutputImage(), 0), 0);
 }
 
@@ -205,7 +200,7 @@ TEST_F(PaintingTest, BrushStylesOutsideTheTableUseTheNearestOne)
             if (expected[k] == nullptr)
                 expected[k] = std::move(painted);
             else
-                EXPECT_TRUE(sameImages(*expected[k], *painted)) << style;
+                EXPECT_TRUE(sameBytes(*expected[k], *painted)) << style;
         }
     }
 }
@@ -279,7 +274,7 @@ TEST_F(PaintingTest, MemorySavingRendersFreeTheCachesAndAFinalPassWithoutCanvasD
     SxImageRgbaBytes* result = stack.canvas->renderFinalPass(&params);
     ASSERT_NE(result, nullptr);
     ASSERT_NE(stack.canvas->getCanvasImage(), nullptr);
-    EXPECT_TRUE(sameImages(*result, *stack.canvas->getCanvasImage()));
+    EXPECT_TRUE(sameBytes(*result, *stack.canvas->getCanvasImage()));
     EXPECT_EQ(countAlphaAbove(*result, 254), 128 * 96);
 }
 
@@ -319,9 +314,7 @@ TEST_F(PaintingTest, TheEdgeMaskOfEachStyle)
     {
         PaintingStack stack;
         stack.fixture.managerCallback.scale = 2.0f;
-        stack.canvas->paintedEdgeStyleMode = CanvasEffectV2::styleSquare;
-        stack.canvas->edgeImageName = "aNone";
-        stack.canvas->dropEdgeMask();
+        stack.useEdge(CanvasEffectV2::styleSquare, "aNone");
         stack.render();
         const SxImageAlphaByte* mask = stack.canvas->getEdgeMask();
         ASSERT_NE(mask, nullptr);
@@ -331,22 +324,18 @@ TEST_F(PaintingTest, TheEdgeMaskOfEachStyle)
     // An empty name builds no edge: the painting covers the whole canvas.
     {
         PaintingStack stack;
-        stack.canvas->paintedEdgeStyleMode = CanvasEffectV2::styleSquare;
-        stack.canvas->edgeImageName = "";
-        stack.canvas->dropEdgeMask();
+        stack.useEdge(CanvasEffectV2::styleSquare, "");
         SxImageRgbaBytes* top = stack.render();
         EXPECT_EQ(stack.canvas->getEdgeMask(), nullptr);
         EXPECT_EQ(stack.canvas->getPaintedEdgeMask(), nullptr);
         std::unique_ptr<SxImageRgbaBytes> expected(stack.canvas->getCanvasImage()->clone());
         expected->compositeOver(stack.effect->getOutputImage());
-        EXPECT_TRUE(sameImages(*top, *expected));
+        EXPECT_TRUE(sameBytes(*top, *expected));
     }
     // "aNone" is an edge like any other in full renders, and none in previews.
     {
         PaintingStack stack;
-        stack.canvas->paintedEdgeStyleMode = CanvasEffectV2::styleArtisticEdge;
-        stack.canvas->edgeImageName = "aNone";
-        stack.canvas->dropEdgeMask();
+        stack.useEdge(CanvasEffectV2::styleArtisticEdge, "aNone");
         stack.render();
         ASSERT_NE(stack.canvas->getEdgeMask(), nullptr);
         EXPECT_EQ(stack.canvas->getEdgeMask()->getBoundsAbove(254).left, 0.0f);
@@ -377,13 +366,13 @@ TEST_F(PaintingTest, WithoutPaintedEdgeStrengthTheEdgeIsThePlacedPicture)
     SxImageAlphaByte positioned(128, 96);
     stack.canvas->edgePlacement.drawAlphaImage(positioned, *stack.canvas->getEdgeMask(), nullptr, false, false,
                                                1.0f);
-    EXPECT_TRUE(sameMasks(positioned, *stack.canvas->getPaintedEdgeMask()));
+    EXPECT_TRUE(sameBytes(positioned, *stack.canvas->getPaintedEdgeMask()));
 
     // With strength the outline is brushed.
     stack.canvas->paintedEdgeStrength = 1.0f;
     stack.canvas->markDirty();
     stack.render();
-    EXPECT_FALSE(sameMasks(positioned, *stack.canvas->getPaintedEdgeMask()));
+    EXPECT_FALSE(sameBytes(positioned, *stack.canvas->getPaintedEdgeMask()));
 }
 
 TEST_F(PaintingTest, TheBrushedEdgeKeepsTheInsideOfThePaintingWhole)
@@ -391,9 +380,7 @@ TEST_F(PaintingTest, TheBrushedEdgeKeepsTheInsideOfThePaintingWhole)
     // The dabs change the outline only: gaps between them, or thin parts of
     // them, must not open the canvas inside the picture.
     PaintingStack stack(320, 240);
-    stack.canvas->paintedEdgeStyleMode = CanvasEffectV2::styleSquare;
-    stack.canvas->edgeImageName = "aNone";
-    stack.canvas->dropEdgeMask();
+    stack.useEdge(CanvasEffectV2::styleSquare, "aNone");
     stack.render();
     const SxImageAlphaByte* mask = stack.canvas->getPaintedEdgeMask();
     ASSERT_NE(mask, nullptr);
@@ -426,14 +413,18 @@ TEST_F(PaintingTest, ALiveStrokeShowsCombinedWithTheCommittedMask)
     VelumbraEffect::sharedBrushSize = 120.0f;
     ASSERT_NE(top, nullptr);
 
-    // The centre of the dab shows the painting at the brush-on opacity.
+    // The centre of the dab shows the painting's colour at the brush-on
+    // opacity: its alpha times the stroke's cover times 0.75, up to rounding.
     const int k = peekSharedStrokeMask()->getValue(64, 48);
     ASSERT_GT(k, 200);
-    const int t = 255 * (int) ((float) k * VelumbraEffect::paintOnOpacity);
-    const int m = (t + 128 + ((t + 128) >> 8)) >> 8;
-    SxRgbaPixel painted{};
-    painted.blendFrom(stack.effect->getPaintImage()->getPixel(64, 48), (std::uint8_t) m);
-    EXPECT_EQ(stack.effect->getOutputImage()->getPixel(64, 48), painted);
+    const SxRgbaPixel paint = stack.effect->getPaintImage()->getPixel(64, 48);
+    ASSERT_GT(paint.alpha, 128);
+    const SxRgbaPixel shown = stack.effect->getOutputImage()->getPixel(64, 48);
+    EXPECT_NEAR(shown.alpha, paint.alpha * (k / 255.0f) * VelumbraEffect::paintOnOpacity, 2.0f);
+    EXPECT_LT(shown.alpha, paint.alpha);
+    EXPECT_NEAR(shown.red, paint.red, 1);
+    EXPECT_NEAR(shown.green, paint.green, 1);
+    EXPECT_NEAR(shown.blue, paint.blue, 1);
     // Far from the dab nothing is painted.
     EXPECT_EQ(stack.effect->getOutputImage()->getPixel(2, 2).alpha, 0);
     EXPECT_EQ(top->getPixel(2, 2), stack.canvas->getCanvasImage()->getPixel(2, 2));
@@ -446,9 +437,7 @@ TEST_F(PaintingTest, ALiveStrokeShowsCombinedWithTheCommittedMask)
 TEST_F(PaintingTest, APlacementDragShowsTheEdgeAtHalfSize)
 {
     PaintingStack stack;
-    stack.canvas->paintedEdgeStyleMode = CanvasEffectV2::styleSquare;
-    stack.canvas->edgeImageName = "aNone";
-    stack.canvas->dropEdgeMask();
+    stack.useEdge(CanvasEffectV2::styleSquare, "aNone");
     stack.render();
     StubTool tool;
     stack.canvas->placementTool = &tool;

@@ -136,11 +136,10 @@ struct StackFixture
     {
         photo->fill(SxRgbaPixel{255, 100, 100, 100});
         photoLayer = new StaticImageLayer();
-        photoLayer->setPhoto(photo);
+        photoLayer->setPhoto(photo.get());
         manager.addLayer(photoLayer);
         manager.setCallback(&managerCallback);
     }
-    ~StackFixture() { photo->release(); }
 
     template <typename T>
     T* add()
@@ -150,7 +149,7 @@ struct StackFixture
         return layer;
     }
 
-    SxImageRgbaBytes* photo;
+    SxHeld<SxImageRgbaBytes> photo;
     StaticImageLayer* photoLayer;
     RecordingManagerCallback managerCallback;
     LayerManager manager;

@@ -2,9 +2,7 @@
 // that replays them at any size, Fill / Clear / Invert, and new ellipses.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "PaintingLayerFixtures.h"
@@ -12,6 +10,7 @@
 #include "layers/LayerTool.h"
 #include "layers/SharedStrokeMask.h"
 #include "layers/VelumbraEffect.h"
+#include "tests/support/ImageComparison.h"
 
 namespace
 {
@@ -67,20 +66,6 @@ struct BrushSettingsGuard
         releaseSharedStrokeMask();
     }
 };
-
-bool sameBytes(const SxImageAlphaByte& a, const SxImageAlphaByte& b)
-{
-    return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight()
-           && std::memcmp(a.getData(), b.getData(), (size_t) a.getWidth() * (size_t) a.getHeight()) == 0;
-}
-
-int maxDifference(const SxImageAlphaByte& a, const SxImageAlphaByte& b)
-{
-    int most = 0;
-    for (int i = 0; i < a.getWidth() * a.getHeight(); ++i)
-        most = std::max(most, std::abs((int) a.getData()[i] - (int) b.getData()[i]));
-    return most;
-}
 
 std::unique_ptr<SxImageAlphaByte> replay(VelumbraEffect& effect, int width, int height)
 {
@@ -173,7 +158,7 @@ TEST(VelumbraEffectBrushMask, FillClearAndInvert)
     EXPECT_TRUE(effect.getPointMasks()[0].shouldRemove);
     // Screening turns into multiplying by the inverse: the inverted history
     // replays the inverted mask up to the rounding of the byte arithmetic.
-    EXPECT_LE(maxDifference(*replay(effect, 40, 30), *effect.brushMask), 1);
+    EXPECT_LE(maxByteDifference(*replay(effect, 40, 30), *effect.brushMask), 1);
     effect.invertBrushMaskImage();
     EXPECT_TRUE(sameBytes(before, *effect.brushMask));
     EXPECT_FALSE(effect.initialFill);

@@ -34,14 +34,6 @@ SxDetailEllipse makeEllipse(float cx, float cy, float rx, float ry, double orien
     e.updateTransform();
     return e;
 }
-
-SxPropertySet saved(VelumbraEffect& effect)
-{
-    SxPropertySet set;
-    LayerStateOptions options;
-    effect.saveState(set, &options);
-    return set;
-}
 } // namespace
 
 TEST(VelumbraEffectSettings, RandomValuesStayInTheirRangesAndLeaveTheFixedOnes)
@@ -112,9 +104,7 @@ TEST(VelumbraEffectSettings, SaveAndLoadGiveTheSameSet)
 
     VelumbraEffect copy;
     copy.callback = &working;
-    SxPropertySet input = first;
-    LayerStateOptions options;
-    copy.loadState(input, &options);
+    load(copy, first);
     const SxPropertySet second = saved(copy);
     EXPECT_EQ(first.getPairs(), second.getPairs());
 
@@ -132,9 +122,7 @@ TEST(VelumbraEffectSettings, MissingKeysTakeTheirDefaults)
     SharedSettingsGuard guard;
     VelumbraEffect effect;
     effect.getEllipses().push_back(makeEllipse(10.0f, 10.0f, 5.0f, 5.0f));
-    SxPropertySet empty;
-    LayerStateOptions options;
-    effect.loadState(empty, &options);
+    load(effect, {});
 
     EXPECT_EQ(effect.seed, 0.0f);
     EXPECT_EQ(effect.brushSize, 0.0f);
@@ -162,8 +150,7 @@ TEST(VelumbraEffectSettings, OlderFinishFileNamesLoseTheirExtension)
         SxPropertySet set;
         set.setStringValue("overlayTextureFileName", stored);
         set.setStringValue("artisticFinishFilenameGlobal", stored);
-        LayerStateOptions options;
-        effect.loadState(set, &options);
+        load(effect, set);
         EXPECT_EQ(effect.overlayTextureFileName, expected) << stored;
         EXPECT_EQ(getSharedArtisticFinishName(), expected) << stored;
     }
@@ -226,9 +213,7 @@ TEST(VelumbraEffectStorage, EllipsesAreStoredInAThousandSquareFrame)
     WorkingImageCallback smaller(1000, 500);
     VelumbraEffect loaded;
     loaded.callback = &smaller;
-    SxPropertySet input = set;
-    LayerStateOptions options;
-    loaded.loadState(input, &options);
+    load(loaded, set);
     ASSERT_EQ(loaded.getEllipses().size(), 1u);
     const SxDetailEllipse& e = loaded.getEllipses()[0];
     EXPECT_FLOAT_EQ(e.center.x, 250.0f);
@@ -265,8 +250,7 @@ TEST(VelumbraEffectStorage, EllipseListsBeyondTheFirst)
     }
     VelumbraEffect effect;
     effect.callback = &working;
-    LayerStateOptions options;
-    effect.loadState(set, &options);
+    load(effect, set);
     ASSERT_EQ(effect.getEllipses().size(), 2u);
     EXPECT_FLOAT_EQ(effect.getEllipses()[0].center.x, 100.0f);
     EXPECT_FLOAT_EQ(effect.getEllipses()[1].center.x, 200.0f);
@@ -274,58 +258,63 @@ TEST(VelumbraEffectStorage, EllipseListsBeyondTheFirst)
 
     // A count larger than what is stored stops at the last stored ellipse.
     set.setIntValue("numberEllipses", 1000000);
-    effect.loadState(set, &options);
+    load(effect, set);
     EXPECT_EQ(effect.getEllipses().size(), 2u);
 }
 
+// Point masks stored with the size of the document they were drawn on scale
+// to the working image; without that size they keep their coordinates. A
+// missing opacity reads as 0.5, and a damaged count never makes records that
+// are not stored.
 TEST(VelumbraEffectStorage, PointMasksFollowTheWorkingImageSize)
 {
-    SxPropertySet set;
-    set.setFloatValue("docSize.x", 1000.0f);
-    set.setFloatValue("docSize.y", 500.0f);
-    set.setIntValue("pointMaskListCount", 1);
-    saveStrokePoints({{100.0f, 50.0f}, {200.0f, 250.0f}}, set, "pointList0");
-    set.setFloatValue("brushSize0", 40.0f);
+    struct Case
+    {
+        const char* name;
+        bool withDocumentSize, withOpacity;
+        SxStrokePointList stored, loaded;
+        float brushSize, opacity;
+    };
+    const Case cases[] = {
+        {"document of 1000 x 500", true, false, {{100.0f, 50.0f}, {200.0f, 250.0f}},
+         {{200.0f, 100.0f}, {400.0f, 500.0f}}, 80.0f, 0.5f},
+        {"no document size", false, true, {{100.0f, 50.0f}}, {{100.0f, 50.0f}}, 40.0f, 0.25f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SxPropertySet set;
+        if (c.withDocumentSize)
+        {
+            set.setFloatValue("docSize.x", 1000.0f);
+            set.setFloatValue("docSize.y", 500.0f);
+        }
+        set.setIntValue("pointMaskListCount", 1);
+        saveStrokePoints(c.stored, set, "pointList0");
+        set.setFloatValue("brushSize0", 40.0f);
+        if (c.withOpacity)
+            set.setFloatValue("brushOpacity0", c.opacity);
 
-    WorkingImageCallback working(2000, 1000);
-    VelumbraEffect effect;
-    effect.callback = &working;
-    LayerStateOptions options;
-    effect.loadState(set, &options);
-    ASSERT_EQ(effect.getPointMasks().size(), 1u);
-    const SxPointMask& mask = effect.getPointMasks()[0];
-    EXPECT_FLOAT_EQ(mask.brushSize, 80.0f);
-    EXPECT_FLOAT_EQ(mask.brushOpacity, 0.5f);
-    EXPECT_FALSE(mask.shouldRemove);
-    ASSERT_EQ(mask.points.size(), 2u);
-    EXPECT_FLOAT_EQ(mask.points[1].x, 400.0f);
-    EXPECT_FLOAT_EQ(mask.points[1].y, 500.0f);
-}
+        WorkingImageCallback working(2000, 1000);
+        VelumbraEffect effect;
+        effect.callback = &working;
+        load(effect, set);
+        ASSERT_EQ(effect.getPointMasks().size(), 1u);
+        const SxPointMask& mask = effect.getPointMasks()[0];
+        EXPECT_FLOAT_EQ(mask.brushSize, c.brushSize);
+        EXPECT_FLOAT_EQ(mask.brushOpacity, c.opacity);
+        EXPECT_FALSE(mask.shouldRemove);
+        ASSERT_EQ(mask.points.size(), c.loaded.size());
+        for (size_t i = 0; i < c.loaded.size(); ++i)
+        {
+            EXPECT_FLOAT_EQ(mask.points[i].x, c.loaded[i].x) << i;
+            EXPECT_FLOAT_EQ(mask.points[i].y, c.loaded[i].y) << i;
+        }
 
-TEST(VelumbraEffectStorage, PointMasksWithoutADocumentSizeKeepTheirCoordinates)
-{
-    SxPropertySet set;
-    set.setIntValue("pointMaskListCount", 1);
-    saveStrokePoints({{100.0f, 50.0f}}, set, "pointList0");
-    set.setFloatValue("brushSize0", 40.0f);
-    set.setFloatValue("brushOpacity0", 0.25f);
-
-    WorkingImageCallback working(2000, 1000);
-    VelumbraEffect effect;
-    effect.callback = &working;
-    LayerStateOptions options;
-    effect.loadState(set, &options);
-    ASSERT_EQ(effect.getPointMasks().size(), 1u);
-    const SxPointMask& mask = effect.getPointMasks()[0];
-    EXPECT_FLOAT_EQ(mask.brushSize, 40.0f);
-    EXPECT_FLOAT_EQ(mask.brushOpacity, 0.25f);
-    EXPECT_FLOAT_EQ(mask.points[0].x, 100.0f);
-    EXPECT_FLOAT_EQ(mask.points[0].y, 50.0f);
-
-    // A damaged count never makes records that are not stored.
-    set.setIntValue("pointMaskListCount", 1 << 30);
-    effect.loadState(set, &options);
-    EXPECT_EQ(effect.getPointMasks().size(), 1u);
+        set.setIntValue("pointMaskListCount", 1 << 30);
+        load(effect, set);
+        EXPECT_EQ(effect.getPointMasks().size(), 1u);
+    }
 }
 
 TEST(VelumbraEffectStorage, RescalingCarriesMasksAndEllipsesBothWays)

@@ -11,6 +11,7 @@
 #include "foundation/SxStartup.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxResourcePack.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
@@ -405,7 +406,7 @@ TEST(PackResourceSink, RefusesATwiceAddedEntryAndLeavesTheTargetAlone)
     pack.addEntry(entry);
     EXPECT_TRUE(pack.hadError());
 
-    const auto target = juce::File(std::getenv("VELUMBRA_TEST_HOME")).getChildFile("refused-pack.bin");
+    const auto target = testProcessFolder().getChildFile("refused-pack.bin");
     ASSERT_TRUE(target.replaceWithText("before"));
     EXPECT_FALSE(pack.writeToFile(target));
     EXPECT_EQ(target.loadFileAsString(), "before");
