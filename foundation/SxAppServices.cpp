@@ -1,7 +1,8 @@
 #include "foundation/SxAppServices.h"
 
+#include "platform/SxPlatformFolders.h"
+
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
 
 namespace
@@ -31,22 +32,6 @@ auto withNames(Use&& use)
     return use(n);
 }
 
-// The folder that holds per-user application data. JUCE 7 on Linux always
-// answers ~/.config, so the XDG setting is honoured here.
-juce::File userApplicationDataRoot()
-{
-#if JUCE_LINUX || JUCE_BSD
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"))
-    {
-        const juce::String path = juce::String::fromUTF8(xdg);
-        if (juce::File::isAbsolutePath(path))
-            return juce::File(path);
-    }
-    return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".config");
-#else
-    return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
-#endif
-}
 } // namespace
 
 juce::String SxAppServices::getAppName()
@@ -79,10 +64,7 @@ void SxAppServices::resetToDefaults()
 
 juce::File SxAppServices::getUserDataFolder()
 {
-    const auto folder = userApplicationDataRoot().getChildFile(getAppName());
-    if (!folder.isDirectory())
-        folder.createDirectory();
-    return folder;
+    return SxPlatformFolders::getUserDataFolder(getAppName());
 }
 
 int getProcessorCount()

@@ -19,9 +19,9 @@ public:
     static juce::String getLegacyAppName();
     static void setLegacyAppName(const juce::String& name);
 
-    // The user's application data folder ($XDG_CONFIG_HOME when set to an
-    // absolute path, else ~/.config on Linux) joined with the application
-    // name; created when missing.
+    // The user's data folder ($XDG_DATA_HOME when set to an absolute path,
+    // else ~/.local/share) joined with the application name; created when
+    // missing. The platform layer decides (SxPlatformFolders).
     static juce::File getUserDataFolder();
 
     // Restores the default names (for tests).

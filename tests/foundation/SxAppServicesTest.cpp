@@ -18,20 +18,20 @@ TEST(SxAppServices, NamesHaveTheProductDefaultsAndCanBeSet)
     EXPECT_EQ(SxAppServices::getAppName(), "Velumbra Pro");
 }
 
-TEST(SxAppServices, UserDataFolderFollowsXdgConfigHomeAndIsCreated)
+TEST(SxAppServices, UserDataFolderFollowsXdgDataHomeAndIsCreated)
 {
-    const juce::String config(std::getenv("XDG_CONFIG_HOME"));
-    ASSERT_TRUE(config.startsWith("/tmp/"));
+    const juce::String data(std::getenv("XDG_DATA_HOME"));
+    ASSERT_TRUE(data.startsWith("/tmp/"));
     const auto folder = SxAppServices::getUserDataFolder();
-    EXPECT_EQ(folder.getFullPathName(), juce::File(config).getChildFile("Velumbra Pro").getFullPathName());
+    EXPECT_EQ(folder.getFullPathName(), juce::File(data).getChildFile("Velumbra Pro").getFullPathName());
     EXPECT_TRUE(folder.isDirectory());
 
-    // A relative setting is not a valid XDG value: the home's .config holds.
-    setenv("XDG_CONFIG_HOME", "relative/path", 1);
+    // A relative setting is not a valid XDG value: the home's .local/share holds.
+    setenv("XDG_DATA_HOME", "relative/path", 1);
     const juce::String home(std::getenv("HOME"));
     EXPECT_EQ(SxAppServices::getUserDataFolder().getFullPathName(),
-              juce::File(home).getChildFile(".config").getChildFile("Velumbra Pro").getFullPathName());
-    setenv("XDG_CONFIG_HOME", config.toRawUTF8(), 1);
+              juce::File(home).getChildFile(".local/share/Velumbra Pro").getFullPathName());
+    setenv("XDG_DATA_HOME", data.toRawUTF8(), 1);
 }
 
 TEST(SxAppServices, MinMaxHelpersAndTheNaNRule)
