@@ -54,9 +54,14 @@ juce::File SxPlatformFolders::getUserDataFolder(const juce::String& appName)
     return createdFolder(getDataRoot().getChildFile(appName));
 }
 
+juce::File SxPlatformFolders::getCommonFolder()
+{
+    return createdFolder(getDataRoot().getChildFile(commonFolderName));
+}
+
 juce::File SxPlatformFolders::getCrashReportFolder()
 {
-    return createdFolder(getDataRoot().getChildFile(commonFolderName).getChildFile(crashReportFolderName));
+    return createdFolder(getCommonFolder().getChildFile(crashReportFolderName));
 }
 
 bool SxPlatformFolders::makePrivateFolder(const juce::File& folder)

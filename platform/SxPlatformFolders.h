@@ -30,6 +30,10 @@ public:
     // missing.
     static juce::File getUserDataFolder(const juce::String& appName);
 
+    // <data root>/DovomarCommon (the crash bookkeeping "Crashes.plist" lies
+    // there), created when missing.
+    static juce::File getCommonFolder();
+
     // <data root>/DovomarCommon/CrashDumps, created (with its parents) when
     // missing; a folder that cannot be made is not reported.
     static juce::File getCrashReportFolder();
