@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/SxSmartPtr.h"
+#include "foundation/SxXmlReader.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 
@@ -76,6 +77,15 @@ SxPropertySet::SxPropertySet()
 SxPropertySet::SxPropertySet(const SxPropertySet& other)
     : juce::PropertySet(other)
 {
+    {
+        const juce::ScopedLock lock(other.getLock());
+        if (other.keyIndexValid)
+        {
+            keyIndex = other.keyIndex;
+            indexedCount = other.indexedCount;
+            keyIndexValid = true;
+        }
+    }
     copyEntries(images, imagePaths, other.images, other.imagePaths);
     copyEntries(alphaImages, alphaImagePaths, other.alphaImages, other.alphaImagePaths);
 
@@ -104,6 +114,7 @@ SxPropertySet& SxPropertySet::operator=(const SxPropertySet& other)
 
     // Pairs, fallback set and the ignore-case flag; notifies once.
     juce::PropertySet::operator=(copy);
+    keyIndexValid = false;
     return *this;
 }
 
@@ -119,6 +130,176 @@ void SxPropertySet::releaseAllEntries()
 
     propertySets.clear();
     propertySetNames.clear();
+}
+
+//==============================================================================
+void SxPropertySet::propertyChanged()
+{
+    // A change made by the framework's own code (clear, assignment) or through
+    // the writable pairs moves positions the hash does not know about.
+    if (!updatingPairs)
+        keyIndexValid = false;
+}
+
+juce::StringPairArray& SxPropertySet::getAllProperties() noexcept
+{
+    const juce::ScopedLock lock(getLock());
+    keyIndexValid = false;
+    return juce::PropertySet::getAllProperties();
+}
+
+int SxPropertySet::indexOfKey(const juce::String& key) const
+{
+    const auto& keys = getPairs().getAllKeys();
+    const auto rebuild = [&] {
+        keyIndex.clear();
+        keyIndex.reserve((size_t) keys.size());
+        for (int i = 0; i < keys.size(); ++i)
+            keyIndex.emplace(keys[i], i); // the first of equal keys wins, as in a walk
+        indexedCount = keys.size();
+        keyIndexValid = true;
+    };
+    if (!keyIndexValid || indexedCount != keys.size())
+        rebuild();
+    auto found = keyIndex.find(key);
+    if (found != keyIndex.end() && keys[found->second] != key)
+    {
+        rebuild();
+        found = keyIndex.find(key);
+    }
+    return found != keyIndex.end() ? found->second : -1;
+}
+
+void SxPropertySet::storePair(const juce::String& key, const juce::String& value)
+{
+    // The framework's StringPairArray::set walks every key; its arrays are
+    // written directly instead, with the hash kept in step.
+    auto& pairs = getPairs();
+    auto& keys = const_cast<juce::StringArray&>(pairs.getAllKeys());
+    auto& values = const_cast<juce::StringArray&>(pairs.getAllValues());
+    const int index = indexOfKey(key);
+    if (index >= 0)
+    {
+        values.set(index, value);
+        return;
+    }
+    keys.add(key);
+    values.add(value);
+    keyIndex.emplace(key, keys.size() - 1);
+    indexedCount = keys.size();
+}
+
+void SxPropertySet::removeKeys(const juce::StringArray& doomed)
+{
+    if (doomed.isEmpty())
+        return;
+    const juce::ScopedLock lock(getLock());
+    std::unordered_map<juce::String, bool> drop;
+    for (const auto& key : doomed)
+        drop.emplace(key, true);
+
+    const auto& pairs = getPairs();
+    juce::StringArray keptKeys, keptValues;
+    for (int i = 0; i < pairs.size(); ++i)
+    {
+        if (drop.count(pairs.getAllKeys()[i]) != 0)
+            continue;
+        keptKeys.add(pairs.getAllKeys()[i]);
+        keptValues.add(pairs.getAllValues()[i]);
+    }
+    const_cast<juce::StringArray&>(pairs.getAllKeys()).swapWith(keptKeys);
+    const_cast<juce::StringArray&>(pairs.getAllValues()).swapWith(keptValues);
+    keyIndexValid = false;
+}
+
+juce::String SxPropertySet::getValue(juce::StringRef key, const juce::String& defaultValue) const noexcept
+{
+    const juce::ScopedLock lock(getLock());
+    const int index = indexOfKey(juce::String(key));
+    if (index >= 0)
+        return getPairs().getAllValues()[index];
+    const auto* fallback = getFallbackPropertySet();
+    return fallback != nullptr ? fallback->getValue(key, defaultValue) : defaultValue;
+}
+
+int SxPropertySet::getIntValue(juce::StringRef key, int defaultValue) const noexcept
+{
+    const juce::ScopedLock lock(getLock());
+    const int index = indexOfKey(juce::String(key));
+    if (index >= 0)
+        return getPairs().getAllValues()[index].getIntValue();
+    const auto* fallback = getFallbackPropertySet();
+    return fallback != nullptr ? fallback->getIntValue(key, defaultValue) : defaultValue;
+}
+
+double SxPropertySet::getDoubleValue(juce::StringRef key, double defaultValue) const noexcept
+{
+    const juce::ScopedLock lock(getLock());
+    const int index = indexOfKey(juce::String(key));
+    if (index >= 0)
+        return getPairs().getAllValues()[index].getDoubleValue();
+    const auto* fallback = getFallbackPropertySet();
+    return fallback != nullptr ? fallback->getDoubleValue(key, defaultValue) : defaultValue;
+}
+
+bool SxPropertySet::getBoolValue(juce::StringRef key, bool defaultValue) const noexcept
+{
+    const juce::ScopedLock lock(getLock());
+    const int index = indexOfKey(juce::String(key));
+    if (index >= 0)
+        return getPairs().getAllValues()[index].getIntValue() != 0;
+    const auto* fallback = getFallbackPropertySet();
+    return fallback != nullptr ? fallback->getBoolValue(key, defaultValue) : defaultValue;
+}
+
+bool SxPropertySet::containsKey(juce::StringRef key) const noexcept
+{
+    const juce::ScopedLock lock(getLock());
+    return indexOfKey(juce::String(key)) >= 0;
+}
+
+void SxPropertySet::setValue(juce::StringRef key, const juce::var& value)
+{
+    jassert(key.isNotEmpty());
+    if (key.isEmpty())
+        return;
+    const juce::String keyText(key);
+    const juce::String text = value.toString();
+    const juce::ScopedLock lock(getLock());
+    const int index = indexOfKey(keyText);
+    if (index >= 0 && getPairs().getAllValues()[index] == text)
+        return;
+    storePair(keyText, text);
+    const juce::ScopedValueSetter<bool> keepIndex(updatingPairs, true);
+    propertyChanged();
+}
+
+void SxPropertySet::setValue(juce::StringRef key, const juce::XmlElement* xml)
+{
+    setValue(key, xml == nullptr ? juce::var()
+                                 : juce::var(xml->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader())));
+}
+
+void SxPropertySet::removeValue(juce::StringRef key)
+{
+    if (key.isEmpty())
+        return;
+    const juce::ScopedLock lock(getLock());
+    const int index = indexOfKey(juce::String(key));
+    if (index < 0)
+        return;
+    // Positions after the removed pair move down: the hash is rebuilt.
+    const_cast<juce::StringPairArray&>(getPairs()).remove(index);
+    keyIndexValid = false;
+    propertyChanged();
+}
+
+std::unique_ptr<juce::XmlElement> SxPropertySet::getXmlValue(juce::StringRef key) const
+{
+    const juce::String text = getValue(key);
+    if (text.isEmpty())
+        return nullptr;
+    return sxParseXml(text);
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/SxReadStatus.h"
@@ -17,7 +18,9 @@ class SxImageAlphaByte;
 // colour images and alpha images, each under a path text, and named nested sets.
 //
 // The set holds one reference to every image it lists. Copies share images,
-// never pixels. Keys compare case-sensitively.
+// never pixels. Keys compare case-sensitively. The pairs keep the order they
+// were first set in; keyed reads and writes find a key through a hash of the
+// keys, so a set of a hundred thousand keys loads and reads in linear time.
 class SxPropertySet : public juce::PropertySet
 {
 public:
@@ -25,6 +28,23 @@ public:
     SxPropertySet(const SxPropertySet& other);
     SxPropertySet& operator=(const SxPropertySet& other);
     ~SxPropertySet() override;
+
+    //==========================================================================
+    // The framework's keyed reads and writes, hashed: they hide its versions
+    // (which walk every key) and behave the same, fallback set included.
+    juce::String getValue(juce::StringRef key, const juce::String& defaultValue = {}) const noexcept;
+    int getIntValue(juce::StringRef key, int defaultValue = 0) const noexcept;
+    double getDoubleValue(juce::StringRef key, double defaultValue = 0.0) const noexcept;
+    bool getBoolValue(juce::StringRef key, bool defaultValue = false) const noexcept;
+    bool containsKey(juce::StringRef key) const noexcept;
+    void setValue(juce::StringRef key, const juce::var& value);
+    void setValue(juce::StringRef key, const juce::XmlElement* xml);
+    void removeValue(juce::StringRef key);
+    // The value parsed as XML by the reader for outside text; null when the key
+    // is missing or its text is not well-formed XML.
+    std::unique_ptr<juce::XmlElement> getXmlValue(juce::StringRef key) const;
+    // The pairs, writable: the hash is rebuilt on the next keyed call.
+    juce::StringPairArray& getAllProperties() noexcept;
 
     //==========================================================================
     // Typed setters. Every value is stored as text; reading goes through the
@@ -88,7 +108,8 @@ public:
     // Returns false when the stream reported a write error.
     bool writeToStream(juce::OutputStream& out) const;
     // Reads pairs into the set (it is not cleared first). A cut-off stream keeps
-    // the pairs read so far and reports truncated.
+    // the pairs read so far and reports truncated. A key or value that is not
+    // well-formed UTF-8 fails the whole read: the set is left as it was.
     SxReadStatus readFromStream(juce::InputStream& in);
     // Writes "PROP" + the binary form, or "CPRP" + the binary form as a zlib
     // stream, to a temporary file that then replaces the target. Returns false
@@ -108,11 +129,29 @@ public:
     // The string pairs, read-only (the framework offers them only non-const).
     const juce::StringPairArray& getPairs() const
     {
-        return const_cast<SxPropertySet*>(this)->getAllProperties();
+        return const_cast<SxPropertySet*>(this)->juce::PropertySet::getAllProperties();
     }
+
+protected:
+    void propertyChanged() override;
 
 private:
     void releaseAllEntries();
+    // The position of the key in the pairs, or -1; call with the lock held.
+    int indexOfKey(const juce::String& key) const;
+    // Sets a pair without notifying; call with the lock held.
+    void storePair(const juce::String& key, const juce::String& value);
+    // Removes every pair whose key is listed, in one pass.
+    void removeKeys(const juce::StringArray& keys);
+
+    // Key -> position in the pairs; rebuilt lazily after any change made
+    // around it (the framework's own setters, writable access to the pairs).
+    // A change of the pair count or a hit on another key also rebuilds it, for
+    // subclasses whose propertyChanged does not reach this class.
+    mutable std::unordered_map<juce::String, int> keyIndex;
+    mutable int indexedCount = 0;
+    mutable bool keyIndexValid = false;
+    bool updatingPairs = false;
 
     std::vector<SxImageRgbaBytes*> images;
     juce::StringArray imagePaths;

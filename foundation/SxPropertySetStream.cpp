@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "foundation/SxTextBytes.h"
+
 namespace
 {
 // Read-ahead size of the stream reader; values can be megabytes of XML text.
@@ -37,18 +39,23 @@ public:
 
     bool exhausted() { return !fill(); }
 
-    // Reads UTF-8 up to a zero byte. Returns false when the data ended before
-    // the zero; the text is then taken as far as it went.
-    bool readText(juce::String& text)
+    enum class TextEnd
+    {
+        terminated, // ended at its zero byte
+        ranOut,     // the data ended before the zero; the text is taken as far as it went
+        invalid     // not UTF-8: the text is empty and the read must stop
+    };
+
+    // Reads UTF-8 up to a zero byte. The bytes are checked before they become
+    // text: a sequence cut off or malformed would make the framework's UTF-8
+    // code read past the end.
+    TextEnd readText(juce::String& text)
     {
         pending.reset();
         for (;;)
         {
             if (!fill())
-            {
-                text = juce::String::fromUTF8((const char*) pending.getData(), (int) pending.getDataSize());
-                return false;
-            }
+                return decode(pending.getData(), pending.getDataSize(), text) ? TextEnd::ranOut : TextEnd::invalid;
             const auto* start = buffer.data() + position;
             const size_t available = (size_t) (filled - position);
             const auto* zero = static_cast<const unsigned char*>(std::memchr(start, 0, available));
@@ -56,16 +63,17 @@ public:
             {
                 const auto length = (size_t) (zero - start);
                 position += (int) length + 1;
+                bool valid = false;
                 if (pending.getDataSize() == 0)
                 {
-                    text = juce::String::fromUTF8((const char*) start, (int) length);
+                    valid = decode(start, length, text);
                 }
                 else
                 {
                     pending.write(start, length);
-                    text = juce::String::fromUTF8((const char*) pending.getData(), (int) pending.getDataSize());
+                    valid = decode(pending.getData(), pending.getDataSize(), text);
                 }
-                return true;
+                return valid ? TextEnd::terminated : TextEnd::invalid;
             }
             pending.write(start, available);
             position = filled;
@@ -73,6 +81,11 @@ public:
     }
 
 private:
+    static bool decode(const void* data, size_t size, juce::String& text)
+    {
+        return sxTextFromUtf8(data, size, text);
+    }
+
     // Makes at least one unread byte available; false at the end of the data.
     bool fill()
     {
@@ -121,24 +134,43 @@ SxReadStatus SxPropertySet::readFromStream(juce::InputStream& in)
     if (!reader.readInt(count))
         return SxReadStatus::truncated;
 
-    auto& pairs = getAllProperties();
+    // The pairs are gathered first: a text that is not UTF-8 fails the whole
+    // read and leaves the set as it was.
+    juce::StringArray keys, values;
+    SxReadStatus status = SxReadStatus::complete;
     // The count is never used to size anything: reading stops where the data ends.
     for (int i = 0; i < count; ++i)
     {
         if (reader.exhausted())
-            return SxReadStatus::truncated;
+        {
+            status = SxReadStatus::truncated;
+            break;
+        }
 
         juce::String key, value;
-        const bool keyEnded = reader.readText(key);
-        const bool valueEnded = keyEnded && reader.readText(value);
+        auto end = reader.readText(key);
+        if (end == PairReader::TextEnd::terminated)
+            end = reader.readText(value);
+        if (end == PairReader::TextEnd::invalid)
+            return SxReadStatus::failed;
 
         if (key.isNotEmpty())
-            pairs.set(key, value);
+        {
+            keys.add(key);
+            values.add(value);
+        }
 
-        if (!valueEnded)
-            return SxReadStatus::truncated;
+        if (end != PairReader::TextEnd::terminated)
+        {
+            status = SxReadStatus::truncated;
+            break;
+        }
     }
-    return SxReadStatus::complete;
+
+    const juce::ScopedLock lock(getLock());
+    for (int i = 0; i < keys.size(); ++i)
+        storePair(keys[i], values[i]);
+    return status;
 }
 
 bool SxPropertySet::writeToFile(const juce::File& target, bool compressed) const

@@ -45,13 +45,13 @@ bool writeImageList(SxPropertySet& set, const ImageListKeys& keys, const std::ve
 // False when an announced image could not be decoded completely.
 template <typename Image>
 bool readImageList(SxPropertySet& set, const ImageListKeys& keys,
-                   void (SxPropertySet::*add)(Image*, const juce::String&))
+                   void (SxPropertySet::*add)(Image*, const juce::String&), juce::StringArray& usedKeys)
 {
     bool complete = true;
     // The count comes from outside: never trust it beyond the pairs present,
     // so a huge count costs nothing. Every stored image has at least one
     // pair, so no more than that many.
-    const int count = juce::jmin(set.getIntValue(keys.count, 0), set.getAllProperties().size());
+    const int count = juce::jmin(set.getIntValue(keys.count, 0), set.getPairs().size());
     for (int i = 0; i < count; ++i)
     {
         SxReadStatus imageStatus = SxReadStatus::complete;
@@ -61,8 +61,8 @@ bool readImageList(SxPropertySet& set, const ImageListKeys& keys,
         const auto path = set.getValue(keys.pathAt(i));
         if (image != nullptr)
             (set.*add)(image.get(), path);
-        set.removeValue(keys.prefixAt(i) + "_data");
-        set.removeValue(keys.pathAt(i));
+        usedKeys.add(keys.prefixAt(i) + "_data");
+        usedKeys.add(keys.pathAt(i));
     }
     return complete;
 }
@@ -81,7 +81,7 @@ std::unique_ptr<juce::XmlElement> SxPropertySet::createXml() const
     auto root = std::make_unique<juce::XmlElement>("plist");
     const juce::ScopedLock lock(getLock());
     auto* dict = root->createNewChildElement("dict");
-    const auto& pairs = copy.getAllProperties();
+    const auto& pairs = copy.getPairs();
     for (int i = 0; i < pairs.size(); ++i)
     {
         dict->createNewChildElement("key")->addTextElement(pairs.getAllKeys()[i]);
@@ -99,22 +99,24 @@ void SxPropertySet::restoreFromXml(const juce::XmlElement& root, SxReadStatus* s
     // values whatever the tags say.
     if (const auto* dict = root.getFirstChildElement())
     {
-        auto& pairs = getAllProperties();
-        const int numChildren = dict->getNumChildElements();
-        for (int i = 0; i < numChildren; i += 2)
+        for (const auto* keyElement = dict->getFirstChildElement(); keyElement != nullptr;)
         {
-            const auto key = dict->getChildElement(i)->getAllSubText();
-            const auto* valueElement = dict->getChildElement(i + 1);
+            const auto* valueElement = keyElement->getNextElement();
+            const auto key = keyElement->getAllSubText();
             const auto value = valueElement != nullptr ? valueElement->getAllSubText() : juce::String();
             if (key.isNotEmpty())
-                pairs.set(key, value);
+                storePair(key, value);
+            keyElement = valueElement != nullptr ? valueElement->getNextElement() : nullptr;
         }
     }
 
-    const bool coloursComplete = readImageList(*this, colourKeys, &SxPropertySet::addImage);
-    const bool alphasComplete = readImageList(*this, alphaKeys, &SxPropertySet::addAlphaImage);
+    // The payload and path pairs of the images are taken out in one pass.
+    juce::StringArray usedKeys;
+    const bool coloursComplete = readImageList(*this, colourKeys, &SxPropertySet::addImage, usedKeys);
+    const bool alphasComplete = readImageList(*this, alphaKeys, &SxPropertySet::addAlphaImage, usedKeys);
+    removeKeys(usedKeys);
 
-    if (getAllProperties().size() > 0)
+    if (getPairs().size() > 0)
         propertyChanged();
 
     // An image that is missing or cut off makes the whole read a truncated one.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "foundation/SxPropertySet.h"
+#include "foundation/SxXmlReader.h"
 #include "image/SxColourSpaces.h"
 #include "image/SxImageRgbaBytes.h"
 
@@ -39,6 +40,19 @@ SxRgbaPixel averageColourOf(const SxImageRgbaBytes& image, float x, float y, flo
     return SxRgbaPixel::fromArgb(toByte(sumA / count), toByte(sumR / weight), toByte(sumG / weight),
                                  toByte(sumB / weight));
 }
+
+// The side frames are clipped to while a sheet has no image: beyond every
+// texture a GPU takes.
+constexpr double unknownSheetSide = 65536.0;
+
+// Clips the span [start, start + length) to [0, side); an empty result has
+// length 0.
+void clipToSheet(double& start, double& length, double side) noexcept
+{
+    const double end = std::clamp(start + length, 0.0, side);
+    start = std::clamp(start, 0.0, side);
+    length = std::max(end - start, 0.0);
+}
 } // namespace
 
 SpriteSheet::~SpriteSheet()
@@ -70,7 +84,7 @@ void SpriteSheet::load(SxImageRgbaBytes* newImage, const juce::String& descripti
     indices.clear();
     image = newImage;
 
-    if (const auto xml = juce::parseXML(description))
+    if (const auto xml = sxParseXml(description))
     {
         SxPropertySet set;
         set.restoreFromXml(*xml);
@@ -87,21 +101,30 @@ void SpriteSheet::load(SxImageRgbaBytes* newImage, const juce::String& descripti
         {
             SpriteFrame frame;
             frame.name = set.getValue(juce::String(i) + "_name");
-            const float x = static_cast<float>(set.getDoubleValue(juce::String(i) + "_x", 0.0) * scale);
-            const float y = static_cast<float>(set.getDoubleValue(juce::String(i) + "_y", 0.0) * scale);
-            const float w = static_cast<float>(set.getDoubleValue(juce::String(i) + "_width", 0.0) * scale);
-            const float h = static_cast<float>(set.getDoubleValue(juce::String(i) + "_height", 0.0) * scale);
+            double fx = set.getDoubleValue(juce::String(i) + "_x", 0.0) * scale;
+            double fy = set.getDoubleValue(juce::String(i) + "_y", 0.0) * scale;
+            double fw = set.getDoubleValue(juce::String(i) + "_width", 0.0) * scale;
+            double fh = set.getDoubleValue(juce::String(i) + "_height", 0.0) * scale;
+            // The numbers come from the pack: a frame that is not made of
+            // numbers is left out, and every frame is clipped to its sheet.
+            if (!std::isfinite(fx) || !std::isfinite(fy) || !std::isfinite(fw) || !std::isfinite(fh))
+                continue;
+            clipToSheet(fx, fw, image != nullptr ? W : unknownSheetSide);
+            clipToSheet(fy, fh, image != nullptr ? H : unknownSheetSide);
+            const float x = static_cast<float>(fx), y = static_cast<float>(fy);
+            const float w = static_cast<float>(fw), h = static_cast<float>(fh);
             frame.rectangle = SxFloatRect(x, y, x + w - 1.0f, y + h - 1.0f);
 
             vertices.push_back({0.0f, 0.0f, u(x), v(y)});
             vertices.push_back({w, 0.0f, u(x + w - 1.0f), v(y)});
             vertices.push_back({w, h, u(x + w - 1.0f), v(y + h - 1.0f)});
             vertices.push_back({0.0f, h, u(x), v(y + h - 1.0f)});
-            const std::uint32_t k = 4u * static_cast<std::uint32_t>(i - 1);
+            const int n = static_cast<int>(frames.size());
+            const std::uint32_t k = 4u * static_cast<std::uint32_t>(n);
             for (std::uint32_t index : {k, k + 1, k + 2, k + 2, k + 3, k})
                 indices.push_back(index);
 
-            frame.firstIndex = 6 * (i - 1);
+            frame.firstIndex = 6 * n;
             frame.reserved = 0;
             if (image != nullptr)
                 frame.averageColour = averageColourOf(*image, x, y, w, h);

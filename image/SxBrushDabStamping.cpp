@@ -5,6 +5,7 @@
 #include "image/SxBrush.h"
 #include "image/SxFloatPlane.h"
 #include "image/SxImageAlphaByte.h"
+#include "image/SxImageLimits.h"
 #include "image/SxImageRgbaBytes.h"
 
 namespace
@@ -20,8 +21,9 @@ struct Footprint
     Footprint(const SxStrokePoint& p, int w, int h, int destWidth, int destHeight)
     {
         // Truncation toward zero, not floor: the centre -1.7 with w = 4 gives -3.
-        left = (int) (p.x - (float) w / 2.0f);
-        top = (int) (p.y - (float) h / 2.0f);
+        // Points far outside (or not numbers) land far outside, never overflow.
+        left = sxTruncCoordinate(p.x - (float) w / 2.0f);
+        top = sxTruncCoordinate(p.y - (float) h / 2.0f);
         x0 = std::max(left, 0);
         y0 = std::max(top, 0);
         x1 = std::min(left + w - 1, destWidth - 1);

@@ -6,6 +6,7 @@
 #include "foundation/SxAppServices.h"
 #include "foundation/SxProcessObject.h"
 #include "foundation/SxPropertySet.h"
+#include "foundation/SxXmlReader.h"
 #include "foundation/SxXorScramble.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageDecoding.h"
@@ -61,7 +62,7 @@ ResourcePackGroup parseGroup(const juce::String& key, const juce::String& value)
 
     std::unique_ptr<juce::XmlElement> xml;
     if (value.trimStart().startsWithChar('<'))
-        xml = juce::XmlDocument::parse(value);
+        xml = sxParseXml(value);
     if (xml == nullptr)
     {
         group.optionText = value;
@@ -70,17 +71,16 @@ ResourcePackGroup parseGroup(const juce::String& key, const juce::String& value)
 
     SxPropertySet entries;
     entries.restoreFromXml(*xml);
-    const juce::StringPairArray& pairs = entries.getPairs();
     // Every real entry has at least one key: a "Count" beyond the keys the
     // set holds describes entries that are not there.
-    const int count = juce::jlimit(0, pairs.size(), parseIndexInt(pairs.getValue("Count", {}), 0, 0));
+    const int count = juce::jlimit(0, entries.getPairs().size(), parseIndexInt(entries.getValue("Count", {}), 0, 0));
     for (int j = 0; j < count; ++j)
     {
         const juce::String suffix(j);
-        group.entryNames.add(pairs.getValue("Name" + suffix, {}));
+        group.entryNames.add(entries.getValue("Name" + suffix, {}));
         // A place that cannot be read as a number becomes -1, which no read accepts.
-        group.locations.add(parseIndexInt(pairs.getValue("Location" + suffix, {}), 0, -1));
-        group.sizes.add(parseIndexInt(pairs.getValue("Size" + suffix, {}), 0, -1));
+        group.locations.add(parseIndexInt(entries.getValue("Location" + suffix, {}), 0, -1));
+        group.sizes.add(parseIndexInt(entries.getValue("Size" + suffix, {}), 0, -1));
     }
     group.count = count;
     return group;
@@ -164,7 +164,10 @@ void SxResourcePack::readIndexLocked()
 
     SxPropertySet index;
     juce::MemoryInputStream indexStream(indexBytes, false);
-    if (index.readFromStream(indexStream) != SxReadStatus::complete)
+    const SxReadStatus indexStatus = index.readFromStream(indexStream);
+    if (indexStatus == SxReadStatus::failed)
+        return fail("its index holds text that is not UTF-8");
+    if (indexStatus != SxReadStatus::complete)
         return fail("its index is cut off");
 
     const juce::StringPairArray& pairs = index.getPairs();

@@ -8,6 +8,7 @@
 #include "gpu/SpriteSheet.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxRandomNumbers.h"
+#include "foundation/SxTextBytes.h"
 #include "image/SxResourcePack.h"
 
 void shuffleSprites(std::vector<Sprite*>& sprites)
@@ -59,7 +60,16 @@ juce::String readAtlasText(const juce::String& group, const juce::String& entry)
 {
     juce::MemoryBlock bytes;
     appendResourcePackBytes(group, entry, bytes);
-    return bytes.toString();
+    // Zero bytes at the end are a terminator, not part of the text.
+    auto size = bytes.getSize();
+    const auto* data = static_cast<const char*>(bytes.getData());
+    while (size > 0 && data[size - 1] == 0)
+        --size;
+    // A text that is not UTF-8 is a damaged entry: no atlas.
+    juce::String text;
+    if (!sxTextFromUtf8(data, size, text))
+        juce::Logger::writeToLog("The atlas \"" + entry + "\" in the resource pack is not UTF-8 text");
+    return text;
 }
 
 bool loadBrushSheet(SpriteSheet& sheet, const juce::String& imageGroup, const juce::String& imageEntry,

@@ -70,7 +70,7 @@ bool writeSubLayers(SxPropertySet& set, const Layer& layer, const juce::String& 
 // The key's value parsed as XML, when it holds any.
 bool holdsXml(const SxPropertySet& set, const juce::String& key)
 {
-    return set.containsKey(key) && juce::XmlDocument::parse(set.getValue(key, {})) != nullptr;
+    return set.getXmlValue(key) != nullptr;
 }
 
 // A new layer of the class stored under the key, attached to the manager and

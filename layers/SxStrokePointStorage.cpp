@@ -1,8 +1,10 @@
 #include "layers/SxStrokePointStorage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/SxPropertySet.h"
+#include "foundation/SxXmlReader.h"
 #include "image/SxImagePayload.h"
 
 namespace
@@ -71,16 +73,41 @@ void saveStrokePoints(const SxStrokePointList& points, SxPropertySet& set, const
     set.setStringValue(key, out.getMemoryBlock().toBase64Encoding());
 }
 
+namespace
+{
+// Stored points come from files: a point that is not a number is dropped and
+// a pressure outside 0..1 is brought into it (a pen reports nothing else), so
+// stamping never converts an impossible float to an integer.
+void keepUsablePoints(SxStrokePointList& points)
+{
+    points.erase(std::remove_if(points.begin(), points.end(),
+                                [](const SxStrokePoint& p) { return !std::isfinite(p.x) || !std::isfinite(p.y); }),
+                 points.end());
+    for (auto& p : points)
+        p.pressure = std::isnan(p.pressure) ? 1.0f : std::clamp(p.pressure, 0.0f, 1.0f);
+}
+
+void readStrokePoints(SxStrokePointList& points, const SxPropertySet& set, const juce::String& key);
+} // namespace
+
 void loadStrokePoints(SxStrokePointList& points, const SxPropertySet& set, const juce::String& key)
 {
+    readStrokePoints(points, set, key);
+    keepUsablePoints(points);
+}
+
+namespace
+{
+void readStrokePoints(SxStrokePointList& points, const SxPropertySet& set, const juce::String& key)
+{
     points.clear();
-    const juce::String value = set.getPairs().getValue(key, {});
+    const juce::String value = set.getValue(key, {});
     if (value.isEmpty())
         return;
 
     if (value.trimStart().startsWithChar('<'))
     {
-        if (auto xml = juce::XmlDocument::parse(value))
+        if (auto xml = sxParseXml(value))
         {
             loadFromXml(points, *xml, value.length());
             return;
@@ -92,3 +119,4 @@ void loadStrokePoints(SxStrokePointList& points, const SxPropertySet& set, const
         return;
     loadFromBlock(points, block);
 }
+} // namespace

@@ -2,6 +2,7 @@
 #include "layers/VelumbraEffect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/SxProcessGlobals.h"
 #include "foundation/SxPropertySet.h"
@@ -47,10 +48,33 @@ float readFloat(const SxPropertySet& set, juce::StringRef key, double fallback)
     return (float) set.getDoubleValue(key, fallback);
 }
 
-// A usable frame size: both sides positive.
+// A usable frame size: both sides positive and finite.
 bool isUsableSize(const SxStrokePoint& size) noexcept
 {
-    return size.x > 0.0f && size.y > 0.0f;
+    return size.x > 0.0f && size.y > 0.0f && std::isfinite(size.x) && std::isfinite(size.y);
+}
+
+// A stored brush-mask diameter made safe to build a brush from: at most twice
+// the working image's diagonal (a brush that covers the image from anywhere on
+// it; a 4096-pixel square stands in while there is no working image), never
+// negative; not a number gives 0, the size a missing value reads as.
+float clampStoredMaskBrushSize(float size, const SxStrokePoint& working) noexcept
+{
+    const bool usable = isUsableSize(working);
+    const double width = usable ? (double) working.x : 4096.0;
+    const double height = usable ? (double) working.y : 4096.0;
+    const float largest = (float) (2.0 * std::hypot(width, height));
+    if (std::isnan(size))
+        return 0.0f;
+    return std::clamp(size, 0.0f, largest);
+}
+
+// Points that are not numbers cannot be stamped anywhere; they are dropped.
+void dropNonFinitePoints(SxStrokePointList& points)
+{
+    points.erase(std::remove_if(points.begin(), points.end(),
+                                [](const SxStrokePoint& p) { return !std::isfinite(p.x) || !std::isfinite(p.y); }),
+                 points.end());
 }
 
 juce::String indexed(const char* key, int index)
@@ -289,6 +313,10 @@ void VelumbraEffect::loadState(SxPropertySet& set, LayerStateOptions* options)
             rescalePointList(points, working, docSize, rescaleStretch);
             size *= working.x / docSize.x;
         }
+        // Stored sizes and points come from files: a size far beyond the
+        // image would build a brush of gigabytes.
+        dropNonFinitePoints(points);
+        size = clampStoredMaskBrushSize(size, working);
         pointMasks.emplace_back(std::move(points), size, maskOpacity, remove);
     }
 

@@ -1,7 +1,9 @@
 // Alla Prima: the brush mask (live strokes, committed strokes and their
 // replayable history) and the detail ellipses.
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <new>
 
 #include "image/SxBrush.h"
 #include "image/SxImageAlphaByte.h"
@@ -14,12 +16,18 @@
 
 namespace
 {
-// A brush of the given diameter with a soft rim, ready to stamp.
+// The largest diameter a mask brush is built with, whatever asks for more.
+constexpr float largestMaskBrush = 65536.0f;
+
+// A brush of the given diameter with a soft rim, ready to stamp. A diameter
+// that is not a number gives the smallest brush. Throws std::bad_alloc when
+// the dab cannot be allocated.
 SxBrush* makeMaskBrush(float diameter)
 {
-    auto* brush = new SxBrush((int) diameter, 1.0f, 1.0f);
+    const float safe = std::isnan(diameter) ? 0.0f : std::clamp(diameter, 0.0f, largestMaskBrush);
+    auto brush = std::make_unique<SxBrush>((int) safe, 1.0f, 1.0f);
     brush->buildDab();
-    return brush;
+    return brush.release();
 }
 } // namespace
 
@@ -97,9 +105,21 @@ void VelumbraEffect::renderBrushMask(SxImageAlphaByte* mask, LayerRenderParams*)
     if (width <= 0 || height <= 0)
         return;
     SxImageAlphaByte scratch(width, height);
+    // A brush never needs to be larger than twice the mask's diagonal.
+    const float largest = 2.0f * std::hypot((float) width, (float) height);
     for (const SxPointMask& record : pointMasks)
     {
-        std::unique_ptr<SxBrush> brush(makeMaskBrush(record.brushSize));
+        std::unique_ptr<SxBrush> brush;
+        try
+        {
+            brush.reset(makeMaskBrush(std::min(record.brushSize, largest)));
+        }
+        catch (const std::bad_alloc&)
+        {
+            juce::Logger::writeToLog("A brush-mask stroke of size " + juce::String(record.brushSize)
+                                     + " could not be drawn: its brush does not fit in memory");
+            continue;
+        }
         SxFloatRect rect;
         const float reach = record.brushSize * 0.5f + 3.0f;
         for (const SxStrokePoint& p : record.points)

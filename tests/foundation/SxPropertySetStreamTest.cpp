@@ -94,13 +94,48 @@ TEST(SxPropertySetStream, ReadsMalformedStreamsAsFarAsTheyGo)
         EXPECT_EQ(set.readFromStream(in), c.status) << c.name;
         EXPECT_EQ(pairsOf(set), c.pairs) << c.name;
     }
+}
 
-    // Bytes that are not UTF-8 still make a pair and never crash.
-    const auto invalid = streamBytes(1, "\xff\xfe\0\x80v\0"s);
+// Text that is not UTF-8 would walk the framework's UTF-8 code past the end of
+// its bytes: such a text fails the whole read and the set stays as it was.
+TEST(SxPropertySetStream, TextThatIsNotUtf8FailsTheWholeRead)
+{
+    using std::string_literals::operator""s;
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"2-byte sequence cut at the terminator", streamBytes(1, "k\0ab\xc3\0"s)},
+        {"3-byte sequence cut", streamBytes(1, "k\0\xe2\x82\0"s)},
+        {"4-byte sequence cut", streamBytes(1, "k\0\xf0\x9d\x84\0"s)},
+        {"lead byte at the end of the data", streamBytes(1, "k\0\xf0"s)},
+        {"lead byte cut in the key", streamBytes(1, "\xe2\0v\0"s)},
+        {"overlong slash", streamBytes(1, "k\0\xc0\xaf\0"s)},
+        {"overlong 3-byte", streamBytes(1, "k\0\xe0\x80\xaf\0"s)},
+        {"lone continuation byte", streamBytes(1, "k\0\x80v\0"s)},
+        {"0xf8", streamBytes(1, "k\0\xf8\x88\x80\x80\x80\0"s)},
+        {"0xff", streamBytes(1, "\xff\xfe\0\x80v\0"s)},
+        {"surrogate", streamBytes(1, "k\0\xed\xa0\x80\0"s)},
+        {"beyond U+10FFFF", streamBytes(1, "k\0\xf4\x90\x80\x80\0"s)},
+        {"bad text after good pairs", streamBytes(3, "a\0b\0c\0d\0k\0\xc3\0"s)},
+    };
+    for (const auto& c : cases)
+    {
+        SxPropertySet set;
+        set.setStringValue("before", "kept");
+        juce::MemoryInputStream in(c.bytes.data(), c.bytes.size(), false);
+        EXPECT_EQ(set.readFromStream(in), SxReadStatus::failed) << c.name;
+        EXPECT_EQ(pairsOf(set), "before=kept") << c.name;
+    }
+
+    // Well-formed multi-byte text is read as it stands.
+    const auto good = streamBytes(1, "\xc3\xa9\0\xe2\x82\xac\xf0\x9d\x84\x9e\0"s);
     SxPropertySet set;
-    juce::MemoryInputStream in(invalid.data(), invalid.size(), false);
+    juce::MemoryInputStream in(good.data(), good.size(), false);
     EXPECT_EQ(set.readFromStream(in), SxReadStatus::complete);
-    EXPECT_EQ(set.getAllProperties().size(), 1);
+    EXPECT_EQ(set.getValue(juce::String::fromUTF8("\xc3\xa9")), juce::String::fromUTF8("\xe2\x82\xac\xf0\x9d\x84\x9e"));
 }
 
 TEST(SxPropertySetStream, ReadingMergesIntoTheSet)
@@ -193,6 +228,10 @@ TEST(SxPropertySetStream, DamagedOrMissingFilesAreReported)
         {"compressed, cut in the middle", juce::MemoryBlock(compressed.getData(), compressed.getSize() / 2),
          SxReadStatus::truncated, true},
         {"compressed, garbage body", juce::MemoryBlock("CPRP\x01\x02\x03\x04\x05", 9), SxReadStatus::truncated, false},
+        {"plain, a value cut inside a UTF-8 sequence",
+         [&] { juce::MemoryBlock b("PROP", 4); b.append(plain.getData(), plain.getSize() - 1);
+               b[(int) b.getSize() - 1] = (char) 0xe2; b.append("\0", 1); return b; }(),
+         SxReadStatus::failed, false},
     };
 
     for (const auto& c : cases)

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <functional>
 #include <string>
 
 #include "foundation/SxPropertySet.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
+#include "tests/support/PropertySetPairs.h"
 
 namespace
 {
@@ -216,4 +218,64 @@ TEST(SxPropertySet, NestedSetValueTravelsAsXmlText)
     owner.setStringValue("broken", "not xml <");
     EXPECT_EQ(owner.getPropertySetValue("broken").getAllProperties().size(), 0);
     EXPECT_EQ(owner.getPropertySetValue("missing").getAllProperties().size(), 0);
+}
+
+// Keys are found through a hash; every way of changing the pairs (the typed
+// setters, the framework's own calls through the base class, writable access
+// to the pairs, copies) must leave the keyed calls agreeing with the pairs.
+TEST(SxPropertySet, KeyedCallsAgreeWithThePairsAfterEveryKindOfChange)
+{
+    SxPropertySet set;
+    juce::PropertySet& base = set;
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        const char* pairs;
+    };
+    const Step steps[] = {
+        {"typed setters", [&] { set.setStringValue("a", "1"); set.setIntValue("b", 2); set.setStringValue("c", "3"); },
+         "a=1;b=2;c=3"},
+        {"overwrite keeps the place", [&] { set.setStringValue("a", "x"); }, "a=x;b=2;c=3"},
+        {"remove from the middle", [&] { set.removeValue("b"); }, "a=x;c=3"},
+        {"framework setter", [&] { base.setValue("d", "4"); }, "a=x;c=3;d=4"},
+        {"framework removal", [&] { base.removeValue("a"); }, "c=3;d=4"},
+        {"writable pairs", [&] { set.getAllProperties().set("e", "5"); set.getAllProperties().remove("c"); },
+         "d=4;e=5"},
+        {"case matters", [&] { set.setStringValue("E", "6"); }, "d=4;e=5;E=6"},
+        {"clear", [&] { set.clear(); set.setStringValue("f", "7"); }, "f=7"},
+        {"assignment", [&] { SxPropertySet other; other.setStringValue("g", "8"); other.setStringValue("h", "9");
+                             other.getValue("g"); set = other; }, "g=8;h=9"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(pairsOf(set), step.pairs);
+        const auto& pairs = set.getPairs();
+        for (int i = 0; i < pairs.size(); ++i)
+        {
+            EXPECT_TRUE(set.containsKey(pairs.getAllKeys()[i]));
+            EXPECT_EQ(set.getValue(pairs.getAllKeys()[i]), pairs.getAllValues()[i]);
+        }
+        for (const char* gone : {"a", "b", "c", "x"})
+        {
+            if (!pairs.containsKey(gone))
+            {
+                EXPECT_FALSE(set.containsKey(gone)) << gone;
+            }
+        }
+        const SxPropertySet copy(set);
+        EXPECT_EQ(pairsOf(copy), step.pairs);
+        for (int i = 0; i < pairs.size(); ++i)
+            EXPECT_EQ(copy.getValue(pairs.getAllKeys()[i]), pairs.getAllValues()[i]);
+    }
+
+    juce::PropertySet fallback(false);
+    fallback.setValue("only", "there");
+    set.setFallbackPropertySet(&fallback);
+    EXPECT_EQ(set.getValue("only"), "there");
+    EXPECT_EQ(set.getValue("g"), "8");
+    EXPECT_EQ(set.getIntValue("nothing", 5), 5);
+    set.setFallbackPropertySet(nullptr);
 }

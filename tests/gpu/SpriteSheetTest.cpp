@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 #include "gpu/Sprite.h"
 #include "gpu/SpriteSheet.h"
 #include "tests/gpu/SpriteTestSupport.h"
@@ -86,6 +89,62 @@ TEST(SpriteSheet, DamagedDescriptionsAreHandledSoundly)
     SpriteSheet huge;
     huge.load(newSheetImage(), atlasText({{0, 0, 8, 8}}, "1e12"), 1.0f);
     EXPECT_EQ(huge.getFrameCount(), SpriteSheet::maximumFrameCount);
+}
+
+// Atlas numbers come from the resource pack: numbers far outside the sheet
+// made undefined float-to-int casts and a 20000 x 20000 copy; frames that are
+// not numbers are left out, the others are clipped to the sheet.
+TEST(SpriteSheet, AtlasNumbersOutsideTheSheetAreClippedOrLeftOut)
+{
+    struct Case
+    {
+        const char* name;
+        const char *x, *y, *width, *height;
+        int frames;
+        SxFloatRect rectangle; // of frame 0, when there is one
+    };
+    const Case cases[] = {
+        {"inside", "8", "4", "16", "8", 1, {8, 4, 23, 11}},
+        {"frame at 1e30", "1e30", "0", "8", "8", 1, {512, 0, 511, 7}},
+        {"width 3e9", "0", "0", "3e9", "8", 1, {0, 0, 511, 7}},
+        {"20000 x 20000", "0", "0", "20000", "20000", 1, {0, 0, 511, 255}},
+        {"negative place", "-100", "-100", "110", "110", 1, {0, 0, 9, 9}},
+        {"beyond a double", "1e400", "0", "8", "8", 0, {}},
+        {"infinite height", "0", "0", "8", "inf", 0, {}},
+        {"not a number", "nan", "0", "8", "8", 0, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SxPropertySet set;
+        set.setIntValue("count", 2);
+        set.setStringValue("1_x", c.x);
+        set.setStringValue("1_y", c.y);
+        set.setStringValue("1_width", c.width);
+        set.setStringValue("1_height", c.height);
+        for (const char* key : {"2_x", "2_y", "2_width", "2_height"})
+            set.setStringValue(key, "4");
+        SpriteSheet sheet;
+        sheet.load(newSheetImage(), set.createXml()->toString(), 1.0f);
+
+        ASSERT_EQ(sheet.getFrameCount(), c.frames + 1);
+        ASSERT_EQ(sheet.vertices.size(), 4u * (size_t) sheet.getFrameCount());
+        const SpriteFrame& last = sheet.getFrame(c.frames);
+        expectRect(last.rectangle, 4, 4, 7, 7);
+        EXPECT_EQ(last.firstIndex, 6 * c.frames);
+        if (c.frames == 0)
+            continue;
+        expectRect(sheet.getFrame(0).rectangle, c.rectangle.left, c.rectangle.top, c.rectangle.right,
+                   c.rectangle.bottom);
+        const SxStrokePoint fitted = sheet.getFittedSize(0, SxStrokePoint(100, 100));
+        EXPECT_TRUE(std::isfinite(fitted.x) && std::isfinite(fitted.y));
+        std::unique_ptr<SxImageRgbaBytes> copy(sheet.copyFrameImage(0));
+        if (copy != nullptr)
+        {
+            EXPECT_LE(copy->getWidth(), 512);
+            EXPECT_LE(copy->getHeight(), 256);
+        }
+    }
 }
 
 TEST(SpriteSheet, AverageColourIsAlphaWeighted)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxStartup.h"
@@ -525,4 +526,51 @@ TEST(SxResourcePackTest, JraEntriesDecodeLikeTheOtherFormats)
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->getPixel(1, 0), SxRgbaPixel::fromArgb(255, 200, 100, 50));
     file.deleteFile();
+}
+
+// The index is outside text: a text that is not UTF-8 walked the framework's
+// UTF-8 code past its bytes, and an XML group that loops the framework's
+// parser (a 60-byte pack) hung every program at start.
+TEST(SxResourcePackTest, IndexTextIsCheckedBeforeItIsRead)
+{
+    using std::string_literals::operator""s;
+    const auto packOf = [](const std::string& indexBytes) {
+        juce::MemoryOutputStream out;
+        out.writeInt64(8);
+        out.writeInt64(static_cast<std::int64_t>(indexBytes.size()));
+        out.write(indexBytes.data(), indexBytes.size());
+        return out.getMemoryBlock();
+    };
+    const std::string count1 = "\x01\x00\x00\x00"s;
+    for (const auto& index : {count1 + "G\0abc\xe2\0"s, count1 + "G\xc3\0v\0"s, count1 + "G\0\xf8\x88\x80\x80\x80\0"s})
+    {
+        SxResourcePack pack(writeRaw(packOf(index), "utf8.bin"));
+        EXPECT_FALSE(pack.loadIndex());
+        EXPECT_EQ(pack.getState(), SxResourcePackState::damaged);
+        EXPECT_TRUE(pack.getProblem().contains("not UTF-8"));
+    }
+
+    struct Case
+    {
+        const char* what;
+        const char* value;
+        int entries;
+    };
+    const Case cases[] = {
+        {"processing instruction before text", "<a><?x?>b</a>", 0},
+        {"cut off", "<plist><dict><key>Count</key><string>1</str", 0},
+        {"entity declarations", "<!DOCTYPE a [<!ENTITY e \"1\">]><a><dict><key>Count</key><string>&e;</string></dict></a>",
+         0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SxPropertySet index;
+        index.setStringValue("G", c.value);
+        index.setStringValue("H_optionData", "size 12");
+        SxResourcePack pack(writeRaw(rawPack({}, index), "xml.bin"));
+        ASSERT_TRUE(pack.loadIndex());
+        EXPECT_EQ(pack.getEntryCount("G"), c.entries);
+        EXPECT_EQ(pack.getOption("H", "size"), "12");
+    }
 }

@@ -2,6 +2,7 @@
 // that replays them at any size, Fill / Clear / Invert, and new ellipses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "image/SxImageAlphaByte.h"
 #include "layers/LayerTool.h"
 #include "layers/SharedStrokeMask.h"
+#include "layers/SxStrokePointStorage.h"
 #include "layers/VelumbraEffect.h"
 #include "tests/support/ImageComparison.h"
 
@@ -208,4 +210,69 @@ TEST(VelumbraEffectEllipses, ANewEllipseSitsInTheMiddleOfTheWorkingImage)
     EXPECT_FALSE(effect.getEllipses()[0].selected || effect.getEllipses()[1].selected);
     effect.ellipsesChanged();
     EXPECT_EQ(callback.changes, 1);
+}
+
+// Stored brush sizes and points come from files: a size of 20000 aborted the
+// process building its dab, 16000 built a dab of 256 MB, and 1e30, NaN or a
+// point at 1e30 were undefined float-to-int casts. Sizes are clamped at the
+// read to twice the working image's diagonal, points that are not numbers are
+// dropped, and the history replays.
+TEST(VelumbraEffectBrushMask, StoredSizesAndPointsAreMadeSafeAtTheRead)
+{
+    const float largest = 2.0f * std::hypot(200.0f, 100.0f);
+    struct Case
+    {
+        const char* size;
+        const char* docWidth;
+        float expected; // negative: the largest size
+    };
+    const Case cases[] = {
+        {"40", "200", 40.0f},     {"20000", "200", -1.0f}, {"16000", "200", -1.0f}, {"1e30", "200", -1.0f},
+        {"inf", "200", -1.0f},    {"nan", "200", 0.0f},    {"-5", "200", 0.0f},     {"40", "0.001", -1.0f},
+        {"40", "1e-30", -1.0f},   {"40", "nan", 40.0f},
+    };
+    WorkingImageCallback callback(200, 100);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.size) + " at width " + c.docWidth);
+        SxPropertySet set;
+        set.setStringValue("docSize.x", c.docWidth);
+        set.setStringValue("docSize.y", "100");
+        set.setIntValue("pointMaskListCount", 1);
+        const float nan = std::nanf("");
+        saveStrokePoints({{10.0f, 10.0f}, {1.0e30f, 5.0f}, {nan, 5.0f}, {10.0f, INFINITY}, {-1.0e30f, -1.0e30f},
+                          SxStrokePoint(20.0f, 20.0f, nan, 0.0f, 0.0f, 0.0f)},
+                         set, "pointList0");
+        set.setStringValue("brushSize0", c.size);
+        set.setFloatValue("brushOpacity0", 1.0f);
+
+        VelumbraEffect effect;
+        effect.callback = &callback;
+        load(effect, set);
+        ASSERT_EQ(effect.getPointMasks().size(), 1u);
+        const SxPointMask& record = effect.getPointMasks()[0];
+        EXPECT_FLOAT_EQ(record.brushSize, c.expected < 0.0f ? largest : c.expected);
+        for (const auto& p : record.points)
+        {
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+            EXPECT_TRUE(p.pressure >= 0.0f && p.pressure <= 1.0f);
+        }
+        const auto mask = replay(effect, 200, 100);
+        if (record.brushSize >= 40.0f && juce::String(c.docWidth) == "200")
+        {
+            EXPECT_GE(mask->getValue(10, 10), 250);
+        }
+        effect.callback = nullptr;
+    }
+}
+
+// Sizes that reach the replay some other way are bounded there too, and a
+// brush that does not fit in memory is logged, never an abort.
+TEST(VelumbraEffectBrushMask, TheReplayBoundsEveryBrush)
+{
+    VelumbraEffect effect;
+    for (const float size : {20000.0f, 1.0e30f, INFINITY, std::nanf("")})
+        effect.getPointMasks().emplace_back(SxStrokePointList{{5.0f, 5.0f}, {1.0e30f, 1.0e30f}}, size, 1.0f, false);
+    const auto mask = replay(effect, 20, 10);
+    EXPECT_EQ(mask->getValue(5, 5), 255);
 }
