@@ -55,8 +55,8 @@ juce::String outputFolderProblem(const juce::File& output)
 {
     const juce::File folder = output.getParentDirectory();
     if (!folder.isDirectory())
-        return "Cannot save \"" + output.getFullPathName() + "\": the folder " + folder.getFullPathName() +
-               " does not exist.";
+        return "Cannot save \"" + output.getFullPathName() + "\": " + folder.getFullPathName() +
+               (folder.exists() ? " is not a folder." : " does not exist.");
     if (!folder.hasWriteAccess() || (output.exists() && !output.hasWriteAccess()))
         return "Cannot save \"" + output.getFullPathName() + "\": it cannot be written there.";
     return {};

@@ -90,7 +90,7 @@ TEST(PaintCommand, FailuresAreReportedAndWriteNothing)
     const Case cases[] = {
         {photoFile, scratch.file("painting.gif"), "painting.gif\": the name must end in"},
         {photoFile, scratch.file("no-folder/painting.png"), "no-folder does not exist"},
-        {photoFile, scratch.file("photo.png/painting.png"), "photo.png does not exist"},
+        {photoFile, scratch.file("photo.png/painting.png"), "photo.png is not a folder"},
         {scratch.file("missing.jpg"), scratch.file("painting.png"), "missing.jpg\": there is no such file"},
     };
     for (const auto& c : cases)
