@@ -42,6 +42,7 @@ struct JpegErrors
     jpeg_error_mgr manager; // first, so the library's pointer is also ours
     std::jmp_buf jump;
     bool reachedEnd;
+    bool hitMarker; // a scan's data ended before its blocks did
 };
 
 [[noreturn]] void onJpegError(j_common_ptr info)
@@ -60,6 +61,8 @@ void onJpegMessage(j_common_ptr info, int level)
     if (level != -1)
         return;
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    if (info->err->msg_code == JWRN_HIT_MARKER)
+        errors->hitMarker = true;
     if (info->err->msg_code == JWRN_JPEG_EOF)
         errors->reachedEnd = true;
     else if (errors->reachedEnd)
@@ -175,6 +178,12 @@ bool readJpegRows(JpegReader& r, GrowingRows& rows, bool cmyk, std::vector<JSAMP
         SxRgbaPixel* out = rows.row(r.info.output_scanline);
         JSAMPROW row = cmyk ? cmykRow.data() : reinterpret_cast<JSAMPROW>(out);
         if (jpeg_read_scanlines(&r.info, &row, 1) != 1)
+            return false;
+        // A scan whose data stops (at a marker, the end marker included)
+        // leaves the rest of the picture blank: damaged, unless only the
+        // last row of blocks is short, as some encoders write.
+        const JDIMENSION blockRows = JDIMENSION(r.info.max_v_samp_factor) * DCTSIZE;
+        if (r.errors.hitMarker && r.info.output_height - r.info.output_scanline > blockRows)
             return false;
         if (cmyk)
             cmykToArgb(cmykRow.data(), out, r.info.output_width, inverted);

@@ -418,6 +418,8 @@ TEST(PhotoLoading, FailuresSayWhy)
     ASSERT_TRUE(writeHugeHeaderTiff(hugeTiff, 20000, 20000));
     const juce::File misnamedTiff = testProcessFolder().getChildFile("misnamed.jpg");
     ASSERT_TRUE(realTiff.copyFileTo(misnamedTiff));
+    const juce::File emptyFile = testProcessFolder().getChildFile("empty.png");
+    ASSERT_TRUE(emptyFile.create());
 
     struct Case
     {
@@ -432,7 +434,7 @@ TEST(PhotoLoading, FailuresSayWhy)
          "it is 100000 x 100000 pixels, over the limit of 268435456 pixels (16384 x 16384)"},
         {hugeTiff, SxPhotoProblem::tooLarge, "it is 20000 x 20000 pixels"},
         {writeTestFile("cut.jpg", cut), SxPhotoProblem::damaged, "damaged or cut short"},
-        {writeTestFile("empty.png", {}), SxPhotoProblem::damaged, "damaged or cut short"},
+        {emptyFile, SxPhotoProblem::damaged, "damaged or cut short"},
         {writeTestFile("notes.jpg", {'h', 'i', '\n'}), SxPhotoProblem::unsupported, "not a JPEG, PNG, GIF or TIFF"},
         {writeTestFile("notes.tif", {'h', 'i', '\n'}), SxPhotoProblem::unsupported, "not a JPEG, PNG, GIF or TIFF"},
         {misnamedTiff, SxPhotoProblem::unsupported, "not a JPEG, PNG, GIF or TIFF"},
