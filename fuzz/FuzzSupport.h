@@ -8,11 +8,20 @@
 
 namespace fuzz
 {
-// The input as text: the bytes taken as UTF-8 (invalid sequences as the
-// framework reads them).
+// The input as text: the bytes as UTF-8 when they are valid UTF-8, otherwise
+// each byte as one character (Latin-1). The readers hand on only valid text,
+// and the framework's String must never hold an invalid sequence (its
+// functions read past the end of one).
 inline juce::String text(const std::uint8_t* data, std::size_t size)
 {
-    return juce::String::fromUTF8(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    const auto* chars = reinterpret_cast<const char*>(data);
+    if (juce::CharPointer_UTF8::isValidString(chars, static_cast<int>(size)))
+        return juce::String::fromUTF8(chars, static_cast<int>(size));
+    juce::String latin1;
+    latin1.preallocateBytes(size * 2);
+    for (std::size_t i = 0; i < size && data[i] != 0; ++i)
+        latin1 += static_cast<juce::juce_wchar>(data[i]);
+    return latin1;
 }
 
 // The input as the framework's base64 text, the form images and point lists
