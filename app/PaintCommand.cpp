@@ -7,6 +7,7 @@
 #include "app/VelumbraPaintingDocument.h"
 #include "foundation/SxSystemRandom.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxPhotoLoading.h"
 #include "image/SxRandomNumbers.h"
 #include "image/SxResourcePack.h"
 
@@ -20,6 +21,45 @@ struct ImageReleaser
 juce::String seconds(juce::uint32 startMs)
 {
     return juce::String((juce::Time::getMillisecondCounter() - startMs) / 1000.0, 2) + " s";
+}
+
+// For the command's run, the lines the subsystems give the framework's logger
+// (timings, missing brushes) go into the command's log instead of straight to
+// the terminal. Render threads log too: every write takes the lock.
+class CommandLog : public juce::Logger
+{
+public:
+    explicit CommandLog(juce::OutputStream& out) : stream(out), previous(juce::Logger::getCurrentLogger())
+    {
+        juce::Logger::setCurrentLogger(this);
+    }
+    ~CommandLog() override { juce::Logger::setCurrentLogger(previous); }
+
+    void logMessage(const juce::String& message) override { write(message + "\n"); }
+
+    void write(const juce::String& text)
+    {
+        const juce::ScopedLock hold(lock);
+        stream << text;
+    }
+
+private:
+    juce::OutputStream& stream;
+    juce::Logger* previous;
+    juce::CriticalSection lock;
+};
+
+// Why the painting could not be written into the output's folder, or the
+// empty text when it can.
+juce::String outputFolderProblem(const juce::File& output)
+{
+    const juce::File folder = output.getParentDirectory();
+    if (!folder.isDirectory())
+        return "Cannot save \"" + output.getFullPathName() + "\": " + folder.getFullPathName() +
+               (folder.exists() ? " is not a folder." : " does not exist.");
+    if (!folder.hasWriteAccess() || (output.exists() && !output.hasWriteAccess()))
+        return "Cannot save \"" + output.getFullPathName() + "\": it cannot be written there.";
+    return {};
 }
 } // namespace
 
@@ -62,21 +102,29 @@ bool parsePaintCommandLine(const juce::StringArray& arguments, PaintCommandOptio
     return true;
 }
 
-PaintCommandResult runPaintCommand(const PaintCommandOptions& options, juce::OutputStream& log)
+PaintCommandResult runPaintCommand(const PaintCommandOptions& options, juce::OutputStream& out)
 {
-    // A name the encoders do not know is refused before any work is done.
+    CommandLog log(out);
+
+    // An output the painting cannot be saved as is refused before any work is done.
     if (getPhotoFormatForName(options.output.getFullPathName()) == SxPhotoFormat::unknown)
     {
-        log << "Cannot save \"" << options.output.getFileName()
-            << "\": the name must end in .jpg, .jpeg, .png, .tif or .tiff.\n";
+        log.write("Cannot save \"" + options.output.getFileName() +
+                  "\": the name must end in .jpg, .jpeg, .png, .tif or .tiff.\n");
+        return paintCommandFailed;
+    }
+    const juce::String folderProblem = outputFolderProblem(options.output);
+    if (folderProblem.isNotEmpty())
+    {
+        log.write(folderProblem + "\n");
         return paintCommandFailed;
     }
 
     ScopedAppStartup subsystems;
     if (getResourcePackState() != SxResourcePackState::loaded)
     {
-        log << "The resource pack " << getProcessResourcePack().getFile().getFullPathName()
-            << " is missing or damaged: the brushes and textures of the painting are in it.\n";
+        log.write("The resource pack " + getProcessResourcePack().getFile().getFullPathName() +
+                  " is missing or damaged: the brushes and textures of the painting are in it.\n");
         return paintCommandMissingPack;
     }
 
@@ -91,30 +139,31 @@ PaintCommandResult runPaintCommand(const PaintCommandOptions& options, juce::Out
     {
         VelumbraPaintingDocument document;
         document.registerEffects();
-        if (!document.openImage(options.input))
+        SxPhotoProblem problem;
+        if (!document.openImage(options.input, &problem))
         {
-            log << "Cannot read the photo \"" << options.input.getFullPathName() << "\".\n";
+            log.write(problem.describe(options.input) + "\n");
             return paintCommandFailed;
         }
         const SxImageRgbaBytes* photo = document.getSourceImage();
-        log << "Opened " << options.input.getFileName() << " (" << photo->getWidth() << " x "
-            << photo->getHeight() << ") in " << seconds(start) << "\n";
+        log.write("Opened " + options.input.getFileName() + " (" + juce::String(photo->getWidth()) + " x " +
+                  juce::String(photo->getHeight()) + ") in " + seconds(start) + "\n");
         painting.reset(document.renderFullResolution(false));
         resolution = document.getResolution();
     }
     if (painting == nullptr)
     {
-        log << "The painting could not be rendered.\n";
+        log.write("The painting could not be rendered.\n");
         return paintCommandFailed;
     }
-    log << "Painted in " << seconds(start) << "\n";
+    log.write("Painted in " + seconds(start) + "\n");
 
     juce::String problem;
     if (savePhotoFile(*painting, options.output, resolution, &problem) != SxPhotoSaveResult::saved)
     {
-        log << problem << "\n";
+        log.write(problem + "\n");
         return paintCommandFailed;
     }
-    log << "Saved " << options.output.getFullPathName() << "\n";
+    log.write("Saved " + options.output.getFullPathName() + "\n");
     return paintCommandSucceeded;
 }

@@ -57,7 +57,7 @@ SxFloatRect PaintingDocument::getMaxWorkingSize() const
 
 //==== Opening photos =====================================================================
 
-bool PaintingDocument::openImage(const juce::File& file)
+bool PaintingDocument::openImage(const juce::File& file, SxPhotoProblem* problem)
 {
     // Nothing may refer to the old photo once it is released: the stack goes
     // with it, so a file that cannot be read leaves an empty document.
@@ -66,7 +66,7 @@ bool PaintingDocument::openImage(const juce::File& file)
     currentPhotoFile = file;
     resolution = {};
 
-    SxImageRgbaBytes* photo = loadImageFile(file);
+    SxImageRgbaBytes* photo = loadImageFile(file, problem);
     if (photo == nullptr)
         return false;
     setPhoto(photo, readPhotoResolution(file));

@@ -8,6 +8,7 @@
 #include "app/EffectGroup.h"
 #include "app/SxPhotoEncoders.h"
 #include "foundation/SxGeometry.h"
+#include "image/SxPhotoLoading.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManagerCallback.h"
 
@@ -51,8 +52,9 @@ class PaintingDocument : public LayerManagerCallback, public LayerCallback
     //==== Opening photos ===========================================================
     // Replaces the document with the photo in file, turned upright, at the
     // resolution the file states, then sets up the new image. False when the
-    // file cannot be read: the document is then empty (no photo, no layers).
-    bool openImage(const juce::File& file);
+    // file cannot be read: the document is then empty (no photo, no layers),
+    // and *problem (when given) says why.
+    bool openImage(const juce::File& file, SxPhotoProblem* problem = nullptr);
     // The same for a photo already in memory; takes ownership of source.
     void setPhoto(SxImageRgbaBytes* source, SxPhotoResolution resolution = {});
     // Makes the working image from the source image and rebuilds the stack:

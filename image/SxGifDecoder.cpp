@@ -1,8 +1,12 @@
 // GIF: the first frame, at the frame's own size, with its transparent colour
 // as transparent black. Every read is checked against the data and every LZW
-// code against the table, so damaged or hostile files end with no image (a
-// file cut short) or with the pixels decoded so far (a code stream that
-// stops early, as some encoders write).
+// code against the table, so damaged or hostile files end with no image: a
+// file cut short, a code that is not defined yet, and a code stream that ends
+// before every pixel of the frame is there. The palette indices are gathered
+// in a buffer that grows with the codes that arrive; the image is allocated
+// only once they fill the frame, so a tiny file declaring a huge frame costs
+// nothing.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -198,7 +202,7 @@ std::vector<int> makeRowOrder(int height, bool interlaced)
     return rows;
 }
 
-SxImageRgbaBytes* decodeGif(const std::uint8_t* data, std::size_t size)
+SxImageRgbaBytes* decodeGif(const std::uint8_t* data, std::size_t size, SxDecodeProblem*)
 {
     GifFrame frame;
     if (!findFirstFrame(data, size, frame) || frame.width <= 0 || frame.height <= 0 ||
@@ -208,6 +212,80 @@ SxImageRgbaBytes* decodeGif(const std::uint8_t* data, std::size_t size)
     const int minCodeSize = data[frame.dataStart];
     if (minCodeSize < 1 || minCodeSize > 8)
         return nullptr;
+
+    const auto pixelCount = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+    std::vector<std::uint8_t> indices;
+    // Each code byte of the data can stand for a few pixels at most in a
+    // plain stream; the buffer starts there and grows as codes expand.
+    indices.reserve(std::min(pixelCount, (size - frame.dataStart) * 4));
+
+    constexpr int maxCodes = 4096;
+    std::vector<std::uint16_t> prefix(maxCodes, 0);
+    std::vector<std::uint8_t> suffix(maxCodes, 0);
+    std::vector<std::uint8_t> stack(maxCodes + 1);
+
+    const int clearCode = 1 << minCodeSize;
+    const int endCode = clearCode + 1;
+    int codeSize = minCodeSize + 1;
+    int nextCode = clearCode + 2;
+    int previous = -1;
+    std::uint8_t previousFirst = 0;
+    for (int i = 0; i < clearCode; ++i)
+        suffix[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+
+    GifCodeReader reader(data, size, frame.dataStart + 1);
+    while (indices.size() < pixelCount)
+    {
+        const int code = reader.read(codeSize);
+        if (code < 0 || code == endCode)
+            return nullptr; // cut short, or the stream ended before the frame was full
+        if (code == clearCode)
+        {
+            codeSize = minCodeSize + 1;
+            nextCode = clearCode + 2;
+            previous = -1;
+            continue;
+        }
+        if (previous < 0)
+        {
+            if (code > clearCode)
+                return nullptr; // a string before any was defined: damaged data
+            indices.push_back(static_cast<std::uint8_t>(code));
+            previous = code;
+            previousFirst = static_cast<std::uint8_t>(code);
+            continue;
+        }
+        if (code > nextCode || (code == nextCode && nextCode >= maxCodes))
+            return nullptr; // not yet defined: damaged data
+
+        // Expand the string of the code (or, for the code about to be
+        // defined, the previous string plus its own first byte). Every
+        // prefix is a smaller code, so the walk ends within the table size.
+        std::size_t depth = 0;
+        int walk = code == nextCode ? previous : code;
+        if (code == nextCode)
+            stack[depth++] = previousFirst;
+        while (walk >= clearCode)
+        {
+            stack[depth++] = suffix[static_cast<std::size_t>(walk)];
+            walk = prefix[static_cast<std::size_t>(walk)];
+        }
+        stack[depth++] = static_cast<std::uint8_t>(walk);
+        const std::uint8_t first = static_cast<std::uint8_t>(walk);
+        while (depth > 0 && indices.size() < pixelCount)
+            indices.push_back(stack[--depth]);
+
+        if (nextCode < maxCodes)
+        {
+            prefix[static_cast<std::size_t>(nextCode)] = static_cast<std::uint16_t>(previous);
+            suffix[static_cast<std::size_t>(nextCode)] = first;
+            ++nextCode;
+            if (nextCode == (1 << codeSize) && codeSize < 12)
+                ++codeSize;
+        }
+        previous = code;
+        previousFirst = first;
+    }
 
     SxRgbaPixel colours[256];
     for (int i = 0; i < 256; ++i)
@@ -227,85 +305,12 @@ SxImageRgbaBytes* decodeGif(const std::uint8_t* data, std::size_t size)
 
     auto image = std::make_unique<SxImageRgbaBytes>(frame.width, frame.height);
     const std::vector<int> rowOrder = makeRowOrder(frame.height, frame.interlaced);
-    const std::int64_t pixelCount = static_cast<std::int64_t>(frame.width) * frame.height;
-    std::int64_t written = 0;
-    auto emit = [&](int index) {
-        if (written >= pixelCount)
-            return;
-        const int x = static_cast<int>(written % frame.width);
-        const int y = rowOrder[static_cast<std::size_t>(written / frame.width)];
-        image->setPixel(colours[index], x, y);
-        ++written;
-    };
-
-    constexpr int maxCodes = 4096;
-    std::vector<std::uint16_t> prefix(maxCodes, 0);
-    std::vector<std::uint8_t> suffix(maxCodes, 0);
-    std::vector<std::uint8_t> stack(maxCodes + 1);
-
-    const int clearCode = 1 << minCodeSize;
-    const int endCode = clearCode + 1;
-    int codeSize = minCodeSize + 1;
-    int nextCode = clearCode + 2;
-    int previous = -1;
-    std::uint8_t previousFirst = 0;
-    for (int i = 0; i < clearCode; ++i)
-        suffix[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-
-    GifCodeReader reader(data, size, frame.dataStart + 1);
-    while (written < pixelCount)
+    const std::uint8_t* in = indices.data();
+    for (int row : rowOrder)
     {
-        const int code = reader.read(codeSize);
-        if (code == -2)
-            return nullptr; // cut short
-        if (code == -1 || code == endCode)
-            break;
-        if (code == clearCode)
-        {
-            codeSize = minCodeSize + 1;
-            nextCode = clearCode + 2;
-            previous = -1;
-            continue;
-        }
-        if (previous < 0)
-        {
-            if (code > clearCode)
-                break; // a string before any was defined: damaged data
-            emit(code);
-            previous = code;
-            previousFirst = static_cast<std::uint8_t>(code);
-            continue;
-        }
-        if (code > nextCode || (code == nextCode && nextCode >= maxCodes))
-            break; // not yet defined: damaged data
-
-        // Expand the string of the code (or, for the code about to be
-        // defined, the previous string plus its own first byte). Every
-        // prefix is a smaller code, so the walk ends within the table size.
-        std::size_t depth = 0;
-        int walk = code == nextCode ? previous : code;
-        if (code == nextCode)
-            stack[depth++] = previousFirst;
-        while (walk >= clearCode)
-        {
-            stack[depth++] = suffix[static_cast<std::size_t>(walk)];
-            walk = prefix[static_cast<std::size_t>(walk)];
-        }
-        stack[depth++] = static_cast<std::uint8_t>(walk);
-        const std::uint8_t first = static_cast<std::uint8_t>(walk);
-        while (depth > 0)
-            emit(stack[--depth]);
-
-        if (nextCode < maxCodes)
-        {
-            prefix[static_cast<std::size_t>(nextCode)] = static_cast<std::uint16_t>(previous);
-            suffix[static_cast<std::size_t>(nextCode)] = first;
-            ++nextCode;
-            if (nextCode == (1 << codeSize) && codeSize < 12)
-                ++codeSize;
-        }
-        previous = code;
-        previousFirst = first;
+        SxRgbaPixel* out = image->getData() + static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.width);
+        for (int x = 0; x < frame.width; ++x)
+            out[x] = colours[*in++];
     }
     return image.release();
 }

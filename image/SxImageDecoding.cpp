@@ -1,5 +1,6 @@
 #include "image/SxImageDecoding.h"
 
+#include <memory>
 #include <new>
 
 #include <juce_core/juce_core.h>
@@ -35,24 +36,51 @@ bool readImageSize(const void* data, std::size_t size, std::int64_t& width, std:
     return decoder != nullptr && decoder->readSize(static_cast<const std::uint8_t*>(data), size, width, height);
 }
 
-SxImageRgbaBytes* decodeImage(const void* data, std::size_t size)
+SxImageRgbaBytes* decodeImage(const void* data, std::size_t size, SxDecodeProblem* problem)
 {
+    SxDecodeProblem ignored = SxDecodeProblem::none;
+    SxDecodeProblem& why = problem != nullptr ? *problem : ignored;
+    why = SxDecodeProblem::none;
+
     const SxImageDecoder* decoder = findImageDecoder(data, size);
     if (decoder == nullptr)
+    {
+        why = SxDecodeProblem::unknownFormat;
         return nullptr;
+    }
 
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     std::int64_t width = 0, height = 0;
-    if (!decoder->readSize(bytes, size, width, height) || width <= 0 || height <= 0 ||
-        !sxIsAcceptableImageSize(width, height))
+    if (!decoder->readSize(bytes, size, width, height) || width <= 0 || height <= 0)
+    {
+        // The decoder fails at the same header; it may know why (a variant
+        // it does not read).
+        why = SxDecodeProblem::damaged;
+        try
+        {
+            std::unique_ptr<SxImageRgbaBytes> unexpected(decoder->decode(bytes, size, &why));
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
         return nullptr;
+    }
+    if (!sxIsAcceptableImageSize(width, height))
+    {
+        why = SxDecodeProblem::tooLarge;
+        return nullptr;
+    }
 
     try
     {
-        return decoder->decode(bytes, size);
+        SxImageRgbaBytes* image = decoder->decode(bytes, size, &why);
+        if (image == nullptr && why == SxDecodeProblem::none)
+            why = SxDecodeProblem::damaged;
+        return image;
     }
     catch (const std::bad_alloc&)
     {
+        why = SxDecodeProblem::outOfMemory;
         return nullptr;
     }
 }

@@ -10,6 +10,17 @@ class File;
 
 class SxImageRgbaBytes;
 
+// Why bytes gave no image.
+enum class SxDecodeProblem
+{
+    none,
+    unknownFormat, // no decoder knows the bytes
+    unsupported,   // a known format in a variant no decoder reads (e.g. 12-bit JPEG)
+    tooLarge,      // the header declares a size over the pixel cap
+    damaged,       // unreadable header, corrupt data, or data that ends early
+    outOfMemory    // the pixels could not be allocated
+};
+
 // One encoded image format that the decoding entry point knows. Every image
 // the system loads from bytes or files (photos, resources, brush sheets) goes
 // through decodeImage, which picks the format by content, reads the pixel size
@@ -28,8 +39,12 @@ struct SxImageDecoder
     // when the header cannot be read.
     bool (*readSize)(const std::uint8_t* data, std::size_t size, std::int64_t& width, std::int64_t& height);
     // The decoded image, owned by the caller, or null on any failure (corrupt
-    // or truncated data, a size over the cap, a failed allocation).
-    SxImageRgbaBytes* (*decode)(const std::uint8_t* data, std::size_t size);
+    // or truncated data, a size over the cap, a failed allocation). On
+    // failure the decoder may set *problem (never null) to say why; left
+    // alone it means damaged. A decoder allocates no more pixels than the
+    // bytes present can fill: it grows its buffer with the rows that arrive
+    // or bounds the size by what the codec can expand its data to.
+    SxImageRgbaBytes* (*decode)(const std::uint8_t* data, std::size_t size, SxDecodeProblem* problem);
 };
 
 // The built-in formats.
@@ -48,8 +63,9 @@ bool readImageSize(const void* data, std::size_t size, std::int64_t& width, std:
 
 // Decodes PNG, JPEG or GIF bytes (and any format added to the table) into a
 // new image owned by the caller; null for an unknown format, an unreadable
-// header, a declared size over the pixel cap, or any decoding failure.
-SxImageRgbaBytes* decodeImage(const void* data, std::size_t size);
+// header, a declared size over the pixel cap, or any decoding failure; the
+// reason then goes to *problem when problem is not null.
+SxImageRgbaBytes* decodeImage(const void* data, std::size_t size, SxDecodeProblem* problem = nullptr);
 
 // decodeImage of a file's contents (mapped, not copied); null when the file
 // cannot be read.

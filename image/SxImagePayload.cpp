@@ -184,8 +184,9 @@ std::unique_ptr<Image> readPayloadPixels(juce::InputStream& in, PayloadHeader& h
 }
 
 // Reads an image written by writePayloadText. The legacy form always gives an
-// image (empty when its size is unusable); the compressed form gives none when
-// the text or its header cannot be read.
+// image (empty when its size is unusable or its data cannot fill it: its
+// pixels are allocated only for data that fills them); the compressed form
+// gives none when the text or its header cannot be read.
 template <typename Image>
 Image* readPayloadText(const SxPropertySet& set, const juce::String& prefix, bool legacyForm, int bytesPerPixel,
                        SxReadStatus* status)
@@ -203,12 +204,16 @@ Image* readPayloadText(const SxPropertySet& set, const juce::String& prefix, boo
         }
         juce::MemoryBlock bytes;
         const bool decoded = text.isEmpty() || sxDecodeBase64Text(text, bytes);
-        auto image = std::make_unique<Image>(w, h);
         const std::size_t needed = (std::size_t) w * (std::size_t) h * (std::size_t) bytesPerPixel;
+        if (!decoded || bytes.getSize() < needed)
+        {
+            sxSetReadStatus(status, SxReadStatus::failed);
+            return new Image();
+        }
+        auto image = std::make_unique<Image>(w, h);
         if (needed > 0)
-            bytes.copyTo(image->getData(), 0, juce::jmin(needed, bytes.getSize()));
-        sxSetReadStatus(status, decoded && bytes.getSize() >= needed ? SxReadStatus::complete
-                                                                     : SxReadStatus::truncated);
+            bytes.copyTo(image->getData(), 0, needed);
+        sxSetReadStatus(status, SxReadStatus::complete);
         return image.release();
     }
 

@@ -49,6 +49,17 @@ SxImageRgbaBytes::SxImageRgbaBytes(const SxImageRgbaBytes* source) : name(takeIm
     copyPixelsFrom(source);
 }
 
+SxImageRgbaBytes* SxImageRgbaBytes::adoptPixels(int w, int h, std::unique_ptr<SxRgbaPixel[]> pixels)
+{
+    sxCheckedPixelCount(w, h);
+    auto* image = new SxImageRgbaBytes();
+    image->data = pixels.release();
+    image->width = w;
+    image->height = h;
+    image->ownsData = true;
+    return image;
+}
+
 SxImageRgbaBytes::~SxImageRgbaBytes()
 {
     freePixels();

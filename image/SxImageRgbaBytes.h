@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <juce_core/juce_core.h>
@@ -45,6 +46,9 @@ public:
     SxImageRgbaBytes(int width, int height, SxRgbaPixel* pixels);
     // A zeroed owned buffer of the source's size, then copyPixelsFrom(source).
     explicit SxImageRgbaBytes(const SxImageRgbaBytes* source);
+    // A new image that owns pixels, a new[] buffer of at least width x height
+    // pixels (decoders that grow their buffer with the data hand it over).
+    static SxImageRgbaBytes* adoptPixels(int width, int height, std::unique_ptr<SxRgbaPixel[]> pixels);
     ~SxImageRgbaBytes() override;
 
     SxImageRgbaBytes& operator=(const SxImageRgbaBytes&) = delete;

@@ -141,7 +141,7 @@ bool jraReadSize(const std::uint8_t* data, std::size_t size, std::int64_t& width
     return true;
 }
 
-SxImageRgbaBytes* jraDecode(const std::uint8_t* data, std::size_t size)
+SxImageRgbaBytes* jraDecode(const std::uint8_t* data, std::size_t size, SxDecodeProblem*)
 {
     juce::MemoryInputStream in(data, size, false);
     RAWJuceImageFormat format;

@@ -1,5 +1,6 @@
 #include "image/SxPhotoLoading.h"
 
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -7,25 +8,76 @@
 
 #include "image/SxExifReading.h"
 #include "image/SxImageDecoding.h"
+#include "image/SxImageLimits.h"
 #include "image/SxImageRgbaBytes.h"
 
-SxImageRgbaBytes* loadImageFile(const juce::File& file)
+juce::String SxPhotoProblem::describe(const juce::File& file) const
 {
+    const juce::String start = "Cannot read the photo \"" + file.getFullPathName() + "\": ";
+    const juce::String size = juce::String(width) + " x " + juce::String(height) + " pixels";
+    const int side = static_cast<int>(std::sqrt(static_cast<double>(sxMaxImagePixels)));
+    switch (kind)
+    {
+        case notFound: return start + "there is no such file.";
+        case tooLarge:
+            return start + "it is " + size + ", over the limit of " + juce::String(sxMaxImagePixels) +
+                   " pixels (" + juce::String(side) + " x " + juce::String(side) + ").";
+        case unsupported: return start + "it is not a JPEG, PNG, GIF or TIFF picture of a kind that can be read.";
+        case outOfMemory:
+            return start + "there is not enough memory for " + (width > 0 ? "its " + size : juce::String("it")) + ".";
+        case damaged:
+        case none:
+        default: return start + "the file is damaged or cut short.";
+    }
+}
+
+SxImageRgbaBytes* loadImageFile(const juce::File& file, SxPhotoProblem* problem)
+{
+    SxPhotoProblem ignored;
+    SxPhotoProblem& why = problem != nullptr ? *problem : ignored;
+    why = {};
+
     const juce::String name = file.getFileName();
     if (name.endsWithIgnoreCase("TIF") || name.endsWithIgnoreCase("TIFF"))
-        return loadTiffFile(file);
+        return loadTiffFile(file, &why);
 
     if (!file.existsAsFile())
+    {
+        why.kind = SxPhotoProblem::notFound;
         return nullptr;
+    }
     const juce::MemoryMappedFile mapped(file, juce::MemoryMappedFile::readOnly);
     const void* bytes = mapped.getData();
     const std::size_t size = mapped.getSize();
     if (bytes == nullptr || size == 0)
+    {
+        why.kind = SxPhotoProblem::damaged;
         return nullptr;
+    }
 
-    std::unique_ptr<SxImageRgbaBytes> image(decodeImage(bytes, size));
+    SxDecodeProblem decodeProblem = SxDecodeProblem::none;
+    std::unique_ptr<SxImageRgbaBytes> image(decodeImage(bytes, size, &decodeProblem));
     if (image == nullptr)
+    {
+        switch (decodeProblem)
+        {
+            case SxDecodeProblem::unknownFormat:
+            case SxDecodeProblem::unsupported: why.kind = SxPhotoProblem::unsupported; break;
+            case SxDecodeProblem::tooLarge: why.kind = SxPhotoProblem::tooLarge; break;
+            case SxDecodeProblem::outOfMemory: why.kind = SxPhotoProblem::outOfMemory; break;
+            default: why.kind = SxPhotoProblem::damaged; break;
+        }
+        if (why.kind == SxPhotoProblem::tooLarge || why.kind == SxPhotoProblem::outOfMemory)
+        {
+            std::int64_t width = 0, height = 0;
+            if (readImageSize(bytes, size, width, height))
+            {
+                why.width = width;
+                why.height = height;
+            }
+        }
         return nullptr;
+    }
 
     if (findImageDecoder(bytes, size) == &sxJpegImageDecoder)
     {
@@ -38,6 +90,9 @@ SxImageRgbaBytes* loadImageFile(const juce::File& file)
             }
             catch (const std::bad_alloc&)
             {
+                why.kind = SxPhotoProblem::outOfMemory;
+                why.width = image->getWidth();
+                why.height = image->getHeight();
                 return nullptr;
             }
         }

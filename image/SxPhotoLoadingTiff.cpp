@@ -51,12 +51,31 @@ std::uint8_t unpremultipliedRounded(std::uint32_t c, std::uint32_t a) noexcept
 }
 } // namespace
 
-SxImageRgbaBytes* loadTiffFile(const juce::File& file)
+SxImageRgbaBytes* loadTiffFile(const juce::File& file, SxPhotoProblem* problem)
 {
+    SxPhotoProblem ignored;
+    SxPhotoProblem& why = problem != nullptr ? *problem : ignored;
+    why = {};
+    if (!file.existsAsFile())
+    {
+        why.kind = SxPhotoProblem::notFound;
+        return nullptr;
+    }
+
     std::unique_ptr<TIFF, TiffCloser> tiff(openTiff(file));
     if (tiff == nullptr)
+    {
+        // libtiff opens every file that starts like a TIFF: the others are
+        // some other kind of file.
+        char start[4] = {};
+        juce::FileInputStream in(file);
+        const bool tiffSignature = in.openedOk() && in.read(start, 4) == 4 &&
+                                   ((start[0] == 'I' && start[1] == 'I') || (start[0] == 'M' && start[1] == 'M'));
+        why.kind = tiffSignature ? SxPhotoProblem::damaged : SxPhotoProblem::unsupported;
         return nullptr;
+    }
 
+    why.kind = SxPhotoProblem::damaged;
     std::uint32_t width = 0, length = 0;
     if (TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) != 1 ||
         TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &length) != 1)
@@ -64,14 +83,30 @@ SxImageRgbaBytes* loadTiffFile(const juce::File& file)
     // The raster's byte count is computed in 64 bits and capped before
     // anything is allocated: width x length x 4 overflows 32 bits for large
     // headers, and libtiff would then write past a short buffer.
-    if (width == 0 || length == 0 || !sxIsAcceptableImageSize(width, length))
+    if (width == 0 || length == 0)
         return nullptr;
+    why.width = width;
+    why.height = length;
+    if (!sxIsAcceptableImageSize(width, length))
+    {
+        why.kind = SxPhotoProblem::tooLarge;
+        return nullptr;
+    }
+    char message[1024] = {};
+    if (TIFFRGBAImageOK(tiff.get(), message) == 0)
+    {
+        why.kind = SxPhotoProblem::unsupported;
+        return nullptr;
+    }
     const auto pixelCount = static_cast<std::int64_t>(width) * static_cast<std::int64_t>(length);
 
     std::unique_ptr<std::uint32_t, TiffRasterFree> raster(
         static_cast<std::uint32_t*>(_TIFFmalloc(static_cast<tmsize_t>(pixelCount) * 4)));
     if (raster == nullptr)
+    {
+        why.kind = SxPhotoProblem::outOfMemory;
         return nullptr;
+    }
     if (TIFFReadRGBAImage(tiff.get(), width, length, raster.get(), 0) == 0)
         return nullptr;
 
@@ -97,10 +132,12 @@ SxImageRgbaBytes* loadTiffFile(const juce::File& file)
                                          unpremultipliedRounded(TIFFGetG(v), a), unpremultipliedRounded(TIFFGetB(v), a)};
             }
         }
+        why = {};
         return image.release();
     }
     catch (const std::bad_alloc&)
     {
+        why.kind = SxPhotoProblem::outOfMemory;
         return nullptr;
     }
 }

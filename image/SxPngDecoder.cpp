@@ -1,5 +1,8 @@
 // PNG through libpng, straight into non-premultiplied alpha, red, green, blue
 // rows. Every libpng error, truncation included, ends the decode with no image.
+// The pixels are allocated only when the file's bytes could inflate to the
+// filtered rows the header declares, so a tiny file claiming a huge size is
+// refused before any buffer is made.
 #include <csetjmp>
 #include <cstring>
 #include <memory>
@@ -13,6 +16,10 @@
 
 namespace
 {
+// Deflate never expands data by more than this factor (258-byte matches coded
+// in two bits and a little).
+constexpr std::uint64_t maxDeflateRatio = 1032;
+
 const std::uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
 
 std::uint32_t readBigEndian32(const std::uint8_t* p) noexcept
@@ -71,7 +78,10 @@ void onPngError(png_structp png, png_const_charp)
 void onPngWarning(png_structp, png_const_charp) {}
 
 // Reads the header and sets up 8-bit alpha, red, green, blue rows.
-bool readPngHeader(PngReader& r, png_uint_32& width, png_uint_32& height)
+// filteredBytes receives the size of the image data before compression (each
+// row's filter byte and its pixels at the file's own depth, not counting the
+// extra rows of interlacing).
+bool readPngHeader(PngReader& r, png_uint_32& width, png_uint_32& height, std::uint64_t& filteredBytes)
 {
     if (setjmp(png_jmpbuf(r.png)))
         return false;
@@ -81,6 +91,8 @@ bool readPngHeader(PngReader& r, png_uint_32& width, png_uint_32& height)
 
     int bitDepth = 0, colourType = 0;
     png_get_IHDR(r.png, r.info, &width, &height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
+    const std::uint64_t bitsPerPixel = std::uint64_t(png_get_channels(r.png, r.info)) * std::uint64_t(bitDepth);
+    filteredBytes = std::uint64_t(height) * (1 + (std::uint64_t(width) * bitsPerPixel + 7) / 8);
     const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(r.png, r.info, PNG_INFO_tRNS) != 0;
 
     if (bitDepth == 16)
@@ -106,7 +118,7 @@ bool readPngRows(PngReader& r, png_bytepp rows)
     return true;
 }
 
-SxImageRgbaBytes* decodePng(const std::uint8_t* data, std::size_t size)
+SxImageRgbaBytes* decodePng(const std::uint8_t* data, std::size_t size, SxDecodeProblem*)
 {
     PngReader reader(data, size);
     reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
@@ -117,9 +129,12 @@ SxImageRgbaBytes* decodePng(const std::uint8_t* data, std::size_t size)
         return nullptr;
 
     png_uint_32 width = 0, height = 0;
-    if (!readPngHeader(reader, width, height) || width == 0 || height == 0 ||
+    std::uint64_t filteredBytes = 0;
+    if (!readPngHeader(reader, width, height, filteredBytes) || width == 0 || height == 0 ||
         !sxIsAcceptableImageSize(width, height))
         return nullptr;
+    if (filteredBytes / maxDeflateRatio > size)
+        return nullptr; // the file is too small to hold the rows it declares
 
     auto image = std::make_unique<SxImageRgbaBytes>(static_cast<int>(width), static_cast<int>(height));
     std::vector<png_bytep> rows(height);

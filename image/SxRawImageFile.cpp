@@ -48,8 +48,8 @@ bool readInt16(juce::InputStream& in, int& value)
     return true;
 }
 
-// What a raw file held: its sizes and, when at least one pixel byte arrived,
-// the pixels (missing bytes 0).
+// What a raw file held: its sizes and, when every pixel byte the sizes
+// promise is there, the pixels.
 struct RawFileContents
 {
     int width = 0;
@@ -66,14 +66,17 @@ RawFileContents readRawFile(const juce::File& file)
         || !readInt16(in, result.height) || result.height == 0)
         return result;
 
-    // Negative or oversized sizes, and files without a single pixel byte,
-    // allocate nothing.
-    if (!sxIsAcceptableImageSize(result.width, result.height) || in.getNumBytesRemaining() <= 0)
+    // Negative or oversized sizes, and files shorter than their sizes
+    // promise, allocate nothing: the file's length is known, so the pixels
+    // are made only when its bytes fill them all.
+    if (!sxIsAcceptableImageSize(result.width, result.height))
+        return result;
+    const auto count = (std::size_t) result.width * (std::size_t) result.height;
+    const std::int64_t wanted = (std::int64_t) count * 4;
+    if (in.getNumBytesRemaining() < wanted)
         return result;
 
-    const auto count = (std::size_t) result.width * (std::size_t) result.height;
-    result.pixels.reset(new SxRgbaPixel[count]());
-    const std::int64_t wanted = (std::int64_t) count * 4;
+    result.pixels.reset(new SxRgbaPixel[count]);
     std::int64_t got = 0;
     auto* bytes = reinterpret_cast<char*>(result.pixels.get());
     while (got < wanted)
@@ -84,10 +87,10 @@ RawFileContents readRawFile(const juce::File& file)
         got += n;
     }
 
-    if (got == 0)
+    if (got < wanted) // the file shrank while it was read
         result.pixels.reset();
     else
-        result.status = got == wanted ? SxReadStatus::complete : SxReadStatus::truncated;
+        result.status = SxReadStatus::complete;
     return result;
 }
 } // namespace

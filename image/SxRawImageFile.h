@@ -7,6 +7,7 @@
 //   width (signed 16-bit), height (signed 16-bit), width x height x 4 pixel
 //   bytes (alpha, red, green, blue), rows top to bottom.
 // Swap files have the same form and are named after the image ("<name>.tmp").
+// A file shorter than its sizes promise is damaged and gives no pixels.
 // The reading and writing operations are members of SxImageRgbaBytes.
 
 // The file of that name in the per-user data folder.

@@ -56,6 +56,8 @@ TEST(PaintCommand, TheSameSeedsPaintTheSameBytes)
     ASSERT_EQ(paint(photoFile, scratch.file("first.png"), 5, &log), paintCommandSucceeded) << log;
     ASSERT_EQ(paint(photoFile, scratch.file("second.png"), 5, &log), paintCommandSucceeded) << log;
     ASSERT_EQ(paint(photoFile, scratch.file("other.png"), 6, &log), paintCommandSucceeded) << log;
+    // The subsystems' timing lines come with the command's own lines.
+    EXPECT_TRUE(log.contains("FinishedTotal : ")) << log;
 
     const juce::MemoryBlock first = bytesOf(scratch.file("first.png"));
     EXPECT_GT(first.getSize(), 0u);
@@ -78,12 +80,25 @@ TEST(PaintCommand, FailuresAreReportedAndWriteNothing)
     const juce::File photoFile = writePhoto(scratch, 32, 24);
     juce::String log;
 
-    EXPECT_EQ(paint(photoFile, scratch.file("painting.gif"), 1, &log), paintCommandFailed);
-    EXPECT_TRUE(log.contains("painting.gif")) << log;
-    EXPECT_EQ(paint(scratch.file("missing.jpg"), scratch.file("painting.png"), 1, &log), paintCommandFailed);
-    EXPECT_TRUE(log.contains("missing.jpg")) << log;
-    EXPECT_EQ(paint(photoFile, scratch.file("no-folder/painting.png"), 1, &log), paintCommandFailed);
-    EXPECT_TRUE(log.contains("painting.png")) << log;
+    // Outputs that cannot be written are refused before anything is painted.
+    struct Case
+    {
+        juce::File input;
+        juce::File output;
+        const char* says;
+    };
+    const Case cases[] = {
+        {photoFile, scratch.file("painting.gif"), "painting.gif\": the name must end in"},
+        {photoFile, scratch.file("no-folder/painting.png"), "no-folder does not exist"},
+        {photoFile, scratch.file("photo.png/painting.png"), "photo.png is not a folder"},
+        {scratch.file("missing.jpg"), scratch.file("painting.png"), "missing.jpg\": there is no such file"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(paint(c.input, c.output, 1, &log), paintCommandFailed) << c.says;
+        EXPECT_TRUE(log.contains(c.says)) << log;
+        EXPECT_FALSE(log.contains("Painted")) << log;
+    }
 
     // Without the resource pack there are no brushes to paint with.
     setResourcePackFile(scratch.file("Missing.bin"));

@@ -4,6 +4,7 @@
 // framework's writers, EXIF blocks through libexif, GIFs and TIFFs by hand or
 // through libtiff.
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -88,6 +89,77 @@ inline Bytes encodeProgressiveJpeg(int width, int height, const std::function<ju
     jpeg_destroy_compress(&info);
     std::free(buffer);
     return out;
+}
+
+// A CMYK JPEG whose pixel (x, y) has the inks inksAt(x, y) (C, M, Y, K; 255
+// is full ink). With the Adobe marker the bytes are stored inverted, as the
+// writers of such files do; without it they are the ink amounts.
+inline Bytes encodeCmykJpeg(int width, int height, const std::function<std::array<std::uint8_t, 4>(int, int)>& inksAt,
+                            bool adobeMarker)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    info.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(size_t(width) * 4);
+    while (info.next_scanline < info.image_height)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const auto inks = inksAt(x, int(info.next_scanline));
+            for (size_t i = 0; i < 4; ++i)
+                row[size_t(x) * 4 + i] = adobeMarker ? JSAMPLE(255 - inks[i]) : JSAMPLE(inks[i]);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+// A CMYK TIFF (separated, ink amounts) of the same inks.
+inline bool writeCmykTiff(const juce::File& file, int width, int height,
+                          const std::function<std::array<std::uint8_t, 4>(int, int)>& inksAt)
+{
+    TIFF* tiff = TIFFOpen(file.getFullPathName().toRawUTF8(), "w");
+    if (tiff == nullptr)
+        return false;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, std::uint32_t(width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, std::uint32_t(height));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, std::uint32_t(height));
+    bool ok = true;
+    std::vector<std::uint8_t> row(size_t(width) * 4);
+    for (int y = 0; y < height && ok; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const auto inks = inksAt(x, y);
+            std::copy(inks.begin(), inks.end(), row.begin() + long(x) * 4);
+        }
+        ok = TIFFWriteScanline(tiff, row.data(), std::uint32_t(y), 0) == 1;
+    }
+    TIFFClose(tiff);
+    return ok;
 }
 
 struct ExifValues

@@ -2,6 +2,7 @@
 // EXIF orientation, and refusal of damaged, hostile or oversized files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -342,11 +343,118 @@ INSTANTIATE_TEST_SUITE_P(
                         b.resize(b.size() - 12);
                         return b;
                     }},
+        BadFileCase{"GifCodeStreamEndsBeforeTheFrameIsFull", "short.gif",
+                    [] { return makeGif(4, 4, {0xff0000, 0x00ff00}, std::vector<int>(9, 1), -1, false); }},
         BadFileCase{"GifZeroWidthFrame", "zero.gif",
                     [] { return makeGif(0, 2, {0xff0000, 0x00ff00}, {0, 1}, -1, false); }},
         BadFileCase{"NotAnImage", "notes.jpg", [] { return Bytes{'h', 'e', 'l', 'l', 'o', '\n'}; }},
         BadFileCase{"Empty", "empty.png", [] { return Bytes{}; }}),
     [](const testing::TestParamInfo<BadFileCase>& info) { return info.param.label; });
+
+// Tiny files declaring 16000 x 16000: the decoders allocate only what the
+// bytes present can fill, so none of them makes an image (the image counter
+// stays) and each gives up at once.
+TEST(PhotoLoading, SmallFilesDeclaringHugeSizesMakeNoImage)
+{
+    // A GIF whose code stream ends at once (35 bytes with its palette).
+    const Bytes gif{'G', 'I', 'F', '8', '9', 'a', 0x80, 0x3e, 0x80, 0x3e, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+                    ',', 0, 0, 0, 0, 0x80, 0x3e, 0x80, 0x3e, 0, 2, 1, 4, 0, ';'};
+    const Bytes progressive = encodeProgressiveJpeg(40, 24, [](int, int) { return juce::Colours::grey; });
+    const std::pair<const char*, Bytes> cases[] = {
+        {"GIF", gif},
+        {"PNG", pngDeclaring(16000, 16000)},
+        {"JPEG", replaceBigEndian16(cornerJpeg(), jpegSizeFieldOffset(cornerJpeg()), 16000, 16000)},
+        {"progressive JPEG", replaceBigEndian16(progressive, jpegSizeFieldOffset(progressive), 16000, 16000)},
+    };
+    for (const auto& [label, bytes] : cases)
+    {
+        SCOPED_TRACE(label);
+        std::int64_t width = 0, height = 0;
+        ASSERT_TRUE(readImageSize(bytes.data(), bytes.size(), width, height));
+        ASSERT_EQ(width, 16000);
+        const int nextImage = SxImageRgbaBytes::peekNextImageNumber();
+        SxDecodeProblem problem = SxDecodeProblem::none;
+        EXPECT_EQ(decodeImage(bytes.data(), bytes.size(), &problem), nullptr);
+        EXPECT_EQ(problem, SxDecodeProblem::damaged);
+        EXPECT_EQ(SxImageRgbaBytes::peekNextImageNumber(), nextImage);
+    }
+}
+
+// CMYK JPEGs, with the Adobe marker (inverted inks) and without, give the
+// colours the TIFF path gives a CMYK TIFF of the same inks.
+TEST(PhotoLoading, CmykJpegsLoadAsCmykTiffsDo)
+{
+    // 2 x 2 blocks of 16 x 16: paper, red, a dark cyan, black.
+    const auto inksAt = [](int x, int y) {
+        static const std::array<std::uint8_t, 4> blocks[4] = {
+            {0, 0, 0, 0}, {0, 255, 255, 0}, {255, 0, 0, 128}, {0, 0, 0, 255}};
+        return blocks[(x / 16) + 2 * (y / 16)];
+    };
+    const juce::File tiffFile = testProcessFolder().getChildFile("inks.tif");
+    ASSERT_TRUE(writeCmykTiff(tiffFile, 32, 32, inksAt));
+    ImagePtr tiff(loadImageFile(tiffFile));
+    ASSERT_NE(tiff, nullptr);
+    EXPECT_EQ(pixelAt(*tiff, 20, 4), SxRgbaPixel::fromArgb(255, 255, 0, 0));
+
+    for (bool adobe : {true, false})
+    {
+        SCOPED_TRACE(adobe ? "Adobe marker" : "no marker");
+        const Bytes jpeg = encodeCmykJpeg(32, 32, inksAt, adobe);
+        ImagePtr image(loadImageFile(writeTestFile("inks.jpg", jpeg)));
+        ASSERT_NE(image, nullptr);
+        for (const auto& [x, y] : {std::pair{8, 8}, {24, 8}, {8, 24}, {24, 24}})
+            EXPECT_TRUE(nearColour(pixelAt(*image, x, y), pixelAt(*tiff, x, y), 3)) << x << ", " << y;
+    }
+}
+
+// Every failure names its reason, for the user.
+TEST(PhotoLoading, FailuresSayWhy)
+{
+    Bytes cut = cornerJpeg();
+    cut.resize(cut.size() / 2);
+    const juce::File realTiff = testProcessFolder().getChildFile("real.tif");
+    ASSERT_TRUE(writeRgbaTiff(realTiff, 2, 2, std::vector<std::uint8_t>(16, 255)));
+    const juce::File hugeTiff = testProcessFolder().getChildFile("huge.tiff");
+    ASSERT_TRUE(writeHugeHeaderTiff(hugeTiff, 20000, 20000));
+    const juce::File misnamedTiff = testProcessFolder().getChildFile("misnamed.jpg");
+    ASSERT_TRUE(realTiff.copyFileTo(misnamedTiff));
+    const juce::File emptyFile = testProcessFolder().getChildFile("empty.png");
+    ASSERT_TRUE(emptyFile.create());
+
+    struct Case
+    {
+        juce::File file;
+        SxPhotoProblem::Kind kind;
+        const char* says;
+    };
+    const Case cases[] = {
+        {testProcessFolder().getChildFile("missing.jpg"), SxPhotoProblem::notFound, "there is no such file"},
+        {testProcessFolder().getChildFile("missing.tif"), SxPhotoProblem::notFound, "there is no such file"},
+        {writeTestFile("huge.png", pngDeclaring(100000, 100000)), SxPhotoProblem::tooLarge,
+         "it is 100000 x 100000 pixels, over the limit of 268435456 pixels (16384 x 16384)"},
+        {hugeTiff, SxPhotoProblem::tooLarge, "it is 20000 x 20000 pixels"},
+        {writeTestFile("cut.jpg", cut), SxPhotoProblem::damaged, "damaged or cut short"},
+        {emptyFile, SxPhotoProblem::damaged, "damaged or cut short"},
+        {writeTestFile("notes.jpg", {'h', 'i', '\n'}), SxPhotoProblem::unsupported, "not a JPEG, PNG, GIF or TIFF"},
+        {writeTestFile("notes.tif", {'h', 'i', '\n'}), SxPhotoProblem::unsupported, "not a JPEG, PNG, GIF or TIFF"},
+        {misnamedTiff, SxPhotoProblem::unsupported, "not a JPEG, PNG, GIF or TIFF"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file.getFileName());
+        SxPhotoProblem problem;
+        EXPECT_EQ(loadImageFile(c.file, &problem), nullptr);
+        EXPECT_EQ(problem.kind, c.kind);
+        const juce::String text = problem.describe(c.file);
+        EXPECT_TRUE(text.startsWith("Cannot read the photo \"" + c.file.getFullPathName() + "\": ")) << text;
+        EXPECT_TRUE(text.contains(c.says)) << text;
+    }
+
+    SxPhotoProblem problem;
+    ImagePtr loaded(loadImageFile(realTiff, &problem));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(problem.kind, SxPhotoProblem::none);
+}
 
 TEST(PhotoLoading, HugePngHeaderIsReadButRefused)
 {

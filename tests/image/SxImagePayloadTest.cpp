@@ -265,7 +265,8 @@ TEST(SxImagePayload, LegacySizesFromOutsideAreChecked)
         int expectedWidth;
     };
     const Case cases[] = {
-        {"2", "1", SxReadStatus::truncated, 2}, // no data: zero pixels
+        {"2", "1", SxReadStatus::failed, 0}, // no data to fill the pixels
+        {"16000", "16000", SxReadStatus::failed, 0},
         {"-4", "1", SxReadStatus::failed, 0},
         {"1e12", "1", SxReadStatus::failed, 0},
         {"nan", "1", SxReadStatus::failed, 0},

@@ -81,7 +81,8 @@ TEST(SxRawImageFile, FailedSaveKeepsTheOldFile)
 }
 
 // Missing, cut-off and malformed files: a failed load leaves the image empty
-// (0 x 0, no pixels); sizes that no image can have allocate nothing.
+// (0 x 0, no pixels); sizes that no image can have, or that the file's bytes
+// cannot fill, allocate nothing.
 TEST(SxRawImageFile, MalformedFilesLeaveTheImageConsistent)
 {
     struct Case
@@ -102,7 +103,9 @@ TEST(SxRawImageFile, MalformedFilesLeaveTheImageConsistent)
         {"negative width", {0xFF, 0xFF, 0x01, 0x00, 1, 2, 3, 4}, false, 0, 0, SxReadStatus::failed},
         {"negative height", {0x01, 0x00, 0x00, 0x80, 1, 2, 3, 4}, false, 0, 0, SxReadStatus::failed},
         {"over the pixel cap", {0xFF, 0x7F, 0xFF, 0x7F, 1, 2, 3, 4}, false, 0, 0, SxReadStatus::failed},
-        {"pixels cut short", {0x02, 0x00, 0x02, 0x00, 9, 8, 7}, true, 2, 2, SxReadStatus::truncated},
+        {"pixels cut short", {0x02, 0x00, 0x02, 0x00, 9, 8, 7}, false, 0, 0, SxReadStatus::failed},
+        {"huge sizes, two pixel bytes", {0xFF, 0x3F, 0xFF, 0x3F, 9, 8}, false, 0, 0, SxReadStatus::failed},
+        {"one pixel byte missing", {0x01, 0x00, 0x02, 0x00, 1, 2, 3, 4, 5, 6, 7}, false, 0, 0, SxReadStatus::failed},
         {"extra bytes", {0x01, 0x00, 0x01, 0x00, 1, 2, 3, 4, 5, 6}, true, 1, 1, SxReadStatus::complete},
     };
 
@@ -122,13 +125,6 @@ TEST(SxRawImageFile, MalformedFilesLeaveTheImageConsistent)
             << c.name;
         deleteRawImageFile("case.raw");
     }
-
-    // A cut file keeps the bytes that arrived; the rest are 0.
-    writeFile("cut.raw", {0x01, 0x00, 0x02, 0x00, 9, 8, 7});
-    ColourPtr image(new SxImageRgbaBytes());
-    ASSERT_TRUE(image->loadRawFile("cut.raw", true));
-    const auto* bytes = reinterpret_cast<const unsigned char*>(image->getData());
-    EXPECT_EQ(Bytes(bytes, bytes + 8), (Bytes{9, 8, 7, 0, 0, 0, 0, 0}));
 }
 
 TEST(SxSwapFile, SwapOutAndInRestoreThePixels)

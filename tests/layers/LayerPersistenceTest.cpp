@@ -206,7 +206,9 @@ TEST(LayerStackPersistence, AnUndoSnapshotOfTheSameStackReloadsOnlyItsActiveLaye
     snapshot.setIntValue("ActiveUndoLayer", 2);
     b->strength = 1;
 
+    const int madeBeforeUndo = StubEffect::constructions;
     stack.manager.loadFromPropertySet(snapshot, &stack.layerCallback, &nested, false);
+    EXPECT_EQ(StubEffect::constructions, madeBeforeUndo); // no layer was rebuilt
     EXPECT_EQ(stack.manager.getLayer(1), a);
     EXPECT_EQ(stack.manager.getLayer(2), b);
     EXPECT_EQ(b->strength, 9);
@@ -216,7 +218,7 @@ TEST(LayerStackPersistence, AnUndoSnapshotOfTheSameStackReloadsOnlyItsActiveLaye
     EXPECT_EQ(stack.managerCallback.renderRequests, 1);
 
     // Without an active layer, in the file form, or with another class at a
-    // position, the whole stack is rebuilt.
+    // position, the whole stack is rebuilt: both stub effects are made anew.
     LayerStateOptions files;
     for (int variant = 0; variant < 4; ++variant)
     {
@@ -230,9 +232,9 @@ TEST(LayerStackPersistence, AnUndoSnapshotOfTheSameStackReloadsOnlyItsActiveLaye
             options = &files;
         else
             set.setStringValue("ClassName1", "OtherStubEffect");
-        Layer* before = stack.manager.getLayer(2);
+        const int madeBefore = StubEffect::constructions;
         stack.manager.loadFromPropertySet(set, nullptr, options, false);
-        EXPECT_NE(stack.manager.getLayer(2), before) << variant;
+        EXPECT_EQ(StubEffect::constructions - madeBefore, 2) << variant;
         EXPECT_EQ(stack.manager.getNumLayers(), 3) << variant;
     }
 }

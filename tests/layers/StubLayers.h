@@ -20,7 +20,11 @@
 class StubEffect : public Layer
 {
 public:
-    StubEffect() { rerenderWhenLowerLayersChange = false; }
+    StubEffect()
+    {
+        rerenderWhenLowerLayersChange = false;
+        ++constructions;
+    }
     juce::String getClassName() const override { return "StubEffect"; }
     Layer* createInstance() const override { return new StubEffect(); }
     juce::String getTypeName() const override { return "Stub"; }
@@ -51,6 +55,9 @@ public:
     int processCount = 0;
     int loadCount = 0;
     float lastScale = 0.0f;
+    // Stub effects of both classes made so far in the process: tells a stack
+    // that was rebuilt from one whose layers were kept.
+    static inline int constructions = 0;
 };
 
 // A second effect class, to tell classes apart in saved stacks.

@@ -1,0 +1,14 @@
+// The binary stream form of property sets (files, pack indexes, clipboard).
+#include "foundation/SxPropertySet.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    juce::MemoryInputStream in(data, size, false);
+    SxPropertySet set;
+    set.readFromStream(in);
+    // What was read must write and read back.
+    SxPropertySet again;
+    juce::MemoryInputStream written(set.writeToMemory(), false);
+    again.readFromStream(written);
+    return 0;
+}
