@@ -24,18 +24,25 @@ juce::String seconds(juce::uint32 startMs)
 }
 
 // For the command's run, the lines the subsystems give the framework's logger
-// (timings, missing brushes) go into the command's log instead of straight to
-// the terminal. Render threads log too: every write takes the lock.
+// (timings, missing brushes) go to the details stream, if any, instead of
+// straight to the terminal; the command's own lines go to its log. Render
+// threads log too: every write takes the lock.
 class CommandLog : public juce::Logger
 {
 public:
-    explicit CommandLog(juce::OutputStream& out) : stream(out), previous(juce::Logger::getCurrentLogger())
+    CommandLog(juce::OutputStream& out, juce::OutputStream* details)
+        : stream(out), details(details), previous(juce::Logger::getCurrentLogger())
     {
         juce::Logger::setCurrentLogger(this);
     }
     ~CommandLog() override { juce::Logger::setCurrentLogger(previous); }
 
-    void logMessage(const juce::String& message) override { write(message + "\n"); }
+    void logMessage(const juce::String& message) override
+    {
+        const juce::ScopedLock hold(lock);
+        if (details != nullptr)
+            *details << message << "\n";
+    }
 
     void write(const juce::String& text)
     {
@@ -45,6 +52,7 @@ public:
 
 private:
     juce::OutputStream& stream;
+    juce::OutputStream* details;
     juce::Logger* previous;
     juce::CriticalSection lock;
 };
@@ -102,9 +110,10 @@ bool parsePaintCommandLine(const juce::StringArray& arguments, PaintCommandOptio
     return true;
 }
 
-PaintCommandResult runPaintCommand(const PaintCommandOptions& options, juce::OutputStream& out)
+PaintCommandResult runPaintCommand(const PaintCommandOptions& options, juce::OutputStream& out,
+                                   juce::OutputStream* details)
 {
-    CommandLog log(out);
+    CommandLog log(out, details);
 
     // An output the painting cannot be saved as is refused before any work is done.
     if (getPhotoFormatForName(options.output.getFullPathName()) == SxPhotoFormat::unknown)

@@ -28,8 +28,10 @@ bool parsePaintCommandLine(const juce::StringArray& arguments, PaintCommandOptio
                            juce::String& message);
 
 // Runs the whole command: starts every subsystem, paints, saves, shuts
-// everything down again. log receives one line per step, the reason of a
-// failure, and the lines the subsystems log meanwhile (timings). An output
-// name of no known format and an output folder that is missing or cannot be
-// written are reported before anything is painted.
-PaintCommandResult runPaintCommand(const PaintCommandOptions& options, juce::OutputStream& log);
+// everything down again. log receives one line per step and the reason of a
+// failure; the lines the subsystems log meanwhile (timings, missing brushes)
+// go to details, and nowhere without one. An output name of no known format
+// and an output folder that is missing or cannot be written are reported
+// before anything is painted.
+PaintCommandResult runPaintCommand(const PaintCommandOptions& options, juce::OutputStream& log,
+                                   juce::OutputStream* details = nullptr);

@@ -243,6 +243,11 @@ Image* readPayloadText(const SxPropertySet& set, const juce::String& prefix, boo
 bool sxDecodeBase64Text(const juce::String& text, juce::MemoryBlock& out)
 {
     out.reset();
+    // Only the byte count, its "." and the encoding's 64 characters reach the
+    // framework's decoder, which walks the text as UTF-8 and trusts it.
+    for (const char* c = text.toRawUTF8(); *c != 0; ++c)
+        if (!juce::CharacterFunctions::isLetterOrDigit(*c) && *c != '.' && *c != '+')
+            return false;
     const int dot = text.indexOfChar('.');
     if (dot <= 0 || dot > 12)
         return false;

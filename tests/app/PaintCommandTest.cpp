@@ -27,16 +27,18 @@ juce::File writePhoto(const ScratchFolder& scratch, int width, int height)
 }
 
 PaintCommandResult paint(const juce::File& input, const juce::File& output, juce::int64 seed,
-                         juce::String* log = nullptr)
+                         juce::String* log = nullptr, juce::String* details = nullptr)
 {
     PaintCommandOptions options;
     options.input = input;
     options.output = output;
     options.seed = seed;
-    juce::MemoryOutputStream out;
-    const PaintCommandResult result = runPaintCommand(options, out);
+    juce::MemoryOutputStream out, detailLines;
+    const PaintCommandResult result = runPaintCommand(options, out, &detailLines);
     if (log != nullptr)
         *log = out.toString();
+    if (details != nullptr)
+        *details = detailLines.toString();
     return result;
 }
 
@@ -52,12 +54,14 @@ TEST(PaintCommand, TheSameSeedsPaintTheSameBytes)
 {
     ScratchFolder scratch;
     const juce::File photoFile = writePhoto(scratch, 120, 80);
-    juce::String log;
+    juce::String log, details;
     ASSERT_EQ(paint(photoFile, scratch.file("first.png"), 5, &log), paintCommandSucceeded) << log;
     ASSERT_EQ(paint(photoFile, scratch.file("second.png"), 5, &log), paintCommandSucceeded) << log;
-    ASSERT_EQ(paint(photoFile, scratch.file("other.png"), 6, &log), paintCommandSucceeded) << log;
-    // The subsystems' timing lines come with the command's own lines.
-    EXPECT_TRUE(log.contains("FinishedTotal : ")) << log;
+    ASSERT_EQ(paint(photoFile, scratch.file("other.png"), 6, &log, &details), paintCommandSucceeded) << log;
+    // The subsystems' timing lines go to the details, not to the command's own lines.
+    EXPECT_TRUE(details.contains("FinishedTotal : ")) << details;
+    EXPECT_FALSE(log.contains("FinishedTotal")) << log;
+    EXPECT_TRUE(log.contains("Painted in ")) << log;
 
     const juce::MemoryBlock first = bytesOf(scratch.file("first.png"));
     EXPECT_GT(first.getSize(), 0u);

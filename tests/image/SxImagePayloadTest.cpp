@@ -216,6 +216,10 @@ TEST(SxImagePayload, MalformedPayloadsGivePartialResultsOrFailures)
         {"base64 count not a number", "x12.ABCD", SxReadStatus::failed, -1, 0},
         {"no dot", "ABCDEFGH", SxReadStatus::failed, -1, 0},
         {"nothing after the dot", "4.", SxReadStatus::failed, -1, 0},
+        // Bytes that are not UTF-8, as an unchecked reader would have made them.
+        {"a cut UTF-8 sequence after the dot",
+         juce::String(juce::CharPointer_UTF8("8.ABCDEFGHIJK\xF0\x9F")), SxReadStatus::failed, -1, 0},
+        {"a character outside the encoding", "3.AB-D", SxReadStatus::failed, -1, 0},
         {"not zlib", juce::MemoryBlock("not zlib data", 13).toBase64Encoding(), SxReadStatus::truncated, 0, 0},
     };
 
