@@ -9,7 +9,8 @@ target_link_libraries(velumbra_juce
     juce::juce_data_structures
     juce::juce_events
     juce::juce_graphics
-    juce::juce_gui_basics)
+    juce::juce_gui_basics
+    juce::juce_gui_extra)
 target_compile_definitions(velumbra_juce
   PUBLIC
     JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1

@@ -2,7 +2,7 @@
 
 #include "foundation/SxPlacement.h"
 #include "layers/CanvasLayerBase.h"
-#include "layers/SxCustomImageComponentCallback.h"
+#include "widgets/SxCustomImageComponentCallback.h"
 #include "layers/SxPlacementToolCallback.h"
 
 class SxImageAlphaByte;

@@ -7,7 +7,7 @@
 #include "foundation/SxGeometry.h"
 #include "layers/LayerRenderParams.h"
 #include "layers/LayerStateOptions.h"
-#include "layers/SxToolkitCallbacks.h"
+#include "widgets/SxToolkitCallbacks.h"
 
 class AddonCallback;
 class GenericAppDocument;

@@ -1,8 +1,7 @@
 #pragma once
 
-// The listener interfaces of the widget toolkit that a layer implements. They
-// are declared with the layers, below the toolkit, because every layer is one
-// of them; the toolkit's controls call them.
+// The listener interfaces through which the toolkit's controls tell their
+// owners (layers, panels, the main component) what the user did.
 
 namespace juce
 {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// What the toolkit needs of the application's main component: the component
+// itself (the default parent of dialogs, alerts and overlays), its window (the
+// parent of call-out boxes), the document view, modal display and the
+// main component's own control handling. The main component installs itself
+// with setInstance at start-up; tests install a fake made of plain
+// components. Without a host the toolkit skips these steps.
+class SxToolkitHost
+{
+public:
+    virtual ~SxToolkitHost() = default;
+
+    // Null when nothing is installed.
+    static SxToolkitHost* getInstance() noexcept;
+    static void setInstance(SxToolkitHost* host) noexcept;
+
+    virtual juce::Component* getMainComponent() = 0;
+    virtual juce::Component* getMainWindow() = 0;
+    virtual juce::Component* getDocumentView() = 0;
+
+    // Makes component modal (no focus taken, not deleted when dismissed) and
+    // disables the main component's own controls; alertSound decides whether
+    // a click outside it beeps.
+    virtual void showModal(juce::Component* component, bool alertSound) = 0;
+    // Ends component's modal state (null: none) and re-enables the controls
+    // when nothing else is modal. Safe for a component that is not modal.
+    virtual void endModal(juce::Component* component) = 0;
+
+    // True only while the application is really quitting.
+    virtual bool isQuitInProgress() = 0;
+    // The main component's own control handling ("cropButton", "ExceededLayers", ...).
+    virtual void controlChanged(juce::Component* control) = 0;
+    // Removes and deletes the main component's own activity overlay, if any.
+    virtual void removeActivityOverlay() = 0;
+};
