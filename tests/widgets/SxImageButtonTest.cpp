@@ -172,3 +172,21 @@ TEST(HorizontalTileComponentTest, EndsAtHalfWidthAndTheMiddleStretched)
     EXPECT_EQ(image.getPixelAt(173, 13), juce::Colour(juce::Colours::green));
     EXPECT_EQ(image.getPixelAt(174, 13), juce::Colours::blue);
 }
+
+TEST(SxImageButtonTest, FileLoadersReadOnlyPlainNamesOfTheirFolderAndKeepImagesOnFailure)
+{
+    for (const char* name : {"", "..", "../secret.png", "/etc/passwd", "sub\\x.png", "missing-file.png"})
+        EXPECT_FALSE(sxLoadImageFile(name).isValid()) << name;
+
+    SxImageButton button("b");
+    const auto image = solidImage(10, 10);
+    button.setImages(false, true, false, image, 1.0f, {}, image, 1.0f, {}, image, 1.0f, {});
+    button.setImageFiles("missing-normal.png", "missing-down.png");
+    EXPECT_EQ(button.normalImageFile, "missing-normal.png");
+    EXPECT_EQ(button.getNormalImage(), image);
+
+    SxImageComponent component("c");
+    component.setImage(image);
+    component.setImageFile("../missing.png");
+    EXPECT_EQ(component.getImage(), image);
+}
