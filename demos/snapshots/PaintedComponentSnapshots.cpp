@@ -9,24 +9,6 @@
 
 namespace
 {
-// A backdrop in the colour the component is shown on, holding it inset.
-class Backdrop : public juce::Component
-{
-public:
-    Backdrop(juce::Colour colour, juce::Component* shown, int width, int height, int margin)
-        : colour(colour), owned(shown)
-    {
-        setSize(width + 2 * margin, height + 2 * margin);
-        addAndMakeVisible(shown);
-        shown->setBounds(margin, margin, width, height);
-    }
-    void paint(juce::Graphics& g) override { g.fillAll(colour); }
-
-private:
-    juce::Colour colour;
-    std::unique_ptr<juce::Component> owned;
-};
-
 const juce::Colour windowGrey(0xffc8c8c8);
 const juce::Colour panelGrey(53, 53, 53);
 
@@ -37,7 +19,7 @@ std::unique_ptr<juce::Component> rounded(bool header, bool topOnly, bool shadow,
     box->squareCorners = square;
     if (shadow && (w != 400 || h != 197))
         box->setSize(400, 197); // the shadow is rendered at the first size
-    return std::make_unique<Backdrop>(windowGrey, box, w, h, 10);
+    return onBackdrop(windowGrey, box, w, h, 10);
 }
 
 std::unique_ptr<juce::Component> caption(const juce::String& text, bool enabled, int width)
@@ -47,7 +29,7 @@ std::unique_ptr<juce::Component> caption(const juce::String& text, bool enabled,
     label->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
     label->setInterceptsMouseClicks(false, false);
     label->setEnabled(enabled);
-    return std::make_unique<Backdrop>(panelGrey, label, width, 20, 4);
+    return onBackdrop(panelGrey, label, width, 20, 4);
 }
 
 // A strip of numbered tiles in a scroller with bars of the given thickness.
@@ -74,7 +56,7 @@ std::unique_ptr<juce::Component> scroller(bool vertical, int offset)
     view->setColour(juce::ScrollBar::thumbColourId, juce::Colour(0xffbdbdbd));
     view->setSize(200, vertical ? 160 : 80);
     view->setViewPosition(vertical ? 0 : offset, vertical ? offset : 0);
-    return std::make_unique<Backdrop>(panelGrey, view, 200, vertical ? 160 : 80, 6);
+    return onBackdrop(panelGrey, view, 200, vertical ? 160 : 80, 6);
 }
 
 // The eighteen easing curves, one small chart each.
@@ -134,19 +116,19 @@ const SnapshotRegistration registration([](std::vector<WidgetSnapshot>& list) {
     list.push_back(entry("roundedBox", "tooSmall", [] { return rounded(true, false, true, false, 50, 40); }));
 
     list.push_back(entry("borders", "border", [] {
-        return std::make_unique<Backdrop>(panelGrey, new SxBorderComponent(juce::Colour(78, 191, 208)), 48, 48, 8);
+        return onBackdrop(panelGrey, new SxBorderComponent(juce::Colour(78, 191, 208)), 48, 48, 8);
     }));
     list.push_back(entry("borders", "whiteTurquoise", [] {
-        return std::make_unique<Backdrop>(panelGrey, new WhiteTurquoiseBorderComponent("TempImageComp"), 48, 48, 8);
+        return onBackdrop(panelGrey, new WhiteTurquoiseBorderComponent("TempImageComp"), 48, 48, 8);
     }));
     list.push_back(entry("borders", "whiteTurquoiseThick", [] {
-        return std::make_unique<Backdrop>(panelGrey, new WhiteTurquoiseThickBorderComponent("borderImageComp"), 48,
+        return onBackdrop(panelGrey, new WhiteTurquoiseThickBorderComponent("borderImageComp"), 48,
                                           48, 8);
     }));
     list.push_back(entry("borders", "verticalBar", [] {
         auto* bar = new ScColorVerticalBar();
         bar->setColor(SxRgbaPixel::fromArgb(255, 250, 250, 250));
-        return std::make_unique<Backdrop>(panelGrey, bar, 2, 48, 8);
+        return onBackdrop(panelGrey, bar, 2, 48, 8);
     }));
 
     list.push_back(entry("label", "normal", [] { return caption("Brush Size", true, 120); }));
@@ -158,15 +140,15 @@ const SnapshotRegistration registration([](std::vector<WidgetSnapshot>& list) {
     list.push_back(entry("badge", "notification", [] {
         auto* badge = new SxNotificationCircleComponent();
         badge->setColor(SxRgbaPixel::fromArgb(255, 53, 53, 53));
-        return std::make_unique<Backdrop>(panelGrey, badge, 22, 22, 4);
+        return onBackdrop(panelGrey, badge, 22, 22, 4);
     }));
     list.push_back(entry("badge", "notificationLarge", [] {
         auto* badge = new SxNotificationCircleComponent();
         badge->setColor(SxRgbaPixel::fromArgb(255, 53, 53, 53));
-        return std::make_unique<Backdrop>(panelGrey, badge, 60, 60, 4);
+        return onBackdrop(panelGrey, badge, 60, 60, 4);
     }));
     list.push_back(entry("badge", "notificationDefault", [] {
-        return std::make_unique<Backdrop>(panelGrey, new SxNotificationCircleComponent(), 22, 22, 4);
+        return onBackdrop(panelGrey, new SxNotificationCircleComponent(), 22, 22, 4);
     }));
 
     list.push_back(entry("scroller", "horizontal", [] { return scroller(false, 0); }));
