@@ -32,6 +32,7 @@ InterfacePictureList makeInterfacePictures()
     addButtonPictures(pictures);
     addPanelPictures(pictures);
     addActivityPictures(pictures);
+    addTabPictures(pictures);
     return pictures;
 }
 
