@@ -63,13 +63,13 @@ TEST(SxComponentTest, BoundsExpressionIsKeptAndIntegerBoundsSurviveOnlyWithoutTh
 
     const juce::String expression = "10, 20, left + parent.width - 20, top + 50";
     child->setBounds(expression);
-    EXPECT_EQ(child->getBounds(), juce::Rectangle<int>(10, 20, 370, 50));
+    EXPECT_EQ(child->getBounds(), juce::Rectangle<int>(10, 20, 380, 50));
     EXPECT_EQ(sxStoredBoundsExpression(*child), expression);
 
     // A live positioner re-applies the expression when the parent resizes.
     child->setBounds(5, 5, 40, 40);
     parent.setSize(500, 300);
-    EXPECT_EQ(child->getBounds(), juce::Rectangle<int>(10, 20, 470, 50));
+    EXPECT_EQ(child->getBounds(), juce::Rectangle<int>(10, 20, 480, 50));
 
     child->setPositioner(nullptr);
     child->setBounds(5, 5, 40, 40);
