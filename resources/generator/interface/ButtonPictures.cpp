@@ -105,7 +105,8 @@ void addButtonPictures(InterfacePictureList& out)
         g.fillEllipse(2.0f, 2.0f, 22.0f, 22.0f);
     }));
     out.push_back(arrow("buttonArrowR", C::text.withAlpha(0.85f)));
-    out.push_back(arrow("buttonArrowR-down", C::turquoise));
+    // Pressed, the arrow lies on the filled turquoise slices.
+    out.push_back(arrow("buttonArrowR-down", C::text));
     out.push_back(checkBox("check_box_square_inactive", false));
     out.push_back(checkBox("check_box_square_active", true));
 }

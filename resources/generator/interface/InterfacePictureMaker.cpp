@@ -6,12 +6,17 @@ namespace velumbra::resgen
 InterfacePicture drawInterfacePicture(const juce::String& name, int width, int height,
                                       const std::function<void(juce::Graphics&)>& draw)
 {
-    juce::Image image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    // Drawn with a margin and cut out: paths filled up to the edge of an image
+    // lose a little coverage in its last column, which would show as a seam
+    // where slices meet.
+    constexpr int margin = 4;
+    juce::Image canvas(juce::Image::ARGB, width + 2 * margin, height + 2 * margin, true, juce::SoftwareImageType());
     {
-        juce::Graphics g(image);
+        juce::Graphics g(canvas);
+        g.setOrigin(margin, margin);
         draw(g);
     }
-    return {name, image};
+    return {name, canvas.getClippedImage({margin, margin, width, height}).createCopy()};
 }
 
 InterfacePicture mirroredPicture(const juce::String& name, const InterfacePicture& source)

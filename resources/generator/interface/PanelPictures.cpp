@@ -12,8 +12,10 @@ namespace C = InterfaceColours;
 
 constexpr float corner = 12.0f;
 
-// A bar with rounded outer corners on the left (a left slice; the right one
-// is its mirror) or none (a middle slice). top: the title bar, else the bottom bar.
+// A bar with an outer corner on the left (a left slice; the right one is its
+// mirror) or none (a middle slice). top: the title bar, whose outer corners
+// are rounded; else the bottom bar, which panels show opaque, so its corners
+// are square and every pixel is solid.
 InterfacePicture bar(const juce::String& name, int width, bool top, bool leftEnd)
 {
     return drawInterfacePicture(name, width, 54, [=](juce::Graphics& g) {
@@ -22,8 +24,9 @@ InterfacePicture bar(const juce::String& name, int width, bool top, bool leftEnd
         // meets the body) so that only the outer corner is rounded.
         const float y0 = top ? 0.0f : -20.0f;
         const juce::Rectangle<float> plate(leftEnd ? 0.0f : -40.0f, y0, w + 80.0f, 74.0f);
+        const float radius = top ? corner : 0.0f;
         juce::Path outline;
-        outline.addRoundedRectangle(plate.getX(), plate.getY(), plate.getWidth(), plate.getHeight(), corner);
+        outline.addRoundedRectangle(plate.getX(), plate.getY(), plate.getWidth(), plate.getHeight(), radius);
         g.setGradientFill(juce::ColourGradient(top ? C::grey77 : C::grey61, 0.0f, 0.0f, top ? C::grey61 : C::grey53, 0.0f,
                                                54.0f, false));
         g.fillPath(outline);
@@ -33,7 +36,7 @@ InterfacePicture bar(const juce::String& name, int width, bool top, bool leftEnd
         // The outer rim.
         juce::Path rim;
         rim.addRoundedRectangle(plate.getX() + 1.0f, plate.getY() + 1.0f, plate.getWidth() - 2.0f, plate.getHeight() - 2.0f,
-                                corner - 1.0f);
+                                juce::jmax(0.0f, radius - 1.0f));
         g.setColour(C::grey32);
         g.strokePath(rim, juce::PathStrokeType(2.0f));
     });
