@@ -181,7 +181,9 @@ void SxLayoutController::addTripleRow(juce::Component* first, juce::Component* s
     if (first == nullptr || second == nullptr || third == nullptr)
         return;
     auto* combined = new SxLayoutControllerCombinedComponent();
-    combined->setSize(253, std::max({first->getHeight(), second->getHeight(), third->getHeight()}));
+    // The three stand 10 pixels down and 34 high: the row is never shorter
+    // than that, or it would cut them off.
+    combined->setSize(253, std::max({first->getHeight(), second->getHeight(), third->getHeight(), 10 + 34}));
     combined->addAndMakeVisible(first);
     sxSetBounds(*first, "0, 10, left + parent.width - (parent.width / 3 * 2) + 5, top + 34");
     combined->addAndMakeVisible(second);

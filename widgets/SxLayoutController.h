@@ -56,7 +56,8 @@ public:
     virtual void addFullWidthRow(juce::Component* component, bool keep);
     // The two side by side in a new combined row 10 pixels apart at the middle.
     virtual void addPairRow(juce::Component* first, juce::Component* second, bool keep);
-    // The three in thirds in a new combined row.
+    // The three in thirds in a new combined row, 10 pixels down and 34 high
+    // (the row is at least 44 high).
     virtual void addTripleRow(juce::Component* first, juce::Component* second, juce::Component* third, bool keep);
     // Directly after / before the first occurrence of reference, appended
     // when reference is not listed.

@@ -107,6 +107,7 @@ TEST(SxLayoutControllerTest, PairAndTripleRowsShareTheWidth)
     EXPECT_LT(two->getX(), three->getX());
     EXPECT_EQ(three->getRight(), 256);
     EXPECT_EQ(two->getBounds().getHeight(), 34);
+    EXPECT_EQ(one->getParentComponent()->getHeight(), 44); // the three stand 10 down, 34 high: never cut off
     EXPECT_EQ(one->getParentComponent()->getY(), 10 + 40 + 10);
 }
 
