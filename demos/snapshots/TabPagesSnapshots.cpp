@@ -38,6 +38,7 @@ std::unique_ptr<juce::Component> tabBar(int count, int selected)
         button->setSize(24, 24);
         button->normalImage = sxInterfaceImage("icon_tab_home");
         button->downImage = button->selectedImage = sxInterfaceImage("icon_tab_home_down");
+        button->showImages(button->normalImage, 1.0f, button->normalImage, button->downImage);
         bar->addTabButton(button);
     }
     bar->buildTabBar();
@@ -92,10 +93,10 @@ juce::Component* button(const juce::String& name, const juce::String& text, bool
 // buttons, as the effects build them, in the panel grey at 256 pixels.
 std::unique_ptr<juce::Component> effectPage()
 {
-    auto panel = std::make_unique<Panel>(256, 330, 53);
+    auto panel = std::make_unique<Panel>(256, 380, 53);
     auto* page = new SxMainTabComponent(false, true);
     panel->addAndMakeVisible(page);
-    page->setBounds(0, 0, 256, 330);
+    page->setBounds(0, 0, 256, 380);
 
     page->appendRow(caption("Brush Style"));
     page->addTripleRow(button("soft", "Soft", false), button("medium", "Medium", true), button("bold", "Bold", false),
