@@ -16,6 +16,7 @@ class LayerManager;
 class LayerPanelRow;
 class LayerTool;
 class SxImageRgbaBytes;
+class SxMainTabComponent;
 class SxPropertySet;
 
 // One entry of the document's layer stack: the photo layer at the bottom and
@@ -39,6 +40,7 @@ class Layer : public GenericImageListCallback,
               public juce::Slider::Listener,
               public juce::MultiTimer,
               public SxMainTabComponentCallback,
+              public SxTabPageOwner,
               public SxComboBoxCallback
 {
 public:
@@ -111,17 +113,19 @@ public:
     virtual void controlsShown() {}
     virtual void destroyControls();
     virtual bool showsTabScrollbar() const { return false; }
-    // max(1, getNumTabPages()) pages named "0", "1", ..., 256 x 1000, only the
-    // first one visible.
+    // max(1, getNumTabPages()) toolkit pages named "0", "1", ..., 256 x 1000,
+    // only the first one visible; showsTabScrollbar decides whether they scroll.
     virtual void buildTabPages();
     virtual int getNumTabPages() const { return 0; }
     // Reloads every page and every updatable, then refreshes the add-ons.
     virtual void refreshControls();
     virtual void notifyLayerCallback();
-    virtual std::vector<juce::Component*> getTabPages() const { return tabPages; }
+    virtual std::vector<SxMainTabComponent*> getTabPages() const { return tabPages; }
     // The application's host component of the effects' controls.
     virtual juce::Component* getControlsParent();
     virtual int getSelectedTabPage() const;
+    // The page the user picked, remembered for the next time the controls show.
+    void rememberTabPage(int index) override { selectedTabPage = index; }
     virtual int getDefaultTabPage() const { return 0; }
     virtual void paintOnCanvas(juce::Graphics& g, GenericAppDocument* view, const juce::Rectangle<float>& imageArea,
                                const juce::Rectangle<int>& viewBounds)
@@ -246,7 +250,7 @@ private:
     LayerTool* currentTool = nullptr;
     std::vector<LayerTool*> tools;
     std::vector<AddonCallback*> addons;
-    std::vector<juce::Component*> tabPages;
+    std::vector<SxMainTabComponent*> tabPages;
     std::vector<Layer*> subLayers;
     bool selected = false;
     bool visible = true;

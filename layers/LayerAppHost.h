@@ -17,7 +17,7 @@ public:
 
 // What the layers need of the application's main component beyond their
 // callbacks: region renders, the product's limits, the active tool and the
-// making of the pieces of a layer's control panel. The main component
+// rows of the layers panel. The main component
 // installs itself with setInstance at start-up. Without an instance (tests,
 // headless renders) the free functions below answer with the product's
 // values and do nothing where a window would be needed.
@@ -43,8 +43,6 @@ public:
     virtual void forgetActiveTool() = 0;
     // The component that hosts the effects' controls.
     virtual juce::Component* getControlsParent() = 0;
-    // A new page of a layer's control panel (the toolkit's tab page).
-    virtual juce::Component* createTabPage(bool showScrollbar) = 0;
     // A new layers-panel row for the layer.
     virtual LayerPanelRow* createLayerPanelRow(Layer& layer) = 0;
 };

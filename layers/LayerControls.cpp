@@ -8,6 +8,7 @@
 #include "layers/LayerAppHost.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerTool.h"
+#include "widgets/SxMainTabComponent.h"
 
 LayerPanelRow* Layer::createLayerListItem()
 {
@@ -36,13 +37,10 @@ juce::Component* Layer::buildToolButtons()
 
 void Layer::buildTabPages()
 {
-    auto* host = LayerAppHost::getInstance();
     const int count = std::max(1, getNumTabPages());
     for (int i = 0; i < count; ++i)
     {
-        juce::Component* page = host != nullptr ? host->createTabPage(showsTabScrollbar()) : new juce::Component();
-        if (page == nullptr)
-            continue;
+        auto* page = new SxMainTabComponent(false, showsTabScrollbar());
         page->setName(juce::String(i));
         tabPages.push_back(page);
         page->setBounds(0, 0, 256, 1000);
@@ -66,19 +64,16 @@ void Layer::destroyControls()
 
 void Layer::deleteTabPages()
 {
+    // A page deletes its rows, last first, with itself.
     for (auto* page : tabPages)
-    {
-        page->deleteAllChildren();
         delete page;
-    }
     tabPages.clear();
 }
 
 void Layer::refreshControls()
 {
     for (auto* page : tabPages)
-        if (auto* updatable = dynamic_cast<SxUpdateComponent*>(page))
-            updatable->update();
+        page->update();
     for (auto* updatable : updatables)
         updatable->update();
     for (auto* addon : std::vector<AddonCallback*>(addons))

@@ -58,6 +58,25 @@ public:
     virtual void tabPageSelected(SxMainTabComponent* page) {}
 };
 
+// Told of changes in the stack of control-panel pages; nothing sends one yet.
+class SxMainTabControllerCallback
+{
+public:
+    virtual ~SxMainTabControllerCallback() = default;
+    virtual void tabPagesChanged() {}
+};
+
+// The owner of the pages the page controller shows (a layer): remembers the
+// page the user picked, so that showing the owner again selects it again.
+class SxTabPageOwner
+{
+public:
+    virtual void rememberTabPage(int index) {}
+
+protected:
+    ~SxTabPageOwner() = default;
+};
+
 // The owner of a combo box: told when the selection changed.
 class SxComboBoxCallback
 {

@@ -48,7 +48,6 @@ public:
     LayerTool* getActiveTool() override { return nullptr; }
     void forgetActiveTool() override {}
     juce::Component* getControlsParent() override { return nullptr; }
-    juce::Component* createTabPage(bool) override { return nullptr; }
     LayerPanelRow* createLayerPanelRow(Layer&) override { return nullptr; }
 
     PaintingDocument& document;

@@ -8,6 +8,7 @@
 #include "foundation/SxPropertySet.h"
 #include "layers/AddonCallback.h"
 #include "layers/SxToolCallbacks.h"
+#include "widgets/SxMainTabComponent.h"
 
 TEST(LayerBasics, NameDefaultsToTheTypeName)
 {
@@ -129,6 +130,7 @@ TEST(LayerControls, PagesAreBuiltNamedAndDestroyed)
     struct ThreePages : StubEffect
     {
         int getNumTabPages() const override { return 3; }
+        bool showsTabScrollbar() const override { return true; }
     };
     for (int pages : {0, 3})
     {
@@ -146,7 +148,14 @@ TEST(LayerControls, PagesAreBuiltNamedAndDestroyed)
             EXPECT_EQ(tabs[i]->getName(), juce::String((int) i));
             EXPECT_EQ(tabs[i]->getBounds(), juce::Rectangle<int>(0, 0, 256, 1000));
             EXPECT_EQ(tabs[i]->isVisible(), i == 0);
+            EXPECT_EQ(tabs[i]->scrollable, layer->showsTabScrollbar());
         }
+        // The layer's own page takes the effect's control rows.
+        auto* row = new SxComponent("row");
+        tabs[0]->addFullWidthRow(row, false);
+        tabs[0]->layoutRows();
+        ASSERT_NE(tabs[0]->controller->findRowByName("row"), nullptr);
+        EXPECT_EQ(row->getParentComponent()->getParentComponent()->getName(), "SxLayoutComponentScrollerInsideComponent");
         tabs[0]->addChildComponent(new juce::Component());
 
         // The active tool belongs to the layer: the application lets go of it.
@@ -157,7 +166,6 @@ TEST(LayerControls, PagesAreBuiltNamedAndDestroyed)
         EXPECT_EQ(callback.activeToolRequests.back(), nullptr);
         layer->removeTool(&kept);
     }
-    EXPECT_EQ(host.pagesMade, 4);
     EXPECT_EQ(StubEffect().getSelectedTabPage(), 0);
 }
 

@@ -206,16 +206,10 @@ public:
         ++forgetCalls;
     }
     juce::Component* getControlsParent() override { return nullptr; }
-    juce::Component* createTabPage(bool showScrollbar) override
-    {
-        ++pagesMade;
-        return new juce::Component();
-    }
     LayerPanelRow* createLayerPanelRow(Layer& layer) override { return nullptr; }
 
     std::vector<SxFloatRect> regionRenders;
     LayerTool* activeTool = nullptr;
     int forgetCalls = 0;
-    int pagesMade = 0;
     int maxLayers = 10;
 };
