@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image/SxImageLimits.h"
+#include "image/SxPixelMemory.h"
 #include "image/SxRawImageFile.h"
 #include "image/SxSamplingKernels.h"
 
@@ -33,7 +34,7 @@ SxImageRgbaBytes::SxImageRgbaBytes(int w, int h) : name(takeImageName())
 
 SxImageRgbaBytes::SxImageRgbaBytes(const SxImageRgbaBytes& other) : SxSmartPtr(), name(takeImageName())
 {
-    allocatePixels(other.width, other.height);
+    allocatePixels(other.width, other.height, other.data == nullptr);
     if (data != nullptr && other.data != nullptr)
         std::memcpy(data, other.data, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
 }
@@ -45,8 +46,13 @@ SxImageRgbaBytes::SxImageRgbaBytes(int w, int h, SxRgbaPixel* pixels)
 
 SxImageRgbaBytes::SxImageRgbaBytes(const SxImageRgbaBytes* source) : name(takeImageName())
 {
-    allocatePixels(source->width, source->height);
+    allocatePixels(source->width, source->height, source->data == nullptr);
     copyPixelsFrom(source);
+}
+
+SxImageRgbaBytes::SxImageRgbaBytes(int w, int h, SxUninitialised) : name(takeImageName())
+{
+    allocatePixels(w, h, false);
 }
 
 SxImageRgbaBytes::~SxImageRgbaBytes()
@@ -59,10 +65,11 @@ SxImageRgbaBytes::~SxImageRgbaBytes()
     }
 }
 
-void SxImageRgbaBytes::allocatePixels(int newWidth, int newHeight)
+void SxImageRgbaBytes::allocatePixels(int newWidth, int newHeight, bool zeroed)
 {
     const auto count = sxCheckedPixelCount(newWidth, newHeight);
-    SxRgbaPixel* fresh = count > 0 ? new SxRgbaPixel[static_cast<size_t>(count)]() : nullptr;
+    auto* fresh = static_cast<SxRgbaPixel*>(
+        sxAllocatePixelMemory(static_cast<size_t>(count) * sizeof(SxRgbaPixel), zeroed));
     freePixels();
     data = fresh;
     width = newWidth;
@@ -73,7 +80,7 @@ void SxImageRgbaBytes::allocatePixels(int newWidth, int newHeight)
 void SxImageRgbaBytes::freePixels() noexcept
 {
     if (ownsData)
-        delete[] data;
+        sxFreePixelMemory(data);
     data = nullptr;
 }
 

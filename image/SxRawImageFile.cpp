@@ -8,6 +8,7 @@
 #include "image/SxImageLimits.h"
 #include "image/SxImagePayload.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxPixelMemory.h"
 
 namespace
 {
@@ -54,7 +55,7 @@ struct RawFileContents
 {
     int width = 0;
     int height = 0;
-    std::unique_ptr<SxRgbaPixel[]> pixels;
+    std::unique_ptr<SxRgbaPixel, SxPixelMemoryFree> pixels;
     SxReadStatus status = SxReadStatus::failed;
 };
 
@@ -72,7 +73,7 @@ RawFileContents readRawFile(const juce::File& file)
         return result;
 
     const auto count = (std::size_t) result.width * (std::size_t) result.height;
-    result.pixels.reset(new SxRgbaPixel[count]());
+    result.pixels.reset(static_cast<SxRgbaPixel*>(sxAllocatePixelMemory(count * sizeof(SxRgbaPixel), true)));
     const std::int64_t wanted = (std::int64_t) count * 4;
     std::int64_t got = 0;
     auto* bytes = reinterpret_cast<char*>(result.pixels.get());
