@@ -50,7 +50,7 @@ GLuint makeTexture(GLenum unit, int width, int height, const void* pixels)
 // The height map as grey pixels (alpha 255, red = green = blue = height).
 RgbaHolder greyOf(const SxImageAlphaByte& heights)
 {
-    RgbaHolder grey(new SxImageRgbaBytes(heights.getWidth(), heights.getHeight(), SxUninitialised{}));
+    RgbaHolder grey(new SxImageRgbaBytes(heights.getWidth(), heights.getHeight()));
     grey->copyFromAlpha(&heights);
     return grey;
 }

@@ -34,7 +34,7 @@ SxImageRgbaBytes::SxImageRgbaBytes(int w, int h) : name(takeImageName())
 
 SxImageRgbaBytes::SxImageRgbaBytes(const SxImageRgbaBytes& other) : SxSmartPtr(), name(takeImageName())
 {
-    allocatePixels(other.width, other.height, other.data == nullptr);
+    allocatePixels(other.width, other.height);
     if (data != nullptr && other.data != nullptr)
         std::memcpy(data, other.data, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
 }
@@ -46,13 +46,8 @@ SxImageRgbaBytes::SxImageRgbaBytes(int w, int h, SxRgbaPixel* pixels)
 
 SxImageRgbaBytes::SxImageRgbaBytes(const SxImageRgbaBytes* source) : name(takeImageName())
 {
-    allocatePixels(source->width, source->height, source->data == nullptr);
+    allocatePixels(source->width, source->height);
     copyPixelsFrom(source);
-}
-
-SxImageRgbaBytes::SxImageRgbaBytes(int w, int h, SxUninitialised) : name(takeImageName())
-{
-    allocatePixels(w, h, false);
 }
 
 SxImageRgbaBytes::~SxImageRgbaBytes()
@@ -65,11 +60,11 @@ SxImageRgbaBytes::~SxImageRgbaBytes()
     }
 }
 
-void SxImageRgbaBytes::allocatePixels(int newWidth, int newHeight, bool zeroed)
+void SxImageRgbaBytes::allocatePixels(int newWidth, int newHeight)
 {
+    // calloc: fresh system memory is not written twice.
     const auto count = sxCheckedPixelCount(newWidth, newHeight);
-    auto* fresh = static_cast<SxRgbaPixel*>(
-        sxAllocatePixelMemory(static_cast<size_t>(count) * sizeof(SxRgbaPixel), zeroed));
+    auto* fresh = static_cast<SxRgbaPixel*>(sxAllocatePixelMemory(static_cast<size_t>(count) * sizeof(SxRgbaPixel), true));
     freePixels();
     data = fresh;
     width = newWidth;

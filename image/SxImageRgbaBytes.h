@@ -9,7 +9,6 @@
 #include "foundation/SxReadStatus.h"
 #include "foundation/SxSmartPtr.h"
 #include "image/SxPalette.h"
-#include "image/SxPixelMemory.h"
 #include "image/SxRgbaPixel.h"
 
 class SxBrush;
@@ -44,11 +43,8 @@ public:
     SxImageRgbaBytes(const SxImageRgbaBytes& other);
     // Wraps the caller's buffer of width x height pixels; not copied, not owned.
     SxImageRgbaBytes(int width, int height, SxRgbaPixel* pixels);
-    // An owned buffer of the source's size holding a copy of its pixels.
+    // A zeroed owned buffer of the source's size, then copyPixelsFrom(source).
     explicit SxImageRgbaBytes(const SxImageRgbaBytes* source);
-    // width x height owned pixels left as the memory holds them, for an
-    // image every pixel of which the caller writes at once.
-    SxImageRgbaBytes(int width, int height, SxUninitialised);
     ~SxImageRgbaBytes() override;
 
     SxImageRgbaBytes& operator=(const SxImageRgbaBytes&) = delete;
@@ -364,10 +360,9 @@ private:
     bool onDisk = false;
     juce::String name;
 
-    // Replaces the pixels by an owned buffer of width x height, zeroed unless
-    // asked otherwise (checked against the pixel cap; throws before anything
-    // changes).
-    void allocatePixels(int newWidth, int newHeight, bool zeroed = true);
+    // Replaces the pixels by an owned zeroed buffer of width x height (checked
+    // against the pixel cap; throws before anything changes).
+    void allocatePixels(int newWidth, int newHeight);
     // Frees the pixels when owned; data becomes null.
     void freePixels() noexcept;
     // Frees the pixels, then takes fresh's owned buffer and size (fresh keeps

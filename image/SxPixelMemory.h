@@ -17,11 +17,6 @@ void sxFreePixelMemory(void* memory) noexcept;
 // for buffers under a few megabytes.
 void sxAdviseHugePages(void* memory, std::size_t bytes) noexcept;
 
-// The tag of constructors that leave pixels as the memory holds them.
-struct SxUninitialised
-{
-};
-
 // An owner of pixel memory for std::unique_ptr.
 struct SxPixelMemoryFree
 {

@@ -88,7 +88,7 @@ SxImageRgbaBytes* CanvasEffectV2::getCanvas(int width, int height, float texture
     const juce::String key = getCanvasKey(textureScale, width, height);
     if (SxImageRgbaBytes* kept = findKept(keptCanvases, key))
         return kept;
-    auto* canvas = new SxImageRgbaBytes(width, height, SxUninitialised{});
+    auto* canvas = new SxImageRgbaBytes(width, height);
     renderCanvasTexture(*canvas, textureScale);
     keep(keptCanvases, key, canvas);
     return canvas;

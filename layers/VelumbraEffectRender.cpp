@@ -235,7 +235,7 @@ void VelumbraEffect::process(LayerRenderParams* params)
     RgbaHandle scaledBase;
     if (scaleFirst)
     {
-        scaledPhoto.reset(new SxImageRgbaBytes(colourWidth, colourHeight, SxUninitialised{}));
+        scaledPhoto.reset(new SxImageRgbaBytes(colourWidth, colourHeight));
         scaledPhoto->drawScaled(source, SxFloatRect::ofImage(width, height),
                                 SxFloatRect::ofImage(colourWidth, colourHeight), 3);
         colourPhoto = scaledPhoto.get();
@@ -243,14 +243,13 @@ void VelumbraEffect::process(LayerRenderParams* params)
             colourBase = colourPhoto;
         else if (colourBase != nullptr)
         {
-            scaledBase.reset(new SxImageRgbaBytes(colourWidth, colourHeight, SxUninitialised{}));
+            scaledBase.reset(new SxImageRgbaBytes(colourWidth, colourHeight));
             scaledBase->drawScaled(colourBase, SxFloatRect::ofImage(colourBase->getWidth(), colourBase->getHeight()),
                                    SxFloatRect::ofImage(colourWidth, colourHeight), 3);
             colourBase = scaledBase.get();
         }
     }
-    RgbaHandle colorSource(new SxImageRgbaBytes(colourPhoto->getWidth(), colourPhoto->getHeight(),
-                                                SxUninitialised{}));
+    RgbaHandle colorSource(new SxImageRgbaBytes(colourPhoto->getWidth(), colourPhoto->getHeight()));
     adjustSaturation(colourPhoto, colorSource.get(), getEffectiveSaturation());
     recolorImage(colorSource.get(), params);
     applyOverlayTexture(colorSource.get(), params);
@@ -260,7 +259,7 @@ void VelumbraEffect::process(LayerRenderParams* params)
     scaledBase.reset();
     if (colorSource->getWidth() != colourWidth || colorSource->getHeight() != colourHeight)
     {
-        RgbaHandle fitted(new SxImageRgbaBytes(colourWidth, colourHeight, SxUninitialised{}));
+        RgbaHandle fitted(new SxImageRgbaBytes(colourWidth, colourHeight));
         fitted->drawScaled(colorSource.get(), SxFloatRect::ofImage(width, height),
                            SxFloatRect::ofImage(colourWidth, colourHeight), 3);
         colorSource = std::move(fitted);
