@@ -91,7 +91,7 @@ TEST(PaintingRepeatability, ASmallPaintingKeepsTheBytesItHadBefore)
     auto document = makeDocument(120, 80, 5);
     const ImagePtr painting(document->renderFullResolution(false));
     ASSERT_NE(painting, nullptr);
-    EXPECT_EQ(pixelHash(*painting), 0ull) << std::hex << pixelHash(*painting);
+    EXPECT_EQ(pixelHash(*painting), 0xf2943406b74d512cull) << std::hex << pixelHash(*painting);
 }
 
 TEST(PaintingRepeatability, TheCanvasIsKeptUntilItsOwnSettingsChange)
