@@ -4,7 +4,9 @@
 #include "foundation/SxTransform.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "foundation/SxWorkerPool.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 
@@ -64,9 +66,17 @@ bool hasPixels(const Image& image)
 template <typename Visit>
 void forEachPixel(const SxFloatRect& box, Visit&& visit)
 {
-    for (int y = static_cast<int>(box.top); static_cast<float>(y) <= box.bottom; ++y)
-        for (int x = static_cast<int>(box.left); static_cast<float>(x) <= box.right; ++x)
-            visit(x, y);
+    // Each visit writes its own pixel alone: row bands run on the workers.
+    const int top = static_cast<int>(box.top);
+    if (!(static_cast<float>(top) <= box.bottom))
+        return;
+    const int end = static_cast<int>(std::floor(box.bottom)) + 1;
+    const int columns = std::max(1, static_cast<int>(box.right - box.left) + 1);
+    sxParallelPixelRows(top, end, columns, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+            for (int x = static_cast<int>(box.left); static_cast<float>(x) <= box.right; ++x)
+                visit(x, y);
+    });
 }
 
 // As forEachPixel, for the pixels that t maps into its unit square, with

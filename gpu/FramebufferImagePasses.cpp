@@ -60,43 +60,54 @@ bool drawPixels(GLuint framebuffer, const SxImageRgbaBytes& pixels, const char* 
     return false;
 }
 
+// Draws the texture through the text into a new texture of width x height,
+// attached to a new framebuffer that stays bound; false (logged) when the
+// framebuffer or the program could not be made. The caller deletes both names.
+bool drawThrough(GLuint texture, int width, int height, const char* key, const char* fragmentText,
+                 GLuint& framebuffer, GLuint& target)
+{
+    takeGlErrors();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    target = createLinearClampedTexture(width, height, nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        logGpuFailure(juce::String(key) + ": the temporary framebuffer is not complete");
+        return false;
+    }
+    GLProgram* program = getKeptQuadProgram(key, fragmentText);
+    if (program == nullptr)
+        return false;
+    program->use();
+    glViewport(0, 0, width, height);
+    drawQuad(*program, texture);
+    return true;
+}
+
+// Reads the bound framebuffer into the image (alpha, red, green, blue bytes
+// as the framebuffer holds them). A read that fails sets a GL error and
+// writes nothing, so the image is read into directly.
+bool readBoundInto(SxImageRgbaBytes* image, const char* key)
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, image->getWidth(), image->getHeight(), GL_RGBA, GL_UNSIGNED_BYTE, image->getData());
+    const juce::String errors = takeGlErrors();
+    if (errors.isEmpty())
+        return true;
+    logGpuFailure(juce::String(key) + " failed (GL " + errors + ")");
+    return false;
+}
+
 bool readThrough(GLuint texture, SxImageRgbaBytes* image, const char* key, const char* fragmentText)
 {
     if (!hasPixels(image))
         return false;
-    const int width = image->getWidth(), height = image->getHeight();
-    takeGlErrors();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
-    GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    const GLuint target = createLinearClampedTexture(width, height, nullptr);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!ok)
-        logGpuFailure(juce::String(key) + ": the temporary framebuffer is not complete");
-
-    GLProgram* program = ok ? getKeptQuadProgram(key, fragmentText) : nullptr;
-    if (program == nullptr)
-        ok = false;
-    else
-    {
-        program->use();
-        glViewport(0, 0, width, height);
-        drawQuad(*program, texture);
-        // Read into a buffer first, so that a failed read leaves the image as it was.
-        std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        const juce::String errors = takeGlErrors();
-        ok = errors.isEmpty();
-        if (ok)
-            image->copyRowsFromBuffer(pixels.data(), width * 4);
-        else
-            logGpuFailure(juce::String(key) + " failed (GL " + errors + ")");
-    }
-
+    GLuint framebuffer = 0, target = 0;
+    bool ok = drawThrough(texture, image->getWidth(), image->getHeight(), key, fragmentText, framebuffer, target);
+    if (ok)
+        ok = readBoundInto(image, key);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteTextures(1, &target);
     glDeleteFramebuffers(1, &framebuffer);
@@ -140,4 +151,41 @@ bool readFramebufferTexture(GLuint, GLuint texture, SxImageRgbaBytes* image)
 bool readFramebufferTextureRaw(GLuint, GLuint texture, SxImageRgbaBytes* image)
 {
     return readThrough(texture, image, "readFramebufferTextureRaw", swizzleOutFragmentText);
+}
+
+GLuint unpremultiplyFramebufferTexture(GLuint texture, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    GLuint framebuffer = 0, target = 0;
+    const bool ok = drawThrough(texture, width, height, "readFramebufferTexture", unpremultiplyFragmentText,
+                                framebuffer, target);
+    const juce::String errors = takeGlErrors();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    if (ok && errors.isEmpty())
+        return target;
+    if (errors.isNotEmpty())
+        logGpuFailure("unpremultiplyFramebufferTexture failed (GL " + errors + ")");
+    glDeleteTextures(1, &target);
+    return 0;
+}
+
+bool readTexture(GLuint texture, SxImageRgbaBytes* image)
+{
+    if (!hasPixels(image))
+        return false;
+    takeGlErrors();
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok)
+        logGpuFailure("readTexture: the framebuffer is not complete");
+    else
+        ok = readBoundInto(image, "readTexture");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return ok;
 }

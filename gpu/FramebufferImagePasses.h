@@ -30,3 +30,11 @@ bool readFramebufferTexture(GLuint framebuffer, GLuint texture, SxImageRgbaBytes
 
 // The same without un-premultiplying: the colour stays as the framebuffer holds it.
 bool readFramebufferTextureRaw(GLuint framebuffer, GLuint texture, SxImageRgbaBytes* image);
+
+// The un-premultiplying pass of readFramebufferTexture into a new texture of
+// width x height instead of main memory, for a GPU pass that follows: the
+// texture holds exactly the bytes the read-back would give. 0 (logged) on
+// failure. The caller deletes the texture.
+GLuint unpremultiplyFramebufferTexture(GLuint texture, int width, int height);
+// Reads a texture of the image's size into the image, its bytes as they are.
+bool readTexture(GLuint texture, SxImageRgbaBytes* image);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "generated/ShaderTexts.h"
+#include "gpu/FramebufferImagePasses.h"
 #include "gpu/GLProgram.h"
 #include "gpu/GLTextures.h"
 #include "gpu/GPUImageOpenGLESContext.h"
@@ -63,18 +64,21 @@ struct ReliefUniforms
     float shadowAdjuster;
 };
 
-// Lights one tile's pixels with its height map into out (tile size x 4 bytes).
-bool lightTile(GLProgram& program, const SxImageRgbaBytes& pixels, const SxImageRgbaBytes& grey, float offsetX,
-               float offsetY, const ReliefUniforms& u, std::vector<std::uint8_t>& out)
+// Lights one tile's pixels with its height map into out (tile size x 4
+// bytes; it may be the tile's own pixels, which are uploaded first).
+// The pixels are uploaded, or with null pixels taken from colourOnGpu (a
+// texture of width x height that the caller keeps).
+bool lightTile(GLProgram& program, const SxImageRgbaBytes* pixels, GLuint colourOnGpu, int width, int height,
+               const SxImageRgbaBytes& grey, float offsetX, float offsetY, const ReliefUniforms& u, std::uint8_t* out)
 {
-    const int width = pixels.getWidth(), height = pixels.getHeight();
     GLuint framebuffer = 0, target = 0;
     bool ok = createClearedFramebuffer(framebuffer, target, float(width), float(height));
     if (ok)
     {
         takeGlErrors();
         program.use();
-        const GLuint colour = makeTexture(GL_TEXTURE1, width, height, pixels.getData());
+        const GLuint colour =
+            pixels != nullptr ? makeTexture(GL_TEXTURE1, width, height, pixels->getData()) : colourOnGpu;
         const GLuint bumps = makeTexture(GL_TEXTURE2, grey.getWidth(), grey.getHeight(), grey.getData());
 
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -108,9 +112,8 @@ bool lightTile(GLProgram& program, const SxImageRgbaBytes& pixels, const SxImage
         glDisableVertexAttribArray(position);
         glDisableVertexAttribArray(coordinate);
 
-        out.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
         const juce::String errors = takeGlErrors();
         ok = errors.isEmpty();
         if (!ok)
@@ -118,7 +121,8 @@ bool lightTile(GLProgram& program, const SxImageRgbaBytes& pixels, const SxImage
 
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteTextures(1, &bumps);
-        glDeleteTextures(1, &colour);
+        if (colour != colourOnGpu)
+            glDeleteTextures(1, &colour);
         glActiveTexture(GL_TEXTURE0);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -135,8 +139,12 @@ float reliefLightNormalizedHeight(int width, int height, float depth)
     return 2550.0f / std::max(s, 0.001f) / 255.0f;
 }
 
-bool applyReliefLightGpu(SxImageRgbaBytes* image, const SxImageAlphaByte* heightMap, float textureScale,
-                         float azimuth, float elevation, float depth, float lightAdjuster, float shadowAdjuster)
+namespace
+{
+// applyReliefLightGpu; with colourOnGpu (not 0) the image's pixels are taken
+// from that texture rather than from the image.
+bool lightImage(SxImageRgbaBytes* image, GLuint colourOnGpu, const SxImageAlphaByte* heightMap, float textureScale,
+                float azimuth, float elevation, float depth, float lightAdjuster, float shadowAdjuster)
 {
     if (image == nullptr || image->getData() == nullptr || image->getWidth() <= 0 || image->getHeight() <= 0)
         return true;
@@ -162,7 +170,8 @@ bool applyReliefLightGpu(SxImageRgbaBytes* image, const SxImageAlphaByte* height
     const bool sameSize = heightMap->getWidth() == image->getWidth() && heightMap->getHeight() == image->getHeight();
     GLProgram* program = reliefProgram(sameSize);
     const int maximum = GPUImageOpenGLESContext::getMaxTextureSize();
-    const int tile = static_cast<int>(std::min(2000.0f, static_cast<float>(maximum)));
+    // One tile whenever the GL maximum allows: tiles cost extra passes and copies.
+    const int tile = maximum;
     if (program == nullptr || tile < 1)
     {
         logGpuFailure("applyReliefLightGpu: the pass cannot run on this GPU");
@@ -181,13 +190,17 @@ bool applyReliefLightGpu(SxImageRgbaBytes* image, const SxImageAlphaByte* height
 
     if (columns == 1 && rows == 1)
     {
+        // Read straight back into the image: a read that fails sets a GL
+        // error and writes nothing.
         RgbaHolder grey = sameSize ? greyOf(*heightMap) : nullptr;
-        if (!lightTile(*program, *image, sameSize ? *grey : *repeatedGrey, 0.0f, 0.0f, uniforms, lit))
-            return false;
-        image->copyRowsFromBuffer(lit.data(), image->getWidth() * 4);
-        return true;
+        return lightTile(*program, colourOnGpu != 0 ? nullptr : image, colourOnGpu, image->getWidth(),
+                         image->getHeight(),
+                         sameSize ? *grey : *repeatedGrey, 0.0f, 0.0f, uniforms,
+                         reinterpret_cast<std::uint8_t*>(image->getData()));
     }
 
+    if (colourOnGpu != 0 && !readTexture(colourOnGpu, image))
+        return false;
     // Every tile reads the untouched picture; the copy also puts the picture
     // back after a failure.
     RgbaHolder source(image->clone());
@@ -204,8 +217,10 @@ bool applyReliefLightGpu(SxImageRgbaBytes* image, const SxImageAlphaByte* height
                 heights->copyRectFrom(heightMap, from, SxStrokePoint(0.0f, 0.0f));
                 tileGrey = greyOf(*heights);
             }
-            if (!lightTile(*program, *pixels, sameSize ? *tileGrey : *repeatedGrey, sameSize ? 0.0f : rect.left,
-                           sameSize ? 0.0f : rect.top, uniforms, lit))
+            lit.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+            if (!lightTile(*program, pixels.get(), 0, width, height, sameSize ? *tileGrey : *repeatedGrey,
+                           sameSize ? 0.0f : rect.left,
+                           sameSize ? 0.0f : rect.top, uniforms, lit.data()))
                 return false;
             image->copyTileInteriorFrom(lit.data(), width * 4, rect, margins);
             return true;
@@ -216,6 +231,28 @@ bool applyReliefLightGpu(SxImageRgbaBytes* image, const SxImageAlphaByte* height
         image->copyPixelsFrom(source.get());
     }
     return ok;
+}
+
+} // namespace
+
+bool applyReliefLightGpu(SxImageRgbaBytes* image, const SxImageAlphaByte* heightMap, float textureScale,
+                         float azimuth, float elevation, float depth, float lightAdjuster, float shadowAdjuster)
+{
+    return lightImage(image, 0, heightMap, textureScale, azimuth, elevation, depth, lightAdjuster, shadowAdjuster);
+}
+
+bool applyReliefLightToTexture(GLuint colourTexture, SxImageRgbaBytes* image, const SxImageAlphaByte* heightMap,
+                               float textureScale, float depth, float lightAdjuster, float shadowAdjuster)
+{
+    const ScopedGpuContext context;
+    if (!context.isCurrent())
+        return false;
+    bool lit = lightImage(image, colourTexture, heightMap, textureScale, -45.0f, 55.0f, depth, lightAdjuster,
+                          shadowAdjuster);
+    if (!lit)
+        readTexture(colourTexture, image); // the picture unlit, as the lighting found it
+    glDeleteTextures(1, &colourTexture);
+    return lit;
 }
 
 bool applyReliefLight(SxImageRgbaBytes* image, const SxImageAlphaByte* heightMap, float textureScale, float depth,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <GLES2/gl2.h>
+
 class SxImageAlphaByte;
 class SxImageRgbaBytes;
 
@@ -15,9 +17,9 @@ class SxImageRgbaBytes;
 // pixel are gentler); lightAdjuster and shadowAdjuster weight the highlights
 // and the shading. Azimuth and elevation are in degrees.
 //
-// Images up to 2000 pixels a side (less when the GL limit is lower) take one
-// draw; larger ones are drawn in tiles with a margin of 20 pixels, which the
-// shader never reads beyond, so seams do not show.
+// Images up to the GL limit a side take one draw; larger ones are drawn in
+// tiles with a margin of 20 pixels, which the shader never reads beyond, so
+// seams do not show.
 //
 // The caller holds the GPU render lock (ScopedGpuRender). Returns false
 // (logged) when the GPU could not do the work; the image is then as it was.
@@ -29,6 +31,13 @@ bool applyReliefLightGpu(SxImageRgbaBytes* image, const SxImageAlphaByte* height
 bool applyReliefLight(SxImageRgbaBytes* image, const SxImageAlphaByte* heightMap, float textureScale, float depth,
                       float lightAdjuster, float shadowAdjuster);
 
+// applyReliefLight for an image whose pixels are still on the GPU: the
+// texture (of the image's size, bytes as the image would hold them) is lit
+// and the result written into the image, whose own pixels are not read. The
+// texture is used up (deleted). False (logged) on failure, the image then
+// holding the texture's pixels unlit when they could be read.
+bool applyReliefLightToTexture(GLuint colourTexture, SxImageRgbaBytes* image, const SxImageAlphaByte* heightMap,
+                               float textureScale, float depth, float lightAdjuster, float shadowAdjuster);
 // The "normalizedHeight" the pass gives the shader for an image of that size:
 // 10 / max(0.4 x depth x (max side / 1024 + 1) x 0.5, 0.001).
 float reliefLightNormalizedHeight(int width, int height, float depth);

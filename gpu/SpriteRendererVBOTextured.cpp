@@ -39,9 +39,8 @@ const char* const attributeNames[attributeCount] = {"a_position", "a_translation
                                                     "a_color2",   "a_TextureStrength"};
 const int attributeSizes[attributeCount] = {2, 2, 2, 1, 2, 1, 3, 4, 4, 1};
 
-// A stream buffer sized by its first upload and refilled in place after; a
-// list larger than the buffer (a first batch thinned by null entries) gets
-// the buffer sized anew rather than a refill that GL would refuse.
+// A stream buffer given fresh storage of at least its largest list for every
+// upload; the batches are queued without waiting for one another.
 struct StreamBuffer
 {
     GLuint name = SpriteRenderer::noName;
@@ -54,12 +53,11 @@ struct StreamBuffer
         if (name == SpriteRenderer::noName)
             glGenBuffers(1, &name);
         glBindBuffer(target, name);
-        if (size > capacity || capacity == 0)
-        {
-            glBufferData(target, size, data, GL_STREAM_DRAW);
-            capacity = size;
-        }
-        else
+        // New storage for every batch: the driver need not wait for the
+        // draw that still reads the old contents.
+        glBufferData(target, std::max(size, capacity), nullptr, GL_STREAM_DRAW);
+        capacity = std::max(size, capacity);
+        if (size > 0)
             glBufferSubData(target, 0, size, data);
     }
     bool usable() const { return name != SpriteRenderer::noName && name != 0; }
@@ -72,7 +70,22 @@ SpriteRendererVBOTextured::SpriteRendererVBOTextured(SpriteSheet* spriteSheet, S
 {
 }
 
-SpriteRendererVBOTextured::~SpriteRendererVBOTextured() = default;
+SpriteRendererVBOTextured::~SpriteRendererVBOTextured()
+{
+    if (resultTexture != 0)
+    {
+        const ScopedGpuContext context;
+        if (context.isCurrent())
+            glDeleteTextures(1, &resultTexture);
+    }
+}
+
+GLuint SpriteRendererVBOTextured::takeResultTexture() noexcept
+{
+    const GLuint texture = resultTexture;
+    resultTexture = 0;
+    return texture;
+}
 
 juce::String SpriteRendererVBOTextured::getVertexShaderText()
 {
@@ -126,7 +139,9 @@ bool SpriteRendererVBOTextured::renderTiled(SxImageRgbaBytes* target, SpriteList
     if (columns == 1 && rows == 1)
     {
         bool ok = beginTile(SxFloatRect::ofImage(width, height), width, height);
+        drawingWholeTarget = true;
         ok = ok && drawBatched(target, sprites, greyScale, startImage, true, true, 0.0f, 1.0f);
+        drawingWholeTarget = false;
         endTile();
         return ok;
     }
@@ -310,7 +325,6 @@ bool SpriteRendererVBOTextured::drawBatched(SxImageRgbaBytes* target, SpriteList
                 glUniformMatrix4fv(projectionUniform, 1, GL_FALSE, projection.m);
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
             }
-            glFinish();
             batchSizes.push_back(static_cast<int>(k));
             for (auto& list : lists)
                 list.clear();
@@ -337,7 +351,15 @@ bool SpriteRendererVBOTextured::drawBatched(SxImageRgbaBytes* target, SpriteList
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 
-    if (ok && release)
+    if (ok && release && keepResultOnGpu && drawingWholeTarget)
+    {
+        if (resultTexture != 0)
+            glDeleteTextures(1, &resultTexture);
+        resultTexture = unpremultiplyFramebufferTexture(outputTexture, width, height);
+        if (resultTexture == 0)
+            ok = readFramebufferTexture(framebuffer, outputTexture, target);
+    }
+    else if (ok && release)
         ok = readFramebufferTexture(framebuffer, outputTexture, target);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (release || !ok)

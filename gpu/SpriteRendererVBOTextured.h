@@ -22,7 +22,7 @@ class SpriteRendererVBOTextured : public SpriteRenderer
 {
 public:
     static constexpr int batchLimit = 2000;
-    static constexpr int largestTile = 4000;
+    static constexpr int largestTile = 16384; // the GL maximum caps it
 
     SpriteRendererVBOTextured(SpriteSheet* sheet, SxImageAlphaByte* canvas, float canvasScale);
     ~SpriteRendererVBOTextured() override;
@@ -48,6 +48,16 @@ public:
 
     // The tile edge for the GPU's limit: min(largest texture, 4000).
     static int getTileEdge();
+    // With keep set, a render of one tile leaves its result on the GPU
+    // instead of reading it back: takeResultTexture then gives a texture of
+    // the bytes the read-back would have written (the target is not
+    // written), for a GPU pass that follows. A tiled render, or one whose
+    // texture could not be made, reads back as usual (takeResultTexture 0).
+    void setKeepResultOnGpu(bool keep) noexcept { keepResultOnGpu = keep; }
+    // The kept texture, now the caller's to delete (with the context
+    // current); 0 when there is none.
+    GLuint takeResultTexture() noexcept;
+
     // The number of sprites of each batch of the last render, in order.
     const std::vector<int>& getLastBatchSizes() const noexcept { return batchSizes; }
     SxImageAlphaByte* getCanvas() const noexcept { return canvas; }
@@ -64,4 +74,7 @@ protected:
     float tileOriginX = 0.0f;
     float tileOriginY = 0.0f;
     std::vector<int> batchSizes;
+    bool keepResultOnGpu = false;
+    bool drawingWholeTarget = false;
+    GLuint resultTexture = 0;
 };

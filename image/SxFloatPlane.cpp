@@ -3,11 +3,12 @@
 #include <cstring>
 
 #include "image/SxImageLimits.h"
+#include "image/SxPixelMemory.h"
 
 SxFloatPlane::SxFloatPlane(int w, int h)
 {
     const auto count = sxCheckedPixelCount(w, h);
-    data = new float[static_cast<size_t>(count)]();
+    data = static_cast<float*>(sxAllocatePixelMemory(static_cast<size_t>(count) * sizeof(float), true));
     width = w;
     height = h;
     ownsData = true;
@@ -16,7 +17,7 @@ SxFloatPlane::SxFloatPlane(int w, int h)
 SxFloatPlane::SxFloatPlane(const SxFloatPlane& other)
 {
     const auto count = sxCheckedPixelCount(other.width, other.height);
-    data = new float[static_cast<size_t>(count)]();
+    data = static_cast<float*>(sxAllocatePixelMemory(static_cast<size_t>(count) * sizeof(float), other.data == nullptr));
     width = other.width;
     height = other.height;
     ownsData = true;
@@ -27,6 +28,6 @@ SxFloatPlane::SxFloatPlane(const SxFloatPlane& other)
 SxFloatPlane::~SxFloatPlane()
 {
     if (ownsData)
-        delete[] data;
+        sxFreePixelMemory(data);
     data = nullptr;
 }

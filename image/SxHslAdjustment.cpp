@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/SxWorkerPool.h"
 #include "image/SxColourModels.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPixelMath.h"
@@ -135,19 +136,21 @@ void SxHslAdjustment::apply(const SxImageRgbaBytes* source, SxImageRgbaBytes* de
     buildTables();
     const int w = std::min(source->getWidth(), destination->getWidth());
     const int h = std::min(source->getHeight(), destination->getHeight());
-    for (int y = 0; y < h; ++y)
-    {
-        // Rows are read before they are written, so source and destination
-        // may be the same image.
-        const auto* in = reinterpret_cast<const SxRgbaPixel*>(source->getRowPointer(y));
-        auto* out = reinterpret_cast<SxRgbaPixel*>(destination->getRowPointer(y));
-        for (int x = 0; x < w; ++x)
+    sxParallelPixelRows(0, h, w, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
         {
-            SxRgbaPixel p = in[x];
-            applyToPixel(p);
-            out[x] = p;
+            // Rows are read before they are written, so source and destination
+            // may be the same image.
+            const auto* in = reinterpret_cast<const SxRgbaPixel*>(source->getRowPointer(y));
+            auto* out = reinterpret_cast<SxRgbaPixel*>(destination->getRowPointer(y));
+            for (int x = 0; x < w; ++x)
+            {
+                SxRgbaPixel p = in[x];
+                applyToPixel(p);
+                out[x] = p;
+            }
         }
-    }
+    });
 }
 
 void adjustSaturation(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination, float amount) noexcept

@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include "image/SxImageLimits.h"
+#include "image/SxPixelMemory.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPixelBuffers.h"
 #include "image/SxSamplingKernels.h"
@@ -36,7 +37,7 @@ SxImageAlphaByte::~SxImageAlphaByte()
 void SxImageAlphaByte::allocatePixels(int newWidth, int newHeight)
 {
     const auto count = sxCheckedPixelCount(newWidth, newHeight);
-    std::uint8_t* fresh = count > 0 ? new std::uint8_t[static_cast<size_t>(count)]() : nullptr;
+    auto* fresh = static_cast<std::uint8_t*>(sxAllocatePixelMemory(static_cast<size_t>(count), true));
     freePixels();
     data = fresh;
     width = newWidth;
@@ -46,7 +47,7 @@ void SxImageAlphaByte::allocatePixels(int newWidth, int newHeight)
 void SxImageAlphaByte::freePixels() noexcept
 {
     if (!view)
-        delete[] data;
+        sxFreePixelMemory(data);
     data = nullptr;
     view = false;
 }

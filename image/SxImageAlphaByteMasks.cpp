@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/SxWorkerPool.h"
 #include "image/SxImageLimits.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPixelMath.h"
@@ -63,25 +64,29 @@ Span unclippedSpan(const SxFloatRect* rect, int width, int height, const SxImage
 template <typename Change>
 void changeValues(SxImageAlphaByte& mask, const Span& s, Change change)
 {
-    for (int y = s.y0; y <= s.y1; ++y)
-    {
-        std::uint8_t* row = mask.getRowPointer(y);
-        for (int x = s.x0; x <= s.x1; ++x)
-            row[x] = change(row[x]);
-    }
+    sxParallelPixelRows(s.y0, s.y1 + 1, s.x1 - s.x0 + 1, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            std::uint8_t* row = mask.getRowPointer(y);
+            for (int x = s.x0; x <= s.x1; ++x)
+                row[x] = change(row[x]);
+        }
+    });
 }
 
 // Calls change(value, other value at the same place) on every value of the span.
 template <typename Change>
 void changeValuesWith(SxImageAlphaByte& mask, const SxImageAlphaByte& other, const Span& s, Change change)
 {
-    for (int y = s.y0; y <= s.y1; ++y)
-    {
-        std::uint8_t* row = mask.getRowPointer(y);
-        const std::uint8_t* o = other.getRowPointer(y);
-        for (int x = s.x0; x <= s.x1; ++x)
-            row[x] = change(row[x], o[x]);
-    }
+    sxParallelPixelRows(s.y0, s.y1 + 1, s.x1 - s.x0 + 1, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            std::uint8_t* row = mask.getRowPointer(y);
+            const std::uint8_t* o = other.getRowPointer(y);
+            for (int x = s.x0; x <= s.x1; ++x)
+                row[x] = change(row[x], o[x]);
+        }
+    });
 }
 } // namespace
 
@@ -91,13 +96,15 @@ void SxImageAlphaByte::setFromRgbaAverage(const SxImageRgbaBytes& source)
     swapPixels(fresh);
     if (data == nullptr || source.getData() == nullptr)
         return;
-    for (int y = 0; y < height; ++y)
-    {
-        const auto* in = reinterpret_cast<const SxRgbaPixel*>(source.getRowPointer(y));
-        std::uint8_t* out = getRowPointer(y);
-        for (int x = 0; x < width; ++x)
-            out[x] = static_cast<std::uint8_t>((in[x].red + in[x].green + in[x].blue) / 3);
-    }
+    sxParallelPixelRows(0, height, width, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            const auto* in = reinterpret_cast<const SxRgbaPixel*>(source.getRowPointer(y));
+            std::uint8_t* out = getRowPointer(y);
+            for (int x = 0; x < width; ++x)
+                out[x] = static_cast<std::uint8_t>((in[x].red + in[x].green + in[x].blue) / 3);
+        }
+    });
 }
 
 void SxImageAlphaByte::invert(const SxFloatRect* rect) noexcept

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image/SxImageLimits.h"
+#include "image/SxPixelMemory.h"
 #include "image/SxRawImageFile.h"
 #include "image/SxSamplingKernels.h"
 
@@ -49,7 +50,7 @@ SxImageRgbaBytes::SxImageRgbaBytes(const SxImageRgbaBytes* source) : name(takeIm
     copyPixelsFrom(source);
 }
 
-SxImageRgbaBytes* SxImageRgbaBytes::adoptPixels(int w, int h, std::unique_ptr<SxRgbaPixel[]> pixels)
+SxImageRgbaBytes* SxImageRgbaBytes::adoptPixels(int w, int h, std::unique_ptr<SxRgbaPixel, SxPixelMemoryFree> pixels)
 {
     sxCheckedPixelCount(w, h);
     auto* image = new SxImageRgbaBytes();
@@ -72,8 +73,9 @@ SxImageRgbaBytes::~SxImageRgbaBytes()
 
 void SxImageRgbaBytes::allocatePixels(int newWidth, int newHeight)
 {
+    // calloc: fresh system memory is not written twice.
     const auto count = sxCheckedPixelCount(newWidth, newHeight);
-    SxRgbaPixel* fresh = count > 0 ? new SxRgbaPixel[static_cast<size_t>(count)]() : nullptr;
+    auto* fresh = static_cast<SxRgbaPixel*>(sxAllocatePixelMemory(static_cast<size_t>(count) * sizeof(SxRgbaPixel), true));
     freePixels();
     data = fresh;
     width = newWidth;
@@ -84,7 +86,7 @@ void SxImageRgbaBytes::allocatePixels(int newWidth, int newHeight)
 void SxImageRgbaBytes::freePixels() noexcept
 {
     if (ownsData)
-        delete[] data;
+        sxFreePixelMemory(data);
     data = nullptr;
 }
 

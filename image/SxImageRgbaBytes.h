@@ -10,6 +10,7 @@
 #include "foundation/SxReadStatus.h"
 #include "foundation/SxSmartPtr.h"
 #include "image/SxPalette.h"
+#include "image/SxPixelMemory.h"
 #include "image/SxRgbaPixel.h"
 
 class SxBrush;
@@ -46,9 +47,10 @@ public:
     SxImageRgbaBytes(int width, int height, SxRgbaPixel* pixels);
     // A zeroed owned buffer of the source's size, then copyPixelsFrom(source).
     explicit SxImageRgbaBytes(const SxImageRgbaBytes* source);
-    // A new image that owns pixels, a new[] buffer of at least width x height
-    // pixels (decoders that grow their buffer with the data hand it over).
-    static SxImageRgbaBytes* adoptPixels(int width, int height, std::unique_ptr<SxRgbaPixel[]> pixels);
+    // A new image that owns pixels, a pixel-memory buffer of at least
+    // width x height pixels (decoders that grow their buffer with the data
+    // hand it over).
+    static SxImageRgbaBytes* adoptPixels(int width, int height, std::unique_ptr<SxRgbaPixel, SxPixelMemoryFree> pixels);
     ~SxImageRgbaBytes() override;
 
     SxImageRgbaBytes& operator=(const SxImageRgbaBytes&) = delete;

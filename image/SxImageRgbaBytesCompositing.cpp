@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "foundation/SxWorkerPool.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxImageSpan.h"
@@ -51,18 +52,23 @@ int heightOf(const SxImageAlphaByte* m) noexcept
 }
 
 // Calls op(destination pixel, source pixel) over the span, rows of the two
-// images addressed by their own widths.
+// images addressed by their own widths. Each pixel depends on its own pair
+// alone, so row bands run on the worker threads.
 template <typename Op>
 void forEachPixelPair(SxRgbaPixel* destination, int destinationWidth, const SxRgbaPixel* source, int sourceWidth,
                       const SxImageSpan& span, Op op)
 {
-    for (int y = span.top; y <= span.bottom; ++y)
-    {
-        SxRgbaPixel* d = destination + static_cast<long>(y) * destinationWidth;
-        const SxRgbaPixel* s = source + static_cast<long>(y) * sourceWidth;
-        for (int x = span.left; x <= span.right; ++x)
-            op(d[x], s[x]);
-    }
+    if (span.isEmpty())
+        return;
+    sxParallelPixelRows(span.top, span.bottom + 1, span.right - span.left + 1, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            SxRgbaPixel* d = destination + static_cast<long>(y) * destinationWidth;
+            const SxRgbaPixel* s = source + static_cast<long>(y) * sourceWidth;
+            for (int x = span.left; x <= span.right; ++x)
+                op(d[x], s[x]);
+        }
+    });
 }
 
 // forEachPixelPair over rect (null: the whole destination) within the area
@@ -82,14 +88,18 @@ template <typename Op>
 void forEachPixelPairThroughMask(SxRgbaPixel* destination, int destinationWidth, const SxRgbaPixel* source,
                                  int sourceWidth, const SxImageAlphaByte* mask, const SxImageSpan& span, Op op)
 {
-    for (int y = span.top; y <= span.bottom; ++y)
-    {
-        SxRgbaPixel* d = destination + static_cast<long>(y) * destinationWidth;
-        const SxRgbaPixel* s = source + static_cast<long>(y) * sourceWidth;
-        const std::uint8_t* m = mask->getRowPointer(y);
-        for (int x = span.left; x <= span.right; ++x)
-            op(d[x], s[x], m[x]);
-    }
+    if (span.isEmpty())
+        return;
+    sxParallelPixelRows(span.top, span.bottom + 1, span.right - span.left + 1, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            SxRgbaPixel* d = destination + static_cast<long>(y) * destinationWidth;
+            const SxRgbaPixel* s = source + static_cast<long>(y) * sourceWidth;
+            const std::uint8_t* m = mask->getRowPointer(y);
+            for (int x = span.left; x <= span.right; ++x)
+                op(d[x], s[x], m[x]);
+        }
+    });
 }
 
 // Composites source over destination through the mask (inverted: through

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/SxWorkerPool.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageLimits.h"
 #include "image/SxPixelBuffers.h"
@@ -42,13 +43,15 @@ void SxImageRgbaBytes::copyFromAlpha(const SxImageAlphaByte* alpha) noexcept
         return;
     const int w = std::min(width, alpha->getWidth());
     const int h = std::min(height, alpha->getHeight());
-    for (int y = 0; y < h; ++y)
-    {
-        const std::uint8_t* in = alpha->getRowPointer(y);
-        SxRgbaPixel* out = data + index(0, y, width);
-        for (int x = 0; x < w; ++x)
-            out[x] = SxRgbaPixel{255, in[x], in[x], in[x]};
-    }
+    sxParallelPixelRows(0, h, w, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            const std::uint8_t* in = alpha->getRowPointer(y);
+            SxRgbaPixel* out = data + index(0, y, width);
+            for (int x = 0; x < w; ++x)
+                out[x] = SxRgbaPixel{255, in[x], in[x], in[x]};
+        }
+    });
 }
 
 void SxImageRgbaBytes::copyRectFrom(const SxImageRgbaBytes* source, const SxFloatRect& srcRect,

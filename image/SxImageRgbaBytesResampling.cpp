@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "foundation/SxAppServices.h"
+#include "foundation/SxWorkerPool.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxLimitRectSize.h"
 #include "image/SxPixelMath.h"
@@ -61,7 +62,10 @@ void SxImageRgbaBytes::drawScaled(const SxImageRgbaBytes* source, const SxFloatR
     const int y0 = std::max(sxTruncCoordinate(dstRect.top), 0);
     const int y1 = std::min(sxTruncCoordinate(dstRect.bottom), height - 1);
 
-    for (int j = y0; j <= y1; ++j)
+    // Every output row reads the source alone: row bands run on the workers.
+    sxParallelPixelRows(y0, y1 + 1, std::max(1, x1 - x0 + 1) * (mode == 3 ? int(sx * sy) + 1 : 1),
+                        [&](int firstRow, int endRow) {
+    for (int j = firstRow; j < endRow; ++j)
     {
         SxRgbaPixel* out = data + static_cast<long>(j) * width;
         const float syj = sy * (float(j) - dstRect.top) + srcRect.top;
@@ -121,6 +125,7 @@ void SxImageRgbaBytes::drawScaled(const SxImageRgbaBytes* source, const SxFloatR
                 out[k] = source->samplePixel(sx * (float(k) - dstRect.left) + srcRect.left, syj, 1);
         }
     }
+    });
 }
 
 void SxImageRgbaBytes::resizeTo(int newWidth, int newHeight, int mode)

@@ -20,6 +20,7 @@
 
 #include "image/SxImageDecoding.h"
 #include "image/SxImageLimits.h"
+#include "image/SxPixelMemory.h"
 #include "image/SxImageRgbaBytes.h"
 
 namespace
@@ -151,14 +152,15 @@ struct GrowingRows
     std::size_t width = 0;
     std::size_t height = 0;
     std::size_t capacity = 0; // rows
-    std::unique_ptr<SxRgbaPixel[]> pixels;
+    std::unique_ptr<SxRgbaPixel, SxPixelMemoryFree> pixels;
 
     SxRgbaPixel* row(std::size_t y)
     {
         if (y >= capacity)
         {
             const std::size_t grown = std::min(height, std::max<std::size_t>(64, capacity * 2));
-            std::unique_ptr<SxRgbaPixel[]> bigger(new SxRgbaPixel[grown * width]);
+            std::unique_ptr<SxRgbaPixel, SxPixelMemoryFree> bigger(
+                static_cast<SxRgbaPixel*>(sxAllocatePixelMemory(grown * width * sizeof(SxRgbaPixel), true)));
             if (capacity > 0)
                 std::memcpy(bigger.get(), pixels.get(), capacity * width * sizeof(SxRgbaPixel));
             pixels = std::move(bigger);

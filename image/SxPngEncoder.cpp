@@ -14,7 +14,7 @@ namespace
 // objects with destructors.
 struct PngWriter
 {
-    juce::MemoryOutputStream out;
+    juce::OutputStream* out = nullptr;
     png_structp png = nullptr;
     png_infop info = nullptr;
 
@@ -29,7 +29,7 @@ struct PngWriter
 void writeToMemory(png_structp png, png_bytep data, png_size_t count)
 {
     auto* writer = static_cast<PngWriter*>(png_get_io_ptr(png));
-    if (!writer->out.write(data, count))
+    if (!writer->out->write(data, count))
         png_error(png, "write failed");
 }
 
@@ -57,11 +57,16 @@ png_uint_32 dotsPerMetre(double dotsPerInch)
 // rows[y] points at row y; colourType PNG_COLOR_TYPE_RGBA (rows of alpha,
 // red, green, blue, swapped on writing) or PNG_COLOR_TYPE_GRAY.
 bool encodeRows(PngWriter& w, int width, int height, int colourType, png_bytep* rows, png_uint_32 ppmX,
-                png_uint_32 ppmY)
+                png_uint_32 ppmY, const SxPngSpeed* speed)
 {
     if (setjmp(png_jmpbuf(w.png)))
         return false;
     png_set_write_fn(w.png, &w, writeToMemory, flushNothing);
+    if (speed != nullptr)
+    {
+        png_set_compression_level(w.png, speed->compressionLevel);
+        png_set_filter(w.png, PNG_FILTER_TYPE_BASE, speed->filters);
+    }
     png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (ppmX > 0 && ppmY > 0)
@@ -75,12 +80,13 @@ bool encodeRows(PngWriter& w, int width, int height, int colourType, png_bytep* 
 }
 
 template <typename RowOf>
-bool encode(int width, int height, int colourType, RowOf rowOf, juce::MemoryBlock& out, double dpiX = 0.0,
-            double dpiY = 0.0)
+bool encode(int width, int height, int colourType, RowOf rowOf, juce::OutputStream& out, double dpiX = 0.0,
+            double dpiY = 0.0, const SxPngSpeed* speed = nullptr)
 {
     if (width <= 0 || height <= 0)
         return false;
     PngWriter w;
+    w.out = &out;
     w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, silentError, silentWarning);
     if (w.png == nullptr)
         return false;
@@ -91,9 +97,18 @@ bool encode(int width, int height, int colourType, RowOf rowOf, juce::MemoryBloc
     juce::HeapBlock<png_bytep> rows(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         rows[y] = rowOf(y);
-    if (!encodeRows(w, width, height, colourType, rows.get(), dotsPerMetre(dpiX), dotsPerMetre(dpiY)))
+    return encodeRows(w, width, height, colourType, rows.get(), dotsPerMetre(dpiX), dotsPerMetre(dpiY), speed);
+}
+
+// As encode, into a memory block that changes only on success.
+template <typename RowOf>
+bool encodeToBlock(int width, int height, int colourType, RowOf rowOf, juce::MemoryBlock& out, double dpiX = 0.0,
+                   double dpiY = 0.0)
+{
+    juce::MemoryOutputStream stream;
+    if (!encode(width, height, colourType, rowOf, stream, dpiX, dpiY))
         return false;
-    out = w.out.getMemoryBlock();
+    out = stream.getMemoryBlock();
     return true;
 }
 } // namespace
@@ -103,9 +118,20 @@ bool encodePng(const SxImageRgbaBytes& image, juce::MemoryBlock& out, double dot
     if (image.getData() == nullptr)
         return false;
     auto& pixels = const_cast<SxImageRgbaBytes&>(image); // libpng takes non-const rows; it only reads them
+    return encodeToBlock(image.getWidth(), image.getHeight(), PNG_COLOR_TYPE_RGBA,
+                         [&pixels](int y) { return static_cast<png_bytep>(pixels.getRowPointer(y)); }, out,
+                         dotsPerInchX, dotsPerInchY);
+}
+
+bool encodePngToStream(const SxImageRgbaBytes& image, juce::OutputStream& out, double dotsPerInchX,
+                       double dotsPerInchY, const SxPngSpeed& speed)
+{
+    if (image.getData() == nullptr)
+        return false;
+    auto& pixels = const_cast<SxImageRgbaBytes&>(image); // libpng takes non-const rows; it only reads them
     return encode(image.getWidth(), image.getHeight(), PNG_COLOR_TYPE_RGBA,
-                  [&pixels](int y) { return static_cast<png_bytep>(pixels.getRowPointer(y)); }, out,
-                  dotsPerInchX, dotsPerInchY);
+                  [&pixels](int y) { return static_cast<png_bytep>(pixels.getRowPointer(y)); }, out, dotsPerInchX,
+                  dotsPerInchY, &speed);
 }
 
 bool encodeGreyPng(const SxImageAlphaByte& image, juce::MemoryBlock& out)
@@ -113,6 +139,6 @@ bool encodeGreyPng(const SxImageAlphaByte& image, juce::MemoryBlock& out)
     if (image.getData() == nullptr)
         return false;
     auto& values = const_cast<SxImageAlphaByte&>(image);
-    return encode(image.getWidth(), image.getHeight(), PNG_COLOR_TYPE_GRAY,
+    return encodeToBlock(image.getWidth(), image.getHeight(), PNG_COLOR_TYPE_GRAY,
                   [&values](int y) { return static_cast<png_bytep>(values.getRowPointer(y)); }, out);
 }

@@ -16,3 +16,16 @@ bool encodePng(const SxImageRgbaBytes& image, juce::MemoryBlock& out, double dot
 // An 8-bit grey PNG of the values; it decodes to opaque pixels whose red,
 // green and blue are the value, so the alpha decoders give the values back.
 bool encodeGreyPng(const SxImageAlphaByte& image, juce::MemoryBlock& out);
+
+// How hard a photo PNG is compressed: a zlib level (0-9) and the row filters
+// tried (libpng's PNG_FILTER_ bits).
+struct SxPngSpeed
+{
+    int compressionLevel = 6;
+    int filters = 0xf8; // all five
+};
+
+// As encodePng, written to the stream as it is encoded, with the given
+// compression. False on any failure (the stream may hold part of the file).
+bool encodePngToStream(const SxImageRgbaBytes& image, juce::OutputStream& out, double dotsPerInchX,
+                       double dotsPerInchY, const SxPngSpeed& speed);

@@ -8,6 +8,7 @@
 #include "image/SxImageLimits.h"
 #include "image/SxImagePayload.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxPixelMemory.h"
 
 namespace
 {
@@ -54,7 +55,7 @@ struct RawFileContents
 {
     int width = 0;
     int height = 0;
-    std::unique_ptr<SxRgbaPixel[]> pixels;
+    std::unique_ptr<SxRgbaPixel, SxPixelMemoryFree> pixels;
     SxReadStatus status = SxReadStatus::failed;
 };
 
@@ -76,7 +77,7 @@ RawFileContents readRawFile(const juce::File& file)
     if (in.getNumBytesRemaining() < wanted)
         return result;
 
-    result.pixels.reset(new SxRgbaPixel[count]);
+    result.pixels.reset(static_cast<SxRgbaPixel*>(sxAllocatePixelMemory(count * sizeof(SxRgbaPixel), true)));
     std::int64_t got = 0;
     auto* bytes = reinterpret_cast<char*>(result.pixels.get());
     while (got < wanted)

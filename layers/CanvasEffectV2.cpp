@@ -31,6 +31,7 @@ CanvasEffectV2::~CanvasEffectV2()
     releaseAndClear(dragPreview);
     releaseAndClear(paintedEdgeMask);
     releaseAndClear(customEdge);
+    forgetKeptImages();
 }
 
 Layer* CanvasEffectV2::createInstance() const
@@ -163,6 +164,7 @@ void CanvasEffectV2::setWholeImagePlacement(float width, float height)
 
 void CanvasEffectV2::sourceImageChanged(SxImageRgbaBytes* image, bool flag)
 {
+    forgetKeptImages();
     dropEdgeMask();
     releaseAndClear(customEdge);
     deleteCanvasImage();

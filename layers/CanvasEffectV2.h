@@ -112,6 +112,37 @@ private:
     // Draws the edge mask at its new placement, darkened, into the drag preview.
     void drawDragPreview();
 
+    // The painted-edge masks and canvas images of the last renders, kept
+    // with the settings and size they were made for, so a render whose
+    // canvas inputs did not change (another layer's setting did) reuses them.
+    // Two of each: the working size and the full size take turns.
+    template <typename Image>
+    struct Kept
+    {
+        juce::String key;
+        Image* image = nullptr;
+        juce::uint64 used = 0;
+    };
+    static constexpr int keptCount = 2;
+    Kept<SxImageAlphaByte> keptEdges[keptCount];
+    Kept<SxImageRgbaBytes> keptCanvases[keptCount];
+    juce::uint64 keptUse = 0;
+    // Counts the edge masks built, so a new edge picture never matches a kept one.
+    int edgeMaskBuilds = 0;
+
+    juce::String getEdgeKey(const LayerRenderParams& params, int width, int height) const;
+    juce::String getCanvasKey(float textureScale, int width, int height) const;
+    // The kept image of the key with one more reference, or null.
+    template <typename Image>
+    Image* findKept(Kept<Image> (&kept)[keptCount], const juce::String& key);
+    // Keeps a reference to image under key in place of the oldest entry.
+    template <typename Image>
+    void keep(Kept<Image> (&kept)[keptCount], const juce::String& key, Image* image);
+    void forgetKeptImages() noexcept;
+    // The canvas of the size at the texture scale, from the kept ones or
+    // rendered and kept; the caller releases it.
+    SxImageRgbaBytes* getCanvas(int width, int height, float textureScale);
+
     SxImageAlphaByte* customEdge = nullptr;
     SxImageAlphaByte* edgeMask = nullptr;
     SxImageAlphaByte* paintedEdgeMask = nullptr;

@@ -25,6 +25,77 @@ float CanvasEffectV2::getTextureScale(const LayerRenderParams& params) const noe
     return (canvasScale * 0.25f + 0.125f) * params.scale;
 }
 
+//==== Kept images ===================================================================
+
+juce::String CanvasEffectV2::getEdgeKey(const LayerRenderParams& params, int width, int height) const
+{
+    // Everything the painted edge is made from besides the edge mask itself,
+    // which edgeMaskBuilds stands for.
+    juce::String key;
+    key << width << "x" << height << " " << params.scale << (params.presetPreview ? " p" : " f")
+        << (params.memorySaving ? " m " : " n ") << edgeMaskBuilds << " " << paintedEdgeStyleMode << " "
+        << strokeSizeStrength << " " << canvasBlendStrength << " " << paintedEdgeStrength << " " << canvasStyle << " "
+        << edgePlacement.center.x << " " << edgePlacement.center.y << " " << edgePlacement.scale.x << " "
+        << edgePlacement.scale.y << " " << edgePlacement.orientation;
+    return key;
+}
+
+juce::String CanvasEffectV2::getCanvasKey(float textureScale, int width, int height) const
+{
+    juce::String key;
+    key << width << "x" << height << " " << textureScale << " " << (int) canvasColor.toWord() << " "
+        << canvasColorStrength << " " << canvasDepth << " " << canvasStyle;
+    return key;
+}
+
+template <typename Image>
+Image* CanvasEffectV2::findKept(Kept<Image> (&kept)[keptCount], const juce::String& key)
+{
+    for (auto& entry : kept)
+        if (entry.image != nullptr && entry.key == key)
+        {
+            entry.used = ++keptUse;
+            entry.image->retain();
+            return entry.image;
+        }
+    return nullptr;
+}
+
+template <typename Image>
+void CanvasEffectV2::keep(Kept<Image> (&kept)[keptCount], const juce::String& key, Image* image)
+{
+    auto* oldest = &kept[0];
+    for (auto& entry : kept)
+        if (entry.image == nullptr || entry.used < oldest->used)
+            oldest = &entry;
+    releaseAndClear(oldest->image);
+    image->retain();
+    oldest->image = image;
+    oldest->key = key;
+    oldest->used = ++keptUse;
+}
+
+void CanvasEffectV2::forgetKeptImages() noexcept
+{
+    for (auto& entry : keptEdges)
+        releaseAndClear(entry.image);
+    for (auto& entry : keptCanvases)
+        releaseAndClear(entry.image);
+}
+
+SxImageRgbaBytes* CanvasEffectV2::getCanvas(int width, int height, float textureScale)
+{
+    const juce::String key = getCanvasKey(textureScale, width, height);
+    if (SxImageRgbaBytes* kept = findKept(keptCanvases, key))
+        return kept;
+    auto* canvas = new SxImageRgbaBytes(width, height);
+    renderCanvasTexture(*canvas, textureScale);
+    keep(keptCanvases, key, canvas);
+    return canvas;
+}
+
+//==== Rendering =====================================================================
+
 void CanvasEffectV2::process(LayerRenderParams* params)
 {
     Layer::process(params);
@@ -43,10 +114,7 @@ void CanvasEffectV2::process(LayerRenderParams* params)
     // the finished painting in the final pass.
     outputImage->clear();
     if (!params->memorySaving)
-    {
-        canvasImage = new SxImageRgbaBytes(outputImage->getWidth(), outputImage->getHeight());
-        renderCanvasTexture(*canvasImage, getTextureScale(*params));
-    }
+        canvasImage = getCanvas(outputImage->getWidth(), outputImage->getHeight(), getTextureScale(*params));
 }
 
 void CanvasEffectV2::buildEdgeMask(LayerRenderParams* params)
@@ -92,6 +160,11 @@ void CanvasEffectV2::paintEdge(LayerRenderParams* params)
     const float s = params->scale;
     const int w = outputImage->getWidth();
     const int h = outputImage->getHeight();
+
+    // The same settings at the same size give the same edge: the kept one.
+    const juce::String key = getEdgeKey(*params, w, h);
+    if ((paintedEdgeMask = findKept(keptEdges, key)) != nullptr)
+        return;
 
     // The positioned mask: the edge picture drawn through its placement.
     auto* positioned = new SxImageAlphaByte(w, h);
@@ -173,6 +246,7 @@ void CanvasEffectV2::paintEdge(LayerRenderParams* params)
 
     const SxImageAlphaByte brushedMask(brushed);
     positioned->mixWith(brushedMask, square ? 1.0f : paintedEdgeStrength);
+    keep(keptEdges, key, positioned);
 }
 
 SxImageRgbaBytes* CanvasEffectV2::renderFinalPass(LayerRenderParams* params)
@@ -191,7 +265,9 @@ SxImageRgbaBytes* CanvasEffectV2::renderFinalPass(LayerRenderParams* params)
             return nullptr;
         SxFloatRect rect = params->dirtyRect;
         rect.clipTo(SxFloatRect::ofImage(outputImage->getWidth(), outputImage->getHeight()));
-        renderCanvasTexture(*outputImage, getTextureScale(*params));
+        const SxHeld<SxImageRgbaBytes> canvas(
+            getCanvas(outputImage->getWidth(), outputImage->getHeight(), getTextureScale(*params)));
+        outputImage->copyPixelsFrom(canvas.get());
         if (paintedEdgeMask != nullptr)
             outputImage->blendThroughMask(painting, paintedEdgeMask, &rect);
         else
@@ -213,8 +289,7 @@ SxImageRgbaBytes* CanvasEffectV2::renderFinalPass(LayerRenderParams* params)
         || canvasImage->getHeight() != finalImage->getHeight())
     {
         deleteCanvasImage();
-        canvasImage = new SxImageRgbaBytes(finalImage->getWidth(), finalImage->getHeight());
-        renderCanvasTexture(*canvasImage, getTextureScale(*params));
+        canvasImage = getCanvas(finalImage->getWidth(), finalImage->getHeight(), getTextureScale(*params));
     }
     finalImage->copyRectFrom(canvasImage, rect, {rect.left, rect.top});
     if (paintedEdgeMask != nullptr)

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "foundation/SxTiming.h"
+#include "foundation/SxWorkerPool.h"
 #include "gpu/GPURenderGlobals.h"
 #include "gpu/OverlayTexturePass.h"
 #include "gpu/ReliefLightPass.h"
@@ -115,11 +116,13 @@ void VelumbraEffect::applyBrushEdits(LayerRenderParams* params, const SxFloatRec
 
     // The stroke being painted, shown combined with the committed mask
     // without changing it.
+    const int left = std::max(0, (int) rect.left);
     const int right = std::min((int) rect.right, outputImage->getWidth() - 1);
     const int bottom = std::min((int) rect.bottom, outputImage->getHeight() - 1);
-    for (int y = std::max(0, (int) rect.top); y <= bottom; ++y)
+    sxParallelPixelRows(std::max(0, (int) rect.top), bottom + 1, right - left + 1, [&](int firstRow, int endRow) {
+    for (int y = firstRow; y < endRow; ++y)
     {
-        for (int x = std::max(0, (int) rect.left); x <= right; ++x)
+        for (int x = left; x <= right; ++x)
         {
             const int m = brushMask->getValue(x, y);
             const int k = stroke->getValue(x, y);
@@ -140,6 +143,7 @@ void VelumbraEffect::applyBrushEdits(LayerRenderParams* params, const SxFloatRec
             outputImage->setPixel(out, x, y);
         }
     }
+    });
 }
 
 void VelumbraEffect::clearImageBorder(SxImageRgbaBytes* image, int n)
@@ -217,25 +221,50 @@ void VelumbraEffect::process(LayerRenderParams* params)
     markTimingStart();
 
     // The colours the dabs pick up: the photo, enhanced, recoloured and with
-    // the artistic finish, at most the working size.
-    RgbaHandle colorSource(new SxImageRgbaBytes(width, height));
-    adjustSaturation(source, colorSource.get(), getEffectiveSaturation());
+    // the artistic finish, at the working size. A larger photo is scaled
+    // down first, so the work is done at the size the dabs read; a smaller
+    // one is worked at its own size and then scaled up.
+    int colourWidth = width;
+    int colourHeight = height;
+    if (!preview)
+        getColourSourceSize(width, height, colourWidth, colourHeight);
+    const bool scaleFirst = colourWidth < width || colourHeight < height;
+    const SxImageRgbaBytes* colourPhoto = source;
+    const SxImageRgbaBytes* colourBase = params->baseImage;
+    RgbaHandle scaledPhoto;
+    RgbaHandle scaledBase;
+    if (scaleFirst)
+    {
+        scaledPhoto.reset(new SxImageRgbaBytes(colourWidth, colourHeight));
+        scaledPhoto->drawScaled(source, SxFloatRect::ofImage(width, height),
+                                SxFloatRect::ofImage(colourWidth, colourHeight), 3);
+        colourPhoto = scaledPhoto.get();
+        if (colourBase == source)
+            colourBase = colourPhoto;
+        else if (colourBase != nullptr)
+        {
+            scaledBase.reset(new SxImageRgbaBytes(colourWidth, colourHeight));
+            scaledBase->drawScaled(colourBase, SxFloatRect::ofImage(colourBase->getWidth(), colourBase->getHeight()),
+                                   SxFloatRect::ofImage(colourWidth, colourHeight), 3);
+            colourBase = scaledBase.get();
+        }
+    }
+    RgbaHandle colorSource(new SxImageRgbaBytes(colourPhoto->getWidth(), colourPhoto->getHeight()));
+    adjustSaturation(colourPhoto, colorSource.get(), getEffectiveSaturation());
     recolorImage(colorSource.get(), params);
     applyOverlayTexture(colorSource.get(), params);
-    if (params->baseImage != nullptr)
-        colorSource->multiplyAlphaByImageAlpha(params->baseImage);
-    float colourScale = 1.0f;
-    if (!preview)
+    if (colourBase != nullptr)
+        colorSource->multiplyAlphaByImageAlpha(colourBase);
+    scaledPhoto.reset();
+    scaledBase.reset();
+    if (colorSource->getWidth() != colourWidth || colorSource->getHeight() != colourHeight)
     {
-        int fittedWidth = 0;
-        int fittedHeight = 0;
-        getColourSourceSize(width, height, fittedWidth, fittedHeight);
-        RgbaHandle fitted(new SxImageRgbaBytes(fittedWidth, fittedHeight));
+        RgbaHandle fitted(new SxImageRgbaBytes(colourWidth, colourHeight));
         fitted->drawScaled(colorSource.get(), SxFloatRect::ofImage(width, height),
-                           SxFloatRect::ofImage(fittedWidth, fittedHeight), 3);
+                           SxFloatRect::ofImage(colourWidth, colourHeight), 3);
         colorSource = std::move(fitted);
-        colourScale = (float) fittedWidth / (float) width;
     }
+    const float colourScale = (float) colourWidth / (float) width;
 
     // The strokes land on a transparent painting; where no dab falls it stays so.
     deletePaintImage();
@@ -259,6 +288,7 @@ void VelumbraEffect::process(LayerRenderParams* params)
     const AlphaHandle canvas(CanvasLayerBase::loadCanvasTexture(canvasStyle));
     const float canvasTextureScale = (canvasScale * 0.25f + 0.125f) * s;
 
+    GLuint dabsOnGpu = 0; // the dabs' picture when it stayed on the GPU
     if (sheetImage != nullptr)
     {
         // Bristle edges: the feathered, blurred outline of every dab goes into
@@ -312,8 +342,12 @@ void VelumbraEffect::process(LayerRenderParams* params)
             SpriteRendererVBOTextured_Spill renderer(&sheet, canvas.get(), canvasTextureScale, colorSource.get(),
                                                      spill, -45.0f, 55.0f, lightStrength,
                                                      SxRgbaPixel{255, 255, 255, 255});
+            // Without the bristle-depth pass in between, the dabs go on to
+            // the canvas light on the GPU without a trip through main memory.
+            renderer.setKeepResultOnGpu(canvas != nullptr && bristleStyle != 2);
             renderer.renderSprites(paintImage, &strokes.list, width, height, true, nullptr, true, true, 0.0f, 1.0f,
                                    false);
+            dabsOnGpu = renderer.takeResultTexture();
         }
 
         colorSource.reset();
@@ -321,7 +355,10 @@ void VelumbraEffect::process(LayerRenderParams* params)
         paintStrokes(paintImage, strokes.list, &sheet, params, 0);
     }
 
-    if (canvas != nullptr)
+    if (dabsOnGpu != 0)
+        applyReliefLightToTexture(dabsOnGpu, paintImage, canvas.get(), canvasTextureScale,
+                                  0.5f * getEffectiveCanvasDepth(), 1.0f, 1.0f);
+    else if (canvas != nullptr)
         applyReliefLight(paintImage, canvas.get(), canvasTextureScale, 0.5f * getEffectiveCanvasDepth(), 1.0f, 1.0f);
 
     logTimingTotal("Finished");
