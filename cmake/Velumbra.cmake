@@ -51,6 +51,41 @@ function(velumbra_add_tests name)
       TIMEOUT 600)
 endfunction()
 
+# velumbra_manifest_made_pictures(out GROUP group): the file names ("<name>.png")
+# of the rows of resources/manifest.tsv of kind "embedded picture" in that table
+# group that are marked made, i.e. the pictures the generator draws for it.
+function(velumbra_manifest_made_pictures out)
+  cmake_parse_arguments(A "" "GROUP" "" ${ARGN})
+  set(manifest ${CMAKE_SOURCE_DIR}/resources/manifest.tsv)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
+  file(READ ${manifest} text)
+  # Keep CMake's list syntax out of the way before splitting into lines.
+  string(REPLACE ";" "," text "${text}")
+  string(REPLACE "[" "(" text "${text}")
+  string(REPLACE "]" ")" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(names)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^#")
+      continue()
+    endif()
+    string(REPLACE "\t" ";" cols "${line}")
+    list(LENGTH cols n)
+    if(NOT n EQUAL 6)
+      continue()
+    endif()
+    list(GET cols 0 name)
+    list(GET cols 1 kind)
+    list(GET cols 2 group)
+    list(GET cols 5 made)
+    string(STRIP "${made}" made)
+    if(kind STREQUAL "embedded picture" AND group STREQUAL "${A_GROUP}" AND made STREQUAL "yes")
+      list(APPEND names "${name}.png")
+    endif()
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
 # velumbra_add_resource_data(target NAMESPACE ns FOLDER dir)
 # Builds the files of one folder into the executable as JUCE binary data: the
 # header "<ns>.h" declares namespace ns with the generated blobs, their count
@@ -59,8 +94,14 @@ endfunction()
 # folder's "order.txt" lists (one file name a line), else sorted by file name
 # ignoring case. A missing or empty folder gives the same declarations with no
 # rows, so the tables exist before their assets do.
+#
+# GENERATED_BY program GENERATED_FILES name ...: the table also embeds files
+# that the program writes at build time into a folder of the build tree
+# ("generated/<folder>"), given as "program FOLDER LIST", where LIST names the
+# files one a line. They come after the files of order.txt, or are sorted in
+# among the folder's files; a generated file may not share a committed file's name.
 function(velumbra_add_resource_data target)
-  cmake_parse_arguments(A "" "NAMESPACE;FOLDER" "" ${ARGN})
+  cmake_parse_arguments(A "" "NAMESPACE;FOLDER;GENERATED_BY" "GENERATED_FILES" ${ARGN})
   set(folder ${CMAKE_SOURCE_DIR}/${A_FOLDER})
   set(files)
   if(EXISTS ${folder}/order.txt)
@@ -80,6 +121,12 @@ function(velumbra_add_resource_data target)
     file(GLOB files CONFIGURE_DEPENDS LIST_DIRECTORIES false ${folder}/*)
     list(FILTER files EXCLUDE REGEX "/(\\.[^/]*|README\\.md)$")
     list(SORT files CASE INSENSITIVE)
+  endif()
+
+  if(A_GENERATED_BY AND A_GENERATED_FILES)
+    velumbra_add_generated_resource_data(${target} NAMESPACE ${A_NAMESPACE} FOLDER ${A_FOLDER}
+      GENERATED_BY ${A_GENERATED_BY} FILES ${files} GENERATED_FILES ${A_GENERATED_FILES})
+    return()
   endif()
 
   if(files)
@@ -102,4 +149,79 @@ function(velumbra_add_resource_data target)
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${generated})
   endif()
+endfunction()
+
+# The part of velumbra_add_resource_data for tables with generated files:
+# juce_add_binary_data wants every file to exist when CMake runs, so the same
+# binary-data step is set up here with the generated files as outputs of the
+# program's run.
+function(velumbra_add_generated_resource_data target)
+  cmake_parse_arguments(A "" "NAMESPACE;FOLDER;GENERATED_BY" "FILES;GENERATED_FILES" ${ARGN})
+  set(folder ${CMAKE_SOURCE_DIR}/${A_FOLDER})
+  set(out_folder ${CMAKE_BINARY_DIR}/generated/${A_FOLDER})
+  set(list_file ${CMAKE_BINARY_DIR}/generated/${target}-files.txt)
+
+  set(committed_names)
+  foreach(file ${A_FILES})
+    get_filename_component(name ${file} NAME)
+    list(APPEND committed_names ${name})
+  endforeach()
+  set(generated)
+  set(list_text "")
+  foreach(name ${A_GENERATED_FILES})
+    if(name IN_LIST committed_names)
+      message(FATAL_ERROR "${A_FOLDER}/${name} is committed and also generated")
+    endif()
+    list(APPEND generated ${out_folder}/${name})
+    string(APPEND list_text "${name}\n")
+  endforeach()
+  # Rewritten only when the list changes, so the pictures are not redrawn on every run of CMake.
+  file(WRITE ${list_file}.new "${list_text}")
+  file(COPY_FILE ${list_file}.new ${list_file} ONLY_IF_DIFFERENT)
+  file(REMOVE ${list_file}.new)
+
+  add_custom_command(
+    OUTPUT ${generated}
+    COMMAND ${A_GENERATED_BY} ${out_folder} ${list_file}
+    DEPENDS ${A_GENERATED_BY} ${list_file}
+    COMMENT "Drawing the generated files of ${A_FOLDER}"
+    VERBATIM)
+
+  # Rows: the order.txt files first, then the generated ones; without order.txt
+  # all of them sorted by file name ignoring case.
+  set(files ${A_FILES} ${generated})
+  if(NOT EXISTS ${folder}/order.txt)
+    set(keyed)
+    foreach(file ${files})
+      get_filename_component(name ${file} NAME)
+      string(TOLOWER "${name}" key)
+      list(APPEND keyed "${key}|${file}")
+    endforeach()
+    list(SORT keyed)
+    set(files)
+    foreach(entry ${keyed})
+      string(REGEX REPLACE "^[^|]*\\|" "" file "${entry}")
+      list(APPEND files ${file})
+    endforeach()
+  endif()
+
+  set(data_folder ${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_${target}/JuceLibraryCode)
+  file(MAKE_DIRECTORY ${data_folder})
+  list(LENGTH files count)
+  set(outputs)
+  foreach(index RANGE 1 ${count})
+    list(APPEND outputs ${data_folder}/BinaryData${index}.cpp)
+  endforeach()
+  list(APPEND outputs ${data_folder}/${A_NAMESPACE}.h)
+  string(REPLACE ";" "\n" input_text "${files}")
+  file(WRITE ${data_folder}/input_file_list.new "${input_text}\n")
+  file(COPY_FILE ${data_folder}/input_file_list.new ${data_folder}/input_file_list ONLY_IF_DIFFERENT)
+  file(REMOVE ${data_folder}/input_file_list.new)
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND juce::juceaide binarydata ${A_NAMESPACE} ${A_NAMESPACE}.h ${data_folder} ${data_folder}/input_file_list
+    DEPENDS ${data_folder}/input_file_list ${files}
+    VERBATIM)
+  add_library(${target} STATIC ${outputs})
+  target_include_directories(${target} INTERFACE ${data_folder})
+  target_compile_features(${target} PRIVATE cxx_std_17)
 endfunction()

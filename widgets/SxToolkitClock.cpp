@@ -1,23 +1,27 @@
 #include "widgets/SxToolkitClock.h"
 
+#include <atomic>
+
 #include <juce_core/juce_core.h>
 
 namespace
 {
-// Set and read on the message thread only, like the animations it drives.
-bool fixed = false;
-std::int64_t fixedNow = 0;
+// Set by tests; read on the message thread by the animations and also while
+// the message thread waits for a worker to stop, which a test's worker may
+// move on.
+std::atomic<bool> fixed{false};
+std::atomic<std::int64_t> fixedNow{0};
 } // namespace
 
 std::int64_t SxToolkitClock::now()
 {
-    return fixed ? fixedNow : (std::int64_t)juce::Time::getMillisecondCounterHiRes();
+    return fixed.load() ? fixedNow.load() : (std::int64_t)juce::Time::getMillisecondCounterHiRes();
 }
 
 void SxToolkitClock::set(std::int64_t ms)
 {
-    fixed = true;
     fixedNow = ms;
+    fixed = true;
 }
 
 void SxToolkitClock::advance(std::int64_t ms)

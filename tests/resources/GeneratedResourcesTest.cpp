@@ -6,8 +6,10 @@
 #include "resources/generator/GenRaster.h"
 #include "resources/generator/PackResourceSink.h"
 #include "resources/generator/ResourceGenerator.h"
+#include "resources/generator/interface/InterfacePictureMaker.h"
 
 #include "foundation/SxPropertySet.h"
+#include "foundation/SxResourceTables.h"
 #include "foundation/SxStartup.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxResourcePack.h"
@@ -17,6 +19,8 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <cstdlib>
 #include <memory>
 
@@ -148,6 +152,15 @@ TEST_F(GeneratedResources, EveryMadeEntryLoadsByGroupAndNameWithItsKindAndSize)
             continue;
         ++made;
         SCOPED_TRACE((row.group + " / " + row.name).toStdString());
+        if (row.kind == "embedded picture")
+        {
+            // Drawn at build time into the interface table, found by name.
+            ASSERT_EQ(row.group, "interface") << "only interface pictures are drawn into a table";
+            std::unique_ptr<SxImageRgbaBytes> image(loadResourceImage(row.name));
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(juce::String(image->getWidth()) + "x" + juce::String(image->getHeight()), row.size);
+            continue;
+        }
         ASSERT_TRUE(row.kind == "pack image" || row.kind == "pack atlas") << "only pack entries are generated";
         // Stored under the manifest's name, found also without the extension.
         EXPECT_TRUE(entryNames(row.group).contains(row.name));
@@ -411,4 +424,85 @@ TEST(PackResourceSink, RefusesATwiceAddedEntryAndLeavesTheTargetAlone)
     EXPECT_FALSE(pack.writeToFile(target));
     EXPECT_EQ(target.loadFileAsString(), "before");
     target.deleteFile();
+}
+
+TEST_F(GeneratedResources, InterfacePicturesAreTheMadeRowsAndStaySharpWhenHalved)
+{
+    juce::StringArray madeRows;
+    for (const auto& row : rows)
+        if (row.made && row.kind == "embedded picture")
+            madeRows.add(row.name);
+    juce::StringArray drawn;
+    for (const auto& picture : makeInterfacePictures())
+    {
+        drawn.add(picture.name);
+        SCOPED_TRACE(picture.name.toStdString());
+        // The embedded bytes are the generator's.
+        const char* data = nullptr;
+        int size = 0;
+        ASSERT_TRUE(getNamedResourceData(picture.name, data, size));
+        EXPECT_EQ(juce::MemoryBlock(data, static_cast<size_t>(size)), encodeInterfacePicture(picture.image));
+    }
+    madeRows.sort(false);
+    drawn.sort(false);
+    EXPECT_EQ(madeRows, drawn);
+
+    // Straight edges lie on even pixels: in the pieces made only of straight
+    // edges every 2 x 2 block is one colour, so the halved picture keeps
+    // solid one-pixel lines.
+    for (const auto& picture : makeInterfacePictures())
+        if (picture.name == "Button_Cyan_Center" || picture.name == "ui_inset-rpanel-top" ||
+            picture.name == "ui_bpanel-left" || picture.name == "ui_bpanel-right")
+        {
+            const auto& image = picture.image;
+            int mixed = 0;
+            for (int y = 0; y < image.getHeight(); y += 2)
+                for (int x = 0; x < image.getWidth(); x += 2)
+                {
+                    const auto c = image.getPixelAt(x, y);
+                    mixed += (c != image.getPixelAt(x + 1, y) || c != image.getPixelAt(x, y + 1) ||
+                              c != image.getPixelAt(x + 1, y + 1))
+                                 ? 1
+                                 : 0;
+                }
+            EXPECT_EQ(mixed, 0) << picture.name;
+        }
+
+    // Three-slice sets join without seams: the column where a cap meets the
+    // middle slice is the same on both sides of the join.
+    std::map<juce::String, juce::Image> byName;
+    for (const auto& picture : makeInterfacePictures())
+        byName[picture.name] = picture.image;
+    for (const auto& [left, middle, right] :
+         {std::tuple<const char*, const char*, const char*>{"Button_Cyan_Left", "Button_Cyan_Center", "Button_Cyan_Right"},
+          {"Button_Cyan_Left_Active", "Button_Cyan_Center_Active", "Button_Cyan_Right_Active"},
+          {"ui_rpanel-top-left", "ui_rpanel-top-center", "ui_rpanel-top-right"},
+          {"ui_bpanel-left", "ui_bpanel-center", "ui_bpanel-right"},
+          {"ui_rpanel-bottom-left", "ui_rpanel-bottom-center", "ui_rpanel-bottom-right"}})
+    {
+        const auto& l = byName[left];
+        const auto& m = byName[middle];
+        const auto& r = byName[right];
+        ASSERT_TRUE(l.isValid() && m.isValid() && r.isValid()) << left;
+        ASSERT_TRUE(l.getHeight() == m.getHeight() && m.getHeight() == r.getHeight()) << left;
+        int differing = 0;
+        for (int y = 0; y < m.getHeight(); ++y)
+            differing += (l.getPixelAt(l.getWidth() - 1, y) != m.getPixelAt(0, y) ||
+                          m.getPixelAt(m.getWidth() - 1, y) != r.getPixelAt(0, y))
+                             ? 1
+                             : 0;
+        EXPECT_EQ(differing, 0) << left;
+    }
+
+    // Panels show their body and bottom bar as opaque components, which
+    // nothing is painted behind: every pixel of those slices is solid.
+    for (const auto& picture : makeInterfacePictures())
+        if (picture.name.startsWith("ui_bpanel-") || picture.name.startsWith("ui_rpanel-bottom-"))
+        {
+            int clear = 0;
+            for (int y = 0; y < picture.image.getHeight(); ++y)
+                for (int x = 0; x < picture.image.getWidth(); ++x)
+                    clear += picture.image.getPixelAt(x, y).getAlpha() < 255 ? 1 : 0;
+            EXPECT_EQ(clear, 0) << picture.name;
+        }
 }
