@@ -1,0 +1,294 @@
+#include "widgets/SxColorPicker.h"
+
+#include "widgets/SxCallOutBox.h"
+#include "widgets/SxSlider.h"
+#include "widgets/SxToolkitHost.h"
+
+namespace
+{
+juce::Colour colourOf(SxRgbaPixel pixel)
+{
+    return juce::Colour(pixel.red, pixel.green, pixel.blue, pixel.alpha);
+}
+
+// A channel darkened by step, lifted back when it falls below it.
+juce::uint8 veiled(juce::uint8 channel, int step)
+{
+    int c = channel;
+    if (c > step)
+        c -= step;
+    if (c < step)
+        c += step;
+    return (juce::uint8)juce::jlimit(0, 255, c);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+SxColorButton::SxColorButton(const juce::String& name, juce::Colour colour_, juce::Colour outlineColour_,
+                             bool drawOutline_)
+    : juce::Button(name), colour(colour_), outlineColour(outlineColour_), drawOutline(drawOutline_)
+{
+    repaint();
+}
+
+void SxColorButton::paintButton(juce::Graphics& g, bool isMouseOver, bool isButtonDown)
+{
+    const auto bounds = getLocalBounds();
+    if (isButtonDown || isMouseOver)
+    {
+        if (outlineColour.getAlpha() == 0)
+            return;
+        const int step = isButtonDown ? 90 : 40;
+        const auto alpha = colour.getAlpha() == 0 ? (juce::uint8)40 : colour.getAlpha();
+        g.setColour(juce::Colour(veiled(colour.getRed(), step), veiled(colour.getGreen(), step),
+                                 veiled(colour.getBlue(), step), alpha));
+        g.fillRect(bounds);
+        if (drawOutline)
+        {
+            g.setColour(juce::Colours::black);
+            g.drawRect(bounds.reduced(1));
+            g.setColour(juce::Colours::white);
+            g.drawRect(bounds);
+        }
+        return;
+    }
+    g.setColour(colour);
+    g.fillRect(bounds);
+    if (drawOutline && outlineColour.getAlpha() != 0)
+    {
+        if (outlineColour == juce::Colours::black)
+        {
+            g.setColour(juce::Colours::black);
+            g.drawRect(bounds);
+        }
+        else
+        {
+            g.setColour(juce::Colours::black);
+            g.drawRect(bounds.reduced(1));
+            g.setColour(juce::Colours::white);
+            g.drawRect(bounds);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+SxColorSelector::SxColorSelector(int flags, int edgeGap, int gapAroundColourSpace)
+    : juce::ColourSelector(flags, edgeGap, gapAroundColourSpace)
+{
+    setColour(backgroundColourId, juce::Colour(53, 53, 53));
+    setLookAndFeel(SxSliderLookAndFeel::getSharedInstance());
+    const char* names[] = {"Red", "Green", "Blue", "Alpha"};
+    int index = 0;
+    for (auto* slider : getComponentSliders())
+    {
+        slider->setName(names[index++]);
+        slider->setTextBoxStyle(juce::Slider::TextBoxLeft, false, 40, 20);
+        slider->setScrollWheelEnabled(false);
+    }
+}
+
+juce::Array<juce::Slider*> SxColorSelector::getComponentSliders() const
+{
+    juce::Array<juce::Slider*> sliders;
+    for (auto* child : getChildren())
+        if (auto* slider = dynamic_cast<juce::Slider*>(child); slider != nullptr && sliders.size() < 4)
+            sliders.add(slider);
+    return sliders;
+}
+
+// ---------------------------------------------------------------------------
+
+SxColorPicker::SxColorPicker(const juce::String& name, juce::Colour colour_, juce::Colour outlineColour_,
+                             bool dialogMode_)
+    : juce::Button(name), colour(colour_), outlineColour(outlineColour_), dialogMode(dialogMode_)
+{
+    juce::Button::addListener(this);
+    selectorHolder = std::make_unique<SxComponent>("SxColorSelectorHolder");
+    makeSelector(colour);
+    repaint();
+}
+
+SxColorPicker::~SxColorPicker()
+{
+    if (callOutBox != nullptr)
+    {
+        if (auto* host = SxToolkitHost::getInstance())
+            host->setMouseInterceptCallback(nullptr);
+        callOutBox->dismiss();
+        delete callOutBox;
+        callOutBox = nullptr;
+    }
+    selectorHolder.reset(); // with the selector
+}
+
+void SxColorPicker::makeSelector(juce::Colour current)
+{
+    if (selector != nullptr)
+    {
+        selectorHolder->removeChildComponent(selector);
+        delete selector;
+    }
+    selector = new SxColorSelector(
+        SxColorSelector::chipFlags | (showAlpha ? juce::ColourSelector::showAlphaChannel : 0), 4, 7);
+    selector->setName("SxColorSelector");
+    selector->setCurrentColour(current, juce::dontSendNotification);
+    selectorHolder->setSize(300, 300);
+    selectorHolder->addAndMakeVisible(selector);
+    selector->setBounds(0, 0, 300, 300);
+}
+
+void SxColorPicker::setShowAlpha(bool show)
+{
+    // The selector's sections are fixed when it is made: a new one replaces it.
+    showAlpha = show;
+    const bool listening = callOutBox != nullptr;
+    makeSelector(selector->getCurrentColour());
+    if (listening)
+        selector->addChangeListener(this);
+}
+
+void SxColorPicker::setColor(SxRgbaPixel pixel)
+{
+    if (!pickerEnabled)
+        return;
+    selector->setCurrentColour(colourOf(pixel), juce::dontSendNotification);
+    colour = colourOf(pixel);
+    repaint();
+}
+
+SxRgbaPixel SxColorPicker::getColor() const
+{
+    const auto c = selector->getCurrentColour();
+    return SxRgbaPixel::fromArgb(c.getAlpha(), c.getRed(), c.getGreen(), c.getBlue());
+}
+
+void SxColorPicker::setPickerEnabled(bool enabled)
+{
+    pickerEnabled = enabled;
+    repaint();
+}
+
+void SxColorPicker::report(juce::Colour reported)
+{
+    if (callback != nullptr)
+        callback->colorChanged(this, SxRgbaPixel::fromArgb(showAlpha ? reported.getAlpha() : (juce::uint8)255,
+                                                           reported.getRed(), reported.getGreen(),
+                                                           reported.getBlue()));
+}
+
+void SxColorPicker::paintButton(juce::Graphics& g, bool isMouseOver, bool isButtonDown)
+{
+    const auto bounds = getLocalBounds();
+    const auto fill = showAlpha ? colour : colour.withAlpha((juce::uint8)255);
+    if (colour.getAlpha() != 0 || !showAlpha)
+    {
+        g.setColour(pickerEnabled ? fill : juce::Colour(105, 105, 105));
+        g.fillRect(bounds);
+    }
+    else
+    {
+        g.fillCheckerBoard(
+            juce::Rectangle<float>(-1.0f, -1.0f, (float)getWidth() + 1.0f, (float)getHeight() + 1.0f), 2.0f,
+            2.0f, juce::Colours::white, juce::Colours::black);
+    }
+    if (isButtonDown)
+    {
+        g.setColour(juce::Colour::fromFloatRGBA(0.2f, 0.2f, 0.2f, 0.35f));
+        g.fillRect(bounds);
+    }
+    else if (isMouseOver)
+    {
+        g.setColour(juce::Colours::white.withAlpha(0.35f));
+        g.fillRect(bounds);
+    }
+    if (outlineColour != juce::Colours::black)
+    {
+        g.setColour(juce::Colours::black);
+        g.drawRect(1, 1, getWidth() - 2, getHeight() - 2);
+    }
+    g.setColour(outlineColour);
+    g.drawRect(bounds);
+}
+
+void SxColorPicker::buttonClicked(juce::Button*)
+{
+    if (!pickerEnabled || callOutBox != nullptr)
+        return;
+    openInCallOut();
+}
+
+void SxColorPicker::openInCallOut()
+{
+    auto* host = SxToolkitHost::getInstance();
+    auto* window = host != nullptr ? host->getMainWindow() : nullptr;
+    if (window == nullptr)
+        return;
+    selector->setBounds(0, 0, 300, 300);
+    selectorHolder->setSize(300, 300);
+    selector->addChangeListener(this);
+
+    const auto target = getParentComponent() != nullptr
+                            ? window->getLocalArea(getParentComponent(), getBounds())
+                            : window->getLocalArea(this, getLocalBounds());
+    callOutBox = new SxCallOutBox(selectorHolder.get(), target, window, false);
+    callOutBox->allowCanvasEvents = true;
+    host->setMouseInterceptCallback(this);
+    host->showModal(callOutBox, false);
+
+    // The call-out's loop: it runs until the call-out is dismissed. The chip
+    // itself may be deleted in it (an effect rebuilding its controls): then
+    // its destructor has closed the call-out and nothing here is touched.
+    juce::Component::SafePointer<juce::Component> self(this);
+    while (self != nullptr && callOutBox != nullptr && !callOutBox->isDismissed())
+        if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(20))
+            break;
+    if (self == nullptr)
+        return;
+
+    if (auto* stillHost = SxToolkitHost::getInstance())
+        stillHost->setMouseInterceptCallback(nullptr);
+    if (callOutBox != nullptr && !callOutBox->isDismissed())
+        callOutBox->dismiss();
+    delete callOutBox; // the selector's holder stays with the chip
+    callOutBox = nullptr;
+    if (reportOnClose)
+        report(colour);
+}
+
+void SxColorPicker::canvasMouseUp(const juce::MouseEvent& event)
+{
+    auto* host = SxToolkitHost::getInstance();
+    if (host == nullptr)
+        return;
+    const auto viewPoint = event.getPosition().toFloat();
+    const auto imagePoint = host->viewToImagePoint(viewPoint);
+    const auto size = host->getRenderedImageSize();
+    if (imagePoint.x < 0.0f || imagePoint.y < 0.0f || imagePoint.x >= (float)size.x ||
+        imagePoint.y >= (float)size.y)
+    {
+        if (callOutBox != nullptr)
+            callOutBox->dismiss();
+    }
+    const auto pixel = host->getPixelColourAtViewPoint(viewPoint);
+    if (pixel.alpha != 0)
+        selector->setCurrentColour(colourOf(pixel), juce::sendNotification);
+}
+
+void SxColorPicker::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    if (!pickerEnabled)
+        return;
+    colour = selector->getCurrentColour();
+    repaint();
+    if (reportLive)
+        report(colour);
+}
+
+void SxColorPicker::controlChanged(juce::Component*) {}
+
+bool SxColorPicker::keyPressed(const juce::KeyPress&, juce::Component*)
+{
+    return false;
+}

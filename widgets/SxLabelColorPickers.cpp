@@ -1,0 +1,153 @@
+#include "widgets/SxLabelColorPickers.h"
+
+namespace
+{
+const SxRgbaPixel placeholder = SxRgbaPixel::fromArgb(255, 135, 206, 250); // light sky blue
+
+bool samePixel(SxRgbaPixel a, SxRgbaPixel b)
+{
+    return a.alpha == b.alpha && a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+SxColorPicker* makeChip(const juce::String& name, SxColorPickerCallback* callback, bool dialogMode)
+{
+    auto* chip = new SxColorPicker(name + "Color", juce::Colours::white, juce::Colours::white, dialogMode);
+    chip->callback = callback;
+    return chip;
+}
+} // namespace
+
+SxLabelColorPicker::SxLabelColorPicker(const juce::String& name, const juce::String& labelText,
+                                       SxRgbaPixel* boundColour_, bool tall, bool dialogMode)
+    : SxComponent(juce::String()), boundColour(boundColour_)
+{
+    setName(name);
+    setBounds(tall ? "0, 0, left + parent.width, top + 60" : "0, 0, left + parent.width, top + 35");
+    label = sxMakeRowCaption("SxLabelColorPickerLabel", labelText);
+    label->setJustificationType(juce::Justification::centredRight);
+    addAndMakeVisible(label);
+    sxSetBounds(*label, tall ? "parent.width - 50 - 10 - 150, (parent.height / 2) - 5, left + 150, top + 23"
+                             : "parent.width - (23  - 1) - 5 - 190, 0, left + 190, top + 23");
+    chip = makeChip(name, this, dialogMode);
+    addAndMakeVisible(chip);
+    sxSetBounds(*chip, tall ? "parent.width - 50 - 1, 10, left + 50, top + 50"
+                            : "parent.width - 23 - 1, 0, left + 23, top + 23");
+    if (boundColour != nullptr)
+        chip->setColor(*boundColour);
+}
+
+void SxLabelColorPicker::update()
+{
+    if (boundColour != nullptr)
+        chip->setColor(*boundColour);
+    chip->repaint();
+}
+
+void SxLabelColorPicker::colorChanged(juce::Component*, SxRgbaPixel colour)
+{
+    if (boundColour != nullptr)
+    {
+        if (samePixel(*boundColour, colour))
+            return;
+        *boundColour = colour;
+    }
+    if (ownerCallback != nullptr)
+        ownerCallback->controlChanged(this);
+    update();
+}
+
+// ---------------------------------------------------------------------------
+
+SxLabelFiveColorPickers::SxLabelFiveColorPickers(const juce::String& name, const juce::String& labelText,
+                                                 SxRgbaPixel* colour1, SxRgbaPixel* colour2,
+                                                 SxRgbaPixel* colour3, SxRgbaPixel* colour4,
+                                                 SxRgbaPixel* colour5, bool dialogMode)
+    : SxComponent(juce::String()), boundColours{colour1, colour2, colour3, colour4, colour5}
+{
+    setBounds("0, 0, left + parent.width - 10, top + 50");
+    auto* label = sxMakeRowCaption("SxLabelFiveColorPickersLabel", labelText);
+    addAndMakeVisible(label);
+    label->setTopLeftPosition(0, 0);
+    for (auto& chip : chips)
+    {
+        chip = makeChip(name, this, dialogMode);
+        addAndMakeVisible(chip);
+        chip->setColor(placeholder);
+    }
+    resized();
+}
+
+void SxLabelFiveColorPickers::resized()
+{
+    if (chips[0] == nullptr || getWidth() == 0)
+        return;
+    const int g = (getWidth() - 125) / 4;
+    for (int i = 0; i < 5; ++i)
+        chips[(size_t)i]->setBounds(11 + i * (g + 22), 25, 23, 23);
+}
+
+void SxLabelFiveColorPickers::update()
+{
+    for (size_t i = 0; i < chips.size(); ++i)
+    {
+        if (boundColours[i] != nullptr)
+            chips[i]->setColor(*boundColours[i]);
+        chips[i]->repaint();
+    }
+}
+
+void SxLabelFiveColorPickers::colorChanged(juce::Component* source, SxRgbaPixel colour)
+{
+    for (size_t i = 0; i < chips.size(); ++i)
+        if (source == chips[i] && boundColours[i] != nullptr)
+        {
+            if (samePixel(*boundColours[i], colour))
+                return;
+            *boundColours[i] = colour;
+        }
+    if (ownerCallback != nullptr)
+        ownerCallback->controlChanged(this);
+    update();
+}
+
+// ---------------------------------------------------------------------------
+
+SxColorChipSelectionSlider::SxColorChipSelectionSlider(const juce::String& name, juce::Component* popupParent,
+                                                       const juce::String& labelText,
+                                                       SxRgbaPixel* boundColour_, bool dialogMode,
+                                                       bool labelInline)
+    : SxSlider(name, popupParent), boundColour(boundColour_)
+{
+    setBounds("0, 0, left + parent.width, top + 44");
+    label = sxMakeRowCaption("SxLabelSliderLabel", labelText);
+    addAndMakeVisible(label);
+    label->setTopLeftPosition(0, 0);
+    sxSetBounds(*slider, "5, 10, left + parent.width - 5 - 50, top + 34");
+    chip = makeChip(name, this, dialogMode);
+    addAndMakeVisible(chip);
+    sxSetBounds(*chip, "parent.width - 1 - 44, 16, left + 44, top + 23");
+    chip->setColor(placeholder);
+    if (labelInline)
+    {
+        label->setTopLeftPosition(0, 5);
+        sxSetBounds(*slider, "60, 0, parent.width - 5 - 55, top + 34");
+        sxSetBounds(*chip, "parent.width - 1 - 44, 6, left + 44, top + 23");
+    }
+}
+
+void SxColorChipSelectionSlider::update()
+{
+    slider->readBoundValue();
+    if (boundColour != nullptr)
+        chip->setColor(*boundColour);
+    chip->repaint();
+}
+
+void SxColorChipSelectionSlider::colorChanged(juce::Component*, SxRgbaPixel colour)
+{
+    if (boundColour != nullptr)
+        *boundColour = colour;
+    if (ownerCallback != nullptr)
+        ownerCallback->controlChanged(this);
+    update();
+}
