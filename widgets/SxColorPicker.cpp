@@ -1,6 +1,9 @@
 #include "widgets/SxColorPicker.h"
 
 #include "widgets/SxCallOutBox.h"
+#include "widgets/SxImageButton.h"
+#include "widgets/SxInterfaceImages.h"
+#include "widgets/SxPanelComponent.h"
 #include "widgets/SxSlider.h"
 #include "widgets/SxToolkitHost.h"
 
@@ -112,6 +115,8 @@ SxColorPicker::SxColorPicker(const juce::String& name, juce::Colour colour_, juc
 
 SxColorPicker::~SxColorPicker()
 {
+    if (dialogPanel != nullptr)
+        closeDialog(false);
     if (callOutBox != nullptr)
     {
         if (auto* host = SxToolkitHost::getInstance())
@@ -212,11 +217,127 @@ void SxColorPicker::paintButton(juce::Graphics& g, bool isMouseOver, bool isButt
     g.drawRect(bounds);
 }
 
-void SxColorPicker::buttonClicked(juce::Button*)
+void SxColorPicker::buttonClicked(juce::Button* button)
 {
-    if (!pickerEnabled || callOutBox != nullptr)
+    if (!pickerEnabled)
         return;
-    openInCallOut();
+    if (doneButton != nullptr)
+    {
+        if (button != nullptr && button->getName() == "sxAlertDoneButton")
+            closeDialog(true);
+        return;
+    }
+    if (callOutBox != nullptr)
+        return;
+    if (dialogMode)
+        openDialog();
+    else
+        openInCallOut();
+}
+
+bool SxColorPicker::runCallOutLoop()
+{
+    juce::Component::SafePointer<juce::Component> self(this);
+    while (self != nullptr && callOutBox != nullptr && !callOutBox->isDismissed())
+        if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(20))
+            break;
+    return self != nullptr;
+}
+
+void SxColorPicker::openDialog()
+{
+    auto* host = SxToolkitHost::getInstance();
+    auto* main = host != nullptr ? host->getMainComponent() : nullptr;
+    if (main == nullptr)
+        return;
+    int w = main->getWidth(), h = main->getHeight();
+    dialogInCallOut = w > 320;
+    if (dialogInCallOut)
+    {
+        w = 320;
+        h = 405;
+    }
+    selector->addChangeListener(this);
+
+    dialogPanel = new SxDialogPanelComponent();
+    dialogPanel->setName("SxColorPickerDialog");
+    if (!dialogInCallOut)
+        main->addAndMakeVisible(dialogPanel);
+    dialogPanel->setBounds(0, 0, w, h);
+    dialogPanel->setTitle("Select Color");
+    dialogPanel->buildPanel();
+    selectorHolder->removeChildComponent(selector);
+    dialogPanel->addAndMakeVisible(selector);
+    sxSetBounds(*selector, dialogInCallOut ? "15, 45, left + parent.width - 30, top + parent.height - 85"
+                                           : "15, 45, left + parent.width - 30, top + parent.height - 140");
+
+    doneButton = new SxImageButton("sxAlertDoneButton");
+    const auto normal = sxInterfaceImage("butn_blu-dialog-r");
+    const auto down = sxInterfaceImage("butn_blu-dialog-r-down");
+    doneButton->setImages(false, true, true, normal, 0.9f, juce::Colours::transparentBlack, normal, 1.0f,
+                          juce::Colours::transparentBlack, down, 1.0f, juce::Colours::transparentBlack);
+    const int bw = juce::jmax(1, normal.getWidth() / 2), bh = juce::jmax(1, normal.getHeight() / 2);
+    doneButton->setSize(bw, bh);
+    dialogPanel->addAndMakeVisible(doneButton);
+    sxSetBounds(*doneButton, "(parent.width / 2) - (width / 2), parent.height - " + juce::String(bh) +
+                                 " - 36, left + " + juce::String(bw) + ", top + " + juce::String(bh));
+    doneButton->addListener(this);
+    auto* doneLabel = new juce::Label("doneLabel", "Done");
+    doneLabel->setFont(juce::Font(12.0f));
+    doneLabel->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
+    doneLabel->setJustificationType(juce::Justification::centred);
+    doneLabel->setInterceptsMouseClicks(false, false);
+    doneButton->addAndMakeVisible(doneLabel);
+    doneLabel->setSize(190, 23);
+    doneLabel->setCentrePosition(juce::roundToInt(bw * 0.5), juce::roundToInt(bh * 0.47));
+
+    if (dialogInCallOut)
+    {
+        doneLabel->setVisible(false);
+        doneButton->setVisible(false);
+        const auto target = getParentComponent() != nullptr
+                                ? main->getLocalArea(getParentComponent(), getBounds())
+                                : main->getLocalArea(this, getLocalBounds());
+        callOutBox = new SxCallOutBox(dialogPanel, target, main, false);
+        callOutBox->owner = this;
+        host->showModal(callOutBox, false);
+        if (!runCallOutLoop())
+            return;
+        // Dismissed (Escape, or the call-out hidden): the call-out told the
+        // chip; it is taken down here, once its own dismissal has returned.
+        closeDialog(reportOnClose);
+        return;
+    }
+    dialogPanel->addKeyListener(this);
+    dialogPanel->setWantsKeyboardFocus(true);
+    if (dialogPanel->isShowing())
+        dialogPanel->grabKeyboardFocus();
+}
+
+void SxColorPicker::closeDialog(bool reportColour)
+{
+    if (dialogPanel == nullptr)
+        return;
+    auto* host = SxToolkitHost::getInstance();
+    if (host != nullptr)
+        host->setMouseInterceptCallback(nullptr);
+    if (callOutBox != nullptr)
+    {
+        if (host != nullptr && dialogInCallOut)
+            host->endModal(callOutBox);
+        delete callOutBox;
+        callOutBox = nullptr;
+    }
+    dialogPanel->removeChildComponent(selector);
+    selector->setPositioner(nullptr);
+    selectorHolder->addAndMakeVisible(selector);
+    selector->setBounds(0, 0, 300, 300);
+    dialogPanel->removeKeyListener(this);
+    delete dialogPanel; // with the Done button
+    dialogPanel = nullptr;
+    doneButton = nullptr;
+    if (reportColour)
+        report(selector->getCurrentColour());
 }
 
 void SxColorPicker::openInCallOut()
@@ -237,14 +358,10 @@ void SxColorPicker::openInCallOut()
     host->setMouseInterceptCallback(this);
     host->showModal(callOutBox, false);
 
-    // The call-out's loop: it runs until the call-out is dismissed. The chip
-    // itself may be deleted in it (an effect rebuilding its controls): then
-    // its destructor has closed the call-out and nothing here is touched.
-    juce::Component::SafePointer<juce::Component> self(this);
-    while (self != nullptr && callOutBox != nullptr && !callOutBox->isDismissed())
-        if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(20))
-            break;
-    if (self == nullptr)
+    // The chip itself may be deleted in the call-out's loop (an effect
+    // rebuilding its controls): then its destructor has closed the call-out
+    // and nothing here is touched.
+    if (!runCallOutLoop())
         return;
 
     if (auto* stillHost = SxToolkitHost::getInstance())
@@ -286,9 +403,17 @@ void SxColorPicker::changeListenerCallback(juce::ChangeBroadcaster*)
         report(colour);
 }
 
-void SxColorPicker::controlChanged(juce::Component*) {}
-
-bool SxColorPicker::keyPressed(const juce::KeyPress&, juce::Component*)
+void SxColorPicker::controlChanged(juce::Component*)
 {
-    return false;
+    // The dialog's call-out was dismissed: the loop in openDialog ends and
+    // takes the dialog down after the call-out's own dismissal returned.
+}
+
+bool SxColorPicker::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    if (key.getKeyCode() != juce::KeyPress::escapeKey || key.getModifiers().isShiftDown() ||
+        key.getModifiers().isCtrlDown() || key.getModifiers().isAltDown() || doneButton == nullptr)
+        return false;
+    buttonClicked(doneButton);
+    return true;
 }

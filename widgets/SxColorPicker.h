@@ -9,6 +9,8 @@
 #include "widgets/SxComponent.h"
 
 class SxCallOutBox;
+class SxDialogPanelComponent;
+class SxImageButton;
 
 // Told by a colour control that it now shows a colour.
 class SxColorPickerCallback
@@ -68,7 +70,10 @@ class SxColorPickerCanvasIntercept : public GenericAppDocumentMouseInterceptCall
 // colour selector in a call-out pointing at the chip and waits in the
 // call-out's modal loop; while it is open a release on the canvas over a
 // painted pixel picks that pixel's colour, and one outside the image closes
-// it. Every change is reported at once to callback.
+// it. Every change is reported at once to callback. In dialog mode the
+// selector opens in a "Select Color" dialog instead: in a call-out on a main
+// component wider than 320 pixels, else covering it, closed with Done or
+// Escape, which report the colour.
 class SxColorPicker : public SxColorPickerCanvasIntercept,
                       public juce::Button,
                       public SxUpdateComponent,
@@ -91,7 +96,9 @@ class SxColorPicker : public SxColorPickerCanvasIntercept,
     void setReportLive(bool live) { reportLive = live; }
     void setReportOnClose(bool report) { reportOnClose = report; }
 
-    bool isOpen() const { return callOutBox != nullptr; }
+    bool isOpen() const { return callOutBox != nullptr || dialogPanel != nullptr; }
+    SxDialogPanelComponent* getDialogPanel() const { return dialogPanel; }
+    SxImageButton* getDoneButton() const { return doneButton; }
     SxColorSelector* getSelector() const { return selector; }
     SxCallOutBox* getCallOutBox() const { return callOutBox; }
 
@@ -107,6 +114,12 @@ class SxColorPicker : public SxColorPickerCanvasIntercept,
 
   private:
     void openInCallOut();
+    void openDialog();
+    // Closes the dialog: the selector goes back to the chip; Done reports.
+    void closeDialog(bool reportColour);
+    // Runs the call-out's loop until it is dismissed; false when the chip
+    // was deleted in it (then nothing of it may be touched).
+    bool runCallOutLoop();
     void report(juce::Colour reported);
     void makeSelector(juce::Colour current);
 
@@ -121,4 +134,8 @@ class SxColorPicker : public SxColorPickerCanvasIntercept,
     std::unique_ptr<SxComponent> selectorHolder;
     SxColorSelector* selector = nullptr;
     SxCallOutBox* callOutBox = nullptr;
+    // The "Select Color" dialog while it is open (dialog mode).
+    SxDialogPanelComponent* dialogPanel = nullptr;
+    SxImageButton* doneButton = nullptr;
+    bool dialogInCallOut = false;
 };

@@ -7,6 +7,8 @@
 #include "tests/widgets/WidgetTestHelpers.h"
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxColorPicker.h"
+#include "widgets/SxImageButton.h"
+#include "widgets/SxPanelComponent.h"
 #include "widgets/SxLabelColorPickers.h"
 
 namespace
@@ -331,4 +333,66 @@ TEST(SxLabelColorPickersTest, ChipChangesWriteTheirPixelAndTellTheOwnerOnce)
     EXPECT_TRUE(samePixel(slider.chip->getColor(), canvas));
     EXPECT_DOUBLE_EQ(slider.slider->getValue(), 0.25);
     EXPECT_EQ(slider.chip->getName(), "canvasColorPickerColor");
+}
+
+TEST(SxColorPickerTest, DialogModeOpensASelectColorDialog)
+{
+    // Wider than 320: the dialog sits in a call-out and Escape there closes it.
+    {
+        FakeToolkitHost host;
+        SxColorPicker chip("dialogChipColor", juce::Colours::white, juce::Colours::white, true);
+        host.mainComponent.addAndMakeVisible(chip);
+        chip.setBounds(600, 100, 23, 23);
+        Reports reports;
+        chip.callback = &reports;
+        juce::Rectangle<int> panelBounds, selectorBounds;
+        juce::String title;
+        bool doneVisible = true;
+        postStep(
+            [&]
+            {
+                auto* panel = chip.getDialogPanel();
+                ASSERT_NE(panel, nullptr);
+                panelBounds = panel->getBounds().withZeroOrigin();
+                title = panel->getTitle();
+                selectorBounds = chip.getSelector()->getBounds();
+                doneVisible = chip.getDoneButton()->isVisible();
+                pressEscape(chip);
+            });
+        chip.buttonClicked(&chip);
+        EXPECT_EQ(title, "Select Color");
+        EXPECT_EQ(panelBounds, juce::Rectangle<int>(0, 0, 320, 405));
+        EXPECT_EQ(selectorBounds, juce::Rectangle<int>(15, 45, 290, 320));
+        EXPECT_FALSE(doneVisible);
+        EXPECT_FALSE(chip.isOpen());
+        EXPECT_TRUE(reports.colours.empty()) << "closing reports only with reportOnClose";
+        EXPECT_EQ(chip.getSelector()->getParentComponent()->getName(), "SxColorSelectorHolder");
+        EXPECT_EQ(callOutsIn(host.mainComponent), 0);
+    }
+    // Narrow: the dialog covers the main component; Escape acts as Done, which reports.
+    {
+        FakeToolkitHost host;
+        host.mainComponent.setSize(300, 500);
+        SxColorPicker chip("dialogChipColor", juce::Colours::white, juce::Colours::white, true);
+        host.mainComponent.addAndMakeVisible(chip);
+        chip.setBounds(200, 100, 23, 23);
+        Reports reports;
+        chip.callback = &reports;
+        const int childrenBefore = host.mainComponent.getNumChildComponents();
+        chip.buttonClicked(&chip);
+        ASSERT_NE(chip.getDialogPanel(), nullptr);
+        EXPECT_EQ(chip.getDialogPanel()->getBounds(), juce::Rectangle<int>(0, 0, 300, 500));
+        auto* done = chip.getDoneButton();
+        ASSERT_NE(done, nullptr);
+        EXPECT_TRUE(done->isVisible());
+        EXPECT_EQ(done->getBounds(), juce::Rectangle<int>(101, 500 - 31 - 36, 97, 31));
+        chip.buttonClicked(&chip);
+        EXPECT_NE(chip.getDialogPanel(), nullptr)
+            << "a click on the chip while the dialog is open does nothing";
+        EXPECT_FALSE(chip.keyPressed(juce::KeyPress('a'), nullptr));
+        EXPECT_TRUE(chip.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey), nullptr));
+        EXPECT_EQ(chip.getDialogPanel(), nullptr);
+        EXPECT_EQ(host.mainComponent.getNumChildComponents(), childrenBefore);
+        EXPECT_EQ(reports.colours.size(), 1u);
+    }
 }

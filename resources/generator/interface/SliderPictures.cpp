@@ -1,4 +1,5 @@
-// The slider thumb and the tick at the centre of the -1 to 1 slider's track.
+// The slider thumb, the tick at the centre of the -1 to 1 slider's track and
+// the bars of the colour dialog's Done button.
 #include "resources/generator/interface/InterfacePictureMaker.h"
 
 namespace velumbra::resgen
@@ -47,12 +48,26 @@ InterfacePicture centreTick()
                                     g.fillRect(1, 0, 1, 35);
                                 });
 }
+// A rounded bar with a 2-pixel rim, 97 x 31 when shown.
+InterfacePicture dialogBar(const juce::String& name, juce::Colour fill, juce::Colour rim)
+{
+    return drawInterfacePicture(name, 194, 62,
+                                [=](juce::Graphics& g)
+                                {
+                                    g.setColour(fill);
+                                    g.fillRoundedRectangle(2.0f, 2.0f, 190.0f, 58.0f, 12.0f);
+                                    g.setColour(rim);
+                                    g.drawRoundedRectangle(1.0f, 1.0f, 192.0f, 60.0f, 13.0f, 2.0f);
+                                });
+}
 } // namespace
 
 void addSliderPictures(InterfacePictureList& out)
 {
     out.push_back(sliderThumb());
     out.push_back(centreTick());
+    out.push_back(dialogBar("butn_blu-dialog-r", juce::Colour(30, 92, 128), juce::Colour(44, 122, 160)));
+    out.push_back(dialogBar("butn_blu-dialog-r-down", juce::Colour(81, 160, 212), C::turquoise));
 }
 
 } // namespace velumbra::resgen
