@@ -77,6 +77,29 @@ void SxColorButton::paintButton(juce::Graphics& g, bool isMouseOver, bool isButt
 
 // ---------------------------------------------------------------------------
 
+void SxTransparencyColorButton::paintButton(juce::Graphics& g, bool isMouseOver, bool isButtonDown)
+{
+    const float w = (float)getWidth(), h = (float)getHeight();
+    g.fillCheckerBoard(juce::Rectangle<float>(0.0f, 0.0f, w, h), w / 2, h / 2, juce::Colours::white,
+                       juce::Colours::black);
+    if (isButtonDown)
+    {
+        g.setColour(juce::Colour::fromFloatRGBA(0.2f, 0.2f, 0.2f, 0.35f));
+        g.fillRect(getLocalBounds());
+    }
+    else if (isMouseOver)
+    {
+        g.setColour(juce::Colours::white.withAlpha(0.35f));
+        g.fillRect(getLocalBounds());
+    }
+    g.setColour(juce::Colours::black);
+    g.drawRect(getLocalBounds().reduced(1));
+    g.setColour(juce::Colours::white);
+    g.drawRect(getLocalBounds());
+}
+
+// ---------------------------------------------------------------------------
+
 SxColorSelector::SxColorSelector(int flags, int edgeGap, int gapAroundColourSpace)
     : juce::ColourSelector(flags, edgeGap, gapAroundColourSpace)
 {

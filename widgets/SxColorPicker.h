@@ -37,6 +37,15 @@ class SxColorButton : public juce::Button, public SxUpdateComponent
     bool drawOutline = false;
 };
 
+// A button showing "transparent": four squares, white and black, each half
+// its width and height, in the chip's frame and with the chip's veils.
+class SxTransparencyColorButton : public juce::Button
+{
+  public:
+    explicit SxTransparencyColorButton(const juce::String& name) : juce::Button(name) {}
+    void paintButton(juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
+};
+
 // The framework's colour selector with the toolkit's slider look: its
 // component sliders, named "Red", "Green", "Blue" and "Alpha" (the captions
 // it draws), have an editable 40 x 20 box left of the track that shows and

@@ -151,3 +151,139 @@ void SxColorChipSelectionSlider::colorChanged(juce::Component*, SxRgbaPixel colo
         ownerCallback->controlChanged(this);
     update();
 }
+
+// ---------------------------------------------------------------------------
+
+SxColorPickerStandAlone::SxColorPickerStandAlone(const juce::String& name, const juce::String&,
+                                                 SxRgbaPixel* boundColour_, bool dialogMode)
+    : SxComponent(juce::String()), boundColour(boundColour_)
+{
+    setBounds("0, 0, left + parent.width, top + parent.height");
+    chip = makeChip(name, this, dialogMode);
+    addAndMakeVisible(chip);
+    sxSetBounds(*chip, "0, 0, left + parent.width, top + parent.height");
+    if (boundColour != nullptr)
+        chip->setColor(*boundColour);
+}
+
+void SxColorPickerStandAlone::update()
+{
+    if (boundColour != nullptr)
+        chip->setColor(*boundColour);
+    chip->repaint();
+}
+
+void SxColorPickerStandAlone::colorChanged(juce::Component*, SxRgbaPixel colour)
+{
+    if (boundColour != nullptr)
+    {
+        if (samePixel(*boundColour, colour))
+            return;
+        *boundColour = colour;
+    }
+    if (ownerCallback != nullptr)
+        ownerCallback->controlChanged(this);
+    update();
+}
+
+// ---------------------------------------------------------------------------
+
+SxLabelSixColorPickers::SxLabelSixColorPickers(const juce::String& name, const juce::String& labelText,
+                                               std::array<SxRgbaPixel*, 6> colours, bool dialogMode)
+    : SxComponent(juce::String()), boundColours(colours)
+{
+    setBounds("0, 0, left + parent.width - 6, top + 50");
+    auto* label = sxMakeRowCaption("SxLabelFiveColorPickersLabel", labelText);
+    addAndMakeVisible(label);
+    label->setTopLeftPosition(0, 0);
+    for (auto& chip : chips)
+    {
+        chip = makeChip(name, this, dialogMode);
+        addAndMakeVisible(chip);
+        chip->setColor(placeholder);
+    }
+    resized();
+}
+
+void SxLabelSixColorPickers::resized()
+{
+    if (chips[0] == nullptr || getWidth() == 0)
+        return;
+    const int g = (getWidth() - 148) / 5;
+    const int xs[] = {11, g + 34, 2 * g + 57, 3 * g + 80, 4 * g + 103, 5 * g + 124};
+    for (size_t i = 0; i < chips.size(); ++i)
+        chips[i]->setBounds(xs[i], 25, 23, 23);
+}
+
+void SxLabelSixColorPickers::update()
+{
+    for (size_t i = 0; i < chips.size(); ++i)
+    {
+        if (boundColours[i] != nullptr)
+            chips[i]->setColor(*boundColours[i]);
+        chips[i]->repaint();
+    }
+}
+
+void SxLabelSixColorPickers::colorChanged(juce::Component* source, SxRgbaPixel colour)
+{
+    for (size_t i = 0; i < chips.size(); ++i)
+        if (source == chips[i] && boundColours[i] != nullptr)
+        {
+            if (samePixel(*boundColours[i], colour))
+                return;
+            *boundColours[i] = colour;
+        }
+    if (ownerCallback != nullptr)
+        ownerCallback->controlChanged(this);
+    update();
+}
+
+void SxLabelSixColorPickers::setTooltip(const juce::String& text)
+{
+    for (auto* chip : chips)
+        chip->setTooltip(text);
+}
+
+// ---------------------------------------------------------------------------
+
+SxLabelSevenColorButton::SxLabelSevenColorButton(const juce::String& name, const juce::String& labelText,
+                                                 const std::array<SxRgbaPixel, 7>& colours)
+    : SxComponent(juce::String())
+{
+    setName(name);
+    setBounds("0, 0, left + parent.width - 10, top + 50");
+    auto* label = sxMakeRowCaption("SxLabelSevenColorButtonsLabel", labelText);
+    addAndMakeVisible(label);
+    label->setTopLeftPosition(0, 0);
+    for (size_t i = 0; i < buttons.size(); ++i)
+    {
+        const auto& c = colours[i];
+        buttons[i] =
+            new SxColorButton(name + juce::String((int)i), juce::Colour(c.red, c.green, c.blue, c.alpha),
+                              juce::Colours::black, true);
+        addAndMakeVisible(buttons[i]);
+        buttons[i]->addListener(this);
+    }
+    resized();
+}
+
+void SxLabelSevenColorButton::resized()
+{
+    if (buttons[0] == nullptr || getWidth() == 0)
+        return;
+    const int g = (getWidth() - 171) / 6;
+    for (int i = 0; i < 7; ++i)
+        buttons[(size_t)i]->setBounds(11 + i * (g + 23), 25, 23, 23);
+}
+
+void SxLabelSevenColorButton::buttonClicked(juce::Button* button)
+{
+    if (ownerCallback != nullptr)
+        ownerCallback->controlChanged(button);
+}
+
+void SxLabelSevenColorButton::setTooltip(const juce::String& text)
+{
+    buttons[0]->setTooltip(text);
+}

@@ -69,3 +69,54 @@ class SxColorChipSelectionSlider : public SxSlider, public SxColorPickerCallback
     SxControlChangedCallback* ownerCallback = nullptr;
     SxRgbaPixel* boundColour = nullptr;
 };
+
+// One chip filling the component, bound like SxLabelColorPicker (text is not shown).
+class SxColorPickerStandAlone : public SxComponent, public SxColorPickerCallback
+{
+  public:
+    SxColorPickerStandAlone(const juce::String& name, const juce::String& text, SxRgbaPixel* boundColour,
+                            bool dialogMode);
+
+    void update() override;
+    void colorChanged(juce::Component* source, SxRgbaPixel colour) override;
+    void setBoundColour(SxRgbaPixel* colour) { boundColour = colour; }
+
+    SxColorPicker* chip = nullptr;
+    SxControlChangedCallback* ownerCallback = nullptr;
+    SxRgbaPixel* boundColour = nullptr;
+};
+
+// A caption and six chips in a row, reporting like SxLabelFiveColorPickers.
+class SxLabelSixColorPickers : public SxComponent, public SxColorPickerCallback
+{
+  public:
+    SxLabelSixColorPickers(const juce::String& name, const juce::String& labelText,
+                           std::array<SxRgbaPixel*, 6> colours, bool dialogMode);
+
+    void update() override;
+    void colorChanged(juce::Component* source, SxRgbaPixel colour) override;
+    void resized() override;
+    // The same tooltip on all six chips.
+    void setTooltip(const juce::String& text);
+
+    std::array<SxColorPicker*, 6> chips{};
+    SxControlChangedCallback* ownerCallback = nullptr;
+    std::array<SxRgbaPixel*, 6> boundColours{};
+};
+
+// A caption and seven colour buttons without a selector: a click is passed
+// to the owner with the button ("<name>0" to "<name>6") as the control.
+class SxLabelSevenColorButton : public SxComponent, public juce::Button::Listener
+{
+  public:
+    SxLabelSevenColorButton(const juce::String& name, const juce::String& labelText,
+                            const std::array<SxRgbaPixel, 7>& colours);
+
+    void resized() override;
+    void buttonClicked(juce::Button* button) override;
+    // The tooltip of the first button.
+    void setTooltip(const juce::String& text);
+
+    std::array<SxColorButton*, 7> buttons{};
+    SxControlChangedCallback* ownerCallback = nullptr;
+};

@@ -396,3 +396,29 @@ TEST(SxColorPickerTest, DialogModeOpensASelectColorDialog)
         EXPECT_EQ(reports.colours.size(), 1u);
     }
 }
+
+TEST(SxLabelColorPickersTest, SixChipsAndSevenButtonsSpreadOverTheWidth)
+{
+    std::array<SxRgbaPixel, 6> six{};
+    std::array<SxRgbaPixel*, 6> sixPointers{};
+    for (size_t i = 0; i < 6; ++i)
+        sixPointers[i] = &six[i];
+    SxLabelSixColorPickers sixRow("paletteSix", "Palette", sixPointers, false);
+    sixRow.setBounds(0, 0, 298, 50); // g = 30
+    const int sixXs[] = {11, 64, 117, 170, 223, 274};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(sixRow.chips[i]->getX(), sixXs[i]) << i;
+
+    std::array<SxRgbaPixel, 7> seven{};
+    SxLabelSevenColorButton sevenRow("swatch", "Swatches", seven);
+    Owner owner;
+    sevenRow.ownerCallback = &owner;
+    sevenRow.setBounds(0, 0, 291, 50); // g = 20
+    for (int i = 0; i < 7; ++i)
+    {
+        EXPECT_EQ(sevenRow.buttons[(size_t)i]->getX(), 11 + i * 43) << i;
+        EXPECT_EQ(sevenRow.buttons[(size_t)i]->getName(), "swatch" + juce::String(i));
+    }
+    sevenRow.buttonClicked(sevenRow.buttons[3]);
+    EXPECT_EQ(owner.told, 1);
+}
