@@ -2,6 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "image/SxRgbaPixel.h"
+
+class GenericAppDocumentMouseInterceptCallback;
+
 // What the toolkit needs of the application's main component: the component
 // itself (the default parent of dialogs, alerts and overlays), its window (the
 // parent of call-out boxes), the document view, modal display and the
@@ -35,4 +39,18 @@ public:
     virtual void controlChanged(juce::Component* control) = 0;
     // Removes and deletes the main component's own activity overlay, if any.
     virtual void removeActivityOverlay() = 0;
+
+    // The document view's zoom: view pixels per image pixel.
+    virtual float getZoom() = 0;
+    // A point of the document view in image pixels: (view - offset) / zoom.
+    virtual juce::Point<float> viewToImagePoint(juce::Point<float> viewPoint) = 0;
+    // The displayed image's pixel under a point of the document view; all
+    // four bytes 0 without an image or outside it.
+    virtual SxRgbaPixel getPixelColourAtViewPoint(juce::Point<float> viewPoint) = 0;
+    // The width and height of the main component's rendered image (0, 0
+    // without one).
+    virtual juce::Point<int> getRenderedImageSize() = 0;
+    // Hands every pointer event of the document view to callback instead of
+    // the current tool; null gives them back to the tool. Not owned.
+    virtual void setMouseInterceptCallback(GenericAppDocumentMouseInterceptCallback* callback) = 0;
 };

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "demos/snapshots/WidgetSnapshots.h"
+#include "widgets/SxSlider.h"
 
 std::vector<WidgetSnapshot>& widgetSnapshots()
 {
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
                 ++failed;
         }
     }
+    SxSliderLookAndFeel::releaseSharedInstance();
     std::cout << written << " pictures written to " << folder.getFullPathName() << "\n";
     return failed == 0 ? 0 : 1;
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
 
+#include "tests/widgets/WidgetTestHelpers.h"
+#include "widgets/GenericAppDocumentMouseInterceptCallback.h"
 #include "widgets/SxToolkitHost.h"
 
 // A main component made of plain components, installed for the lifetime of
 // the object: a window-sized main component with a document view inside.
 class FakeToolkitHost : public SxToolkitHost
 {
-public:
+  public:
     FakeToolkitHost()
     {
         mainWindow.setBounds(0, 0, 1280, 800);
@@ -45,6 +48,40 @@ public:
             changedNames.add(control->getName());
     }
     void removeActivityOverlay() override { ++overlayRemovals; }
+    float getZoom() override { return zoom; }
+    juce::Point<float> viewToImagePoint(juce::Point<float> viewPoint) override
+    {
+        return (viewPoint - imageOffset) / zoom;
+    }
+    // The rendered image's pixel; pixels outside it read 0.
+    SxRgbaPixel getPixelColourAtViewPoint(juce::Point<float> viewPoint) override
+    {
+        const auto p = viewToImagePoint(viewPoint);
+        const int x = (int)std::floor(p.x), y = (int)std::floor(p.y);
+        if (!renderedImage.isValid() || x < 0 || y < 0 || x >= renderedImage.getWidth() ||
+            y >= renderedImage.getHeight())
+            return {};
+        const auto c = renderedImage.getPixelAt(x, y);
+        return SxRgbaPixel::fromArgb(c.getAlpha(), c.getRed(), c.getGreen(), c.getBlue());
+    }
+    juce::Point<int> getRenderedImageSize() override
+    {
+        return renderedImage.isValid() ? juce::Point<int>(renderedImage.getWidth(), renderedImage.getHeight())
+                                       : juce::Point<int>();
+    }
+    void setMouseInterceptCallback(GenericAppDocumentMouseInterceptCallback* callback) override
+    {
+        intercept = callback;
+    }
+    // A mouse release on the document view at a view point, routed as the
+    // view routes it: to the intercept when one is installed, else to the tool.
+    void releaseOnCanvas(juce::Point<float> viewPoint)
+    {
+        if (intercept != nullptr)
+            intercept->mouseUp(mouseEventAt(documentView, viewPoint));
+        else
+            ++toolMouseEvents;
+    }
 
     juce::Component mainWindow{"mainWindow"};
     juce::Component mainComponent{"mainComponent"};
@@ -53,6 +90,12 @@ public:
     juce::StringArray changedNames;
     bool lastAlertSound = false;
     bool quitting = false;
+    float zoom = 1.0f;
+    // The image the document view shows, at imageOffset in view pixels.
+    juce::Image renderedImage;
+    juce::Point<float> imageOffset;
+    GenericAppDocumentMouseInterceptCallback* intercept = nullptr;
+    int toolMouseEvents = 0;
     int modalEnds = 0;
     int overlayRemovals = 0;
 };

@@ -4,13 +4,20 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "widgets/SxSlider.h"
+
 namespace
 {
 class GuiEnvironment : public testing::Environment
 {
 public:
     void SetUp() override { gui = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { gui.reset(); }
+    void TearDown() override
+    {
+        // The shared slider look goes before the framework, after the last slider.
+        SxSliderLookAndFeel::releaseSharedInstance();
+        gui.reset();
+    }
 
 private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;

@@ -38,6 +38,7 @@ InterfacePictureList makeInterfacePictures()
     addPanelPictures(pictures);
     addActivityPictures(pictures);
     addTabPictures(pictures);
+    addSliderPictures(pictures);
     return pictures;
 }
 

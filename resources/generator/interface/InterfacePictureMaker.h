@@ -52,6 +52,7 @@ void addButtonPictures(InterfacePictureList& out);
 void addPanelPictures(InterfacePictureList& out);
 void addActivityPictures(InterfacePictureList& out);
 void addTabPictures(InterfacePictureList& out);
+void addSliderPictures(InterfacePictureList& out);
 
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();

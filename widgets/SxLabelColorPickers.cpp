@@ -1,0 +1,289 @@
+#include "widgets/SxLabelColorPickers.h"
+
+namespace
+{
+const SxRgbaPixel placeholder = SxRgbaPixel::fromArgb(255, 135, 206, 250); // light sky blue
+
+bool samePixel(SxRgbaPixel a, SxRgbaPixel b)
+{
+    return a.alpha == b.alpha && a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+SxColorPicker* makeChip(const juce::String& name, SxColorPickerCallback* callback, bool dialogMode)
+{
+    auto* chip = new SxColorPicker(name + "Color", juce::Colours::white, juce::Colours::white, dialogMode);
+    chip->callback = callback;
+    return chip;
+}
+} // namespace
+
+SxLabelColorPicker::SxLabelColorPicker(const juce::String& name, const juce::String& labelText,
+                                       SxRgbaPixel* boundColour_, bool tall, bool dialogMode)
+    : SxComponent(juce::String()), boundColour(boundColour_)
+{
+    setName(name);
+    setBounds(tall ? "0, 0, left + parent.width, top + 60" : "0, 0, left + parent.width, top + 35");
+    label = sxMakeRowCaption("SxLabelColorPickerLabel", labelText);
+    label->setJustificationType(juce::Justification::centredRight);
+    addAndMakeVisible(label);
+    sxSetBounds(*label, tall ? "parent.width - 50 - 10 - 150, (parent.height / 2) - 5, left + 150, top + 23"
+                             : "parent.width - (23  - 1) - 5 - 190, 0, left + 190, top + 23");
+    chip = makeChip(name, this, dialogMode);
+    addAndMakeVisible(chip);
+    sxSetBounds(*chip, tall ? "parent.width - 50 - 1, 10, left + 50, top + 50"
+                            : "parent.width - 23 - 1, 0, left + 23, top + 23");
+    if (boundColour != nullptr)
+        chip->setColor(*boundColour);
+}
+
+void SxLabelColorPicker::update()
+{
+    if (boundColour != nullptr)
+        chip->setColor(*boundColour);
+    chip->repaint();
+}
+
+void SxLabelColorPicker::colorChanged(juce::Component*, SxRgbaPixel colour)
+{
+    if (boundColour != nullptr)
+    {
+        if (samePixel(*boundColour, colour))
+            return;
+        *boundColour = colour;
+    }
+    if (ownerCallback != nullptr)
+        ownerCallback->controlChanged(this);
+    update();
+}
+
+// ---------------------------------------------------------------------------
+
+SxLabelFiveColorPickers::SxLabelFiveColorPickers(const juce::String& name, const juce::String& labelText,
+                                                 SxRgbaPixel* colour1, SxRgbaPixel* colour2,
+                                                 SxRgbaPixel* colour3, SxRgbaPixel* colour4,
+                                                 SxRgbaPixel* colour5, bool dialogMode)
+    : SxComponent(juce::String()), boundColours{colour1, colour2, colour3, colour4, colour5}
+{
+    setBounds("0, 0, left + parent.width - 10, top + 50");
+    auto* label = sxMakeRowCaption("SxLabelFiveColorPickersLabel", labelText);
+    addAndMakeVisible(label);
+    label->setTopLeftPosition(0, 0);
+    for (auto& chip : chips)
+    {
+        chip = makeChip(name, this, dialogMode);
+        addAndMakeVisible(chip);
+        chip->setColor(placeholder);
+    }
+    resized();
+}
+
+void SxLabelFiveColorPickers::resized()
+{
+    if (chips[0] == nullptr || getWidth() == 0)
+        return;
+    const int g = (getWidth() - 125) / 4;
+    for (int i = 0; i < 5; ++i)
+        chips[(size_t)i]->setBounds(11 + i * (g + 22), 25, 23, 23);
+}
+
+void SxLabelFiveColorPickers::update()
+{
+    for (size_t i = 0; i < chips.size(); ++i)
+    {
+        if (boundColours[i] != nullptr)
+            chips[i]->setColor(*boundColours[i]);
+        chips[i]->repaint();
+    }
+}
+
+void SxLabelFiveColorPickers::colorChanged(juce::Component* source, SxRgbaPixel colour)
+{
+    for (size_t i = 0; i < chips.size(); ++i)
+        if (source == chips[i] && boundColours[i] != nullptr)
+        {
+            if (samePixel(*boundColours[i], colour))
+                return;
+            *boundColours[i] = colour;
+        }
+    if (ownerCallback != nullptr)
+        ownerCallback->controlChanged(this);
+    update();
+}
+
+// ---------------------------------------------------------------------------
+
+SxColorChipSelectionSlider::SxColorChipSelectionSlider(const juce::String& name, juce::Component* popupParent,
+                                                       const juce::String& labelText,
+                                                       SxRgbaPixel* boundColour_, bool dialogMode,
+                                                       bool labelInline)
+    : SxSlider(name, popupParent), boundColour(boundColour_)
+{
+    setBounds("0, 0, left + parent.width, top + 44");
+    label = sxMakeRowCaption("SxLabelSliderLabel", labelText);
+    addAndMakeVisible(label);
+    label->setTopLeftPosition(0, 0);
+    sxSetBounds(*slider, "5, 10, left + parent.width - 5 - 50, top + 34");
+    chip = makeChip(name, this, dialogMode);
+    addAndMakeVisible(chip);
+    sxSetBounds(*chip, "parent.width - 1 - 44, 16, left + 44, top + 23");
+    chip->setColor(placeholder);
+    if (labelInline)
+    {
+        label->setTopLeftPosition(0, 5);
+        sxSetBounds(*slider, "60, 0, parent.width - 5 - 55, top + 34");
+        sxSetBounds(*chip, "parent.width - 1 - 44, 6, left + 44, top + 23");
+    }
+}
+
+void SxColorChipSelectionSlider::update()
+{
+    slider->readBoundValue();
+    if (boundColour != nullptr)
+        chip->setColor(*boundColour);
+    chip->repaint();
+}
+
+void SxColorChipSelectionSlider::colorChanged(juce::Component*, SxRgbaPixel colour)
+{
+    if (boundColour != nullptr)
+        *boundColour = colour;
+    if (ownerCallback != nullptr)
+        ownerCallback->controlChanged(this);
+    update();
+}
+
+// ---------------------------------------------------------------------------
+
+SxColorPickerStandAlone::SxColorPickerStandAlone(const juce::String& name, const juce::String&,
+                                                 SxRgbaPixel* boundColour_, bool dialogMode)
+    : SxComponent(juce::String()), boundColour(boundColour_)
+{
+    setBounds("0, 0, left + parent.width, top + parent.height");
+    chip = makeChip(name, this, dialogMode);
+    addAndMakeVisible(chip);
+    sxSetBounds(*chip, "0, 0, left + parent.width, top + parent.height");
+    if (boundColour != nullptr)
+        chip->setColor(*boundColour);
+}
+
+void SxColorPickerStandAlone::update()
+{
+    if (boundColour != nullptr)
+        chip->setColor(*boundColour);
+    chip->repaint();
+}
+
+void SxColorPickerStandAlone::colorChanged(juce::Component*, SxRgbaPixel colour)
+{
+    if (boundColour != nullptr)
+    {
+        if (samePixel(*boundColour, colour))
+            return;
+        *boundColour = colour;
+    }
+    if (ownerCallback != nullptr)
+        ownerCallback->controlChanged(this);
+    update();
+}
+
+// ---------------------------------------------------------------------------
+
+SxLabelSixColorPickers::SxLabelSixColorPickers(const juce::String& name, const juce::String& labelText,
+                                               std::array<SxRgbaPixel*, 6> colours, bool dialogMode)
+    : SxComponent(juce::String()), boundColours(colours)
+{
+    setBounds("0, 0, left + parent.width - 6, top + 50");
+    auto* label = sxMakeRowCaption("SxLabelFiveColorPickersLabel", labelText);
+    addAndMakeVisible(label);
+    label->setTopLeftPosition(0, 0);
+    for (auto& chip : chips)
+    {
+        chip = makeChip(name, this, dialogMode);
+        addAndMakeVisible(chip);
+        chip->setColor(placeholder);
+    }
+    resized();
+}
+
+void SxLabelSixColorPickers::resized()
+{
+    if (chips[0] == nullptr || getWidth() == 0)
+        return;
+    const int g = (getWidth() - 148) / 5;
+    const int xs[] = {11, g + 34, 2 * g + 57, 3 * g + 80, 4 * g + 103, 5 * g + 124};
+    for (size_t i = 0; i < chips.size(); ++i)
+        chips[i]->setBounds(xs[i], 25, 23, 23);
+}
+
+void SxLabelSixColorPickers::update()
+{
+    for (size_t i = 0; i < chips.size(); ++i)
+    {
+        if (boundColours[i] != nullptr)
+            chips[i]->setColor(*boundColours[i]);
+        chips[i]->repaint();
+    }
+}
+
+void SxLabelSixColorPickers::colorChanged(juce::Component* source, SxRgbaPixel colour)
+{
+    for (size_t i = 0; i < chips.size(); ++i)
+        if (source == chips[i] && boundColours[i] != nullptr)
+        {
+            if (samePixel(*boundColours[i], colour))
+                return;
+            *boundColours[i] = colour;
+        }
+    if (ownerCallback != nullptr)
+        ownerCallback->controlChanged(this);
+    update();
+}
+
+void SxLabelSixColorPickers::setTooltip(const juce::String& text)
+{
+    for (auto* chip : chips)
+        chip->setTooltip(text);
+}
+
+// ---------------------------------------------------------------------------
+
+SxLabelSevenColorButton::SxLabelSevenColorButton(const juce::String& name, const juce::String& labelText,
+                                                 const std::array<SxRgbaPixel, 7>& colours)
+    : SxComponent(juce::String())
+{
+    setName(name);
+    setBounds("0, 0, left + parent.width - 10, top + 50");
+    auto* label = sxMakeRowCaption("SxLabelSevenColorButtonsLabel", labelText);
+    addAndMakeVisible(label);
+    label->setTopLeftPosition(0, 0);
+    for (size_t i = 0; i < buttons.size(); ++i)
+    {
+        const auto& c = colours[i];
+        buttons[i] =
+            new SxColorButton(name + juce::String((int)i), juce::Colour(c.red, c.green, c.blue, c.alpha),
+                              juce::Colours::black, true);
+        addAndMakeVisible(buttons[i]);
+        buttons[i]->addListener(this);
+    }
+    resized();
+}
+
+void SxLabelSevenColorButton::resized()
+{
+    if (buttons[0] == nullptr || getWidth() == 0)
+        return;
+    const int g = (getWidth() - 171) / 6;
+    for (int i = 0; i < 7; ++i)
+        buttons[(size_t)i]->setBounds(11 + i * (g + 23), 25, 23, 23);
+}
+
+void SxLabelSevenColorButton::buttonClicked(juce::Button* button)
+{
+    if (ownerCallback != nullptr)
+        ownerCallback->controlChanged(button);
+}
+
+void SxLabelSevenColorButton::setTooltip(const juce::String& text)
+{
+    buttons[0]->setTooltip(text);
+}
