@@ -19,7 +19,7 @@ BrushStrokeShape varyShape(const BrushStrokeShape& base, float amount, GenRandom
 {
     BrushStrokeShape s = base;
     s.length = vary(rng, base.length, amount * 0.25f, 0.55f, 0.92f);
-    s.width = vary(rng, base.width, amount * 0.4f, 0.3f, 0.8f);
+    s.width = vary(rng, base.width, amount * 1.2f, 0.3f, 0.8f);
     s.bristles = static_cast<int>(std::lround(vary(rng, static_cast<float>(base.bristles), amount, 6.0f, 200.0f)));
     s.clumping = vary(rng, base.clumping, amount * 1.5f, 0.0f, 1.0f);
     // Bends go either way, so the frames do not all bow to one side.
@@ -75,7 +75,7 @@ GenRaster makeBrushSheet(const BrushSheetStyle& style, std::uint64_t seed)
     // Coverage too faint to survive 8-bit storage is dropped, so that it does
     // not widen the frames cut around the dabs.
     for (auto& a : sheet.a.values)
-        if (a < 1.0f / 255.0f)
+        if (a < 4.0f / 255.0f)
             a = 0.0f;
     return sheet;
 }
