@@ -42,5 +42,5 @@ void main()
     float b22 = brushAlpha(1.0, 1.0);
     vec3 normal = normalize(vec3((b00 + b01 + b02) - (b20 + b21 + b22), (b00 + b10 + b20) - (b02 + b12 + b22), normalizedHeight));
     vec4 lit = shadePixel(colour, lightColor, normal, lightNormal);
-    gl_FragColor = vec4(mix(colour.rgb, min(lit.rgb, colour.rgb + maxSheen), smoothstep(0.15, 0.85, t.a)), colour.a);
+    gl_FragColor = vec4(colour.rgb + min(lit.rgb - colour.rgb, 0.0) + min(max(lit.rgb - colour.rgb, 0.0), maxSheen) * smoothstep(0.15, 0.85, t.a), colour.a);
 }
