@@ -4,7 +4,7 @@
 // pixels are near white (every channel above 235) where the photo is not (its
 // brightest channel below 200).
 //
-//   velumbra_fleck_check [--seeds N] [--photos a,b,...] [--save DIR]
+//   velumbra_fleck_check [--seeds N | --seed-list a,b,...] [--photos a,b,...] [--save DIR]
 //
 // The photos are the sample landscape (2400 x 1600 and 600 x 400, smaller
 // than the working size) and two scenes made here that look unlike it: a
@@ -305,7 +305,8 @@ struct SilentLogger : juce::Logger
 
 int usage()
 {
-    std::fprintf(stderr, "usage: velumbra_fleck_check [--seeds N] [--photos name,...] [--save DIR]\n"
+    std::fprintf(stderr, "usage: velumbra_fleck_check [--seeds N | --seed-list a,b,...] [--photos name,...] "
+                         "[--save DIR]\n"
                          "  photos: landscape, portrait, stilllife, small (all by default)\n");
     return 2;
 }
@@ -314,6 +315,7 @@ int usage()
 int main(int argc, char** argv)
 {
     int seeds = 10;
+    std::vector<int> seedList;
     juce::StringArray wanted;
     juce::File saveFolder;
     for (int i = 1; i < argc; ++i)
@@ -321,6 +323,13 @@ int main(int argc, char** argv)
         const juce::String arg(argv[i]);
         if (arg == "--seeds" && i + 1 < argc)
             seeds = juce::String(argv[++i]).getIntValue();
+        else if (arg == "--seed-list" && i + 1 < argc)
+        {
+            juce::StringArray tokens;
+            tokens.addTokens(juce::String(argv[++i]), ",", "");
+            for (const auto& token : tokens)
+                seedList.push_back(token.getIntValue());
+        }
         else if (arg == "--photos" && i + 1 < argc)
             wanted.addTokens(juce::String(argv[++i]), ",", "");
         else if (arg == "--save" && i + 1 < argc)
@@ -330,6 +339,12 @@ int main(int argc, char** argv)
     }
     if (seeds < 1 || seeds > 1000)
         return usage();
+    if (seedList.empty())
+        for (int seed = 1; seed <= seeds; ++seed)
+            seedList.push_back(seed);
+    for (const int seed : seedList)
+        if (seed < 1 || seed > 1000)
+            return usage();
 
     SilentLogger silent;
     juce::Logger::setCurrentLogger(&silent);
@@ -349,7 +364,7 @@ int main(int argc, char** argv)
         saveFolder.createDirectory();
 
     std::printf("%-10s %9s", "photo", "size");
-    for (int seed = 1; seed <= seeds; ++seed)
+    for (const int seed : seedList)
         std::printf(" %6d", seed);
     std::printf(" %6s\n", "max");
     for (const TestPhoto& test : testPhotos())
@@ -369,7 +384,7 @@ int main(int argc, char** argv)
                     (juce::String(test.width) + "x" + juce::String(test.height)).toRawUTF8());
         std::fflush(stdout);
         double worst = 0.0;
-        for (int seed = 1; seed <= seeds; ++seed)
+        for (const int seed : seedList)
         {
             RgbaHolder painting(paint(photoFile, seed));
             if (painting == nullptr || painting->getWidth() != test.width || painting->getHeight() != test.height)
