@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace velumbra::resgen
 {
@@ -15,11 +17,11 @@ float vary(GenRandom& rng, float value, float amount, float lo, float hi)
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-BrushStrokeShape varyShape(const BrushStrokeShape& base, float amount, GenRandom& rng)
+BrushStrokeShape varyShape(const BrushStrokeShape& base, float amount, float widthFactor, GenRandom& rng)
 {
     BrushStrokeShape s = base;
     s.length = vary(rng, base.length, amount * 0.25f, 0.55f, 0.92f);
-    s.width = vary(rng, base.width, amount * 0.4f, 0.3f, 0.8f);
+    s.width = std::clamp(base.width * widthFactor, 0.3f, 0.8f);
     s.bristles = static_cast<int>(std::lround(vary(rng, static_cast<float>(base.bristles), amount, 6.0f, 200.0f)));
     s.clumping = vary(rng, base.clumping, amount * 1.5f, 0.0f, 1.0f);
     // Bends go either way, so the frames do not all bow to one side.
@@ -37,6 +39,10 @@ BrushStrokeShape varyShape(const BrushStrokeShape& base, float amount, GenRandom
     return s;
 }
 
+// The range of mark widths in a sheet, as factors of its style's width.
+constexpr float narrowestMark = 0.5f;
+constexpr float broadestMark = 1.35f;
+
 } // namespace
 
 juce::Rectangle<int> brushCellRect(const BrushSheetStyle& style, int frame)
@@ -51,11 +57,24 @@ GenRaster makeBrushSheet(const BrushSheetStyle& style, std::uint64_t seed)
     GenRaster sheet(style.sheetWidth(), style.sheetHeight());
     sheet.fill(0.0f, 0.0f, 0.0f, 0.0f);
     GenRandom rng(seed);
+    // Mark widths spread evenly from narrow to broad, in a shuffled order. The
+    // dab grids space their dabs by the narrowest frame, so the narrow marks
+    // set how closely the paint is laid and the broad ones cover between them.
+    const int frames = style.frameCount();
+    std::vector<float> widthFactors;
+    for (int f = 0; f < frames; ++f)
+        widthFactors.push_back(narrowestMark
+                               + (broadestMark - narrowestMark) * (static_cast<float>(f) + 0.5f) / static_cast<float>(frames));
+    for (int f = frames - 1; f > 0; --f)
+    {
+        const int other = std::min(f, static_cast<int>(rng.next() * static_cast<float>(f + 1)));
+        std::swap(widthFactors[static_cast<size_t>(f)], widthFactors[static_cast<size_t>(other)]);
+    }
     GenRaster across(style.strokeLength, style.strokeBreadth);
-    for (int f = 0; f < style.frameCount(); ++f)
+    for (int f = 0; f < frames; ++f)
     {
         const auto rect = brushCellRect(style, f);
-        const BrushStrokeShape shape = varyShape(style.shape, style.variation, rng);
+        const BrushStrokeShape shape = varyShape(style.shape, style.variation, widthFactors[static_cast<size_t>(f)], rng);
         // The painter draws a mark left to right; it is turned to run down
         // its cell. One pixel stays clear around every frame so that linear
         // sampling of the texture never bleeds a neighbour into a dab.
@@ -75,7 +94,7 @@ GenRaster makeBrushSheet(const BrushSheetStyle& style, std::uint64_t seed)
     // Coverage too faint to survive 8-bit storage is dropped, so that it does
     // not widen the frames cut around the dabs.
     for (auto& a : sheet.a.values)
-        if (a < 1.0f / 255.0f)
+        if (a < 4.0f / 255.0f)
             a = 0.0f;
     return sheet;
 }
@@ -110,9 +129,9 @@ std::vector<juce::Rectangle<int>> brushFrameRects(const BrushSheetStyle& style, 
         int x0 = std::max(cell.getX(), down4(minX - 1)), y0 = std::max(cell.getY(), down4(minY - 1));
         int x1 = std::min(cell.getRight(), up4(maxX + 2)), y1 = std::min(cell.getBottom(), up4(maxY + 2));
         // A very thin frame would multiply the number of dabs a grid lays:
-        // the short side grows, a step on each side in turn, to a third of the long side.
-        const auto growToAThird = [](int& lo, int& hi, int floor, int ceiling, int longSide) {
-            for (bool before = true; 3 * (hi - lo) < longSide; before = !before)
+        // the short side grows, a step on each side in turn, to a quarter of the long side.
+        const auto growToAQuarter = [](int& lo, int& hi, int floor, int ceiling, int longSide) {
+            for (bool before = true; 4 * (hi - lo) < longSide; before = !before)
             {
                 if (before && lo > floor)
                     lo -= 4;
@@ -124,8 +143,8 @@ std::vector<juce::Rectangle<int>> brushFrameRects(const BrushSheetStyle& style, 
                     break;
             }
         };
-        growToAThird(y0, y1, cell.getY(), cell.getBottom(), x1 - x0);
-        growToAThird(x0, x1, cell.getX(), cell.getRight(), y1 - y0);
+        growToAQuarter(y0, y1, cell.getY(), cell.getBottom(), x1 - x0);
+        growToAQuarter(x0, x1, cell.getX(), cell.getRight(), y1 - y0);
         frames.push_back({ x0, y0, x1 - x0, y1 - y0 });
     }
     return frames;

@@ -200,7 +200,9 @@ void paintBrushStroke(GenRaster& raster, int fx, int fy, int fw, int fh, const B
             const size_t k = static_cast<size_t>(py - fy) * static_cast<size_t>(fw) + static_cast<size_t>(px - fx);
             if (coverBuf[k] <= 0.0f)
                 continue;
-            const float alpha = clamp01(coverBuf[k] * (0.5f + 0.5f * reliefBuf[k] / highest));
+            // Paint covers: the relief shades the alpha only a little, so that
+            // the body of a mark hides the canvas even where it is thin.
+            const float alpha = clamp01(coverBuf[k] * (0.75f + 0.25f * reliefBuf[k] / highest));
             if (alpha > raster.a.at(px, py))
             {
                 raster.a.at(px, py) = alpha;

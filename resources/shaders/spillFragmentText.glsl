@@ -56,5 +56,9 @@ void main()
     float b12 = brushHeight(0.0, 1.0);
     float b22 = brushHeight(1.0, 1.0);
     vec3 normal = normalize(vec3(paintThickness * ((b00 + b01 + b02) - (b20 + b21 + b22)), paintThickness * ((b00 + b10 + b20) - (b02 + b12 + b22)), normalizedHeight));
-    gl_FragColor = shadePixel(colour, lightColor, normal, lightNormal);
+    // Shadows stay; a ridge facing the light gets a sheen of at most 0.22,
+    // fading where the mark thins out, not a white glare that reads as bare
+    // canvas.
+    vec4 lit = shadePixel(colour, lightColor, normal, lightNormal);
+    gl_FragColor = vec4(colour.rgb + min(lit.rgb - colour.rgb, 0.0) + min(max(lit.rgb - colour.rgb, 0.0), 0.22) * smoothstep(0.15, 0.85, t.a), colour.a);
 }

@@ -9,6 +9,7 @@ uniform sampler2D u_origImage;
 uniform vec2 u_origImageTextureResolution;
 uniform float u_spill;
 #include "pieces/dabLight.glsl"
+const float maxSheen = 0.22;
 
 float brushAlpha(float i, float j)
 {
@@ -40,5 +41,6 @@ void main()
     float b12 = brushAlpha(0.0, 1.0);
     float b22 = brushAlpha(1.0, 1.0);
     vec3 normal = normalize(vec3((b00 + b01 + b02) - (b20 + b21 + b22), (b00 + b10 + b20) - (b02 + b12 + b22), normalizedHeight));
-    gl_FragColor = shadePixel(colour, lightColor, normal, lightNormal);
+    vec4 lit = shadePixel(colour, lightColor, normal, lightNormal);
+    gl_FragColor = vec4(colour.rgb + min(lit.rgb - colour.rgb, 0.0) + min(max(lit.rgb - colour.rgb, 0.0), maxSheen) * smoothstep(0.15, 0.85, t.a), colour.a);
 }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -279,7 +280,7 @@ TEST_F(GeneratedResources, BrushSheetsFollowTheRenderersRules)
         {
             // Moderate aspect ratios: one thin frame would multiply the dab count.
             const float aspect = static_cast<float>(std::max(f.w, f.h)) / static_cast<float>(std::min(f.w, f.h));
-            EXPECT_LE(aspect, 3.0f);
+            EXPECT_LE(aspect, 4.0f);
             // Marks run down their frames: the effects turn a dab a quarter
             // turn past the brush direction, so only an upright mark ends up
             // along the forms of the photo.
@@ -311,7 +312,7 @@ TEST_F(GeneratedResources, BrushSheetsFollowTheRenderersRules)
             // Dab grids space dabs by the frame size: the frame is cut tightly
             // around the dab, which reaches within 4 pixels of every side (of
             // the long sides only where a thin dab's frame grew to the aspect limit).
-            const bool grewTall = 3 * (f.h - 8) < f.w, grewWide = 3 * (f.w - 8) < f.h;
+            const bool grewTall = 4 * (f.h - 8) < f.w, grewWide = 4 * (f.w - 8) < f.h;
             auto inked = [&](int x0, int y0, int x1, int y1) {
                 for (int y = y0; y < y1; ++y)
                     for (int x = x0; x < x1; ++x)
@@ -378,6 +379,37 @@ TEST(ResourceGenerator, SheetsAreRepeatableForASeedAndChangeWithIt)
     EXPECT_EQ(ResourceGenerator(1).entrySeed("x"), ResourceGenerator(1).entrySeed("x"));
     EXPECT_NE(ResourceGenerator(1).entrySeed("x"), ResourceGenerator(2).entrySeed("x"));
     EXPECT_NE(ResourceGenerator(1).entrySeed("x"), ResourceGenerator(1).entrySeed("y"));
+}
+
+TEST_F(GeneratedResources, BrushSheetsCoverTheCanvasBetweenTheirGridsDabs)
+{
+    // The dab grids space their dabs by the narrowest frame of a sheet (its
+    // short side at a stroke size of 1); the paint a dab lays, on average, is
+    // the frames' alpha over their long side squared. Below about twice the
+    // cell's area, bare canvas shows between the strokes as white flecks.
+    for (const auto& style : brushSheetStyles())
+    {
+        SCOPED_TRACE(style.sheetName);
+        const auto image = loadImage(style.group, style.sheetName);
+        ASSERT_TRUE(image.isValid());
+        const GenRaster sheet = fromImage(image);
+        int count = 0;
+        const auto frames = parseAtlas(loadText(style.group, style.atlasName), count);
+        ASSERT_GT(count, 1);
+        double paint = 0.0, narrowest = 1.0;
+        for (const auto& f : frames)
+        {
+            const double longSide = std::max(f.w, f.h), shortSide = std::min(f.w, f.h);
+            narrowest = std::min(narrowest, shortSide / longSide);
+            double alpha = 0.0;
+            for (int y = f.y; y < f.y + f.h; ++y)
+                for (int x = f.x; x < f.x + f.w; ++x)
+                    alpha += sheet.a.at(x, y);
+            paint += alpha / (longSide * longSide);
+        }
+        paint /= static_cast<double>(frames.size());
+        EXPECT_GT(paint / (narrowest * narrowest), 2.0) << "narrowest " << narrowest << ", paint " << paint;
+    }
 }
 
 TEST(ResourceGenerator, AtlasTextIsAPropertyListOfTheFrames)
