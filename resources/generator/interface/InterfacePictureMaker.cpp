@@ -37,6 +37,7 @@ InterfacePictureList makeInterfacePictures()
     addButtonPictures(pictures);
     addPanelPictures(pictures);
     addActivityPictures(pictures);
+    addSegmentPictures(pictures);
     return pictures;
 }
 

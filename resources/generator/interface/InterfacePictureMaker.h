@@ -51,6 +51,7 @@ InterfacePicture mirroredPicture(const juce::String& name, const InterfacePictur
 void addButtonPictures(InterfacePictureList& out);
 void addPanelPictures(InterfacePictureList& out);
 void addActivityPictures(InterfacePictureList& out);
+void addSegmentPictures(InterfacePictureList& out);
 
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();
