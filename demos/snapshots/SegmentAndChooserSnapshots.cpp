@@ -1,7 +1,9 @@
-// Snapshots of the segment bars, the labelled segment row and the offset pad
-// in their states, on the dark grey of the control panels.
+// Snapshots of the segment bars, the labelled segment row, the offset pad,
+// the combo boxes and the pop-over lists in their states, on the dark grey
+// of the control panels.
 #include "demos/snapshots/WidgetSnapshots.h"
 #include "widgets/SegmentController.h"
+#include "widgets/SxComboBox.h"
 #include "widgets/SxLabelSegmentController.h"
 #include "widgets/SxOffsetControl.h"
 
@@ -97,6 +99,52 @@ std::unique_ptr<juce::Component> pad(bool onCircle, float angle, float distance,
     return panel;
 }
 
+// A pop-over list in its call-out box below an anchor button, the second row
+// under the pointer.
+class PopoverScene : public Panel
+{
+public:
+    PopoverScene(int rows, int height) : Panel(220, height)
+    {
+        const juce::Rectangle<int> anchor(80, 6, 60, 24);
+        popover = std::make_unique<SxPopoverComboBox>("duplicateLayerPopoverBox", 150, 150, true);
+        const char* texts[] = {"Duplicate Layer", "Reset Layers", "Save Layer Preset", "Save Layers as Defaults",
+                               "Open Image", "Open Project"};
+        for (int i = 0; i < rows; ++i)
+            popover->addItem(texts[i]);
+        popover->showPopover(nullptr); // builds the list; the box is made here
+        popover->callOut = new SxCallOutBox(popover->listFrame, anchor, this, true);
+        popover->items[1].button->setState(juce::Button::buttonOver);
+        anchorArea = anchor;
+    }
+    ~PopoverScene() override { popover.reset(); }
+    void paint(juce::Graphics& g) override
+    {
+        Panel::paint(g);
+        g.setColour(juce::Colour(81, 196, 212));
+        g.fillRoundedRectangle(anchorArea.toFloat(), 4.0f);
+    }
+
+private:
+    std::unique_ptr<SxPopoverComboBox> popover;
+    juce::Rectangle<int> anchorArea;
+};
+
+std::unique_ptr<juce::Component> comboRow(bool selected, bool enabled)
+{
+    auto panel = std::make_unique<Panel>(256, 36);
+    auto* row = new SxLabelComboBox("styleComboBox", "Edge Style", nullptr, 120);
+    panel->addAndMakeVisible(row);
+    row->setBounds(juce::String("8, 8, left + parent.width - 16, top + 20"));
+    row->addItem("Artistic Edge", 1);
+    row->addItem("Square", 2);
+    row->addItem("Custom", 3);
+    if (selected)
+        row->setSelectedId(1);
+    row->setEnabled(enabled);
+    return panel;
+}
+
 SnapshotRegistration registration([](std::vector<WidgetSnapshot>& list) {
     for (int height : {27, 22})
     {
@@ -119,6 +167,11 @@ SnapshotRegistration registration([](std::vector<WidgetSnapshot>& list) {
     list.push_back({"offset-pad", "free-centre", [] { return pad(false, 0.0f, 0.0f, false); }});
     list.push_back({"offset-pad", "free-half", [] { return pad(false, 0.6f, 0.5f, false); }});
     list.push_back({"offset-pad", "on-circle", [] { return pad(true, -2.2f, 1.0f, false); }});
+    list.push_back({"choosers", "popover-3-rows", [] { return std::make_unique<PopoverScene>(3, 190); }});
+    list.push_back({"choosers", "popover-6-rows", [] { return std::make_unique<PopoverScene>(6, 230); }});
+    list.push_back({"choosers", "combo-row-empty", [] { return comboRow(false, true); }});
+    list.push_back({"choosers", "combo-row-selected", [] { return comboRow(true, true); }});
+    list.push_back({"choosers", "combo-row-disabled", [] { return comboRow(true, false); }});
     list.push_back({"offset-pad", "dragging-with-bubble", [] { return pad(true, -0.5f, 1.0f, true); }});
 });
 } // namespace
