@@ -39,6 +39,7 @@ InterfacePictureList makeInterfacePictures()
     addActivityPictures(pictures);
     addTabPictures(pictures);
     addSliderPictures(pictures);
+    addSegmentPictures(pictures);
     return pictures;
 }
 

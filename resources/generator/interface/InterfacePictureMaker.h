@@ -53,6 +53,7 @@ void addPanelPictures(InterfacePictureList& out);
 void addActivityPictures(InterfacePictureList& out);
 void addTabPictures(InterfacePictureList& out);
 void addSliderPictures(InterfacePictureList& out);
+void addSegmentPictures(InterfacePictureList& out);
 
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();
