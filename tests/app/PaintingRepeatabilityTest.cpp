@@ -86,12 +86,13 @@ TEST(PaintingRepeatability, ASmallPaintingKeepsTheBytesItHadBefore)
 {
     // A photo no larger than the working size takes every path of the render
     // whose result must not change; the hash is that of the painting the
-    // render gave before it was sped up.
+    // render gave before it was sped up, with the brush sheets as the
+    // generator draws them now (a change of sheets rightly changes it).
     const ScopedAppStartup startup;
     auto document = makeDocument(120, 80, 5);
     const ImagePtr painting(document->renderFullResolution(false));
     ASSERT_NE(painting, nullptr);
-    EXPECT_EQ(pixelHash(*painting), 0xf2943406b74d512cull) << std::hex << pixelHash(*painting);
+    EXPECT_EQ(pixelHash(*painting), 0x041a5f5574055107ull) << std::hex << pixelHash(*painting);
 }
 
 TEST(PaintingRepeatability, TheCanvasIsKeptUntilItsOwnSettingsChange)
