@@ -274,7 +274,7 @@ void SxColorPicker::openDialog()
     if (main == nullptr)
         return;
     int w = main->getWidth(), h = main->getHeight();
-    dialogInCallOut = w > 320;
+    dialogInCallOut = w > 320 && !dialogCoversMain();
     if (dialogInCallOut)
     {
         w = 320;
@@ -313,6 +313,7 @@ void SxColorPicker::openDialog()
     doneButton->addAndMakeVisible(doneLabel);
     doneLabel->setSize(190, 23);
     doneLabel->setCentrePosition(juce::roundToInt(bw * 0.5), juce::roundToInt(bh * 0.47));
+    layoutDialog(*dialogPanel, *doneButton, *doneLabel);
 
     if (dialogInCallOut)
     {
@@ -439,4 +440,65 @@ bool SxColorPicker::keyPressed(const juce::KeyPress& key, juce::Component*)
         return false;
     buttonClicked(doneButton);
     return true;
+}
+
+// ---------------------------------------------------------------------------
+
+SxTransparentColorPicker::SxTransparentColorPicker(const juce::String& name, juce::Colour colour_,
+                                                   juce::Colour outlineColour_, bool dialogMode_)
+    : SxColorPicker(name, colour_, outlineColour_, dialogMode_)
+{
+    SxColorPicker::setShowAlpha(true);
+}
+
+void SxTransparentColorPicker::paintButton(juce::Graphics& g, bool isMouseOver, bool isButtonDown)
+{
+    const auto bounds = getLocalBounds();
+    if (colour.getAlpha() != 0)
+    {
+        g.setColour(pickerEnabled ? colour : juce::Colour(105, 105, 105));
+        g.fillRect(bounds);
+    }
+    else
+    {
+        g.fillCheckerBoard(
+            juce::Rectangle<float>(-1.0f, -1.0f, (float)getWidth() + 1.0f, (float)getHeight() + 1.0f), 2.0f,
+            2.0f, juce::Colours::white, juce::Colours::black);
+    }
+    if (isButtonDown)
+    {
+        g.setColour(juce::Colour::fromFloatRGBA(0.2f, 0.2f, 0.2f, 0.35f));
+        g.fillRect(bounds);
+    }
+    else if (isMouseOver)
+    {
+        g.setColour(juce::Colours::white.withAlpha(0.35f));
+        g.fillRect(bounds);
+    }
+    g.setColour(juce::Colours::black);
+    g.drawRect(1, 1, getWidth() - 2, getHeight() - 2);
+    g.setColour(outlineColour);
+    g.drawRect(bounds);
+}
+
+void SxTransparentColorPicker::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    if (!pickerEnabled)
+        return;
+    colour = getSelector()->getCurrentColour();
+    repaint();
+    report(colour);
+}
+
+void SxTransparentColorPicker::layoutDialog(SxDialogPanelComponent& panel, SxImageButton& done,
+                                            juce::Label& doneLabel)
+{
+    sxSetBounds(panel, "0, 0, left + parent.width, top + parent.height");
+    sxSetBounds(*getSelector(), "0, 0, left + parent.width, top + parent.height - 100");
+    done.setPositioner(nullptr);
+    done.setCentrePosition(juce::roundToInt(panel.getWidth() * 0.5),
+                           juce::roundToInt(panel.getHeight() * 0.9));
+    doneLabel.setText("OK", juce::dontSendNotification);
+    doneLabel.setCentrePosition(juce::roundToInt(done.getWidth() * 0.5),
+                                juce::roundToInt(done.getHeight() * 0.45));
 }

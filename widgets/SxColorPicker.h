@@ -121,6 +121,18 @@ class SxColorPicker : public SxColorPickerCanvasIntercept,
 
     SxColorPickerCallback* callback = nullptr;
 
+  protected:
+    // Places the dialog's parts once the default layout is done.
+    virtual void layoutDialog(SxDialogPanelComponent&, SxImageButton&, juce::Label&) {}
+    // True when the dialog always covers the main component.
+    virtual bool dialogCoversMain() const { return false; }
+    void report(juce::Colour reported);
+
+    juce::Colour colour;
+    juce::Colour outlineColour;
+    bool pickerEnabled = true;
+    bool showAlpha = false;
+
   private:
     void openInCallOut();
     void openDialog();
@@ -129,15 +141,10 @@ class SxColorPicker : public SxColorPickerCanvasIntercept,
     // Runs the call-out's loop until it is dismissed; false when the chip
     // was deleted in it (then nothing of it may be touched).
     bool runCallOutLoop();
-    void report(juce::Colour reported);
     void makeSelector(juce::Colour current);
 
-    juce::Colour colour;
-    juce::Colour outlineColour;
-    bool pickerEnabled = true;
     bool reportLive = true;
     bool reportOnClose = false;
-    bool showAlpha = false;
     bool dialogMode = false;
     // The call-out takes toolkit components: the selector sits in this holder.
     std::unique_ptr<SxComponent> selectorHolder;
@@ -147,4 +154,24 @@ class SxColorPicker : public SxColorPickerCanvasIntercept,
     SxDialogPanelComponent* dialogPanel = nullptr;
     SxImageButton* doneButton = nullptr;
     bool dialogInCallOut = false;
+};
+
+// A chip that shows and reports its colour's alpha: its selector has the
+// alpha slider, a colour with alpha 0 shows as a checkerboard, and every
+// change is reported at once. In dialog mode the "Select Color" dialog
+// always covers the main component and is closed with its "OK" button.
+class SxTransparentColorPicker : public SxColorPicker
+{
+  public:
+    SxTransparentColorPicker(const juce::String& name, juce::Colour colour, juce::Colour outlineColour,
+                             bool dialogMode);
+
+    // The alpha slider always stays.
+    void setShowAlpha(bool) override { SxColorPicker::setShowAlpha(true); }
+    void paintButton(juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+
+  protected:
+    void layoutDialog(SxDialogPanelComponent& panel, SxImageButton& done, juce::Label& doneLabel) override;
+    bool dialogCoversMain() const override { return true; }
 };

@@ -287,3 +287,101 @@ void SxLabelSevenColorButton::setTooltip(const juce::String& text)
 {
     buttons[0]->setTooltip(text);
 }
+
+// ---------------------------------------------------------------------------
+
+SxLabelSliderColorPickerRoundSlider::SxLabelSliderColorPickerRoundSlider(const juce::String& name,
+                                                                         juce::Component* popupParent,
+                                                                         const juce::String& labelText,
+                                                                         SxRgbaPixel* boundColour_,
+                                                                         bool dialogMode)
+    : SxSlider(name, popupParent), boundColour(boundColour_)
+{
+    setBounds("0, 0, left + parent.width - 5, top + 51");
+    label = sxMakeRowCaption("SxLabelSliderLabel", labelText);
+    addAndMakeVisible(label);
+    label->setTopLeftPosition(0, 0);
+    offsetControl = new SxOffsetControl(name + "Blue");
+    offsetControl->setSize(getWidth(), getHeight());
+    offsetControl->showPopup = true;
+    offsetControl->popupParent = popupParent;
+    addAndMakeVisible(offsetControl);
+    sxSetBounds(*offsetControl, "parent.width - 54 - 55, 0, left + 54, top + 54");
+    sxSetBounds(*slider, "5, 21, left + parent.width - 10 - 50 - 55, top + 20");
+    chip = makeChip(name, this, dialogMode);
+    addAndMakeVisible(chip);
+    sxSetBounds(*chip, "parent.width - 50, 17, left + 44, top + 23");
+    chip->setColor(placeholder);
+}
+
+void SxLabelSliderColorPickerRoundSlider::update()
+{
+    slider->readBoundValue();
+    if (boundColour != nullptr)
+        chip->setColor(*boundColour);
+    chip->repaint();
+    offsetControl->update();
+}
+
+void SxLabelSliderColorPickerRoundSlider::colorChanged(juce::Component*, SxRgbaPixel colour)
+{
+    if (boundColour != nullptr)
+        *boundColour = colour;
+    if (ownerCallback != nullptr)
+        ownerCallback->controlChanged(this);
+    update();
+}
+
+// ---------------------------------------------------------------------------
+
+SxLabelSliderDualColorPickerRoundSlider::SxLabelSliderDualColorPickerRoundSlider(
+    const juce::String& name, juce::Component* popupParent, const juce::String& labelText,
+    SxRgbaPixel* boundColour1, SxRgbaPixel* boundColour2, bool dialogMode)
+    : SxSlider(name, popupParent), boundColours{boundColour1, boundColour2}
+{
+    setBounds("0, 0, left + parent.width - 5, top + 51");
+    label = sxMakeRowCaption("SxLabelSliderLabel", labelText);
+    addAndMakeVisible(label);
+    label->setTopLeftPosition(0, 0);
+    // The parts are placed after one another by their component IDs.
+    slider->setComponentID("slider");
+    sxSetBounds(*slider, "5, 21, left + parent.width - 163, top + 20");
+    offsetControl = new SxOffsetControl(name + "Blue");
+    offsetControl->setComponentID("rotarySlider");
+    offsetControl->showPopup = true;
+    offsetControl->popupParent = popupParent;
+    addAndMakeVisible(offsetControl);
+    sxSetBounds(*offsetControl, "slider.right + 5, 0, left + 54, top + 54");
+    chips[0] = makeChip(name, this, dialogMode);
+    chips[0]->setComponentID("colorPicker");
+    addAndMakeVisible(chips[0]);
+    sxSetBounds(*chips[0], "rotarySlider.right + 5, 17, left + 44, top + 23");
+    chips[1] = new SxColorPicker(name + "Color2", juce::Colours::white, juce::Colours::white, dialogMode);
+    chips[1]->callback = this;
+    addAndMakeVisible(chips[1]);
+    sxSetBounds(*chips[1], "colorPicker.right + 5, 17, left + 44, top + 23");
+    for (auto* chip : chips)
+        chip->setColor(placeholder);
+}
+
+void SxLabelSliderDualColorPickerRoundSlider::update()
+{
+    slider->readBoundValue();
+    for (size_t i = 0; i < chips.size(); ++i)
+    {
+        if (boundColours[i] != nullptr)
+            chips[i]->setColor(*boundColours[i]);
+        chips[i]->repaint();
+    }
+    offsetControl->update();
+}
+
+void SxLabelSliderDualColorPickerRoundSlider::colorChanged(juce::Component* source, SxRgbaPixel colour)
+{
+    for (size_t i = 0; i < chips.size(); ++i)
+        if (source == chips[i] && boundColours[i] != nullptr)
+            *boundColours[i] = colour;
+    if (ownerCallback != nullptr)
+        ownerCallback->controlChanged(source);
+    update();
+}

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "widgets/SxColorPicker.h"
+#include "widgets/SxOffsetControl.h"
 #include "widgets/SxSlider.h"
 
 // Composites that bind colour chips to pixels of their owner's model. A
@@ -119,4 +120,46 @@ class SxLabelSevenColorButton : public SxComponent, public juce::Button::Listene
 
     std::array<SxColorButton*, 7> buttons{};
     SxControlChangedCallback* ownerCallback = nullptr;
+};
+
+// A captioned bound slider with an offset pad and a chip at its right end;
+// the chip reports like SxColorChipSelectionSlider's.
+class SxLabelSliderColorPickerRoundSlider : public SxSlider, public SxColorPickerCallback
+{
+  public:
+    SxLabelSliderColorPickerRoundSlider(const juce::String& name, juce::Component* popupParent,
+                                        const juce::String& labelText, SxRgbaPixel* boundColour,
+                                        bool dialogMode);
+
+    // Reloads the slider, the chip and the pad.
+    void update() override;
+    void colorChanged(juce::Component* source, SxRgbaPixel colour) override;
+    void setBoundColour(SxRgbaPixel* colour) { boundColour = colour; }
+
+    juce::Label* label = nullptr;
+    SxOffsetControl* offsetControl = nullptr;
+    SxColorPicker* chip = nullptr;
+    SxControlChangedCallback* ownerCallback = nullptr;
+    SxRgbaPixel* boundColour = nullptr;
+};
+
+// A captioned bound slider followed by an offset pad and two chips, each
+// chip bound to its own pixel. A chip's change is written into its pixel
+// and passed to the owner with the chip as the changed control.
+class SxLabelSliderDualColorPickerRoundSlider : public SxSlider, public SxColorPickerCallback
+{
+  public:
+    SxLabelSliderDualColorPickerRoundSlider(const juce::String& name, juce::Component* popupParent,
+                                            const juce::String& labelText, SxRgbaPixel* boundColour1,
+                                            SxRgbaPixel* boundColour2, bool dialogMode);
+
+    // Reloads the slider, both chips and the pad.
+    void update() override;
+    void colorChanged(juce::Component* source, SxRgbaPixel colour) override;
+
+    juce::Label* label = nullptr;
+    SxOffsetControl* offsetControl = nullptr;
+    std::array<SxColorPicker*, 2> chips{};
+    SxControlChangedCallback* ownerCallback = nullptr;
+    std::array<SxRgbaPixel*, 2> boundColours{};
 };

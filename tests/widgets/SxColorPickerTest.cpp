@@ -422,3 +422,140 @@ TEST(SxLabelColorPickersTest, SixChipsAndSevenButtonsSpreadOverTheWidth)
     sevenRow.buttonClicked(sevenRow.buttons[3]);
     EXPECT_EQ(owner.told, 1);
 }
+
+TEST(SxColorPickerTest, TransparentChipKeepsAlphaEverywhere)
+{
+    FakeToolkitHost host;
+    SxTransparentColorPicker chip("glazeColor", juce::Colours::white, juce::Colours::black, false);
+    Reports reports;
+    chip.callback = &reports;
+    chip.setReportLive(false);
+    chip.setShowAlpha(false);
+    int visibleSliders = 0;
+    for (auto* slider : chip.getSelector()->getComponentSliders())
+        visibleSliders += slider->isVisible() ? 1 : 0;
+    EXPECT_EQ(visibleSliders, 4) << "the alpha slider always stays";
+    chip.getSelector()->setCurrentColour(
+        juce::Colour((juce::uint8)10, (juce::uint8)20, (juce::uint8)30, (juce::uint8)128),
+        juce::dontSendNotification);
+    chip.changeListenerCallback(chip.getSelector());
+    ASSERT_EQ(reports.colours.size(), 1u) << "reported although not live";
+    EXPECT_TRUE(samePixel(reports.colours[0], SxRgbaPixel::fromArgb(128, 10, 20, 30)));
+
+    // An opaque black outline still gets the black inner frame; alpha 0 is a
+    // checkerboard; a disabled chip is grey.
+    chip.setSize(24, 24);
+    chip.setColor(SxRgbaPixel::fromArgb(255, 0, 0, 255));
+    chip.changeListenerCallback(chip.getSelector());
+    auto image = paintedImage(chip);
+    EXPECT_EQ(image.getPixelAt(0, 0), juce::Colours::black);
+    EXPECT_EQ(image.getPixelAt(1, 5), juce::Colours::black);
+    EXPECT_EQ(image.getPixelAt(12, 12), juce::Colours::blue);
+    chip.setColor(SxRgbaPixel::fromArgb(0, 255, 0, 0));
+    chip.changeListenerCallback(chip.getSelector());
+    image = paintedImage(chip);
+    EXPECT_NE(image.getPixelAt(4, 4), image.getPixelAt(6, 4));
+    chip.setColor(SxRgbaPixel::fromArgb(255, 0, 200, 0));
+    chip.changeListenerCallback(chip.getSelector());
+    chip.setPickerEnabled(false);
+    EXPECT_EQ(paintedImage(chip).getPixelAt(12, 12), juce::Colour(105, 105, 105));
+}
+
+TEST(SxColorPickerTest, TransparentChipDialogCoversTheMainComponentWithAnOkButton)
+{
+    FakeToolkitHost host; // 1280 wide: the plain chip would use a call-out here
+    SxTransparentColorPicker chip("glazeColor", juce::Colours::white, juce::Colours::white, true);
+    host.mainComponent.addAndMakeVisible(chip);
+    chip.setBounds(600, 100, 23, 23);
+    Reports reports;
+    chip.callback = &reports;
+    chip.buttonClicked(&chip);
+    auto* panel = chip.getDialogPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(chip.getCallOutBox(), nullptr);
+    EXPECT_EQ(panel->getParentComponent(), &host.mainComponent);
+    EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(0, 0, 1280, 800));
+    EXPECT_EQ(chip.getSelector()->getBounds(), juce::Rectangle<int>(0, 0, 1280, 700));
+    auto* done = chip.getDoneButton();
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(done->isVisible());
+    EXPECT_EQ(done->getBounds().getCentre(), juce::Point<int>(640, 720));
+    juce::Label* doneLabel = nullptr;
+    for (auto* child : done->getChildren())
+        if (auto* label = dynamic_cast<juce::Label*>(child))
+            doneLabel = label;
+    ASSERT_NE(doneLabel, nullptr);
+    EXPECT_EQ(doneLabel->getText(), "OK");
+    EXPECT_EQ(doneLabel->getBounds().getCentre(),
+              juce::Point<int>(juce::roundToInt(done->getWidth() * 0.5),
+                               juce::roundToInt(done->getHeight() * 0.45)));
+
+    host.mainComponent.setSize(1000, 600);
+    EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(0, 0, 1000, 600))
+        << "the dialog follows the main component";
+    chip.buttonClicked(done);
+    EXPECT_FALSE(chip.isOpen());
+    EXPECT_EQ(reports.colours.size(), 1u);
+    EXPECT_EQ(chip.getSelector()->getParentComponent()->getName(), "SxColorSelectorHolder");
+}
+
+TEST(SxLabelColorPickersTest, RoundSliderRowsPlaceThePadAndChipsAndBindTheirPixels)
+{
+    struct NamedOwner : public SxControlChangedCallback
+    {
+        void controlChanged(juce::Component* c) override { told.push_back(c->getName()); }
+        std::vector<juce::String> told;
+    };
+    juce::Component panel;
+    panel.setSize(300, 400);
+    NamedOwner owner;
+
+    SxRgbaPixel tint = SxRgbaPixel::fromArgb(255, 1, 2, 3);
+    float strength = 0.75f, angle = 0.0f, distance = 1.0f;
+    SxLabelSliderColorPickerRoundSlider single("tint", &panel, "Tint", &tint, false);
+    single.ownerCallback = &owner;
+    single.bindFloatValue(&strength);
+    panel.addAndMakeVisible(single);
+    EXPECT_EQ(single.getBounds(), juce::Rectangle<int>(0, 0, 295, 51));
+    EXPECT_EQ(single.offsetControl->getBounds(), juce::Rectangle<int>(186, 0, 54, 54));
+    EXPECT_EQ(single.slider->getBounds(), juce::Rectangle<int>(5, 21, 180, 20));
+    EXPECT_EQ(single.chip->getBounds(), juce::Rectangle<int>(245, 17, 44, 23));
+    EXPECT_EQ(single.offsetControl->getName(), "tintBlue");
+    EXPECT_TRUE(single.offsetControl->showPopup);
+    EXPECT_EQ(single.offsetControl->popupParent, &panel);
+    EXPECT_TRUE(samePixel(single.chip->getColor(), SxRgbaPixel::fromArgb(255, 135, 206, 250)));
+    single.offsetControl->bindAngleValue(&angle);
+    single.offsetControl->bindDistanceValue(&distance);
+    const auto green = SxRgbaPixel::fromArgb(255, 0, 200, 0);
+    single.colorChanged(single.chip, green);
+    single.colorChanged(single.chip, green);
+    EXPECT_EQ(owner.told, (std::vector<juce::String>{"tint", "tint"})) << "every colour is passed on";
+    EXPECT_TRUE(samePixel(tint, green));
+    angle = juce::MathConstants<float>::halfPi; // straight down
+    single.update();
+    EXPECT_DOUBLE_EQ(single.slider->getValue(), 0.75);
+    EXPECT_GT(single.offsetControl->getHandleCentre().y, 27.0f) << "update() reloads the pad";
+
+    SxRgbaPixel first = SxRgbaPixel::fromArgb(255, 1, 1, 1), second = first;
+    owner.told.clear();
+    SxLabelSliderDualColorPickerRoundSlider dual("rim", &panel, "Rim", &first, &second, false);
+    dual.ownerCallback = &owner;
+    panel.addAndMakeVisible(dual);
+    EXPECT_EQ(dual.slider->getBounds(), juce::Rectangle<int>(5, 21, 132, 20));
+    EXPECT_EQ(dual.offsetControl->getBounds(), juce::Rectangle<int>(142, 0, 54, 54));
+    EXPECT_EQ(dual.chips[0]->getBounds(), juce::Rectangle<int>(201, 17, 44, 23));
+    EXPECT_EQ(dual.chips[1]->getBounds(), juce::Rectangle<int>(250, 17, 44, 23));
+    EXPECT_EQ(dual.chips[0]->getName(), "rimColor");
+    EXPECT_EQ(dual.chips[1]->getName(), "rimColor2");
+    panel.setSize(340, 400);
+    EXPECT_EQ(dual.chips[1]->getX(), 290) << "the row follows its slider";
+    dual.colorChanged(dual.chips[1], green);
+    dual.colorChanged(dual.chips[1], green);
+    EXPECT_TRUE(samePixel(first, SxRgbaPixel::fromArgb(255, 1, 1, 1)));
+    EXPECT_TRUE(samePixel(second, green));
+    EXPECT_EQ(owner.told, (std::vector<juce::String>{"rimColor2", "rimColor2"}));
+    first = SxRgbaPixel::fromArgb(255, 9, 8, 7);
+    dual.update();
+    EXPECT_TRUE(samePixel(dual.chips[0]->getColor(), first));
+    EXPECT_TRUE(samePixel(dual.chips[1]->getColor(), green));
+}
