@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "tests/widgets/FakeToolkitHost.h"
+#include "tests/widgets/WidgetTestHelpers.h"
 #include "widgets/SxInputCloseComponent.h"
 #include "widgets/SxLabel.h"
 #include "widgets/SxPaintedComponents.h"
@@ -10,32 +11,10 @@
 
 namespace
 {
-juce::Image paintOf(juce::Component& component)
-{
-    return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
-}
-
 int alphaAt(const juce::Image& image, int x, int y)
 {
     return image.getPixelAt(x, y).getAlpha();
 }
-
-class LoggingChild : public juce::Component
-{
-public:
-    LoggingChild(const juce::String& name, juce::StringArray& log) : juce::Component(name), log(log) {}
-    ~LoggingChild() override { log.add(getName()); }
-
-private:
-    juce::StringArray& log;
-};
-
-class CountingCallback : public SxModelInputCallback
-{
-public:
-    void componentDismissed(SxComponent* component) override { names.add(component->getName()); }
-    juce::StringArray names;
-};
 
 class UpdateLog : public juce::Component, public SxUpdateComponent
 {
@@ -68,7 +47,7 @@ TEST(SxRoundedComponentTest, ShadowIsRenderedOnceAtTheFirstSizeAndStretchedLater
 
     box.setSize(800, 396);
     EXPECT_EQ(box.getShadowImage().getBounds(), first.getBounds());
-    const auto painted = paintOf(box);
+    const auto painted = paintedImage(box);
     // Outside the body the picture is the first shadow at twice the size.
     EXPECT_NEAR(alphaAt(painted, 24, 198), alphaAt(first, 12, 99), 12);
     EXPECT_NEAR(alphaAt(painted, 400, 20), alphaAt(first, 200, 10), 12);
@@ -97,7 +76,7 @@ TEST(SxRoundedComponentTest, FooterClipsTheOutlineToTheBody)
     {
         SxRoundedComponent box("box", 4.5f, true, false, false, footer);
         box.setSize(200, 120);
-        const auto painted = paintOf(box);
+        const auto painted = paintedImage(box);
         // The outline straddles the body's left edge (x = 2); its outer half
         // shows only without the footer's clip.
         EXPECT_EQ(alphaAt(painted, 1, 60) > 150, !footer) << alphaAt(painted, 1, 60);
@@ -168,7 +147,7 @@ TEST(SxPaintedComponentsTest, FramesLieOnTheirEdgesInTheirColours)
     {
         auto component = c.make();
         component->setSize(10, 10);
-        const auto painted = paintOf(*component);
+        const auto painted = paintedImage(*component);
         for (int i = 0; i < 4; ++i)
         {
             EXPECT_EQ(painted.getPixelAt(i, i), c.ring[i]) << component->getName() << " " << i;

@@ -1,29 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/widgets/FakeToolkitHost.h"
+#include "tests/widgets/WidgetTestHelpers.h"
 #include "widgets/SxComponent.h"
 #include "widgets/SxToolkitClock.h"
-
-namespace
-{
-// A child that writes its name into a shared log when it is deleted.
-class LoggingChild : public juce::Component
-{
-public:
-    LoggingChild(const juce::String& name, juce::StringArray& log) : juce::Component(name), log(log) {}
-    ~LoggingChild() override { log.add(getName()); }
-
-private:
-    juce::StringArray& log;
-};
-
-class CountingCallback : public SxModelInputCallback
-{
-public:
-    void componentDismissed(SxComponent* component) override { names.add(component->getName()); }
-    juce::StringArray names;
-};
-} // namespace
 
 TEST(SxComponentTest, DeletesItsChildrenLastFirstAndNotOnesRemovedEarlier)
 {

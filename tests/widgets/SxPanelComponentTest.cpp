@@ -6,16 +6,6 @@
 
 namespace
 {
-class LoggingChild : public juce::Component
-{
-public:
-    explicit LoggingChild(juce::StringArray& log) : log(log) {}
-    ~LoggingChild() override { log.add("control"); }
-
-private:
-    juce::StringArray& log;
-};
-
 // The frame pieces in the order the panel adds them: title bar, body,
 // bottom bar, top inset, centre inset, well.
 juce::Array<juce::Rectangle<int>> frameBounds(SxPanelComponent& panel)
@@ -84,7 +74,7 @@ TEST(SxPanelComponentTest, TitleBeforeBuildIsStoredAfterBuildShownAndEveryChildI
         panel.setTitle("Rename");
         EXPECT_EQ(panel.titleLabel->getText(), "Rename");
         EXPECT_EQ(panel.getTitle(), "Rename");
-        panel.addAndMakeVisible(new LoggingChild(log));
+        panel.addAndMakeVisible(new LoggingChild("control", log));
         panel.addTitleStrip();
     }
     EXPECT_EQ(log, juce::StringArray("control"));

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "widgets/SxComponent.h"
+
 // What a component paints, at its own size, without a window.
 inline juce::Image paintedImage(juce::Component& component)
 {
@@ -16,3 +18,22 @@ inline juce::MouseEvent mouseEventAt(juce::Component& component, juce::Point<flo
     return juce::MouseEvent(source, position, {}, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
                             &component, &component, now, position, now, 1, false);
 }
+
+// A child that writes its name into a shared log when it is deleted.
+class LoggingChild : public juce::Component
+{
+public:
+    LoggingChild(const juce::String& name, juce::StringArray& log) : juce::Component(name), log(log) {}
+    ~LoggingChild() override { log.add(getName()); }
+
+private:
+    juce::StringArray& log;
+};
+
+// Collects the names of the components it is told were dismissed.
+class CountingCallback : public SxModelInputCallback
+{
+public:
+    void componentDismissed(SxComponent* component) override { names.add(component->getName()); }
+    juce::StringArray names;
+};
