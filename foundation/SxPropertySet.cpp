@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "foundation/SxSmartPtr.h"
 #include "foundation/SxXmlReader.h"
@@ -237,7 +238,8 @@ namespace
 // The number a stored text starts with, as the framework reads it (leading
 // spaces and a plus sign allowed, trailing text ignored, 0 when there is no
 // number), but without its parser, whose exponent overflows on a long run of
-// digits. A value beyond the range of a double reads as 0.
+// digits. A value beyond the range of a double reads as infinite, one too
+// small for it as 0, as before.
 double textToDouble(const juce::String& text)
 {
     const char* start = text.toRawUTF8();
@@ -247,7 +249,10 @@ double textToDouble(const juce::String& text)
     if (start < end && *start == '+' && start + 1 < end && start[1] != '-')
         ++start;
     double value = 0.0;
-    if (std::from_chars(start, end, value).ec != std::errc())
+    const auto result = std::from_chars(start, end, value);
+    if (result.ec == std::errc::result_out_of_range)
+        return std::strtod(start, nullptr);
+    if (result.ec != std::errc())
         return 0.0;
     return value;
 }

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -95,8 +97,9 @@ TEST(SxPropertySet, DoubleValuesReadTheNumberTheTextStartsWith)
         {"text", 0.0},
         {"", 0.0},
         // An exponent of many digits, as a damaged stroke list held.
-        {"00000000000000000000000000000200000e00002516644959", 0.0},
+        {"00000000000000000000000000000200000e00002516644959", HUGE_VAL},
         {"1e-2516644959", 0.0},
+        {"1e400", HUGE_VAL},
     };
     for (const auto& c : cases)
     {
