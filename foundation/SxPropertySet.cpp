@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "foundation/SxSmartPtr.h"
 #include "foundation/SxXmlReader.h"
@@ -232,12 +233,37 @@ int SxPropertySet::getIntValue(juce::StringRef key, int defaultValue) const noex
     return fallback != nullptr ? fallback->getIntValue(key, defaultValue) : defaultValue;
 }
 
+namespace
+{
+// The number a stored text starts with, as the framework reads it (leading
+// spaces and a plus sign allowed, trailing text ignored, 0 when there is no
+// number), but without its parser, whose exponent overflows on a long run of
+// digits. A value beyond the range of a double reads as infinite, one too
+// small for it as 0, as before.
+double textToDouble(const juce::String& text)
+{
+    const char* start = text.toRawUTF8();
+    const char* end = start + text.getNumBytesAsUTF8();
+    while (start < end && juce::CharacterFunctions::isWhitespace(*start))
+        ++start;
+    if (start < end && *start == '+' && start + 1 < end && start[1] != '-')
+        ++start;
+    double value = 0.0;
+    const auto result = std::from_chars(start, end, value);
+    if (result.ec == std::errc::result_out_of_range)
+        return std::strtod(start, nullptr);
+    if (result.ec != std::errc())
+        return 0.0;
+    return value;
+}
+} // namespace
+
 double SxPropertySet::getDoubleValue(juce::StringRef key, double defaultValue) const noexcept
 {
     const juce::ScopedLock lock(getLock());
     const int index = indexOfKey(juce::String(key));
     if (index >= 0)
-        return getPairs().getAllValues()[index].getDoubleValue();
+        return textToDouble(getPairs().getAllValues()[index]);
     const auto* fallback = getFallbackPropertySet();
     return fallback != nullptr ? fallback->getDoubleValue(key, defaultValue) : defaultValue;
 }

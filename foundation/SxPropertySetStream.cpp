@@ -56,7 +56,7 @@ public:
         {
             if (!fill())
                 return decode(pending.getData(), pending.getDataSize(), text) ? TextEnd::ranOut : TextEnd::invalid;
-            const auto* start = buffer.data() + position;
+            const auto* start = buffer.get() + position;
             const size_t available = (size_t) (filled - position);
             const auto* zero = static_cast<const unsigned char*>(std::memchr(start, 0, available));
             if (zero != nullptr)
@@ -92,12 +92,13 @@ private:
         if (position < filled)
             return true;
         position = 0;
-        filled = juce::jmax(0, source.read(buffer.data(), readAheadBytes));
+        filled = juce::jmax(0, source.read(buffer.get(), readAheadBytes));
         return filled > 0;
     }
 
     juce::InputStream& source;
-    std::vector<unsigned char> buffer;
+    // Left uninitialised: only the bytes a read filled are looked at.
+    juce::HeapBlock<unsigned char> buffer;
     int position = 0;
     int filled = 0;
     juce::MemoryOutputStream pending;

@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     set.readFromStream(in);
     // What was read must write and read back.
     SxPropertySet again;
-    juce::MemoryInputStream written(set.writeToMemory(), false);
+    const juce::MemoryBlock bytes = set.writeToMemory();
+    juce::MemoryInputStream written(bytes, false);
     again.readFromStream(written);
     return 0;
 }

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -79,6 +81,32 @@ TEST(SxPropertySet, TypedSettersStoreTextAndNotifyOnlyOnChange)
     set.setStringValue("I", "other"); // keys respect case
     EXPECT_EQ(set.getValue("i"), "7");
     EXPECT_EQ(set.getValue("missing", "default"), "default");
+}
+
+TEST(SxPropertySet, DoubleValuesReadTheNumberTheTextStartsWith)
+{
+    const struct
+    {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"0.25", 0.25},
+        {"  -1.5e2", -150.0},
+        {"+3", 3.0},
+        {"7px", 7.0},
+        {"text", 0.0},
+        {"", 0.0},
+        // An exponent of many digits, as a damaged stroke list held.
+        {"00000000000000000000000000000200000e00002516644959", HUGE_VAL},
+        {"1e-2516644959", 0.0},
+        {"1e400", HUGE_VAL},
+    };
+    for (const auto& c : cases)
+    {
+        SxPropertySet set;
+        set.setStringValue("v", c.text);
+        EXPECT_DOUBLE_EQ(set.getDoubleValue("v", 9.0), c.expected) << c.text;
+    }
 }
 
 TEST(SxPropertySet, ColourUsesFourChannelKeys)
