@@ -189,14 +189,14 @@ float EaseComponentAnimatorAnimationTask::ease(double start, double change) cons
     return computeEasing(easeType, (float)msElapsed, (float)start, (float)change, (float)msTotal);
 }
 
-bool EaseComponentAnimatorAnimationTask::advance(int elapsedMs)
+juce::Component* EaseComponentAnimatorAnimationTask::beginStep(int elapsedMs)
 {
     juce::Component* target = proxy != nullptr ? static_cast<juce::Component*>(proxy.getComponent())
                                                : component.getComponent();
     if (target == nullptr)
     {
         finish();
-        return false;
+        return nullptr;
     }
 
     msElapsed += elapsedMs;
@@ -204,8 +204,16 @@ bool EaseComponentAnimatorAnimationTask::advance(int elapsedMs)
     if (progress < 0.0 || progress >= 1.0)
     {
         finish();
-        return false;
+        return nullptr;
     }
+    return target;
+}
+
+bool EaseComponentAnimatorAnimationTask::advance(int elapsedMs)
+{
+    juce::Component* target = beginStep(elapsedMs);
+    if (target == nullptr)
+        return false;
 
     bool moved = false;
     if (isMoving)
@@ -258,21 +266,9 @@ bool EaseComponentAnimatorLinkedBottomToTopComponentAnimationTask::advance(int e
     if (linked == nullptr)
         return EaseComponentAnimatorAnimationTask::advance(elapsedMs);
 
-    juce::Component* target = proxy != nullptr ? static_cast<juce::Component*>(proxy.getComponent())
-                                               : component.getComponent();
+    juce::Component* target = beginStep(elapsedMs);
     if (target == nullptr)
-    {
-        finish();
         return false;
-    }
-
-    msElapsed += elapsedMs;
-    const double progress = (double)msElapsed / (double)msTotal;
-    if (progress < 0.0 || progress >= 1.0)
-    {
-        finish();
-        return false;
-    }
 
     bool moved = false;
     if (isMoving)

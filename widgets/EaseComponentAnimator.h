@@ -67,6 +67,10 @@ protected:
     // The curve's value for this task's elapsed time.
     float ease(double start, double change) const;
     void deleteProxy();
+    // Counts elapsedMs and gives the component this step moves (the fade
+    // proxy while there is one); null, with the task finished, when that
+    // component is gone or the time is up.
+    juce::Component* beginStep(int elapsedMs);
 };
 
 // A task whose component keeps its bottom edge on the top edge of another
