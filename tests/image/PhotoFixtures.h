@@ -53,8 +53,11 @@ inline Bytes encodeJpeg(const juce::Image& image)
     return toBytes(out);
 }
 
-// A progressive JPEG (several scans) of an RGB image, through libjpeg.
-inline Bytes encodeProgressiveJpeg(int width, int height, const std::function<juce::Colour(int, int)>& colourAt)
+// A JPEG written through libjpeg: components samples a pixel in colourSpace,
+// configure sets the writer up after its defaults, fillRow writes row y.
+inline Bytes encodeWithLibjpeg(int width, int height, int components, J_COLOR_SPACE colourSpace,
+                               const std::function<void(jpeg_compress_struct&)>& configure,
+                               const std::function<void(int, JSAMPLE*)>& fillRow)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -65,22 +68,15 @@ inline Bytes encodeProgressiveJpeg(int width, int height, const std::function<ju
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = components;
+    info.in_color_space = colourSpace;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_simple_progression(&info);
+    configure(info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(width) * 3);
+    std::vector<JSAMPLE> row(size_t(width) * size_t(components));
     while (info.next_scanline < info.image_height)
     {
-        for (int x = 0; x < width; ++x)
-        {
-            const juce::Colour c = colourAt(x, int(info.next_scanline));
-            row[size_t(x) * 3] = c.getRed();
-            row[size_t(x) * 3 + 1] = c.getGreen();
-            row[size_t(x) * 3 + 2] = c.getBlue();
-        }
+        fillRow(int(info.next_scanline), row.data());
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -91,44 +87,50 @@ inline Bytes encodeProgressiveJpeg(int width, int height, const std::function<ju
     return out;
 }
 
+// A progressive JPEG (several scans) of an RGB image, through libjpeg.
+inline Bytes encodeProgressiveJpeg(int width, int height, const std::function<juce::Colour(int, int)>& colourAt)
+{
+    return encodeWithLibjpeg(
+        width, height, 3, JCS_RGB,
+        [](jpeg_compress_struct& info)
+        {
+            jpeg_set_quality(&info, 95, TRUE);
+            jpeg_simple_progression(&info);
+        },
+        [&](int y, JSAMPLE* row)
+        {
+            for (int x = 0; x < width; ++x)
+            {
+                const juce::Colour c = colourAt(x, y);
+                row[size_t(x) * 3] = c.getRed();
+                row[size_t(x) * 3 + 1] = c.getGreen();
+                row[size_t(x) * 3 + 2] = c.getBlue();
+            }
+        });
+}
+
 // A CMYK JPEG whose pixel (x, y) has the inks inksAt(x, y) (C, M, Y, K; 255
 // is full ink). With the Adobe marker the bytes are stored inverted, as the
 // writers of such files do; without it they are the ink amounts.
 inline Bytes encodeCmykJpeg(int width, int height, const std::function<std::array<std::uint8_t, 4>(int, int)>& inksAt,
                             bool adobeMarker)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    info.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(width) * 4);
-    while (info.next_scanline < info.image_height)
-    {
-        for (int x = 0; x < width; ++x)
+    return encodeWithLibjpeg(
+        width, height, 4, JCS_CMYK,
+        [&](jpeg_compress_struct& info)
         {
-            const auto inks = inksAt(x, int(info.next_scanline));
-            for (size_t i = 0; i < 4; ++i)
-                row[size_t(x) * 4 + i] = adobeMarker ? JSAMPLE(255 - inks[i]) : JSAMPLE(inks[i]);
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    Bytes out(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return out;
+            jpeg_set_quality(&info, 100, TRUE);
+            info.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+        },
+        [&](int y, JSAMPLE* row)
+        {
+            for (int x = 0; x < width; ++x)
+            {
+                const auto inks = inksAt(x, y);
+                for (size_t i = 0; i < 4; ++i)
+                    row[size_t(x) * 4 + i] = adobeMarker ? JSAMPLE(255 - inks[i]) : JSAMPLE(inks[i]);
+            }
+        });
 }
 
 // A CMYK TIFF (separated, ink amounts) of the same inks.
