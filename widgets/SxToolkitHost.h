@@ -53,4 +53,22 @@ public:
     // Hands every pointer event of the document view to callback instead of
     // the current tool; null gives them back to the tool. Not owned.
     virtual void setMouseInterceptCallback(GenericAppDocumentMouseInterceptCallback* callback) = 0;
+
+    // The application's per-user settings store (keys such as "showToolTips",
+    // "useImageLocation", "shouldCloseImageList"); null before start-up.
+    // Writers call saveIfNeeded() at once.
+    virtual juce::PropertiesFile* getSettings() = 0;
+    // Writes the factory presets again; the user's own presets stay.
+    virtual void rebuildDefaultPresets() = 0;
+    // Creates the tooltip window when "showToolTips" is on / deletes it.
+    virtual void showTooltips() = 0;
+    virtual void hideTooltips() = 0;
+    // True: the open and save choosers start in the current image's folder.
+    virtual bool getUseImageLocation() = 0;
+    virtual void setUseImageLocation(bool use) = 0;
+    // Gives the keyboard focus back to the document view.
+    virtual void focusDocumentView() = 0;
+    // The right-hand panel ("effectControlComponent") into which slide-in
+    // panels add themselves and whose width they read; null when none.
+    virtual juce::Component* getPanelArea() = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "tests/widgets/WidgetTestHelpers.h"
@@ -19,6 +20,9 @@ class FakeToolkitHost : public SxToolkitHost
         mainWindow.addAndMakeVisible(mainComponent);
         documentView.setBounds(0, 60, 1024, 700);
         mainComponent.addAndMakeVisible(documentView);
+        panelArea.setComponentID("effectControlComponent");
+        panelArea.setBounds(1024, 60, 256, 700);
+        mainComponent.addAndMakeVisible(panelArea);
         SxToolkitHost::setInstance(this);
     }
     ~FakeToolkitHost() override { SxToolkitHost::setInstance(nullptr); }
@@ -73,6 +77,26 @@ class FakeToolkitHost : public SxToolkitHost
     {
         intercept = callback;
     }
+    juce::PropertiesFile* getSettings() override { return settings.get(); }
+    void rebuildDefaultPresets() override { ++presetRebuilds; }
+    void showTooltips() override { tooltipsShown = true; }
+    void hideTooltips() override { tooltipsShown = false; }
+    bool getUseImageLocation() override { return useImageLocation; }
+    void setUseImageLocation(bool use) override { useImageLocation = use; }
+    void focusDocumentView() override { ++documentFocusRequests; }
+    juce::Component* getPanelArea() override { return &panelArea; }
+
+    // Gives the fake a settings store in a scratch file (removed with the fake).
+    juce::PropertiesFile& useScratchSettings()
+    {
+        settingsFile = std::make_unique<juce::TemporaryFile>(".plist");
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        options.millisecondsBeforeSaving = -1;
+        settings = std::make_unique<juce::PropertiesFile>(settingsFile->getFile(), options);
+        return *settings;
+    }
+
     // A mouse release on the document view at a view point, routed as the
     // view routes it: to the intercept when one is installed, else to the tool.
     void releaseOnCanvas(juce::Point<float> viewPoint)
@@ -86,6 +110,13 @@ class FakeToolkitHost : public SxToolkitHost
     juce::Component mainWindow{"mainWindow"};
     juce::Component mainComponent{"mainComponent"};
     juce::Component documentView{"documentView"};
+    juce::Component panelArea{"panelArea"};
+    std::unique_ptr<juce::TemporaryFile> settingsFile;
+    std::unique_ptr<juce::PropertiesFile> settings;
+    int presetRebuilds = 0;
+    bool tooltipsShown = false;
+    bool useImageLocation = true;
+    int documentFocusRequests = 0;
     std::vector<juce::Component*> modal;
     juce::StringArray changedNames;
     bool lastAlertSound = false;
