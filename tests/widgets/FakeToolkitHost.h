@@ -22,7 +22,9 @@ class FakeToolkitHost : public SxToolkitHost
         mainComponent.addAndMakeVisible(documentView);
         panelArea.setComponentID("effectControlComponent");
         panelArea.setBounds(1024, 60, 256, 700);
-        mainComponent.addAndMakeVisible(panelArea);
+        // Beside the main component, so tests that count its children see
+        // only what they add.
+        mainWindow.addAndMakeVisible(panelArea);
         SxToolkitHost::setInstance(this);
     }
     ~FakeToolkitHost() override { SxToolkitHost::setInstance(nullptr); }
