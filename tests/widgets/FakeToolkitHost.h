@@ -22,9 +22,9 @@ class FakeToolkitHost : public SxToolkitHost
         mainComponent.addAndMakeVisible(documentView);
         panelArea.setComponentID("effectControlComponent");
         panelArea.setBounds(1024, 60, 256, 700);
-        // Beside the main component, so tests that count its children see
-        // only what they add.
-        mainWindow.addAndMakeVisible(panelArea);
+        // In no parent, so tests that count the main component's or the
+        // window's children see only what they add; a test that needs the
+        // panel placed adds it itself.
         SxToolkitHost::setInstance(this);
     }
     ~FakeToolkitHost() override { SxToolkitHost::setInstance(nullptr); }
