@@ -215,22 +215,28 @@ bool EaseComponentAnimatorAnimationTask::advance(int elapsedMs)
     if (target == nullptr)
         return false;
 
-    bool moved = false;
+    std::optional<juce::Rectangle<int>> bounds;
     if (isMoving)
     {
         const int x = (int)ease(left, destination.getX() - left);
         const int y = (int)ease(top, destination.getY() - top);
         const int r = (int)std::ceil(ease(right, destination.getRight() - right));
         const int b = (int)std::ceil(ease(bottom, destination.getBottom() - bottom));
-        const juce::Rectangle<int> bounds(x, y, r - x, b - y);
-        if (bounds != destination)
-        {
-            if (target->getBounds() != bounds)
-                target->setBounds(bounds);
-            moved = true;
-        }
+        bounds = juce::Rectangle<int>(x, y, r - x, b - y);
     }
+    return applyStep(target, bounds);
+}
 
+bool EaseComponentAnimatorAnimationTask::applyStep(juce::Component* target,
+                                                   std::optional<juce::Rectangle<int>> bounds)
+{
+    bool moved = false;
+    if (bounds.has_value() && *bounds != destination)
+    {
+        if (target->getBounds() != *bounds)
+            target->setBounds(*bounds);
+        moved = true;
+    }
     if (isChangingAlpha)
     {
         target->setAlpha(ease(startAlpha, destAlpha - startAlpha));
@@ -270,30 +276,15 @@ bool EaseComponentAnimatorLinkedBottomToTopComponentAnimationTask::advance(int e
     if (target == nullptr)
         return false;
 
-    bool moved = false;
+    std::optional<juce::Rectangle<int>> bounds;
     if (isMoving)
     {
         const int x = (int)ease(left, destination.getX() - left);
         const int y = (int)ease(top, destination.getY() - top);
         const int r = (int)ease(right, destination.getRight() - right);
-        const juce::Rectangle<int> bounds(x, y, r - x, linked->getY() - y);
-        if (bounds != destination)
-        {
-            if (target->getBounds() != bounds)
-                target->setBounds(bounds);
-            moved = true;
-        }
+        bounds = juce::Rectangle<int>(x, y, r - x, linked->getY() - y);
     }
-
-    if (isChangingAlpha)
-    {
-        target->setAlpha(ease(startAlpha, destAlpha - startAlpha));
-        return true;
-    }
-    if (moved)
-        return true;
-    finish();
-    return false;
+    return applyStep(target, bounds);
 }
 
 void EaseComponentAnimatorLinkedBottomToTopComponentAnimationTask::finish()

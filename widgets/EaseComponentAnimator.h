@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -71,6 +72,9 @@ protected:
     // proxy while there is one); null, with the task finished, when that
     // component is gone or the time is up.
     juce::Component* beginStep(int elapsedMs);
+    // Applies a step's bounds (none when not moving) and alpha to target;
+    // finishes and returns false once nothing changes any more.
+    bool applyStep(juce::Component* target, std::optional<juce::Rectangle<int>> bounds);
 };
 
 // A task whose component keeps its bottom edge on the top edge of another

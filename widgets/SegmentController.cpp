@@ -36,6 +36,35 @@ void clearPositioners(juce::Component& component)
         clearPositioners(*child);
 }
 
+// Moves the selection mark to target; nothing when target already has it.
+void moveSelectionTo(SxSegmentButton*& selectedButton, SxSegmentButton* target)
+{
+    if (target->selected)
+        return;
+    if (selectedButton != nullptr)
+    {
+        selectedButton->selected = false;
+        selectedButton->repaint();
+    }
+    target->selected = true;
+    target->repaint();
+    selectedButton = target;
+}
+
+// The index of the first selected button, -1 when none is.
+template <typename Buttons>
+int indexOfSelected(const Buttons& buttons)
+{
+    int index = 0;
+    for (auto* button : buttons)
+    {
+        if (button->selected)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
 void addLabelToButton(SxSegmentButton& button, juce::Label* label)
 {
     button.addAndMakeVisible(label);
@@ -167,25 +196,12 @@ void SegmentController::setSelectedIndex(int index)
         return;
     if (index < 0 || index > n - 1)
         index = n - 1;
-    auto* target = segmentButtons[(size_t)index];
-    if (target->selected)
-        return;
-    if (selectedButton != nullptr)
-    {
-        selectedButton->selected = false;
-        selectedButton->repaint();
-    }
-    target->selected = true;
-    target->repaint();
-    selectedButton = target;
+    moveSelectionTo(selectedButton, segmentButtons[(size_t)index]);
 }
 
 int SegmentController::getSelectedIndex() const
 {
-    for (size_t i = 0; i < segmentButtons.size(); ++i)
-        if (segmentButtons[i]->selected)
-            return (int)i;
-    return -1;
+    return indexOfSelected(segmentButtons);
 }
 
 void SegmentController::setSegmentLabel(int index, const juce::String& text)
@@ -331,25 +347,12 @@ void SxScrollingSegmentController::setSelectedIndex(int index)
 {
     if (index < 0 || index >= segmentButtons.size())
         return;
-    auto* target = segmentButtons[index];
-    if (target->selected)
-        return;
-    if (selectedButton != nullptr)
-    {
-        selectedButton->selected = false;
-        selectedButton->repaint();
-    }
-    target->selected = true;
-    target->repaint();
-    selectedButton = target;
+    moveSelectionTo(selectedButton, segmentButtons[index]);
 }
 
 int SxScrollingSegmentController::getSelectedIndex() const
 {
-    for (int i = 0; i < segmentButtons.size(); ++i)
-        if (segmentButtons[i]->selected)
-            return i;
-    return -1;
+    return indexOfSelected(segmentButtons);
 }
 
 void SxScrollingSegmentController::clearSegments()

@@ -7,6 +7,8 @@
 #include "widgets/SxSlider.h"
 #include "widgets/SxToolkitHost.h"
 
+#include <optional>
+
 namespace
 {
 juce::Colour colourOf(SxRgbaPixel pixel)
@@ -23,6 +25,43 @@ juce::uint8 veiled(juce::uint8 channel, int step)
     if (c < step)
         c += step;
     return (juce::uint8)juce::jlimit(0, 255, c);
+}
+
+// Paints a chip's face: fill (grey while disabled), or a checkerboard when the
+// chip shows no colour; the pressed or hover veil; an inner black ring when
+// wanted; then the outline.
+void paintChipFace(juce::Graphics& g, const juce::Component& chip, std::optional<juce::Colour> fill, bool enabled,
+                   bool isMouseOver, bool isButtonDown, bool innerRing, juce::Colour outline)
+{
+    const auto bounds = chip.getLocalBounds();
+    if (fill.has_value())
+    {
+        g.setColour(enabled ? *fill : juce::Colour(105, 105, 105));
+        g.fillRect(bounds);
+    }
+    else
+    {
+        g.fillCheckerBoard(
+            juce::Rectangle<float>(-1.0f, -1.0f, (float)chip.getWidth() + 1.0f, (float)chip.getHeight() + 1.0f),
+            2.0f, 2.0f, juce::Colours::white, juce::Colours::black);
+    }
+    if (isButtonDown)
+    {
+        g.setColour(juce::Colour::fromFloatRGBA(0.2f, 0.2f, 0.2f, 0.35f));
+        g.fillRect(bounds);
+    }
+    else if (isMouseOver)
+    {
+        g.setColour(juce::Colours::white.withAlpha(0.35f));
+        g.fillRect(bounds);
+    }
+    if (innerRing)
+    {
+        g.setColour(juce::Colours::black);
+        g.drawRect(1, 1, chip.getWidth() - 2, chip.getHeight() - 2);
+    }
+    g.setColour(outline);
+    g.drawRect(bounds);
 }
 } // namespace
 
@@ -208,36 +247,11 @@ void SxColorPicker::report(juce::Colour reported)
 
 void SxColorPicker::paintButton(juce::Graphics& g, bool isMouseOver, bool isButtonDown)
 {
-    const auto bounds = getLocalBounds();
-    const auto fill = showAlpha ? colour : colour.withAlpha((juce::uint8)255);
-    if (colour.getAlpha() != 0 || !showAlpha)
-    {
-        g.setColour(pickerEnabled ? fill : juce::Colour(105, 105, 105));
-        g.fillRect(bounds);
-    }
-    else
-    {
-        g.fillCheckerBoard(
-            juce::Rectangle<float>(-1.0f, -1.0f, (float)getWidth() + 1.0f, (float)getHeight() + 1.0f), 2.0f,
-            2.0f, juce::Colours::white, juce::Colours::black);
-    }
-    if (isButtonDown)
-    {
-        g.setColour(juce::Colour::fromFloatRGBA(0.2f, 0.2f, 0.2f, 0.35f));
-        g.fillRect(bounds);
-    }
-    else if (isMouseOver)
-    {
-        g.setColour(juce::Colours::white.withAlpha(0.35f));
-        g.fillRect(bounds);
-    }
-    if (outlineColour != juce::Colours::black)
-    {
-        g.setColour(juce::Colours::black);
-        g.drawRect(1, 1, getWidth() - 2, getHeight() - 2);
-    }
-    g.setColour(outlineColour);
-    g.drawRect(bounds);
+    const bool hasFill = colour.getAlpha() != 0 || !showAlpha;
+    paintChipFace(g, *this,
+                  hasFill ? std::optional<juce::Colour>(showAlpha ? colour : colour.withAlpha((juce::uint8)255))
+                          : std::nullopt,
+                  pickerEnabled, isMouseOver, isButtonDown, outlineColour != juce::Colours::black, outlineColour);
 }
 
 void SxColorPicker::buttonClicked(juce::Button* button)
@@ -453,32 +467,8 @@ SxTransparentColorPicker::SxTransparentColorPicker(const juce::String& name, juc
 
 void SxTransparentColorPicker::paintButton(juce::Graphics& g, bool isMouseOver, bool isButtonDown)
 {
-    const auto bounds = getLocalBounds();
-    if (colour.getAlpha() != 0)
-    {
-        g.setColour(pickerEnabled ? colour : juce::Colour(105, 105, 105));
-        g.fillRect(bounds);
-    }
-    else
-    {
-        g.fillCheckerBoard(
-            juce::Rectangle<float>(-1.0f, -1.0f, (float)getWidth() + 1.0f, (float)getHeight() + 1.0f), 2.0f,
-            2.0f, juce::Colours::white, juce::Colours::black);
-    }
-    if (isButtonDown)
-    {
-        g.setColour(juce::Colour::fromFloatRGBA(0.2f, 0.2f, 0.2f, 0.35f));
-        g.fillRect(bounds);
-    }
-    else if (isMouseOver)
-    {
-        g.setColour(juce::Colours::white.withAlpha(0.35f));
-        g.fillRect(bounds);
-    }
-    g.setColour(juce::Colours::black);
-    g.drawRect(1, 1, getWidth() - 2, getHeight() - 2);
-    g.setColour(outlineColour);
-    g.drawRect(bounds);
+    paintChipFace(g, *this, colour.getAlpha() != 0 ? std::optional<juce::Colour>(colour) : std::nullopt,
+                  pickerEnabled, isMouseOver, isButtonDown, true, outlineColour);
 }
 
 void SxTransparentColorPicker::changeListenerCallback(juce::ChangeBroadcaster*)

@@ -10,6 +10,21 @@
 
 namespace
 {
+// A w x h rectangle's centred part with the image's proportions: inside it
+// (fit) or covering it (cover, cut at two edges).
+juce::Rectangle<int> centredAtImageRatio(int imageW, int imageH, int w, int h, bool cover)
+{
+    const float imageRatio = (float)imageH / (float)imageW;
+    const float buttonRatio = (float)h / (float)w;
+    int newW = w, newH = h;
+    if (cover ? buttonRatio > imageRatio : imageRatio > buttonRatio)
+        newW = juce::roundToInt((float)h / imageRatio);
+    else
+        newH = juce::roundToInt((float)w * imageRatio);
+    return {(w - newW) / 2, (h - newH) / 2, newW, newH};
+}
+
+
 void reportToMainComponent(juce::Component* control)
 {
     if (auto* host = SxToolkitHost::getInstance())
@@ -114,14 +129,7 @@ juce::Image SxImageButton::getCurrentImage() const
 
 juce::Rectangle<int> SxImageButton::proportionalPlacement(int imageW, int imageH, int w, int h) const
 {
-    const float imageRatio = (float)imageH / (float)imageW;
-    const float buttonRatio = (float)h / (float)w;
-    int newW = w, newH = h;
-    if (imageRatio > buttonRatio)
-        newW = juce::roundToInt((float)h / imageRatio);
-    else
-        newH = juce::roundToInt((float)w * imageRatio);
-    return {(w - newW) / 2, (h - newH) / 2, newW, newH};
+    return centredAtImageRatio(imageW, imageH, w, h, false);
 }
 
 void SxImageButton::paintButton(juce::Graphics& g, bool isMouseOver, bool isButtonDown)
@@ -413,14 +421,7 @@ void SxScaleToFillImageButton::filesDropped(const juce::StringArray& files, int,
 juce::Rectangle<int> SxScaleToFillImageButton::proportionalPlacement(int imageW, int imageH, int w, int h) const
 {
     // Covers the button: the image is cut at two edges rather than fitted inside.
-    const float imageRatio = (float)imageH / (float)imageW;
-    const float buttonRatio = (float)h / (float)w;
-    int newW = w, newH = h;
-    if (buttonRatio > imageRatio)
-        newW = juce::roundToInt((float)h / imageRatio);
-    else
-        newH = juce::roundToInt((float)w * imageRatio);
-    return {(w - newW) / 2, (h - newH) / 2, newW, newH};
+    return centredAtImageRatio(imageW, imageH, w, h, true);
 }
 
 //==============================================================================

@@ -1,5 +1,7 @@
 #include "widgets/SxLabelColorPickers.h"
 
+#include <array>
+
 namespace
 {
 const SxRgbaPixel placeholder = SxRgbaPixel::fromArgb(255, 135, 206, 250); // light sky blue
@@ -14,6 +16,43 @@ SxColorPicker* makeChip(const juce::String& name, SxColorPickerCallback* callbac
     auto* chip = new SxColorPicker(name + "Color", juce::Colours::white, juce::Colours::white, dialogMode);
     chip->callback = callback;
     return chip;
+}
+
+// Shows each bound pixel on its chip; a chip without a pixel keeps its colour.
+template <size_t N>
+void showBoundColours(const std::array<SxColorPicker*, N>& chips, const std::array<SxRgbaPixel*, N>& pixels)
+{
+    for (size_t i = 0; i < N; ++i)
+    {
+        if (pixels[i] != nullptr)
+            chips[i]->setColor(*pixels[i]);
+        chips[i]->repaint();
+    }
+}
+
+// Writes colour into the pixel bound to source's chip (a single chip's pixel
+// whatever the source). False when onlyWhenChanged and the pixel already
+// holds the colour: then there is nothing to report.
+template <size_t N>
+bool storeChipColour(const std::array<SxColorPicker*, N>& chips, const std::array<SxRgbaPixel*, N>& pixels,
+                     const juce::Component* source, SxRgbaPixel colour, bool onlyWhenChanged)
+{
+    for (size_t i = 0; i < N; ++i)
+        if ((N == 1 || source == chips[i]) && pixels[i] != nullptr)
+        {
+            if (onlyWhenChanged && samePixel(*pixels[i], colour))
+                return false;
+            *pixels[i] = colour;
+        }
+    return true;
+}
+
+// Tells the owner that changed changed, then reloads the composite.
+void reportAndReload(SxControlChangedCallback* owner, juce::Component* changed, SxUpdateComponent& composite)
+{
+    if (owner != nullptr)
+        owner->controlChanged(changed);
+    composite.update();
 }
 } // namespace
 
@@ -38,22 +77,13 @@ SxLabelColorPicker::SxLabelColorPicker(const juce::String& name, const juce::Str
 
 void SxLabelColorPicker::update()
 {
-    if (boundColour != nullptr)
-        chip->setColor(*boundColour);
-    chip->repaint();
+    showBoundColours<1>({chip}, {boundColour});
 }
 
 void SxLabelColorPicker::colorChanged(juce::Component*, SxRgbaPixel colour)
 {
-    if (boundColour != nullptr)
-    {
-        if (samePixel(*boundColour, colour))
-            return;
-        *boundColour = colour;
-    }
-    if (ownerCallback != nullptr)
-        ownerCallback->controlChanged(this);
-    update();
+    if (storeChipColour<1>({chip}, {boundColour}, nullptr, colour, true))
+        reportAndReload(ownerCallback, this, *this);
 }
 
 // ---------------------------------------------------------------------------
@@ -88,26 +118,13 @@ void SxLabelFiveColorPickers::resized()
 
 void SxLabelFiveColorPickers::update()
 {
-    for (size_t i = 0; i < chips.size(); ++i)
-    {
-        if (boundColours[i] != nullptr)
-            chips[i]->setColor(*boundColours[i]);
-        chips[i]->repaint();
-    }
+    showBoundColours(chips, boundColours);
 }
 
 void SxLabelFiveColorPickers::colorChanged(juce::Component* source, SxRgbaPixel colour)
 {
-    for (size_t i = 0; i < chips.size(); ++i)
-        if (source == chips[i] && boundColours[i] != nullptr)
-        {
-            if (samePixel(*boundColours[i], colour))
-                return;
-            *boundColours[i] = colour;
-        }
-    if (ownerCallback != nullptr)
-        ownerCallback->controlChanged(this);
-    update();
+    if (storeChipColour(chips, boundColours, source, colour, true))
+        reportAndReload(ownerCallback, this, *this);
 }
 
 // ---------------------------------------------------------------------------
@@ -138,18 +155,13 @@ SxColorChipSelectionSlider::SxColorChipSelectionSlider(const juce::String& name,
 void SxColorChipSelectionSlider::update()
 {
     slider->readBoundValue();
-    if (boundColour != nullptr)
-        chip->setColor(*boundColour);
-    chip->repaint();
+    showBoundColours<1>({chip}, {boundColour});
 }
 
 void SxColorChipSelectionSlider::colorChanged(juce::Component*, SxRgbaPixel colour)
 {
-    if (boundColour != nullptr)
-        *boundColour = colour;
-    if (ownerCallback != nullptr)
-        ownerCallback->controlChanged(this);
-    update();
+    storeChipColour<1>({chip}, {boundColour}, nullptr, colour, false);
+    reportAndReload(ownerCallback, this, *this);
 }
 
 // ---------------------------------------------------------------------------
@@ -168,22 +180,13 @@ SxColorPickerStandAlone::SxColorPickerStandAlone(const juce::String& name, const
 
 void SxColorPickerStandAlone::update()
 {
-    if (boundColour != nullptr)
-        chip->setColor(*boundColour);
-    chip->repaint();
+    showBoundColours<1>({chip}, {boundColour});
 }
 
 void SxColorPickerStandAlone::colorChanged(juce::Component*, SxRgbaPixel colour)
 {
-    if (boundColour != nullptr)
-    {
-        if (samePixel(*boundColour, colour))
-            return;
-        *boundColour = colour;
-    }
-    if (ownerCallback != nullptr)
-        ownerCallback->controlChanged(this);
-    update();
+    if (storeChipColour<1>({chip}, {boundColour}, nullptr, colour, true))
+        reportAndReload(ownerCallback, this, *this);
 }
 
 // ---------------------------------------------------------------------------
@@ -217,26 +220,13 @@ void SxLabelSixColorPickers::resized()
 
 void SxLabelSixColorPickers::update()
 {
-    for (size_t i = 0; i < chips.size(); ++i)
-    {
-        if (boundColours[i] != nullptr)
-            chips[i]->setColor(*boundColours[i]);
-        chips[i]->repaint();
-    }
+    showBoundColours(chips, boundColours);
 }
 
 void SxLabelSixColorPickers::colorChanged(juce::Component* source, SxRgbaPixel colour)
 {
-    for (size_t i = 0; i < chips.size(); ++i)
-        if (source == chips[i] && boundColours[i] != nullptr)
-        {
-            if (samePixel(*boundColours[i], colour))
-                return;
-            *boundColours[i] = colour;
-        }
-    if (ownerCallback != nullptr)
-        ownerCallback->controlChanged(this);
-    update();
+    if (storeChipColour(chips, boundColours, source, colour, true))
+        reportAndReload(ownerCallback, this, *this);
 }
 
 void SxLabelSixColorPickers::setTooltip(const juce::String& text)
@@ -317,19 +307,14 @@ SxLabelSliderColorPickerRoundSlider::SxLabelSliderColorPickerRoundSlider(const j
 void SxLabelSliderColorPickerRoundSlider::update()
 {
     slider->readBoundValue();
-    if (boundColour != nullptr)
-        chip->setColor(*boundColour);
-    chip->repaint();
+    showBoundColours<1>({chip}, {boundColour});
     offsetControl->update();
 }
 
 void SxLabelSliderColorPickerRoundSlider::colorChanged(juce::Component*, SxRgbaPixel colour)
 {
-    if (boundColour != nullptr)
-        *boundColour = colour;
-    if (ownerCallback != nullptr)
-        ownerCallback->controlChanged(this);
-    update();
+    storeChipColour<1>({chip}, {boundColour}, nullptr, colour, false);
+    reportAndReload(ownerCallback, this, *this);
 }
 
 // ---------------------------------------------------------------------------
@@ -367,21 +352,12 @@ SxLabelSliderDualColorPickerRoundSlider::SxLabelSliderDualColorPickerRoundSlider
 void SxLabelSliderDualColorPickerRoundSlider::update()
 {
     slider->readBoundValue();
-    for (size_t i = 0; i < chips.size(); ++i)
-    {
-        if (boundColours[i] != nullptr)
-            chips[i]->setColor(*boundColours[i]);
-        chips[i]->repaint();
-    }
+    showBoundColours(chips, boundColours);
     offsetControl->update();
 }
 
 void SxLabelSliderDualColorPickerRoundSlider::colorChanged(juce::Component* source, SxRgbaPixel colour)
 {
-    for (size_t i = 0; i < chips.size(); ++i)
-        if (source == chips[i] && boundColours[i] != nullptr)
-            *boundColours[i] = colour;
-    if (ownerCallback != nullptr)
-        ownerCallback->controlChanged(source);
-    update();
+    storeChipColour(chips, boundColours, source, colour, false);
+    reportAndReload(ownerCallback, source, *this);
 }
