@@ -194,6 +194,10 @@ SxTextEditSimpleDialog::SxTextEditSimpleDialog(juce::String name, SxTextEditSimp
     textEditor->setSize(370, 86);
     addAndMakeVisible(textEditor);
     sxSetBounds(*textEditor, "parent.width / 2 - (370 / 2), 50, left+370, top+86");
+    // The look goes on first: the text takes its colours from it.
+    editorLook = std::make_unique<SxScrollerLookAndFeel>();
+    textEditor->setLookAndFeel(editorLook.get());
+    textEditor->setScrollBarThickness(10);
     textEditor->setTextToShowWhenEmpty("Bubble Text....", juce::Colour(105, 105, 105));
     textEditor->setMultiLine(multiLine, true);
     textEditor->setText(text, false);
@@ -203,9 +207,6 @@ SxTextEditSimpleDialog::SxTextEditSimpleDialog(juce::String name, SxTextEditSimp
     textEditor->setFont(font);
     textEditor->applyFontToAllText(font);
     textEditor->moveCaretToEnd();
-    editorLook = std::make_unique<SxScrollerLookAndFeel>();
-    textEditor->setLookAndFeel(editorLook.get());
-    textEditor->setScrollBarThickness(10);
     makeButtons(*this, this, "SxTextEditSimpleDialogDoneButton", "cancelSxTextEditSimpleDialogDoneButton",
                 50 + 86 + 12, okButton, cancelButton);
 

@@ -70,7 +70,9 @@ SxPreferenceComponent::SxPreferenceComponent() : SxComponent(juce::String())
     backgroundColorChip->ownerCallback = this;
     addAndMakeVisible(backgroundColorChip);
     backgroundColorChip->setPositioner(nullptr);
-    backgroundColorChip->setBounds(170, 52, 120, 35);
+    // The chip sits at x 267 as ever; the row reaches 20 pixels further left
+    // than 170 so that its right-aligned caption is not cut off.
+    backgroundColorChip->setBounds(150, 52, 140, 35);
 
     rebuildButton = new SxImageButton("rebuildButton");
     const auto normal = sxInterfaceImage("butn_blk-dialog-long");

@@ -31,6 +31,8 @@ public:
     ~Scene() override
     {
         SxToolkitHost::setInstance(previous);
+        sxDeleteChildrenLastFirst(panelArea);
+        removeChildComponent(&panelArea);
         sxDeleteChildrenLastFirst(*this);
     }
     void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(110, 120, 110)); }

@@ -37,7 +37,7 @@ TEST_F(PreferencesTest, AFirstRunShowsImageLocationTooltipsAndATransparentWhite)
     EXPECT_EQ(panel.showTooltipsBox->getName(), "showTooltips");
     EXPECT_EQ(panel.backgroundColour, SxRgbaPixel::fromArgb(0, 255, 255, 255));
     EXPECT_EQ(panel.backgroundColorChip->chip->getColor(), SxRgbaPixel::fromArgb(0, 255, 255, 255));
-    EXPECT_EQ(panel.backgroundColorChip->getBounds(), juce::Rectangle<int>(170, 52, 120, 35));
+    EXPECT_EQ(panel.backgroundColorChip->getBounds(), juce::Rectangle<int>(150, 52, 140, 35));
     EXPECT_EQ(panel.rebuildButton->getBounds(), juce::Rectangle<int>(128, 163, 193, 31));
     EXPECT_EQ(panel.doneButton->getBounds(), juce::Rectangle<int>(179, 202, 92, 23));
     EXPECT_TRUE(host.settings->getAllProperties().size() == 0) << "reading writes nothing";
