@@ -79,3 +79,11 @@ inline void passDialogMessages()
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
 }
+
+// Passes the message loop until the component is gone (at most 50 times,
+// so that a slow machine still delivers a chain of messages).
+inline void passMessagesUntilDeleted(const juce::Component::SafePointer<juce::Component>& component)
+{
+    for (int i = 0; i < 50 && component != nullptr; ++i)
+        passDialogMessages();
+}

@@ -26,7 +26,8 @@ void clickOn(EditableNumber& box)
 void pressKey(EditableNumber& box, int keyCode)
 {
     box.editor->keyPressed(juce::KeyPress(keyCode));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
+    for (int i = 0; i < 10 && box.editor->isVisible(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
 }
 
 void type(EditableNumber& box, const juce::String& text)

@@ -119,8 +119,7 @@ TEST_F(NamingDialogTest, ReturnTwiceDeliversTheNameOnceAfterTheSlideOut)
 
     timeline.run(200);
     EXPECT_EQ(dialog->getY(), -25 - 150 - 47);
-    passDialogMessages();
-    passDialogMessages();
+    passMessagesUntilDeleted(safe.getComponent());
     EXPECT_EQ(receiver.names, juce::StringArray("Changed while sliding"));
     EXPECT_EQ(receiver.dialogName, "PresetSaveDialog");
     EXPECT_EQ(receiver.childrenAtDelivery, 0);
@@ -141,8 +140,7 @@ TEST_F(NamingDialogTest, EscapeDuringTheSlideInDoesNothingAfterwardsClosesSilent
     EXPECT_TRUE(dialog->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
     EXPECT_FALSE(dialog->keyPressed(juce::KeyPress('a')));
     timeline.run(400);
-    passDialogMessages();
-    passDialogMessages();
+    passMessagesUntilDeleted(safe.getComponent());
     EXPECT_EQ(safe, nullptr);
     EXPECT_TRUE(receiver.names.isEmpty());
     EXPECT_TRUE(host.modal.empty());
@@ -186,8 +184,7 @@ TEST_F(NamingDialogTest, TextEditReportsAtTheClickAndIsDeletedAfterTheSlideOut)
     EXPECT_EQ(host.modal.size(), 1u) << "modal until the slide-out ends";
 
     timeline.run(400);
-    passDialogMessages();
-    passDialogMessages();
+    passMessagesUntilDeleted(safe.getComponent());
     EXPECT_EQ(safe, nullptr);
     EXPECT_TRUE(host.modal.empty());
     EXPECT_EQ(texts.texts.size(), 1);
@@ -206,8 +203,7 @@ TEST_F(NamingDialogTest, TextEditCancelAndANullCallbackOnlyClose)
         timeline.run(450);
         dialog->buttonClicked(callback != nullptr ? dialog->cancelButton : dialog->okButton);
         timeline.run(400);
-        passDialogMessages();
-        passDialogMessages();
+        passMessagesUntilDeleted(safe.getComponent());
         EXPECT_EQ(safe, nullptr);
     }
     EXPECT_TRUE(texts.texts.isEmpty());
