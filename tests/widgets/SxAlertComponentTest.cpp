@@ -157,3 +157,22 @@ TEST_F(AlertTest, PluginAlertButtonsReportByNameAndOnlyCancelDeletes)
         delete safe.getComponent();
     }
 }
+
+TEST_F(AlertTest, AnAlertClosedBeforeItsAnchorTimerIsNotPulledBack)
+{
+    auto* alert = new SxAlertComponent("early", "Title", "Message", &listener);
+    juce::Component::SafePointer<SxAlertComponent> safe(alert);
+    DialogTimeline timeline(alert, alert, &alert->animator, alertTimers);
+    // The back-out slide comes to rest at its first pass through -25, well
+    // before the 300 ms anchoring.
+    timeline.run(200);
+    ASSERT_FALSE(alert->animator.isAnimating(alert));
+    alert->buttonClicked(alert->okButton);
+    ASSERT_TRUE(alert->isClosing());
+    timeline.run(300);
+    EXPECT_EQ(alert->getY(), -25 - 200 - 47);
+    EXPECT_EQ(sxStoredBoundsExpression(*alert), "(parent.width / 2) - (width / 2), -201, left + 600, top + 200");
+    timeline.run(300);
+    EXPECT_EQ(safe, nullptr);
+    EXPECT_EQ(listener.names, juce::StringArray("early"));
+}
