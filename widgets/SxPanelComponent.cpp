@@ -23,11 +23,17 @@ SxPanelComponent::SxPanelComponent(bool shortBody) : SxComponent(juce::String())
 
 SxPanelComponent::~SxPanelComponent()
 {
+    deletePanelChildren();
+}
+
+void SxPanelComponent::deletePanelChildren()
+{
     // Every child: the frame pieces in their container, the title and
     // whatever the owner added.
     if (mainContainer != nullptr)
         sxDeleteChildrenLastFirst(*mainContainer);
     sxDeleteChildrenLastFirst(*this);
+    titleLabel = nullptr;
 }
 
 void SxPanelComponent::setTitle(const juce::String& newTitle)

@@ -24,6 +24,11 @@ public:
 
     // Stores the title; after buildPanel also shows it.
     void setTitle(const juce::String& newTitle);
+    // Deletes every child: the frame pieces in their container, the title
+    // and whatever the owner added. The destructor does the same; owners
+    // that empty a panel before it goes call this rather than deleting the
+    // children themselves.
+    void deletePanelChildren();
     const juce::String& getTitle() const { return title; }
 
     bool shortBody;
@@ -32,7 +37,7 @@ public:
 
 private:
     // A plain component holding the frame pieces; the panel deletes them.
-    juce::Component* mainContainer = nullptr;
+    juce::Component::SafePointer<juce::Component> mainContainer;
 };
 
 // The panel behind the dialogs that slide down from the top of the main window.

@@ -40,6 +40,7 @@ InterfacePictureList makeInterfacePictures()
     addTabPictures(pictures);
     addSliderPictures(pictures);
     addSegmentPictures(pictures);
+    addDialogPictures(pictures);
     return pictures;
 }
 
