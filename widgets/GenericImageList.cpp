@@ -457,7 +457,10 @@ void GenericImageList::layOutTiles(bool skipTiles)
     scroller->setScrollBarsShown(!horizontal, horizontal);
     scroller->horizontalDrag = horizontal;
     if (horizontal)
+    {
+        scroller->setPositioner(nullptr);
         scroller->setSize(scroller->getWidth(), (rows + 2) * gap + rows * tileSize);
+    }
     scroller->setScrollBarThickness(horizontal ? 5 : 10);
     scroller->setViewedComponent(inside, true);
     savedViewPosition = scroller->getViewPosition();
@@ -601,7 +604,8 @@ void GenericImageList::buttonClicked(juce::Button* button)
         slideContainer->setBounds(main->getWidth() + 1, top, width + extra, height);
         slideContainer->addKeyListener(this);
         slideContainer->setWantsKeyboardFocus(true);
-        slideContainer->grabKeyboardFocus();
+        if (slideContainer->isShowing())
+            slideContainer->grabKeyboardFocus();
         slideContainer->setPositioner(nullptr);
         const auto from = slideContainer->getBounds();
         animator.animateComponent(slideContainer,

@@ -190,6 +190,7 @@ void SxHorizontalMobileImageList::buildComponents(bool)
         inside->setSize(stripWidth, y);
 
         scroller->setScrollBarsShown(false, true);
+        scroller->setPositioner(nullptr);
         scroller->setSize(scroller->getWidth(), (tileSize + gap) * stripRows + 30);
         scroller->horizontalDrag = true;
         scroller->setScrollBarThickness(10);
