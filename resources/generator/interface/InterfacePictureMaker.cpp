@@ -41,6 +41,7 @@ InterfacePictureList makeInterfacePictures()
     addSliderPictures(pictures);
     addSegmentPictures(pictures);
     addImageListPictures(pictures);
+    addCustomImagePictures(pictures);
     return pictures;
 }
 
