@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tests/widgets/FakeToolkitHost.h"
@@ -6,6 +8,8 @@
 #include "widgets/SxCheckbox.h"
 #include "widgets/SxInterfaceImages.h"
 #include "widgets/SxPanelComponent.h"
+#include "widgets/SxPreviewImageStore.h"
+#include "foundation/SxAppServices.h"
 #include "widgets/SxScroller.h"
 
 namespace
@@ -396,4 +400,52 @@ TEST_F(GenericImageListTest, HoverTilesShowTheirPictureInABoxUntilThePointerLeav
     EXPECT_EQ(next->hoverComponent, nullptr);
     host.mainComponent.removeChildComponent(list.get());
     EXPECT_EQ(host.mainComponent.getNumChildComponents(), 1);
+}
+
+TEST_F(GenericImageListTest, AStoreListSelectsNoItemForAnUnknownKeyAndNeverReportsIt)
+{
+    SxAppServices::getUserDataFolder().createDirectory();
+    const juce::StringArray keys{"Ink", "Oil", "Chalk"};
+    for (int i = 0; i < keys.size(); ++i)
+        ASSERT_TRUE(storePreviewImageRgba(thumbnail(i), keys[i], "Previews", "lists.db"));
+    const char junk[] = "no picture";
+    ASSERT_TRUE(writePreviewValue(junk, sizeof(junk), "Junk", "Previews", "lists.db"));
+
+    ScopedLogCapture log;
+    auto list = std::make_unique<GenericImageList>(false, false, juce::String(), false);
+    list->callback = &owner;
+    row.addAndMakeVisible(*list);
+    list->setImageSource("Previews", "lists.db");
+    list->columns = 3;
+    list->isPopup = true;
+    list->setSize(50, 50);
+    list->build();
+    ASSERT_EQ(list->itemCount, 4);
+    auto indexOf = [&](const char* key) {
+        const auto& names = list->itemNames;
+        return (int)(std::find(names.begin(), names.end(), juce::String(key)) - names.begin());
+    };
+    EXPECT_TRUE(tileImage(list->tiles[(size_t)indexOf("Oil")]).isValid());
+    EXPECT_FALSE(tileImage(list->tiles[(size_t)indexOf("Junk")]).isValid());
+
+    // Keys compare whole and case-sensitively; no match selects -1.
+    list->selectItemByName("Oil");
+    EXPECT_EQ(list->selectedIndex, indexOf("Oil"));
+    list->selectItemByName("oil");
+    EXPECT_EQ(list->selectedIndex, -1);
+    EXPECT_EQ(list->selectionFrame->getPosition(), juce::Point<int>(-200, -200));
+
+    // Opening and closing re-report the index only while it names an item.
+    openFully(*list);
+    passMessageLoop();
+    list->closeList();
+    advanceAnimation(*list, 300);
+    passMessageLoop();
+    EXPECT_TRUE(owner.reports.empty());
+    list->setSelectedIndex(2);
+    openFully(*list);
+    passMessageLoop();
+    ASSERT_EQ(owner.reports.size(), 1u);
+    EXPECT_EQ(owner.reports[0].second, 2);
+    EXPECT_EQ(log.lines.size(), 2) << log.lines.joinIntoString("\n"); // the store's line and the list's
 }
