@@ -602,6 +602,7 @@ void GenericImageList::buttonClicked(juce::Button* button)
         }
         main->addAndMakeVisible(slideContainer);
         slideContainer->setBounds(main->getWidth() + 1, top, width + extra, height);
+        slideContainer->removeKeyListener(this);
         slideContainer->addKeyListener(this);
         slideContainer->setWantsKeyboardFocus(true);
         if (slideContainer->isShowing())

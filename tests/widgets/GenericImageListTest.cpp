@@ -339,7 +339,9 @@ TEST_F(GenericImageListTest, BuildOnOpenKeepsNoTilesWhileClosed)
 
     openFully(*list);
     EXPECT_EQ(list->tiles.size(), 7u);
-    list->closeList();
+    // Dismissing the panel from outside closes the list.
+    EXPECT_TRUE(sxDismiss(list->slideContainer));
+    EXPECT_FALSE(list->isOpen());
     advanceAnimation(*list, 300);
     list->timerCallback(GenericImageList::parkTimer);
     list->timerCallback(GenericImageList::endModalTimer);
