@@ -192,12 +192,99 @@ juce::Image GenericImageList::getItemImage(int index, bool forOpener)
         }
     }
     if (!image.isValid())
-    {
-        failedItems.insert(itemName);
-        juce::Logger::writeToLog("Image list \"" + getName() + "\": the picture of item \"" + itemName +
-                                 "\" cannot be read; its tile stays empty.");
-    }
+        logUnreadable(itemName);
     return image;
+}
+
+void GenericImageList::logUnreadable(const juce::String& itemName)
+{
+    if (!failedItems.insert(itemName).second)
+        return;
+    juce::Logger::writeToLog("Image list \"" + getName() + "\": the picture of item \"" + itemName +
+                             "\" cannot be read; its tile stays empty.");
+}
+
+namespace
+{
+// The threads that decode tile pictures; idle while no list is built.
+juce::ThreadPool& pictureDecodePool()
+{
+    static juce::ThreadPool pool(2);
+    return pool;
+}
+
+// Decodes the pictures of some items of a resource-pack group in item order
+// and hands each to its list on the message thread. It holds copies of what
+// it reads and a weak pointer to the list, so a list that is rebuilt or
+// deleted meanwhile simply gets nothing.
+class PictureDecodeJob : public juce::ThreadPoolJob
+{
+public:
+    PictureDecodeJob(GenericImageList* list, int generation, juce::String group,
+                     std::vector<std::pair<int, juce::String>> items)
+        : juce::ThreadPoolJob("imageListPictures"), list(list), generation(generation), group(std::move(group)),
+          items(std::move(items))
+    {
+    }
+
+    JobStatus runJob() override
+    {
+        for (const auto& item : items)
+        {
+            if (shouldExit())
+                break;
+            auto image = loadResourcePackImage(group, item.second);
+            auto target = list;
+            const int gen = generation, index = item.first;
+            juce::MessageManager::callAsync([target, gen, index, image] {
+                if (auto* l = target.getComponent())
+                    l->pictureArrivedFromWorker(gen, index, image);
+            });
+        }
+        return jobHasFinished;
+    }
+
+private:
+    juce::Component::SafePointer<GenericImageList> list;
+    const int generation;
+    const juce::String group;
+    const std::vector<std::pair<int, juce::String>> items;
+};
+} // namespace
+
+void GenericImageList::decodeOnWorker(const std::vector<int>& items)
+{
+    std::vector<std::pair<int, juce::String>> work;
+    for (int index : items)
+        work.emplace_back(index, itemNames[(size_t)index]);
+    decodesPending = (int)work.size();
+    pictureDecodePool().addJob(new PictureDecodeJob(this, decodeGeneration, groupName, std::move(work)), true);
+}
+
+void GenericImageList::pictureArrivedFromWorker(int generation, int index, const juce::Image& image)
+{
+    pictureArrived(generation, index, image);
+}
+
+void GenericImageList::pictureArrived(int generation, int index, const juce::Image& image)
+{
+    if (generation != decodeGeneration || index < 0 || index >= (int)itemNames.size())
+        return;
+    decodesPending = juce::jmax(0, decodesPending - 1);
+    const juce::String& itemName = itemNames[(size_t)index];
+    if (!image.isValid())
+    {
+        logUnreadable(itemName);
+        return;
+    }
+    SxImageCache::addImageToCache(image, groupName + itemName);
+    if (index < (int)tiles.size())
+        if (auto* tile = dynamic_cast<juce::ImageButton*>(tiles[(size_t)index]))
+        {
+            const auto bounds = tile->getBounds();
+            tile->setImages(true, true, true, image, 1.0f, {}, image, 1.0f, {}, image, 0.7f, {});
+            tile->setBounds(bounds);
+        }
 }
 
 void GenericImageList::showOnOpener(const juce::Image& image)
@@ -386,8 +473,19 @@ void GenericImageList::layOutTiles(bool skipTiles)
     inside->setVisible(true);
 
     int y = 5;
+    ++decodeGeneration;
+    decodesPending = 0;
     if (!skipTiles)
     {
+        // Pictures that are not cached yet: many of them are decoded on a worker.
+        std::vector<int> uncached;
+        if (groupName.isNotEmpty() && storeName.isEmpty())
+            for (int i = 0; i < itemCount && i < (int)itemNames.size(); ++i)
+                if (failedItems.count(itemNames[(size_t)i]) == 0 &&
+                    !SxImageCache::getFromName(groupName + itemNames[(size_t)i]).isValid())
+                    uncached.push_back(i);
+        const bool onWorker = (int)uncached.size() > workerDecodeThreshold;
+
         int x = x0;
         for (int i = 0; i < itemCount; ++i)
         {
@@ -399,7 +497,7 @@ void GenericImageList::layOutTiles(bool skipTiles)
             }
             juce::ImageButton* tile = useHoverTiles ? static_cast<juce::ImageButton*>(new ImageListButton(juce::String(i)))
                                                     : new ImageListTile(juce::String(i));
-            const auto image = getItemImage(i, false);
+            const auto image = onWorker ? SxImageCache::getFromName(groupName + itemNames[(size_t)i]) : getItemImage(i, false);
             tile->setImages(true, true, true, image, 1.0f, {}, image, 1.0f, {}, image, 0.7f, {});
             tile->setBufferedToImage(true);
             tile->setBounds(insetTiles ? x + 4 : x, insetTiles ? y + 4 : y, tileSize, tileSize);
@@ -441,6 +539,9 @@ void GenericImageList::layOutTiles(bool skipTiles)
                 x = x0;
             }
         }
+
+        if (onWorker)
+            decodeOnWorker(uncached);
 
         if (isPopup && !useCallOut && slideContainer != nullptr)
             addCloseControls(slideContainer);
@@ -830,6 +931,8 @@ void GenericImageList::clearComponents()
     scroller = nullptr;
     tiles.clear();
     selectionFrame = nullptr;
+    ++decodeGeneration;
+    decodesPending = 0;
 }
 
 //==============================================================================

@@ -76,6 +76,15 @@ public:
     // cannot be had. A picture that does not decode is logged once.
     juce::Image getItemImage(int index, bool forOpener);
 
+    // A build that would decode more resource-pack pictures than this for
+    // its tiles decodes them on a worker instead and fills the tiles as the
+    // pictures arrive (a hundred pictures take longer than a build may).
+    static constexpr int workerDecodeThreshold = 16;
+    // True while tile pictures of the current build are still being decoded.
+    bool isDecodingPictures() const { return decodesPending > 0; }
+    // Where the worker hands a picture over (message thread only).
+    void pictureArrivedFromWorker(int generation, int index, const juce::Image& image);
+
     void mouseDown(const juce::MouseEvent&) override {}
     void mouseDrag(const juce::MouseEvent&) override {}
     void mouseUp(const juce::MouseEvent&) override {}
@@ -154,6 +163,15 @@ protected:
     // skipTiles) the tiles, then the scroller's settings.
     void layOutTiles(bool skipTiles);
 
+    // Starts the worker that decodes the tile pictures of these items.
+    void decodeOnWorker(const std::vector<int>& items);
+    // A picture decoded on the worker for the build of that generation.
+    void pictureArrived(int generation, int index, const juce::Image& image);
+    void logUnreadable(const juce::String& itemName);
+
+    // Counts builds, so pictures decoded for an earlier build are dropped.
+    int decodeGeneration = 0;
+    int decodesPending = 0;
     // Items whose picture could not be had: logged once, not read again
     // until the items are reloaded.
     std::set<juce::String> failedItems;

@@ -22,9 +22,13 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
+// The framework stays up until the process ends: the lists start timers,
+// whose thread registers for deletion at shutdown after an initialiser made
+// here would, and would be gone before that initialiser's own shutdown.
 void ensureGui()
 {
-    static juce::ScopedJuceInitialiser_GUI gui;
+    static auto* gui = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused(gui);
 }
 
 double seconds(Clock::time_point from, Clock::time_point to)

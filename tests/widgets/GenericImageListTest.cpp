@@ -451,3 +451,33 @@ TEST_F(GenericImageListTest, AStoreListSelectsNoItemForAnUnknownKeyAndNeverRepor
     EXPECT_EQ(owner.reports[0].second, 2);
     EXPECT_EQ(log.lines.size(), 2) << log.lines.joinIntoString("\n"); // the store's line and the list's
 }
+
+TEST_F(GenericImageListTest, ManyPicturesAreDecodedOnAWorkerAndFillTheirTilesAsTheyArrive)
+{
+    auto entries = ImageListPack::numbered(30);
+    entries.set(5, "Thumbs\\broken_6.png");
+    ImageListPack many{"Thumbnail_ListTestWorker", entries};
+    ScopedLogCapture log;
+    auto list = std::make_unique<GenericImageList>(false, false, juce::String(), false);
+    row.addAndMakeVisible(*list);
+    configurePopup(*list, many.group);
+    ASSERT_EQ(list->tiles.size(), 30u);
+    // A rebuild at once: the pictures decoded for the first build are dropped.
+    list->setColumns(3);
+    EXPECT_TRUE(list->isDecodingPictures());
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (list->isDecodingPictures() && juce::Time::getMillisecondCounter() < deadline)
+        passMessageLoop();
+    ASSERT_FALSE(list->isDecodingPictures());
+    for (size_t i = 0; i < 30; ++i)
+        EXPECT_EQ(tileImage(list->tiles[i]).isValid(), i != 5) << i;
+    EXPECT_EQ(list->tiles[7]->getBounds().getWidth(), 67);
+    ASSERT_EQ(log.lines.size(), 1) << log.lines.joinIntoString("\n");
+    EXPECT_TRUE(log.lines[0].contains("\"broken_6\""));
+
+    // Built again, the cached pictures show at once.
+    list->setColumns(3);
+    EXPECT_FALSE(list->isDecodingPictures());
+    EXPECT_TRUE(tileImage(list->tiles[29]).isValid());
+}
