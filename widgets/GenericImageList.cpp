@@ -72,6 +72,7 @@ GenericImageList::~GenericImageList()
     for (int id : {anchorTimer, parkTimer, reportTimer, endModalTimer})
         stopTimer(id);
     cancelPendingUpdate();
+    cancelDecoding();
     animator.removeChangeListener(this);
     animator.cancelAllAnimations(false);
     // The box of the last call-out opening goes with the list, before the
@@ -222,10 +223,13 @@ class PictureDecodeJob : public juce::ThreadPoolJob
 public:
     PictureDecodeJob(GenericImageList* list, int generation, juce::String group,
                      std::vector<std::pair<int, juce::String>> items)
-        : juce::ThreadPoolJob("imageListPictures"), list(list), generation(generation), group(std::move(group)),
-          items(std::move(items))
+        : juce::ThreadPoolJob("imageListPictures"), owner(list), list(list), generation(generation),
+          group(std::move(group)), items(std::move(items))
     {
     }
+
+    // The list that started the job (compared, never followed).
+    const void* const owner;
 
     JobStatus runJob() override
     {
@@ -251,6 +255,24 @@ private:
     const std::vector<std::pair<int, juce::String>> items;
 };
 } // namespace
+
+void GenericImageList::cancelDecoding()
+{
+    struct OwnJobs : juce::ThreadPool::JobSelector
+    {
+        explicit OwnJobs(const void* list) : list(list) {}
+        bool isJobSuitable(juce::ThreadPoolJob* job) override
+        {
+            auto* decode = dynamic_cast<PictureDecodeJob*>(job);
+            return decode != nullptr && decode->owner == list;
+        }
+        const void* list;
+    } ownJobs(this);
+    // A running job stops after the picture it is decoding.
+    pictureDecodePool().removeAllJobs(true, 2000, &ownJobs);
+    ++decodeGeneration;
+    decodesPending = 0;
+}
 
 void GenericImageList::decodeOnWorker(const std::vector<int>& items)
 {
@@ -473,8 +495,7 @@ void GenericImageList::layOutTiles(bool skipTiles)
     inside->setVisible(true);
 
     int y = 5;
-    ++decodeGeneration;
-    decodesPending = 0;
+    cancelDecoding();
     if (!skipTiles)
     {
         // Pictures that are not cached yet: many of them are decoded on a worker.
@@ -931,8 +952,7 @@ void GenericImageList::clearComponents()
     scroller = nullptr;
     tiles.clear();
     selectionFrame = nullptr;
-    ++decodeGeneration;
-    decodesPending = 0;
+    cancelDecoding();
 }
 
 //==============================================================================

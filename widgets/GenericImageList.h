@@ -163,6 +163,9 @@ protected:
     // skipTiles) the tiles, then the scroller's settings.
     void layOutTiles(bool skipTiles);
 
+    // Takes this list's decoding jobs off the worker (waiting for the picture
+    // in hand) and drops what they already sent.
+    void cancelDecoding();
     // Starts the worker that decodes the tile pictures of these items.
     void decodeOnWorker(const std::vector<int>& items);
     // A picture decoded on the worker for the build of that generation.

@@ -168,6 +168,27 @@ void hundredItemListBuild(benchmark::State& state)
 }
 BENCHMARK(hundredItemListBuild)->Arg(1)->Arg(0)->ArgName("cold")->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The cold build until every tile shows its picture (they are decoded on a
+// worker and arrive through the message loop).
+void hundredItemListAllPictures(benchmark::State& state)
+{
+    ensureGui();
+    useHundredPack();
+    FakeToolkitHost host;
+    getResourcePackEntryCount(hundredGroup);
+    for (auto _ : state)
+    {
+        forgetPictures(hundredGroup);
+        const auto start = Clock::now();
+        auto list = popupList(host, hundredGroup);
+        while (list->isDecodingPictures())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+        state.SetIterationTime(seconds(start, Clock::now()));
+    }
+    setResourcePackFile({});
+}
+BENCHMARK(hundredItemListAllPictures)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // One frame of the open panel while its grid scrolls by 37 pixels.
 void scrollingGridFrame(benchmark::State& state)
 {
