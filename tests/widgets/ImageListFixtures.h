@@ -4,6 +4,7 @@
 // of small coloured thumbnails, made the process's pack for the test's
 // lifetime, an owner that records the reports, and the moves of the sliding
 // panel driven through the toolkit clock.
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -80,10 +81,16 @@ public:
     std::vector<std::pair<GenericImageList*, int>> reports;
 };
 
-// Posted messages (async updates, the animator's change messages) delivered.
+// Every message posted so far (async updates, the animator's change
+// messages) delivered: the queue is passed until a message posted after them
+// arrives, however busy the machine is.
 inline void passMessageLoop()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
+    auto reached = std::make_shared<bool>(false);
+    juce::MessageManager::callAsync([reached] { *reached = true; });
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (!*reached && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
 }
 
 // Moves the clock on and lets the list's animator take its step.
