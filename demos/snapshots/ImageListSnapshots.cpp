@@ -144,7 +144,7 @@ const SnapshotRegistration registration([](std::vector<WidgetSnapshot>& out) {
     {
         const auto buttonState = state.first;
         out.push_back({"imagelist", juce::String("opener-") + state.second, [buttonState] {
-                           auto stage = std::make_unique<ImageListStage>(256, 93);
+                           auto stage = std::make_unique<ImageListStage>(256, 101);
                            auto* list = stage->addRow("Thumbnail_BrushStrokes", false, false,
                                                       "0, 0, left + parent.width, top + parent.height");
                            list->selectItemByName("Velumbr_Brush_Ver_2_2");
