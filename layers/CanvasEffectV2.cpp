@@ -253,7 +253,7 @@ void CanvasEffectV2::selectEdgeImage(int index)
     requestRender(nullptr);
 }
 
-void CanvasEffectV2::customImageChosen(SxImageRgbaBytes* image, const juce::String& path)
+void CanvasEffectV2::imageChosen(SxImageRgbaBytes* image, juce::File file)
 {
     if (image == nullptr)
         return;
@@ -262,14 +262,14 @@ void CanvasEffectV2::customImageChosen(SxImageRgbaBytes* image, const juce::Stri
     grey->setFromRgbaAverage(*image);
     releaseAndClear(customEdge);
     customEdge = grey;
-    customEdgeName = path;
+    customEdgeName = file.getFullPathName();
     dropEdgeMask();
     requestRender(nullptr);
     notifyLayerCallback();
     refreshControls();
 }
 
-void CanvasEffectV2::customImageCancelled()
+void CanvasEffectV2::imageChooserCancelled()
 {
     if (customEdge == nullptr)
         paintedEdgeStyleMode = styleArtisticEdge;

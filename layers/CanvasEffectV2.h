@@ -62,12 +62,12 @@ public:
     void placementChanged(LayerTool* tool, SxPlacement* placement, SxPlacement previous, bool committed) override;
     std::vector<SxPlacement*> getPlacements(LayerTool* tool) override { return {&edgePlacement}; }
     bool shouldRenderWhileEditing(LayerTool* tool) override { return false; }
-    bool wantsDecodedImage() override { return true; }
+    bool wantsImage() override { return true; }
     // The picture becomes the custom edge (grey) and the style Custom.
-    void customImageChosen(SxImageRgbaBytes* image, const juce::String& path) override;
+    void imageChosen(SxImageRgbaBytes* image, juce::File file) override;
     // Back to style 0 when there is no custom edge.
-    void customImageCancelled() override;
-    void customImageCleared() override {}
+    void imageChooserCancelled() override;
+    void imageRemoved() override {}
     // The reset button: the edge placement over the whole working image.
     void resetEdgePlacement();
     // The invert button: the custom edge inverted (when there is one).

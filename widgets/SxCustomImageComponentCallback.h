@@ -4,19 +4,23 @@
 
 class SxImageRgbaBytes;
 
-// Listener of the toolkit's custom-picture chooser (a button that opens an
-// image file or takes a dropped one), asked in this order of operations.
+// Listener of the custom image row (SxCustomImageComponent): a button that
+// opens an image file or takes a dropped one. Listeners are called in the
+// order they were registered.
 class SxCustomImageComponentCallback
 {
 public:
-    // Whether the listener wants the decoded picture.
-    virtual bool wantsDecodedImage() { return true; }
-    // A picture was chosen: the decoded image (deleted by the chooser after
-    // the call) and its path.
-    virtual void customImageChosen(SxImageRgbaBytes* image, const juce::String& path) {}
-    virtual void customImageCancelled() {}
-    // The chooser's close button.
-    virtual void customImageCleared() {}
+    // Asked before a chosen file is loaded: whether the listener wants the
+    // decoded picture (when not, it is told the file with a null image).
+    virtual bool wantsImage() { return true; }
+    // A picture was chosen (image and file), a file was chosen for a listener
+    // that wants no picture (null image), or the picture was removed (null
+    // image, empty file). The image belongs to the row and is deleted right
+    // after the call: a listener copies what it keeps.
+    virtual void imageChosen(SxImageRgbaBytes* image, juce::File file) {}
+    virtual void imageChooserCancelled() {}
+    // The row's close button was clicked.
+    virtual void imageRemoved() {}
 
 protected:
     ~SxCustomImageComponentCallback() = default;

@@ -96,7 +96,7 @@ TEST(CanvasSettings, SaveAndLoadGiveTheSameSetInBothForms)
         canvas.edgePlacement = SxPlacement({120.0f, 80.0f}, {200.0f, 150.0f}, 0.3);
         SxImageRgbaBytes picture(8, 4);
         picture.fill(SxRgbaPixel{255, 30, 60, 90});
-        canvas.customImageChosen(&picture, "/pictures/edge.png");
+        canvas.imageChosen(&picture, juce::File("/pictures/edge.png"));
         EXPECT_EQ(canvas.paintedEdgeStyleMode, CanvasEffectV2::styleCustom);
         ASSERT_NE(canvas.getCustomEdge(), nullptr);
         EXPECT_EQ(canvas.getCustomEdge()->getValue(3, 2), 60);
@@ -214,17 +214,17 @@ TEST(CanvasCustomEdge, ChoosingCancellingAndInverting)
     CanvasEffectV2 canvas;
     canvas.callback = &working;
     canvas.paintedEdgeStyleMode = CanvasEffectV2::styleCustom;
-    canvas.customImageCancelled();
+    canvas.imageChooserCancelled();
     EXPECT_EQ(canvas.paintedEdgeStyleMode, CanvasEffectV2::styleArtisticEdge);
 
     SxImageRgbaBytes picture(4, 4);
     picture.fill(SxRgbaPixel{255, 10, 20, 31});
-    canvas.customImageChosen(&picture, "edge.jpg");
+    canvas.imageChosen(&picture, juce::File("/pictures/edge.jpg"));
     EXPECT_EQ(canvas.getCustomEdge()->getValue(0, 0), 20);
     EXPECT_EQ(working.changes, 1);
 
     // A cancelled choice keeps an existing picture and the style.
-    canvas.customImageCancelled();
+    canvas.imageChooserCancelled();
     EXPECT_EQ(canvas.paintedEdgeStyleMode, CanvasEffectV2::styleCustom);
 
     canvas.invertCustomEdge();

@@ -356,7 +356,7 @@ TEST_F(PaintingTest, WithoutPaintedEdgeStrengthTheEdgeIsThePlacedPicture)
         for (int x = 0; x < 16; ++x)
             picture.setPixel(x > 3 && x < 12 && y > 2 && y < 9 ? SxRgbaPixel{255, 255, 255, 255} : SxRgbaPixel{},
                              x, y);
-    stack.canvas->customImageChosen(&picture, "frame.png");
+    stack.canvas->imageChosen(&picture, juce::File("/pictures/frame.png"));
     stack.canvas->paintedEdgeStrength = 0.0f;
     stack.canvas->edgePlacement = SxPlacement({70.0f, 50.0f}, {100.0f, 80.0f}, 0.2);
     stack.render();

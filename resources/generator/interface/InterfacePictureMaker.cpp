@@ -41,6 +41,8 @@ InterfacePictureList makeInterfacePictures()
     addSliderPictures(pictures);
     addSegmentPictures(pictures);
     addDialogPictures(pictures);
+    addImageListPictures(pictures);
+    addCustomImagePictures(pictures);
     return pictures;
 }
 

@@ -55,6 +55,8 @@ void addTabPictures(InterfacePictureList& out);
 void addSliderPictures(InterfacePictureList& out);
 void addSegmentPictures(InterfacePictureList& out);
 void addDialogPictures(InterfacePictureList& out);
+void addImageListPictures(InterfacePictureList& out);
+void addCustomImagePictures(InterfacePictureList& out);
 
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();

@@ -1,0 +1,200 @@
+// Snapshots of the image list: the labelled row's opener in its three states,
+// and the list opened inside a small main window (the brush styles, an empty
+// list, a hundred tiles scrolled down, the call-out panel and the full-window
+// panel).
+#include <memory>
+#include <vector>
+
+#include "demos/snapshots/WidgetSnapshots.h"
+#include "image/SxResourcePack.h"
+#include "widgets/GenericImageList.h"
+#include "widgets/SxLabelImageList.h"
+#include "widgets/SxToolkitHost.h"
+
+namespace
+{
+// A small main window that hosts the toolkit while it is painted: the
+// document area on the left and the 256-pixel effect control panel on the
+// right, 33 pixels below the top bar.
+class ImageListStage : public juce::Component, public SxToolkitHost
+{
+public:
+    ImageListStage(int width, int height) : juce::Component("mainComponent")
+    {
+        setSize(width, height);
+        panelArea.setComponentID("effectControlComponent");
+        panelArea.setBounds(width - 256, 33, 256, height - 33);
+        addAndMakeVisible(panelArea);
+        SxToolkitHost::setInstance(this);
+    }
+    ~ImageListStage() override
+    {
+        lists.clear();
+        SxToolkitHost::setInstance(nullptr);
+        // The pack's index goes with the last picture of the run, not after
+        // the framework's leak check at exit.
+        releaseProcessResourcePack();
+    }
+
+    void paint(juce::Graphics& g) override
+    {
+        g.fillAll(juce::Colour(77, 77, 77));
+        g.setColour(juce::Colour(45, 45, 46));
+        g.fillRect(0, 0, getWidth(), 33);
+    }
+
+    // A labelled row of the effect panel with the list of group (or of the
+    // compiled pictures) at its top.
+    GenericImageList* addRow(const juce::String& group, bool fullScreen, bool callOut, const juce::String& bounds,
+                             const SxImageListItems* items = nullptr)
+    {
+        auto row = items != nullptr
+                       ? std::make_unique<SxLabelImageList>("brushStyleImageList", "Brush Style", *items, "Brush Style",
+                                                            fullScreen, callOut, bounds, true, true)
+                       : std::make_unique<SxLabelImageList>("brushStyleImageList", "Brush Style", group, "Brush Style",
+                                                            fullScreen, callOut, bounds, true, true);
+        panelArea.addAndMakeVisible(*row);
+        auto* list = row->imageList;
+        lists.push_back(std::move(row));
+        return list;
+    }
+
+    // Opens the list and lets its movement finish.
+    void openFully(GenericImageList& list)
+    {
+        list.openList();
+        list.animator.cancelAllAnimations(true);
+        list.timerCallback(GenericImageList::anchorTimer);
+    }
+
+    juce::Component* getMainComponent() override { return this; }
+    juce::Component* getMainWindow() override { return this; }
+    juce::Component* getDocumentView() override { return nullptr; }
+    void showModal(juce::Component*, bool) override {}
+    void endModal(juce::Component*) override {}
+    bool isQuitInProgress() override { return false; }
+    void controlChanged(juce::Component*) override {}
+    void removeActivityOverlay() override {}
+    float getZoom() override { return 1.0f; }
+    juce::Point<float> viewToImagePoint(juce::Point<float> p) override { return p; }
+    SxRgbaPixel getPixelColourAtViewPoint(juce::Point<float>) override { return {}; }
+    juce::Point<int> getRenderedImageSize() override { return {}; }
+    void setMouseInterceptCallback(GenericAppDocumentMouseInterceptCallback*) override {}
+    juce::PropertiesFile* getSettings() override { return nullptr; }
+    void rebuildDefaultPresets() override {}
+    void showTooltips() override {}
+    void hideTooltips() override {}
+    bool getUseImageLocation() override { return true; }
+    void setUseImageLocation(bool) override {}
+    void focusDocumentView() override {}
+    juce::Component* getPanelArea() override { return &panelArea; }
+
+    juce::Component panelArea{"effectControlComponent"};
+    std::vector<std::unique_ptr<SxLabelImageList>> lists;
+};
+
+// The thumbnails of the pack's brush styles, finishes and edges, a hundred
+// of them in turn, as encoded pictures compiled into a program would be.
+struct HundredPictures
+{
+    HundredPictures()
+    {
+        juce::StringArray sources;
+        for (const char* group : {"Thumbnail_BrushStrokes", "Thumbnail_Artistic_Overlay", "Thumbnail_Edges"})
+            for (const auto& name : getResourcePackEntryNames(group, true))
+                sources.add(juce::String(group) + "|" + name);
+        for (int i = 0; i < 100 && !sources.isEmpty(); ++i)
+        {
+            const auto source = sources[i % sources.size()];
+            juce::MemoryBlock bytes;
+            readResourcePackBytes(source.upToFirstOccurrenceOf("|", false, false),
+                                  source.fromFirstOccurrenceOf("|", false, false), bytes);
+            blocks.push_back(bytes);
+            names.push_back("Item " + std::to_string(i + 1));
+        }
+        for (size_t i = 0; i < blocks.size(); ++i)
+        {
+            data.push_back(blocks[i].getData());
+            sizes.push_back((std::int32_t)blocks[i].getSize());
+            namePointers.push_back(names[i].c_str());
+        }
+    }
+    SxImageListItems items() const { return {(int)blocks.size(), data.data(), namePointers.data(), sizes.data()}; }
+
+    std::vector<juce::MemoryBlock> blocks;
+    std::vector<std::string> names;
+    std::vector<const void*> data;
+    std::vector<std::int32_t> sizes;
+    std::vector<const char*> namePointers;
+};
+
+// The stage that also keeps the compiled pictures alive while it is painted.
+class HundredStage : public ImageListStage
+{
+public:
+    HundredStage() : ImageListStage(600, 560) {}
+    HundredPictures pictures;
+};
+
+const std::pair<juce::Button::ButtonState, const char*> openerStates[] = {
+    {juce::Button::buttonNormal, "normal"}, {juce::Button::buttonOver, "hover"}, {juce::Button::buttonDown, "pressed"}};
+
+const SnapshotRegistration registration([](std::vector<WidgetSnapshot>& out) {
+    for (const auto& state : openerStates)
+    {
+        const auto buttonState = state.first;
+        out.push_back({"imagelist", juce::String("opener-") + state.second, [buttonState] {
+                           auto stage = std::make_unique<ImageListStage>(256, 101);
+                           auto* list = stage->addRow("Thumbnail_BrushStrokes", false, false,
+                                                      "0, 0, left + parent.width, top + parent.height");
+                           list->selectItemByName("Velumbr_Brush_Ver_2_2");
+                           stage->panelArea.setTopLeftPosition(0, 33);
+                           list->openerButton->setState(buttonState);
+                           return std::unique_ptr<juce::Component>(std::move(stage));
+                       }});
+    }
+    out.push_back({"imagelist", "open-brush-styles", [] {
+                       auto stage = std::make_unique<ImageListStage>(600, 560);
+                       auto* list = stage->addRow("Thumbnail_BrushStrokes", false, false,
+                                                  "0, 0, left + parent.width, top + parent.height");
+                       list->setSelectedIndex(4);
+                       stage->openFully(*list);
+                       return std::unique_ptr<juce::Component>(std::move(stage));
+                   }});
+    out.push_back({"imagelist", "open-empty", [] {
+                       auto stage = std::make_unique<ImageListStage>(600, 560);
+                       auto* list = stage->addRow("Thumbnail_NoSuchGroup", false, false,
+                                                  "0, 0, left + parent.width, top + parent.height");
+                       stage->openFully(*list);
+                       return std::unique_ptr<juce::Component>(std::move(stage));
+                   }});
+    out.push_back({"imagelist", "open-100-scrolled", [] {
+                       auto stage = std::make_unique<HundredStage>();
+                       const auto items = stage->pictures.items();
+                       auto* list = stage->addRow({}, false, false, "0, 0, left + parent.width, top + parent.height",
+                                                  &items);
+                       list->setSelectedIndex(76);
+                       stage->openFully(*list);
+                       return std::unique_ptr<juce::Component>(std::move(stage));
+                   }});
+    out.push_back({"imagelist", "call-out", [] {
+                       auto stage = std::make_unique<ImageListStage>(600, 560);
+                       auto* list = stage->addRow("Thumbnail_Artistic_Overlay", false, true,
+                                                  "0, 0, left + 256, top + 330");
+                       list->title = "Artistic Finish";
+                       list->setColumns(3);
+                       list->setSelectedIndex(2);
+                       stage->openFully(*list);
+                       return std::unique_ptr<juce::Component>(std::move(stage));
+                   }});
+    out.push_back({"imagelist", "full-screen", [] {
+                       auto stage = std::make_unique<ImageListStage>(640, 420);
+                       auto* list = stage->addRow("Thumbnail_Edges", true, false,
+                                                  "0, 0, left + parent.width, top + parent.height");
+                       list->setColumns(6);
+                       list->setSelectedIndex(1);
+                       stage->openFully(*list);
+                       return std::unique_ptr<juce::Component>(std::move(stage));
+                   }});
+});
+} // namespace
