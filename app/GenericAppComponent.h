@@ -217,6 +217,7 @@ class GenericAppComponent : public juce::Component,
     bool documentAddStartupLayers() override;
 
     //==== Framework ================================================================================
+    void paint(juce::Graphics& g) override;
     void resized() override;
     void timerCallback(int timerId) override;
     bool isInterestedInFileDrag(const juce::StringArray& files) override;
