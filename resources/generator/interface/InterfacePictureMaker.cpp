@@ -43,6 +43,7 @@ InterfacePictureList makeInterfacePictures()
     addDialogPictures(pictures);
     addImageListPictures(pictures);
     addCustomImagePictures(pictures);
+    addDocumentPictures(pictures);
     return pictures;
 }
 
