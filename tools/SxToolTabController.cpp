@@ -44,7 +44,7 @@ void SxToolTabController::clearRow()
     optionsHolder = nullptr;
 }
 
-void SxToolTabController::rebuildToolRow(bool showLayerTools, bool showOptions)
+void SxToolTabController::rebuildToolRow(bool showToolsOfLayer, bool showOptions)
 {
     clearRow();
     if (blockingCover != nullptr)
@@ -81,7 +81,7 @@ void SxToolTabController::rebuildToolRow(bool showLayerTools, bool showOptions)
     };
     for (auto* tool : appTools)
         place(tool);
-    if (showLayerTools)
+    if (showToolsOfLayer)
         for (auto* tool : layerTools)
             place(tool);
 

@@ -32,7 +32,7 @@ public:
     // Lays the strip out again (see the .cpp for the steps); the main
     // component calls it with true, true after a layer built its controls,
     // with no tool active.
-    virtual void rebuildToolRow(bool showLayerTools, bool showOptions);
+    virtual void rebuildToolRow(bool showToolsOfLayer, bool showOptions);
     // Does nothing.
     virtual void setToolsAvailable(bool available) {}
     void toolActivated(SxTool* tool, bool active) override;

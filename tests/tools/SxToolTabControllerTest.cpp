@@ -61,7 +61,7 @@ struct ToolStrip : testing::Test
 };
 } // namespace
 
-TEST_F(ToolStrip, PanAndTwoLayerToolsThenTheDividerAndTheOptions)
+TEST_F(ToolStrip, PanAndTwoToolsOfTheLayerThenTheDividerAndTheOptions)
 {
     selectLayer();
     strip->rebuildToolRow(true, true);
@@ -108,7 +108,7 @@ TEST_F(ToolStrip, WithoutOneLayerOnlyThePanToolStandsAndIsMadeCurrent)
     EXPECT_EQ(host.getActiveTool(), pan);
 }
 
-TEST_F(ToolStrip, WithoutLayerToolsAndOptionsTheHolderIsHidden)
+TEST_F(ToolStrip, WithoutTheLayersToolsAndOptionsTheHolderIsHidden)
 {
     selectLayer();
     strip->rebuildToolRow(false, false);

@@ -4,8 +4,6 @@
 // and for two tools.
 #include "resources/generator/interface/InterfacePictureMaker.h"
 
-#include <algorithm>
-
 namespace velumbra::resgen
 {
 namespace
@@ -49,43 +47,11 @@ juce::Path cross()
     return p;
 }
 
-InterfacePicture handPicture(const juce::String& name, juce::Colour colour, bool filled)
+InterfacePicture handPicture(const juce::String& name, juce::Colour colour)
 {
     return drawInterfacePicture(name, 48, 48, [=](juce::Graphics& g) {
         g.setColour(colour);
-        const auto shape = hand();
-        if (filled)
-            g.fillPath(shape);
-        else
-        {
-            // The outline of the union, 3 pixels wide: the filled shape less
-            // the shape worn down by a disc of radius 3.
-            juce::Image mask(juce::Image::SingleChannel, 48, 48, true);
-            {
-                juce::Graphics m(mask);
-                m.setColour(juce::Colours::white);
-                m.fillPath(shape);
-            }
-            auto alphaAt = [&mask](int x, int y) {
-                return (x < 0 || y < 0 || x >= 48 || y >= 48) ? 0.0f : mask.getPixelAt(x, y).getFloatAlpha();
-            };
-            for (int y = 0; y < 48; ++y)
-                for (int x = 0; x < 48; ++x)
-                {
-                    const float outer = alphaAt(x, y);
-                    float inner = outer;
-                    for (int dy = -3; dy <= 3; ++dy)
-                        for (int dx = -3; dx <= 3; ++dx)
-                            if (dx * dx + dy * dy <= 9)
-                                inner = std::min(inner, alphaAt(x + dx, y + dy));
-                    const float a = juce::jlimit(0.0f, 1.0f, outer - inner);
-                    if (a > 0.0f)
-                    {
-                        g.setColour(colour.withMultipliedAlpha(a));
-                        g.fillRect(x, y, 1, 1);
-                    }
-                }
-        }
+        g.fillPath(hand());
     });
 }
 
@@ -117,9 +83,9 @@ InterfacePicture toolPanel(const juce::String& name, bool parted)
 
 void addToolPictures(InterfacePictureList& out)
 {
-    out.push_back(handPicture("tool_pan-clear", C::text.withAlpha(0.75f), false));
-    out.push_back(handPicture("tool_pan-hover", C::text, false));
-    out.push_back(handPicture("tool_pan-down", C::turquoise, true));
+    out.push_back(handPicture("tool_pan-clear", C::text.withAlpha(0.75f)));
+    out.push_back(handPicture("tool_pan-hover", C::text));
+    out.push_back(handPicture("tool_pan-down", C::turquoise));
     out.push_back(crossPicture("tool_move", C::text.withAlpha(0.75f)));
     out.push_back(crossPicture("tool_move_active", C::turquoise));
     out.push_back(drawInterfacePicture("icon_vert_divider", 4, 46, [](juce::Graphics& g) {
