@@ -52,7 +52,8 @@ public:
     // Moves the image, keeping at least 45 pixels of it inside the view.
     virtual void panBy(float dx, float dy) = 0;
 
-    virtual void setViewMouseCursor(const juce::MouseCursor& cursor) = 0;
+    // The tools use the normal and the invisible cursor only.
+    virtual void setViewMouseCursor(juce::MouseCursor::StandardCursorType cursor) = 0;
     virtual void repaintView() = 0;
     virtual void repaintViewArea(const juce::Rectangle<int>& area) = 0;
 };

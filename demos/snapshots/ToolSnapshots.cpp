@@ -80,7 +80,7 @@ public:
     void zoomAroundPoint(float, const SxStrokePoint&, bool) override {}
     void fitToWindow(bool) override {}
     void panBy(float, float) override {}
-    void setViewMouseCursor(const juce::MouseCursor&) override {}
+    void setViewMouseCursor(juce::MouseCursor::StandardCursorType) override {}
     void repaintView() override { repaint(); }
     void repaintViewArea(const juce::Rectangle<int>& area) override { repaint(area); }
 

@@ -75,6 +75,7 @@ TEST_F(ToolStrip, PanAndTwoToolsOfTheLayerThenTheDividerAndTheOptions)
     // No tool was active: the layer's current tool is made current and shows its options.
     EXPECT_EQ(host.getActiveTool(), first);
     EXPECT_EQ(first->toolUIComponent->getParentComponent(), strip->optionsHolder);
+    EXPECT_EQ(first->toolUIComponent->getBounds(), strip->optionsHolder->getLocalBounds());
     EXPECT_EQ(first->toolCallback, strip);
 
     // Switching tools swaps the options; deactivating leaves the area empty.

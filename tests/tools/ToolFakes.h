@@ -76,12 +76,7 @@ public:
         offset += {dx, dy};
         pans.push_back({dx, dy});
     }
-    void setViewMouseCursor(const juce::MouseCursor& cursor) override
-    {
-        cursorStandard = cursor == juce::MouseCursor(juce::MouseCursor::NormalCursor)  ? juce::MouseCursor::NormalCursor
-                         : cursor == juce::MouseCursor(juce::MouseCursor::NoCursor) ? juce::MouseCursor::NoCursor
-                                                                                    : juce::MouseCursor::WaitCursor;
-    }
+    void setViewMouseCursor(juce::MouseCursor::StandardCursorType cursor) override { cursorStandard = cursor; }
     void repaintView() override { ++fullRepaints; }
     void repaintViewArea(const juce::Rectangle<int>& area) override { repaintAreas.push_back(area); }
 
