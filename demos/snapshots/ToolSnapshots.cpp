@@ -187,11 +187,13 @@ std::unique_ptr<juce::Component> toolButton(bool move, int state)
                       : new SxPanTool("panTool", sxInterfaceImage("tool_pan-clear"),
                                       sxInterfaceImage("tool_pan-hover"), sxInterfaceImage("tool_pan-down"));
     tool->setSize(24, 24);
+    // Joining the backdrop sets the state from the mouse: set it afterwards.
+    auto scene = onBackdrop(tool, 6, juce::Colour(77, 77, 77));
     if (state == 3)
         tool->setActive(true);
     else if (state > 0)
         tool->setState(state == 1 ? juce::Button::buttonOver : juce::Button::buttonDown);
-    return onBackdrop(tool, 6, juce::Colour(77, 77, 77));
+    return scene;
 }
 
 // The brush cursor over the painting at a zoom and softness.
