@@ -265,3 +265,13 @@ void blendPixelOver(std::uint8_t* dst, std::uint32_t source) noexcept
     }
     dst[0] = static_cast<std::uint8_t>(outAlpha);
 }
+
+void SxFloatRect::expand(float margin) noexcept
+{
+    if (isEmpty())
+        return;
+    left -= margin;
+    top -= margin;
+    right += margin;
+    bottom += margin;
+}

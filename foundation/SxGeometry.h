@@ -5,6 +5,8 @@
 namespace juce
 {
 class Random;
+template <typename ValueType>
+class Rectangle;
 }
 
 struct SxFloatRect;
@@ -92,6 +94,15 @@ struct SxFloatRect
     // takes other's values; the all-zero rectangle counts as the pixel (0, 0).
     void unionWith(const SxFloatRect& other) noexcept;
     void fitCentredInto(const SxFloatRect& other) noexcept;
+    // Unless the rectangle is empty (isEmpty), moves left and top out by
+    // margin and right and bottom out by margin.
+    void expand(float margin) noexcept;
+
+    //==== Framework rectangles (SxGeometryFramework.cpp) =======================
+    // (left, top) with the whole parts of the inclusive width and height.
+    juce::Rectangle<float> toRectangleFloat() const;
+    // The same with left and top truncated toward zero.
+    juce::Rectangle<int> toRectangleInt() const;
     // A point on the border of a rectangle of this size, relative to its
     // top-left corner, drawn from the given generator (the process-wide
     // SxSystemRandom when none is given).

@@ -278,7 +278,7 @@ void CanvasEffectV2::imageChooserCancelled()
 
 //==== Placement drags ===============================================================
 
-void CanvasEffectV2::placementChanged(LayerTool* tool, SxPlacement*, SxPlacement, bool committed)
+void CanvasEffectV2::placementChanged(SxTool* tool, SxPlacement*, SxPlacement, bool committed)
 {
     if (committed)
     {

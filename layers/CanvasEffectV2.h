@@ -3,7 +3,7 @@
 #include "foundation/SxPlacement.h"
 #include "layers/CanvasLayerBase.h"
 #include "widgets/SxCustomImageComponentCallback.h"
-#include "layers/SxPlacementToolCallback.h"
+#include "tools/SxPlacementToolCallback.h"
 
 class SxImageAlphaByte;
 class SxImageRgbaBytes;
@@ -63,6 +63,10 @@ public:
     std::vector<SxPlacement*> getPlacements(LayerTool* tool) override { return {&edgePlacement}; }
     bool shouldRenderWhileEditing(LayerTool* tool) override { return false; }
     bool wantsImage() override { return true; }
+    void placementChanged(SxTool* tool, SxPlacement* placement, SxPlacement previous, bool committed) override;
+    std::vector<SxPlacement*> getPlacements(SxTool* tool) override { return {&edgePlacement}; }
+    bool shouldRenderWhileEditing(SxTool* tool) override { return false; }
+    bool wantsDecodedImage() override { return true; }
     // The picture becomes the custom edge (grey) and the style Custom.
     void imageChosen(SxImageRgbaBytes* image, juce::File file) override;
     // Back to style 0 when there is no custom edge.
@@ -86,7 +90,7 @@ public:
     juce::String customEdgeName;
     SxPlacement edgePlacement{SxStrokePoint(0.0f, 0.0f), SxStrokePoint(1.0f, 1.0f)};
     // The placement tool of the tool row, when built (not owned).
-    LayerTool* placementTool = nullptr;
+    SxTool* placementTool = nullptr;
 
     //==== State ==========================================================================
     SxImageAlphaByte* getCustomEdge() const noexcept { return customEdge; }

@@ -7,7 +7,7 @@
 #include "layers/LayerAppHost.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManager.h"
-#include "layers/LayerTool.h"
+#include "tools/SxTool.h"
 
 namespace
 {
@@ -82,19 +82,19 @@ void Layer::deleteTools()
     currentTool = nullptr;
 }
 
-void Layer::addTool(LayerTool* tool)
+void Layer::addTool(SxTool* tool)
 {
     tools.push_back(tool);
     currentTool = tools.front();
 }
 
-void Layer::removeTool(LayerTool* tool)
+void Layer::removeTool(SxTool* tool)
 {
     tools.erase(std::remove(tools.begin(), tools.end(), tool), tools.end());
     currentTool = tools.empty() ? nullptr : tools.front();
 }
 
-void Layer::setCurrentTool(LayerTool* tool)
+void Layer::setCurrentTool(SxTool* tool)
 {
     if (tool == nullptr || !tool->isActive())
         if (callback != nullptr)

@@ -10,11 +10,11 @@
 #include "widgets/SxToolkitCallbacks.h"
 
 class AddonCallback;
-class GenericAppDocument;
+class SxCanvasView;
 class LayerCallback;
 class LayerManager;
 class LayerPanelRow;
-class LayerTool;
+class SxTool;
 class SxImageRgbaBytes;
 class SxMainTabComponent;
 class SxPropertySet;
@@ -81,17 +81,17 @@ public:
     // Deletes every tool; an active one is forgotten by the application first.
     virtual void deleteTools();
     // Appends; the first tool of the list becomes current.
-    virtual void addTool(LayerTool* tool);
+    virtual void addTool(SxTool* tool);
     // Removes every entry equal to tool (not deleted); the first remaining
     // tool, or none, becomes current.
-    virtual void removeTool(LayerTool* tool);
-    virtual LayerTool* getCurrentTool() const { return currentTool; }
+    virtual void removeTool(SxTool* tool);
+    virtual SxTool* getCurrentTool() const { return currentTool; }
     virtual bool hasTools() const { return !tools.empty(); }
-    virtual bool allowsToolChange(LayerTool* tool) { return true; }
+    virtual bool allowsToolChange(SxTool* tool) { return true; }
     // An already active tool only becomes current; any other is made the
     // document's active tool through the callback first.
-    virtual void setCurrentTool(LayerTool* tool);
-    const std::vector<LayerTool*>& getTools() const noexcept { return tools; }
+    virtual void setCurrentTool(SxTool* tool);
+    const std::vector<SxTool*>& getTools() const noexcept { return tools; }
 
     //==== Add-ons ===============================================================
     virtual void addAddon(AddonCallback* addon);
@@ -127,7 +127,7 @@ public:
     // The page the user picked, remembered for the next time the controls show.
     void rememberTabPage(int index) override { selectedTabPage = index; }
     virtual int getDefaultTabPage() const { return 0; }
-    virtual void paintOnCanvas(juce::Graphics& g, GenericAppDocument* view, const juce::Rectangle<float>& imageArea,
+    virtual void paintOnCanvas(juce::Graphics& g, SxCanvasView* view, const juce::Rectangle<float>& imageArea,
                                const juce::Rectangle<int>& viewBounds)
     {
     }
@@ -247,8 +247,8 @@ protected:
 private:
     void deleteTabPages();
 
-    LayerTool* currentTool = nullptr;
-    std::vector<LayerTool*> tools;
+    SxTool* currentTool = nullptr;
+    std::vector<SxTool*> tools;
     std::vector<AddonCallback*> addons;
     std::vector<SxMainTabComponent*> tabPages;
     std::vector<Layer*> subLayers;

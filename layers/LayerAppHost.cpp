@@ -37,7 +37,7 @@ void renderRegionNow(const SxFloatRect& rect, bool fastRender)
         host->renderRegionNow(rect, fastRender);
 }
 
-LayerTool* getActiveTool()
+SxTool* getActiveTool()
 {
     if (auto* host = LayerAppHost::getInstance())
         return host->getActiveTool();

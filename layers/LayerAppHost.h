@@ -5,7 +5,7 @@
 #include "foundation/SxGeometry.h"
 
 class Layer;
-class LayerTool;
+class SxTool;
 
 // A row of the layers panel for one layer (the panel's LayerItem).
 class LayerPanelRow
@@ -37,7 +37,7 @@ public:
     // The box the working image is fitted into, (0, 0, width, height).
     virtual SxFloatRect getMaxWorkingSize() = 0;
     // The document's active tool, or null.
-    virtual LayerTool* getActiveTool() = 0;
+    virtual SxTool* getActiveTool() = 0;
     // Forgets the active tool (the component's and the document view's
     // pointers) without deactivating it: the tool is about to be deleted.
     virtual void forgetActiveTool() = 0;
@@ -56,4 +56,4 @@ int getMaxLayerCount();
 SxFloatRect getMaxWorkingSize();
 // Nothing without a host.
 void renderRegionNow(const SxFloatRect& rect, bool fastRender);
-LayerTool* getActiveTool();
+SxTool* getActiveTool();

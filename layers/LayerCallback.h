@@ -1,6 +1,6 @@
 #pragma once
 
-class LayerTool;
+class SxTool;
 class SxImageRgbaBytes;
 
 // How a layer reaches the main component. Every operation has a harmless
@@ -18,5 +18,5 @@ public:
     // Records an undo snapshot of the current state.
     virtual void layerChanged() {}
     // Makes a tool the document's active tool, or none.
-    virtual void setActiveTool(LayerTool* tool) {}
+    virtual void setActiveTool(SxTool* tool) {}
 };

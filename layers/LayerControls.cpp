@@ -7,7 +7,7 @@
 #include "layers/Layer.h"
 #include "layers/LayerAppHost.h"
 #include "layers/LayerCallback.h"
-#include "layers/LayerTool.h"
+#include "tools/SxTool.h"
 #include "widgets/SxMainTabComponent.h"
 
 LayerPanelRow* Layer::createLayerListItem()

@@ -5,7 +5,7 @@
 #include "foundation/SxDetailEllipse.h"
 #include "layers/Layer.h"
 #include "layers/SxPointMask.h"
-#include "layers/SxToolCallbacks.h"
+#include "tools/SxToolCallbacks.h"
 
 class Sprite;
 class SpriteSheet;
@@ -96,10 +96,10 @@ public:
     float getDabSpacing(float dabWidth) override { return dabWidth / 5.0f; }
     // Stamps a dab of the stroke in progress into the shared stroke mask and
     // renders its rectangle at once.
-    void stampDab(LayerTool* tool, SxStrokePoint point, SxStrokePoint previous, SxBrush* brush,
+    void stampDab(SxTool* tool, SxStrokePoint point, SxStrokePoint previous, SxBrush* brush,
                   bool eraseMode) override;
     // Commits the stroke into the brush mask and its history.
-    void strokeCommitted(LayerTool* tool, const SxStrokePointList& points) override;
+    void strokeCommitted(SxTool* tool, const SxStrokePointList& points) override;
     bool shouldRerenderDirtyArea() override { return false; }
     void ellipsesChanged() override;
     std::vector<SxDetailEllipse>& getEllipses() override { return detailEllipses; }
@@ -113,8 +113,8 @@ public:
     void clearBrushMask();
     void invertBrushMaskImage();
     // Which tools paint the brush mask on and off (set by the tool row).
-    LayerTool* brushOnTool = nullptr;
-    LayerTool* brushOffTool = nullptr;
+    SxTool* brushOnTool = nullptr;
+    SxTool* brushOffTool = nullptr;
 
     //==== Settings (stored under the keys in quotes) ===============================
     float seed = 0.0f;                 // "seed" 0..100

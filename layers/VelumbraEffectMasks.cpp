@@ -33,7 +33,7 @@ SxBrush* makeMaskBrush(float diameter)
 
 //==== Live strokes ====================================================================
 
-void VelumbraEffect::stampDab(LayerTool* tool, SxStrokePoint point, SxStrokePoint, SxBrush*, bool)
+void VelumbraEffect::stampDab(SxTool* tool, SxStrokePoint point, SxStrokePoint, SxBrush*, bool)
 {
     if (outputImage == nullptr)
         return;
@@ -57,7 +57,7 @@ void VelumbraEffect::stampDab(LayerTool* tool, SxStrokePoint point, SxStrokePoin
     renderRegionNow(rect, false);
 }
 
-void VelumbraEffect::strokeCommitted(LayerTool* tool, const SxStrokePointList& points)
+void VelumbraEffect::strokeCommitted(SxTool* tool, const SxStrokePointList& points)
 {
     strokeInProgress = false;
     const bool remove = tool != nullptr && tool == brushOffTool;

@@ -21,7 +21,7 @@
 
 #include "foundation/SxPointList.h"
 #include "layers/LayerAppHost.h"
-#include "layers/LayerTool.h"
+#include "tools/SxTool.h"
 
 using namespace paintingBenchmarks;
 
@@ -45,7 +45,7 @@ public:
     }
     int getMaxLayerCount() override { return defaultMaxLayerCount; }
     SxFloatRect getMaxWorkingSize() override { return defaultMaxWorkingSize; }
-    LayerTool* getActiveTool() override { return nullptr; }
+    SxTool* getActiveTool() override { return nullptr; }
     void forgetActiveTool() override {}
     juce::Component* getControlsParent() override { return nullptr; }
     LayerPanelRow* createLayerPanelRow(Layer&) override { return nullptr; }
@@ -54,10 +54,10 @@ public:
     int regionRenders = 0;
 };
 
-class BrushTool : public LayerTool
+class BrushTool : public SxTool
 {
 public:
-    bool isActive() const override { return true; }
+    BrushTool() : SxTool("brushTool", {}, {}, {}) { setActive(true); }
 };
 
 // The slider's change of the stroke size: a new value, then the render

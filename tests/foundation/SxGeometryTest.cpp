@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include "foundation/SxGeometry.h"
 #include "tests/support/GeometryExpectations.h"
@@ -179,5 +180,28 @@ TEST(SxFloatRect, RandomBorderPointIsOnTheBorderAndRepeatable)
         EXPECT_EQ(p.y, q.y);
         EXPECT_TRUE(p.x == 0.0f || p.x == 10.0f || p.y == 0.0f || p.y == 5.0f) << p.x << "," << p.y;
         EXPECT_TRUE(p.x >= 0.0f && p.x <= 10.0f && p.y >= 0.0f && p.y <= 5.0f);
+    }
+}
+
+TEST(SxFloatRect, FrameworkRectanglesTakeTheInclusiveSizeAndExpandSkipsEmpties)
+{
+    const SxFloatRect r(10.5f, -3.5f, 20.25f, 5.75f);
+    EXPECT_EQ(r.toRectangleFloat(), juce::Rectangle<float>(10.5f, -3.5f, 10.0f, 10.0f));
+    // Left and top truncated toward zero; widths from the float span.
+    EXPECT_EQ(r.toRectangleInt(), juce::Rectangle<int>(10, -3, 10, 10));
+    EXPECT_EQ(SxFloatRect::ofImage(4, 3).toRectangleInt(), juce::Rectangle<int>(0, 0, 4, 3));
+    // The empty value does not overflow.
+    const auto empty = SxFloatRect().toRectangleInt();
+    EXPECT_EQ(empty.getX(), 50000);
+    EXPECT_LE(empty.getWidth(), 0);
+
+    auto grown = r;
+    grown.expand(2.0f);
+    EXPECT_EQ(grown, SxFloatRect(8.5f, -5.5f, 22.25f, 7.75f));
+    for (auto still : {SxFloatRect(), SxFloatRect(0, 0, 0, 0)})
+    {
+        auto copy = still;
+        copy.expand(5.0f);
+        EXPECT_EQ(copy, still);
     }
 }

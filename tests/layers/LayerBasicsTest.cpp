@@ -7,7 +7,7 @@
 #include "foundation/SxAppServices.h"
 #include "foundation/SxPropertySet.h"
 #include "layers/AddonCallback.h"
-#include "layers/SxToolCallbacks.h"
+#include "tools/SxToolCallbacks.h"
 #include "widgets/SxMainTabComponent.h"
 
 TEST(LayerBasics, NameDefaultsToTheTypeName)
@@ -65,7 +65,7 @@ TEST(LayerBasics, SavedStateRoundTrips)
     EXPECT_FALSE(b.isVisible());
 }
 
-TEST(LayerTools, TheFirstToolOfTheListIsCurrent)
+TEST(ToolsOfALayer, TheFirstToolOfTheListIsCurrent)
 {
     StubEffect layer;
     StubTool first, second;
@@ -82,13 +82,13 @@ TEST(LayerTools, TheFirstToolOfTheListIsCurrent)
     EXPECT_FALSE(layer.hasTools());
 }
 
-TEST(LayerTools, SetCurrentToolActivatesOnlyAnInactiveTool)
+TEST(ToolsOfALayer, SetCurrentToolActivatesOnlyAnInactiveTool)
 {
     StubEffect layer;
     RecordingLayerCallback callback;
     layer.callback = &callback;
     StubTool active, inactive;
-    active.active = true;
+    active.setActive(true);
 
     layer.setCurrentTool(&active);
     EXPECT_EQ(layer.getCurrentTool(), &active);
@@ -96,10 +96,10 @@ TEST(LayerTools, SetCurrentToolActivatesOnlyAnInactiveTool)
 
     layer.setCurrentTool(&inactive);
     EXPECT_EQ(layer.getCurrentTool(), &inactive);
-    EXPECT_EQ(callback.activeToolRequests, (std::vector<LayerTool*>{&inactive}));
+    EXPECT_EQ(callback.activeToolRequests, (std::vector<SxTool*>{&inactive}));
 }
 
-TEST(LayerTools, DeletingToolsForgetsTheActiveOne)
+TEST(ToolsOfALayer, DeletingToolsForgetsTheActiveOne)
 {
     StubHost host;
     int deletions = 0;

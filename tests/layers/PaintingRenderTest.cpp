@@ -22,6 +22,8 @@
 #include "layers/StrokeTensorField.h"
 #include "layers/VelumbraEffect.h"
 #include "tests/support/ImageComparison.h"
+#include "tests/tools/ToolFakes.h"
+#include "tools/SxBrushLineTool.h"
 
 namespace
 {
@@ -431,6 +433,51 @@ TEST_F(PaintingTest, ALiveStrokeShowsCombinedWithTheCommittedMask)
 
     stack.effect->strokeCommitted(&on, {{64.0f, 48.0f}});
     EXPECT_FALSE(stack.effect->isStrokeInProgress());
+    releaseSharedStrokeMask();
+}
+
+TEST_F(PaintingTest, ABrushOffStrokeThroughTheViewChangesOnlyItsRegionAndCommitsOnePointList)
+{
+    // The tool gets its events from a document view (pointer events need the
+    // framework's mouse sources).
+    juce::ScopedJuceInitialiser_GUI gui;
+    PaintingStack stack;
+    const auto before = stack.renderCopy();
+    ASSERT_NE(before, nullptr);
+    const size_t listsBefore = stack.effect->getPointMasks().size();
+    VelumbraEffect::sharedBrushSize = 20.0f;
+
+    FakeCanvasView view(256, 192);
+    view.imageWidth = 128;
+    view.imageHeight = 96;
+    view.zoom = 2.0f;
+    FakeToolHost tools(view);
+    SxBrushLineTool off("brushOffTool", {}, {}, {}, true);
+    off.client = stack.effect;
+    stack.effect->brushOffTool = &off;
+    tools.setActiveTool(&off);
+
+    // Image pixels (30, 40) to (70, 40).
+    const juce::Point<float> down(60, 80);
+    view.mouseDown(canvasEvent(view, down));
+    for (float x = 70; x <= 140; x += 10)
+        view.mouseDrag(canvasEvent(view, {x, 80}, 0.0f, down));
+    view.mouseUp(canvasEvent(view, {140, 80}, 0.0f, down));
+    EXPECT_FALSE(stack.effect->isStrokeInProgress());
+    EXPECT_EQ(stack.effect->getPointMasks().size(), listsBefore + 1);
+
+    const auto after = stack.renderCopy();
+    ASSERT_NE(after, nullptr);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 128; ++x)
+            if (!(after->getPixel(x, y) == before->getPixel(x, y)))
+                ++((x >= 18 && x <= 82 && y >= 28 && y <= 52) ? inside : outside);
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+
+    stack.effect->brushOffTool = nullptr;
+    VelumbraEffect::sharedBrushSize = 120.0f;
     releaseSharedStrokeMask();
 }
 

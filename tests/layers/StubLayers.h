@@ -13,7 +13,7 @@
 #include "layers/LayerManagerCallback.h"
 #include "layers/LayerRegistry.h"
 #include "layers/StaticImageLayer.h"
-#include "layers/LayerTool.h"
+#include "tools/SxTool.h"
 
 // Paints its output in one colour; its output does not depend on the layers
 // below (like the painting effects).
@@ -163,29 +163,27 @@ struct StackFixture
 };
 
 // A tool that only knows whether it is active; counts its deletions.
-class StubTool : public LayerTool
+class StubTool : public SxTool
 {
 public:
-    explicit StubTool(int* deletions = nullptr) : deletionCounter(deletions) {}
+    explicit StubTool(int* deletions = nullptr) : SxTool("stubTool", {}, {}, {}), deletionCounter(deletions) {}
     ~StubTool() override
     {
         if (deletionCounter != nullptr)
             ++*deletionCounter;
     }
-    bool isActive() const override { return active; }
-    bool active = false;
     int* deletionCounter;
 };
 
 class RecordingLayerCallback : public LayerCallback
 {
 public:
-    void setActiveTool(LayerTool* tool) override
+    void setActiveTool(SxTool* tool) override
     {
         activeToolRequests.push_back(tool);
     }
     void layerChanged() override { ++changes; }
-    std::vector<LayerTool*> activeToolRequests;
+    std::vector<SxTool*> activeToolRequests;
     int changes = 0;
 };
 
@@ -199,7 +197,7 @@ public:
     void renderRegionNow(const SxFloatRect& rect, bool fastRender) override { regionRenders.push_back(rect); }
     int getMaxLayerCount() override { return maxLayers; }
     SxFloatRect getMaxWorkingSize() override { return {0.0f, 0.0f, 1300.0f, 1300.0f}; }
-    LayerTool* getActiveTool() override { return activeTool; }
+    SxTool* getActiveTool() override { return activeTool; }
     void forgetActiveTool() override
     {
         activeTool = nullptr;
@@ -209,7 +207,7 @@ public:
     LayerPanelRow* createLayerPanelRow(Layer& layer) override { return nullptr; }
 
     std::vector<SxFloatRect> regionRenders;
-    LayerTool* activeTool = nullptr;
+    SxTool* activeTool = nullptr;
     int forgetCalls = 0;
     int maxLayers = 10;
 };

@@ -8,7 +8,7 @@
 
 #include "PaintingLayerFixtures.h"
 #include "image/SxImageAlphaByte.h"
-#include "layers/LayerTool.h"
+#include "tools/SxTool.h"
 #include "layers/SharedStrokeMask.h"
 #include "layers/SxStrokePointStorage.h"
 #include "layers/VelumbraEffect.h"
@@ -16,10 +16,10 @@
 
 namespace
 {
-class MaskTool : public LayerTool
+class MaskTool : public SxTool
 {
 public:
-    bool isActive() const override { return true; }
+    MaskTool() : SxTool("maskTool", {}, {}, {}) { setActive(true); }
 };
 
 // Gives the tests the mask and an output image of a chosen size.
@@ -41,7 +41,7 @@ public:
         brushOffTool = &offTool;
     }
 
-    void stroke(LayerTool& tool, const SxStrokePointList& points)
+    void stroke(SxTool& tool, const SxStrokePointList& points)
     {
         for (const auto& p : points)
             stampDab(&tool, p, p, nullptr, false);

@@ -44,6 +44,7 @@ InterfacePictureList makeInterfacePictures()
     addImageListPictures(pictures);
     addCustomImagePictures(pictures);
     addDocumentPictures(pictures);
+    addToolPictures(pictures);
     return pictures;
 }
 

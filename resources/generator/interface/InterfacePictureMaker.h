@@ -62,6 +62,7 @@ void addDocumentPictures(InterfacePictureList& out);
 // The application icon, embedded as the named resource "icon_png" (the file
 // icon.png of the named table), 1024 x 1024.
 juce::Image makeApplicationIcon();
+void addToolPictures(InterfacePictureList& out);
 
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();

@@ -10,10 +10,10 @@ namespace juce
 class Graphics;
 }
 
-class GenericAppDocument;
+class SxCanvasView;
 class SxBrush;
 class SxImageAlphaByte;
-class LayerTool;
+class SxTool;
 
 // The client interfaces through which the canvas tools report to the layer
 // that owns them. The layers implement them; the tools call them. Owners
@@ -32,7 +32,7 @@ public:
     // The distance between interpolated dabs: an eighth of the dab width.
     virtual float getDabSpacing(float dabWidth) { return dabWidth * 0.125f; }
     // The release of a one-pointer stroke.
-    virtual void strokeFinished(LayerTool* tool) {}
+    virtual void strokeFinished(SxTool* tool) {}
 
 protected:
     ~SxBrushToolCallback() = default;
@@ -46,17 +46,17 @@ public:
     // The brush-line tool spaces its dabs a fifth of the dab width apart.
     float getDabSpacing(float dabWidth) override { return dabWidth / 5.0f; }
     // One dab at point (image pixels, with the pen fields of its event).
-    virtual void stampDab(LayerTool* tool, SxStrokePoint point, SxStrokePoint previous, SxBrush* brush,
+    virtual void stampDab(SxTool* tool, SxStrokePoint point, SxStrokePoint previous, SxBrush* brush,
                           bool eraseMode)
     {
     }
     // Extra drawing over the image while the tool is current.
-    virtual void paintOverlay(LayerTool* tool, juce::Graphics& g, GenericAppDocument* view,
+    virtual void paintOverlay(SxTool* tool, juce::Graphics& g, SxCanvasView* view,
                               const SxFloatRect& imageArea)
     {
     }
     // The finished stroke.
-    virtual void strokeCommitted(LayerTool* tool, const SxStrokePointList& points) {}
+    virtual void strokeCommitted(SxTool* tool, const SxStrokePointList& points) {}
     // Whether the tool itself asks for the area of each new dab to be rendered.
     virtual bool shouldRerenderDirtyArea() { return true; }
 

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "tools/SxCanvasView.h"
+#include "tools/SxTool.h"
+#include "tools/SxToolHost.h"
+#include "tools/SxToolRouting.h"
+
+// A document view for the tools: a plain component showing an image of a
+// given size at a zoom and offset, routing its pointer events through the
+// tool router, and counting what the tools ask of it. Zoom changes set the
+// value they are given; the view's own zoom rules belong to the application.
+class FakeCanvasView : public juce::Component, public SxCanvasView
+{
+public:
+    FakeCanvasView(int viewWidth = 1000, int viewHeight = 800) : juce::Component("documentView")
+    {
+        setSize(viewWidth, viewHeight);
+    }
+
+    float getZoom() const override { return zoom; }
+    SxStrokePoint imageToViewPoint(const SxStrokePoint& p) const override
+    {
+        auto v = p;
+        v.x = p.x * zoom + offset.x;
+        v.y = p.y * zoom + offset.y;
+        return v;
+    }
+    SxStrokePoint viewToImagePoint(const SxStrokePoint& p) const override
+    {
+        auto i = p;
+        i.x = (p.x - offset.x) / zoom;
+        i.y = (p.y - offset.y) / zoom;
+        return i;
+    }
+    SxFloatRect getImageBounds() const override { return SxFloatRect::ofImage(imageWidth, imageHeight); }
+    int getViewWidth() const override { return getWidth(); }
+    int getViewHeight() const override { return getHeight(); }
+    int getImageWidth() const override { return imageWidth; }
+    int getImageHeight() const override { return imageHeight; }
+    std::vector<juce::MouseEvent> getHeldMouseEvents() const override
+    {
+        return givenHeld.empty() ? router.getHeldMouseEvents() : givenHeld;
+    }
+    SxTool* getCurrentTool() const override { return router.currentTool.getComponent(); }
+    void setCurrentTool(SxTool* tool) override { router.currentTool = tool; }
+
+    void setZoom(float z, bool animate) override
+    {
+        zoom = z;
+        ++zoomCalls;
+    }
+    void setZoomExactly(float z) override
+    {
+        zoom = z;
+        zoomSteps.push_back(z);
+    }
+    void zoomAroundPoint(float z, const SxStrokePoint& p, bool animate) override
+    {
+        zoom = z;
+        zoomPoints.push_back(p);
+    }
+    void fitToWindow(bool animate) override
+    {
+        zoom = std::min(0.95f * getWidth() / imageWidth, 0.95f * getHeight() / imageHeight);
+        ++fits;
+    }
+    void panBy(float dx, float dy) override
+    {
+        offset += {dx, dy};
+        pans.push_back({dx, dy});
+    }
+    void setViewMouseCursor(juce::MouseCursor::StandardCursorType cursor) override { cursorStandard = cursor; }
+    void repaintView() override { ++fullRepaints; }
+    void repaintViewArea(const juce::Rectangle<int>& area) override { repaintAreas.push_back(area); }
+
+    void mouseDown(const juce::MouseEvent& e) override { router.mouseDown(e.getEventRelativeTo(this)); }
+    void mouseDrag(const juce::MouseEvent& e) override { router.mouseDrag(e.getEventRelativeTo(this)); }
+    void mouseUp(const juce::MouseEvent& e) override { router.mouseUp(e.getEventRelativeTo(this)); }
+    void mouseMove(const juce::MouseEvent& e) override { router.mouseMove(e.getEventRelativeTo(this)); }
+    void mouseEnter(const juce::MouseEvent& e) override { router.mouseEnter(e.getEventRelativeTo(this)); }
+    void mouseExit(const juce::MouseEvent& e) override { router.mouseExit(e.getEventRelativeTo(this)); }
+
+    SxCanvasToolRouter router{*this};
+    // Two fingers: JUCE makes no second input source on Linux (no touch), so
+    // the pinch tests give the held list directly; empty: the router's.
+    std::vector<juce::MouseEvent> givenHeld;
+    float zoom = 1.0f;
+    juce::Point<float> offset;
+    int imageWidth = 0;
+    int imageHeight = 0;
+    std::vector<float> zoomSteps;
+    std::vector<SxStrokePoint> zoomPoints;
+    std::vector<juce::Point<float>> pans;
+    int zoomCalls = 0;
+    int fits = 0;
+    int fullRepaints = 0;
+    std::vector<juce::Rectangle<int>> repaintAreas;
+    juce::MouseCursor::StandardCursorType cursorStandard = juce::MouseCursor::NormalCursor;
+};
+
+// A main component for the tools: the tool selection over the fake view,
+// the application-wide tools, the selected layer's tools, and the region
+// renders asked for. Installed for the lifetime of the object.
+class FakeToolHost : public SxToolHost
+{
+public:
+    explicit FakeToolHost(FakeCanvasView& view) { selection.view = &view; SxToolHost::setInstance(this); }
+    ~FakeToolHost() override { SxToolHost::setInstance(nullptr); }
+
+    void setActiveTool(SxTool* tool) override { selection.setActiveTool(tool); }
+    SxTool* getActiveTool() override { return selection.getActiveTool(); }
+    void renderRegionNow(const SxFloatRect& rect, bool interactive) override { renders.push_back(rect); }
+    bool isRenderInProgress() override { return renderInProgress; }
+    bool isHost(int kind) override { return kind == 7 ? basePinchAllowed : kind == 0; }
+    std::vector<SxTool*> getAppTools() override { return appTools; }
+    SxTool* getDefaultTool() override { return appTools.empty() ? nullptr : appTools.front(); }
+    juce::Component* getMainWindow() override { return nullptr; }
+    std::vector<SxTool*> getToolsOfSelectedLayer() override { return layerSelected ? layerTools : std::vector<SxTool*>{}; }
+    SxTool* getCurrentToolOfSelectedLayer() override { return layerSelected ? layerCurrent : nullptr; }
+
+    SxToolSelection selection;
+    std::vector<SxFloatRect> renders;
+    std::vector<SxTool*> appTools;
+    std::vector<SxTool*> layerTools;
+    SxTool* layerCurrent = nullptr;
+    bool layerSelected = false;
+    bool renderInProgress = false;
+    bool basePinchAllowed = false;
+};
+
+// A mouse event of the main mouse source on the view (input source 0).
+inline juce::MouseEvent canvasEvent(juce::Component& view, juce::Point<float> position, float pressure = 0.0f,
+                                    juce::Point<float> downAt = {-1.0f, -1.0f}, int clicks = 1,
+                                    juce::ModifierKeys mods = {}, float orientation = 0.0f)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    const auto down = downAt.x < 0.0f ? position : downAt;
+    return juce::MouseEvent(source, position, mods, pressure, orientation, 0.0f, 0.0f, 0.0f, &view, &view, now, down,
+                            now, clicks, down != position);
+}
