@@ -396,7 +396,7 @@ void GenericAppComponent::forgetActiveTool()
         documentView->setCurrentTool(nullptr);
 }
 
-void GenericAppComponent::documentSetActiveTool(LayerTool* tool)
+void GenericAppComponent::documentSetActiveTool(SxTool* tool)
 {
     if (tool == currentTool || document == nullptr)
         return;

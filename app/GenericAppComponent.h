@@ -219,7 +219,7 @@ class GenericAppComponent : public juce::Component,
     void renderRegionNow(const SxFloatRect& rect, bool fastRender) override;
     int getMaxLayerCount() override { return defaultMaxLayerCount; }
     SxFloatRect getMaxWorkingSize() override;
-    LayerTool* getActiveTool() override { return currentTool; }
+    SxTool* getActiveTool() override { return currentTool; }
     void forgetActiveTool() override;
     juce::Component* getControlsParent() override { return this; }
     LayerPanelRow* createLayerPanelRow(Layer&) override { return nullptr; }
@@ -228,7 +228,7 @@ class GenericAppComponent : public juce::Component,
     void documentRenderRequested(bool showOverlay, const SxFloatRect* rect) override;
     void documentRepaint() override;
     void documentLayerChanged() override;
-    void documentSetActiveTool(LayerTool* tool) override;
+    void documentSetActiveTool(SxTool* tool) override;
     bool documentAddStartupLayers() override;
 
     //==== Framework ================================================================================
@@ -278,7 +278,7 @@ class GenericAppComponent : public juce::Component,
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     std::unique_ptr<juce::FileChooser> fileChooser;
     SxUndo undoStore;
-    LayerTool* currentTool = nullptr;
+    SxTool* currentTool = nullptr;
     SxImageAlphaByte* workingHostMask = nullptr;
     int hostKind = 0;
     juce::File batchInput, batchOutput;

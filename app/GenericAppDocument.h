@@ -6,7 +6,7 @@
 #include "image/SxRgbaPixel.h"
 
 class GenericAppDocumentMouseInterceptCallback;
-class LayerTool;
+class SxTool;
 class SxImageRgbaBytes;
 
 // The canvas of the main window: shows the rendered painting on a framed,
@@ -66,8 +66,8 @@ class GenericAppDocument : public juce::Component, public juce::MultiTimer
     {
         mouseIntercept = callback;
     }
-    void setCurrentTool(LayerTool* tool) noexcept { currentTool = tool; }
-    LayerTool* getCurrentTool() const noexcept { return currentTool; }
+    void setCurrentTool(SxTool* tool) noexcept { currentTool = tool; }
+    SxTool* getCurrentTool() const noexcept { return currentTool; }
     void setToolDrawingSuppressed(bool suppressed) noexcept { toolDrawingSuppressed = suppressed; }
     bool isToolDrawingSuppressed() const noexcept { return toolDrawingSuppressed; }
     bool isShowingPlaceholder() const noexcept { return startPlaceholder != nullptr; }
@@ -90,7 +90,7 @@ class GenericAppDocument : public juce::Component, public juce::MultiTimer
     std::unique_ptr<juce::ImageComponent> startPlaceholder;
     SxImageRgbaBytes* workingImage = nullptr;
     juce::Image imageCache;
-    LayerTool* currentTool = nullptr;
+    SxTool* currentTool = nullptr;
     GenericAppDocumentMouseInterceptCallback* mouseIntercept = nullptr;
     juce::Rectangle<int> lastRegionRepainted;
     juce::Point<int> previousSize;

@@ -257,7 +257,7 @@ void PaintingDocument::layerChanged()
         host->documentLayerChanged();
 }
 
-void PaintingDocument::setActiveTool(LayerTool* tool)
+void PaintingDocument::setActiveTool(SxTool* tool)
 {
     if (host != nullptr)
         host->documentSetActiveTool(tool);

@@ -14,7 +14,7 @@
 
 class Layer;
 class LayerManager;
-class LayerTool;
+class SxTool;
 class SxImageRgbaBytes;
 
 // The window side of a document: where its render requests, repaints, undo
@@ -27,7 +27,7 @@ class PaintingDocumentHost
     virtual void documentRenderRequested(bool showOverlay, const SxFloatRect* rect) = 0;
     virtual void documentRepaint() {}
     virtual void documentLayerChanged() {}
-    virtual void documentSetActiveTool(LayerTool* tool) {}
+    virtual void documentSetActiveTool(SxTool* tool) {}
     // Called by setUpNewImage in place of addDefaultLayer: true when the host
     // has built the new photo's layers itself (the user's stored start-up
     // layers).
@@ -153,7 +153,7 @@ class PaintingDocument : public LayerManagerCallback, public LayerCallback
     // The four below go to the host; nothing without one.
     void repaintDocument() override;
     void layerChanged() override;
-    void setActiveTool(LayerTool* tool) override;
+    void setActiveTool(SxTool* tool) override;
 
     // Not owned; null for none.
     void setHost(PaintingDocumentHost* newHost) noexcept { host = newHost; }

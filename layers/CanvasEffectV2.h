@@ -59,14 +59,10 @@ public:
     virtual void paintEdge(LayerRenderParams* params);
 
     //==== Placement tool and custom picture ==========================================
-    void placementChanged(LayerTool* tool, SxPlacement* placement, SxPlacement previous, bool committed) override;
-    std::vector<SxPlacement*> getPlacements(LayerTool* tool) override { return {&edgePlacement}; }
-    bool shouldRenderWhileEditing(LayerTool* tool) override { return false; }
     bool wantsImage() override { return true; }
     void placementChanged(SxTool* tool, SxPlacement* placement, SxPlacement previous, bool committed) override;
     std::vector<SxPlacement*> getPlacements(SxTool* tool) override { return {&edgePlacement}; }
     bool shouldRenderWhileEditing(SxTool* tool) override { return false; }
-    bool wantsDecodedImage() override { return true; }
     // The picture becomes the custom edge (grey) and the style Custom.
     void imageChosen(SxImageRgbaBytes* image, juce::File file) override;
     // Back to style 0 when there is no custom edge.
