@@ -73,6 +73,13 @@ bool PaintingDocument::openImage(const juce::File& file, SxPhotoProblem* problem
     return true;
 }
 
+void PaintingDocument::replacePhoto(SxImageRgbaBytes* source, const juce::File& file,
+                                    SxPhotoResolution newResolution)
+{
+    currentPhotoFile = file;
+    setPhoto(source, newResolution);
+}
+
 void PaintingDocument::setPhoto(SxImageRgbaBytes* source, SxPhotoResolution newResolution)
 {
     if (source != sourceImage)
@@ -132,7 +139,8 @@ void PaintingDocument::setUpNewImage(bool resetFlag)
         for (Layer* prototype : group.prototypes)
             prototype->callback = this;
 
-    addDefaultLayer();
+    if (host == nullptr || !host->documentAddStartupLayers())
+        addDefaultLayer();
 }
 
 void PaintingDocument::addDefaultLayer()
@@ -229,9 +237,30 @@ void PaintingDocument::requestRender()
     renderRequested(true, nullptr);
 }
 
-void PaintingDocument::renderRequested(bool, const SxFloatRect*)
+void PaintingDocument::renderRequested(bool showOverlay, const SxFloatRect* rect)
 {
-    renderPending = true;
+    if (host != nullptr)
+        host->documentRenderRequested(showOverlay, rect);
+    else
+        renderPending = true;
+}
+
+void PaintingDocument::repaintDocument()
+{
+    if (host != nullptr)
+        host->documentRepaint();
+}
+
+void PaintingDocument::layerChanged()
+{
+    if (host != nullptr)
+        host->documentLayerChanged();
+}
+
+void PaintingDocument::setActiveTool(LayerTool* tool)
+{
+    if (host != nullptr)
+        host->documentSetActiveTool(tool);
 }
 
 void PaintingDocument::renderRequestedUnlessManual(bool showOverlay, const SxFloatRect* rect)

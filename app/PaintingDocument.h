@@ -14,7 +14,25 @@
 
 class Layer;
 class LayerManager;
+class LayerTool;
 class SxImageRgbaBytes;
+
+// The window side of a document: where its render requests, repaints, undo
+// snapshots and tool changes go when a main component holds it. Without one
+// the document renders on the calling thread (see PaintingDocument).
+class PaintingDocumentHost
+{
+  public:
+    virtual ~PaintingDocumentHost() = default;
+    virtual void documentRenderRequested(bool showOverlay, const SxFloatRect* rect) = 0;
+    virtual void documentRepaint() {}
+    virtual void documentLayerChanged() {}
+    virtual void documentSetActiveTool(LayerTool* tool) {}
+    // Called by setUpNewImage in place of addDefaultLayer: true when the host
+    // has built the new photo's layers itself (the user's stored start-up
+    // layers).
+    virtual bool documentAddStartupLayers() { return false; }
+};
 
 // The document share of the application's main component: the photo as
 // opened and at the working size, the document's resolution, the layer stack
@@ -57,6 +75,10 @@ class PaintingDocument : public LayerManagerCallback, public LayerCallback
     bool openImage(const juce::File& file, SxPhotoProblem* problem = nullptr);
     // The same for a photo already in memory; takes ownership of source.
     void setPhoto(SxImageRgbaBytes* source, SxPhotoResolution resolution = {});
+    // A photo already decoded from file (so nothing is lost when a file
+    // cannot be read): takes ownership of source, records file as the
+    // current photo and sets up the new image.
+    void replacePhoto(SxImageRgbaBytes* source, const juce::File& file, SxPhotoResolution resolution);
     // Makes the working image from the source image and rebuilds the stack:
     // the photo layer, then addDefaultLayer. resetFlag: the user reset the
     // layers (false for a newly opened photo).
@@ -128,6 +150,14 @@ class PaintingDocument : public LayerManagerCallback, public LayerCallback
     //==== LayerCallback ================================================================
     SxImageRgbaBytes* getWorkingImage() override { return workingImage; }
     SxImageRgbaBytes* getSourceImage() override { return sourceImage; }
+    // The four below go to the host; nothing without one.
+    void repaintDocument() override;
+    void layerChanged() override;
+    void setActiveTool(LayerTool* tool) override;
+
+    // Not owned; null for none.
+    void setHost(PaintingDocumentHost* newHost) noexcept { host = newHost; }
+    PaintingDocumentHost* getHost() const noexcept { return host; }
 
     //==== The document =================================================================
     LayerManager& getLayerManager() noexcept { return *layerManager; }
@@ -139,6 +169,7 @@ class PaintingDocument : public LayerManagerCallback, public LayerCallback
     void giveLayerToDocument(Layer& layer);
 
     std::unique_ptr<LayerManager> layerManager;
+    PaintingDocumentHost* host = nullptr;
     SxImageRgbaBytes* sourceImage = nullptr;
     SxImageRgbaBytes* workingImage = nullptr;
     SxImageRgbaBytes* renderResult = nullptr;

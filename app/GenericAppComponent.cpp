@@ -1,0 +1,408 @@
+#include "app/GenericAppComponent.h"
+
+#include <iostream>
+
+#include "app/GenericAppDocument.h"
+#include "app/RenderThread.h"
+#include "app/SxMainLookAndFeel.h"
+#include "foundation/SxAppServices.h"
+#include "image/SxImageRgbaBytes.h"
+#include "layers/Layer.h"
+#include "layers/LayerManager.h"
+#include "platform/SxPlatformFolders.h"
+#include "widgets/SxActivity.h"
+
+namespace
+{
+GenericAppComponent* componentInstance = nullptr;
+} // namespace
+
+GenericAppComponent::GenericAppComponent()
+{
+    setName("GenericAppComponent");
+    componentInstance = this;
+    SxToolkitHost::setInstance(this);
+    LayerAppHost::setInstance(this);
+
+    commandManager = std::make_unique<juce::ApplicationCommandManager>();
+    commandManager->registerAllCommandsForTarget(this);
+    if (auto* application = juce::JUCEApplication::getInstance())
+        commandManager->registerAllCommandsForTarget(application);
+    addKeyListener(commandManager->getKeyMappings());
+    setApplicationCommandManagerToWatch(commandManager.get());
+
+    lookAndFeel = std::make_unique<SxMainLookAndFeel>();
+    setLookAndFeel(lookAndFeel.get());
+    setWantsKeyboardFocus(true);
+}
+
+GenericAppComponent::~GenericAppComponent()
+{
+    shutdownComponent();
+    stopTimer(startupCompleteTimer);
+    stopTimer(presetPreviewTimer);
+    stopTimer(defaultsSavedTimer);
+    stopTimer(fitToWindowTimer);
+    tooltipWindow.reset();
+    removeActivityOverlay();
+    deleteAllChildren();
+    documentView = nullptr;
+    document.reset();
+    setApplicationCommandManagerToWatch(nullptr);
+    removeKeyListener(commandManager->getKeyMappings());
+    commandManager.reset();
+    setLookAndFeel(nullptr);
+    if (settingsStore != nullptr)
+        settingsStore->saveIfNeeded();
+    if (SxToolkitHost::getInstance() == this)
+        SxToolkitHost::setInstance(nullptr);
+    if (LayerAppHost::getInstance() == this)
+        LayerAppHost::setInstance(nullptr);
+    if (componentInstance == this)
+        componentInstance = nullptr;
+}
+
+GenericAppComponent* GenericAppComponent::getInstance() noexcept
+{
+    return componentInstance;
+}
+
+//==== Start-up and quitting ========================================================================
+
+void GenericAppComponent::initialiseComponent()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = getAppName();
+    options.folderName = getAppName();
+    options.filenameSuffix = "plist";
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.millisecondsBeforeSaving = 3000;
+    settingsStore =
+        std::make_unique<juce::PropertiesFile>(SxPlatformFolders::getSettingsFile(getAppName()), options);
+
+    useImageLocation = settingsStore->getBoolValue("useImageLocation", true);
+    previousVersionNumber = settingsStore->getIntValue("lastVersionNumber", 0);
+    settingsStore->setValue("lastVersionNumber", versionNumber);
+
+    document = createDocument();
+    document->setHost(this);
+    document->registerEffects();
+
+    documentView = new GenericAppDocument();
+    addAndMakeVisible(documentView);
+    documentView->setCurrentTool(currentTool);
+    resized();
+}
+
+std::unique_ptr<PaintingDocument> GenericAppComponent::createDocument()
+{
+    return std::make_unique<PaintingDocument>();
+}
+
+void GenericAppComponent::resized()
+{
+    if (documentView != nullptr)
+        documentView->setBounds(30, 34, juce::jmax(0, getWidth() - 300), juce::jmax(0, getHeight() - 150));
+}
+
+void GenericAppComponent::onStartupComplete()
+{
+    startTimer(startupCompleteTimer, 100);
+}
+
+void GenericAppComponent::startupStep()
+{
+    if (isShowing())
+    {
+        grabKeyboardFocus();
+        if (auto* parent = getTopLevelComponent(); parent != nullptr && parent != this)
+            parent->toFront(true);
+    }
+    if (!batchRequested)
+        return;
+
+    juce::String problem;
+    runBatchRender(problem);
+    if (onBatchFinished)
+    {
+        onBatchFinished(problem);
+        return;
+    }
+    if (problem.isNotEmpty())
+    {
+        std::cerr << problem << std::endl;
+        if (auto* application = juce::JUCEApplicationBase::getInstance())
+            application->setApplicationReturnValue(1);
+    }
+    quitApplication();
+}
+
+void GenericAppComponent::quitApplication()
+{
+    if (juce::JUCEApplicationBase::getInstance() != nullptr)
+        juce::JUCEApplicationBase::quit();
+}
+
+bool GenericAppComponent::quitRequested()
+{
+    // Stand-alone, quitting always goes ahead; the flag is set only then, so
+    // that call-out boxes keep working when a quit is turned down.
+    getOriginalCopyFile().deleteFile();
+    quitting = true;
+    return true;
+}
+
+juce::File GenericAppComponent::getOriginalCopyFile()
+{
+    return SxAppServices::getUserDataFolder().getChildFile("origBeforeEdit.tmp");
+}
+
+void GenericAppComponent::shutdownComponent()
+{
+    if (activeRenderThread != nullptr)
+    {
+        // The worker may be waiting for the message-manager lock in a view
+        // setter: asking it to exit makes that wait give up, so the wait below
+        // ends once the render has returned.
+        activeRenderThread->signalThreadShouldExit();
+        activeRenderThread->waitForThreadToExit(-1);
+        activeRenderThread.reset();
+        renderInProgress = false;
+    }
+    if (activityOverlay != nullptr)
+    {
+        endModal(activityOverlay.get());
+        removeActivityOverlay();
+    }
+}
+
+//==== Batch render ==================================================================================
+
+void GenericAppComponent::setBatchRequest(const juce::File& input, const juce::File& output)
+{
+    batchRequested = true;
+    batchInput = input;
+    batchOutput = output;
+}
+
+//==== Settings =======================================================================================
+
+juce::PropertiesFile* GenericAppComponent::getSettings()
+{
+    return settingsStore.get();
+}
+
+void GenericAppComponent::setUseImageLocation(bool use)
+{
+    useImageLocation = use;
+    if (settingsStore != nullptr)
+    {
+        settingsStore->setValue("useImageLocation", use);
+        settingsStore->saveIfNeeded();
+    }
+}
+
+void GenericAppComponent::defineCurrentSettingsAsDefaults()
+{
+    if (document == nullptr || settingsStore == nullptr)
+        return;
+    SxPropertySet set;
+    document->getLayerManager().saveToPropertySet(set, nullptr);
+    const std::unique_ptr<juce::XmlElement> xml = set.createXml();
+    if (xml == nullptr)
+        return;
+    settingsStore->setValue("startupLayerSettings", xml.get());
+    settingsStore->saveIfNeeded();
+    startTimer(defaultsSavedTimer, 200);
+}
+
+//==== Timers =========================================================================================
+
+void GenericAppComponent::timerCallback(int timerId)
+{
+    stopTimer(timerId);
+    switch (timerId)
+    {
+    case startupCompleteTimer:
+        startupStep();
+        break;
+    case presetPreviewTimer:
+        // Preset previews are not rendered in this product.
+        break;
+    case defaultsSavedTimer:
+        showMessageBox("Default Settings",
+                       "Your current layers and effects have been saved as a default setting. The next time you "
+                       "open an image these settings will be applied automatically");
+        break;
+    case fitToWindowTimer:
+        if (documentView != nullptr)
+            documentView->fitToWindow();
+        break;
+    default:
+        break;
+    }
+}
+
+void GenericAppComponent::showMessageBox(const juce::String& title, const juce::String& text)
+{
+    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title, text, "OK", this);
+}
+
+//==== Modal display ==================================================================================
+
+void GenericAppComponent::showModal(juce::Component* component, bool alertSound)
+{
+    beepOnClickOutsideModal = alertSound;
+    if (component != nullptr)
+        component->enterModalState(false, nullptr, false);
+    controlsEnabled = false;
+    commandManager->commandStatusChanged();
+}
+
+void GenericAppComponent::endModal(juce::Component* component)
+{
+    if (component != nullptr && component->isCurrentlyModal(false))
+        component->exitModalState(1);
+    if (juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0)
+    {
+        beepOnClickOutsideModal = true;
+        controlsEnabled = document != nullptr && document->getWorkingImage() != nullptr;
+        commandManager->commandStatusChanged();
+    }
+    else
+        beepOnClickOutsideModal = false;
+}
+
+void GenericAppComponent::controlChanged(juce::Component*)
+{
+}
+
+//==== Activity overlay ===============================================================================
+
+bool GenericAppComponent::isActivityOverlayAllowed()
+{
+    const bool allowed = !nextOverlaySuppressed;
+    nextOverlaySuppressed = false;
+    return allowed;
+}
+
+void GenericAppComponent::showActivityOverlay(const juce::String& text, bool spinning, bool show)
+{
+    const bool created = activityOverlay == nullptr;
+    if (created)
+        activityOverlay = std::make_unique<SxActivityContainer>();
+    if (!show)
+        return;
+    if (documentView != nullptr)
+    {
+        if (created || activityOverlay->getParentComponent() != documentView)
+            documentView->addAndMakeVisible(*activityOverlay);
+        activityOverlay->setCentrePosition(documentView->getWidth() / 2, documentView->getHeight() / 2);
+    }
+    activityOverlay->setTitle(text);
+    activityOverlay->setSpinnerStyle(!spinning);
+    if (spinning)
+        activityOverlay->startSpinner();
+}
+
+void GenericAppComponent::removeActivityOverlay()
+{
+    if (activityOverlay == nullptr)
+        return;
+    if (auto* parent = activityOverlay->getParentComponent())
+        parent->removeChildComponent(activityOverlay.get());
+    activityOverlay.reset();
+}
+
+//==== Tooltips, focus and the view =====================================================================
+
+void GenericAppComponent::showTooltips()
+{
+    if (settingsStore != nullptr && !settingsStore->getBoolValue("showToolTips", true))
+        return;
+    if (tooltipWindow == nullptr)
+    {
+        tooltipWindow = std::make_unique<juce::TooltipWindow>(this);
+        tooltipWindow->setLookAndFeel(lookAndFeel.get());
+    }
+}
+
+void GenericAppComponent::hideTooltips()
+{
+    tooltipWindow.reset();
+}
+
+void GenericAppComponent::focusDocumentView()
+{
+    if (documentView != nullptr && documentView->isShowing())
+        documentView->grabKeyboardFocus();
+}
+
+juce::Component* GenericAppComponent::getDocumentView()
+{
+    return documentView;
+}
+
+float GenericAppComponent::getZoom()
+{
+    return documentView != nullptr ? documentView->getZoom() : 1.0f;
+}
+
+juce::Point<float> GenericAppComponent::viewToImagePoint(juce::Point<float> viewPoint)
+{
+    return documentView != nullptr ? documentView->viewToImagePoint(viewPoint) : viewPoint;
+}
+
+SxRgbaPixel GenericAppComponent::getPixelColourAtViewPoint(juce::Point<float> viewPoint)
+{
+    return documentView != nullptr ? documentView->getPixelColourAtViewPoint(viewPoint) : SxRgbaPixel();
+}
+
+juce::Point<int> GenericAppComponent::getRenderedImageSize()
+{
+    SxImageRgbaBytes* result = document != nullptr ? document->getRenderResult() : nullptr;
+    if (result == nullptr)
+        return {};
+    return {result->getWidth(), result->getHeight()};
+}
+
+void GenericAppComponent::setMouseInterceptCallback(GenericAppDocumentMouseInterceptCallback* callback)
+{
+    if (documentView != nullptr)
+        documentView->setMouseInterceptCallback(callback);
+}
+
+SxFloatRect GenericAppComponent::getMaxWorkingSize()
+{
+    return document != nullptr ? document->getMaxWorkingSize() : defaultMaxWorkingSize;
+}
+
+void GenericAppComponent::forgetActiveTool()
+{
+    currentTool = nullptr;
+    if (documentView != nullptr)
+        documentView->setCurrentTool(nullptr);
+}
+
+void GenericAppComponent::documentSetActiveTool(LayerTool* tool)
+{
+    if (tool == currentTool || document == nullptr)
+        return;
+    if (Layer* selected = document->getLayerManager().getSelectedLayer())
+        if (!selected->allowsToolChange(tool))
+            return;
+    // Activating and deactivating belong to the tool framework; the component
+    // keeps the pointer and hands it to the view.
+    currentTool = tool;
+    if (documentView != nullptr)
+    {
+        documentView->setCurrentTool(tool);
+        documentView->repaint();
+    }
+}
+
+void GenericAppComponent::documentRepaint()
+{
+    if (documentView != nullptr)
+        documentView->repaint();
+}

@@ -1,0 +1,283 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "app/PaintingDocument.h"
+#include "app/SxUndo.h"
+#include "layers/LayerAppHost.h"
+#include "widgets/SxToolkitHost.h"
+
+class GenericAppDocument;
+class RenderThread;
+class SxActivityContainer;
+class SxMainLookAndFeel;
+
+// The main window's content: it holds the painting document (the photo, its
+// layer stack and the effect groups, shared with the painting command), the
+// document view that shows it, the settings store, the undo store and the
+// command manager, and decides where and when the stack renders.
+//
+// Whole-document renders run on one RenderThread at a time behind a modal
+// "Rendering..." overlay; region renders after an interactive edit run at
+// once on the calling thread; the full-size render for saving runs on the
+// worker of a modal activity window. While any of them runs, new photos are
+// refused (drops) or wait (paths handed over by a second start, see
+// isRenderInProgress), so nothing frees an image a worker reads.
+//
+// Everything runs on the message thread unless said otherwise. Tests build it
+// without a window: initialiseComponent, then openImage and the rest.
+class GenericAppComponent : public juce::Component,
+                            public SxToolkitHost,
+                            public LayerAppHost,
+                            public PaintingDocumentHost,
+                            public juce::MultiTimer,
+                            public juce::FileDragAndDropTarget,
+                            public juce::ApplicationCommandTarget,
+                            public juce::MenuBarModel
+{
+  public:
+    // The running version, 65536 x major + 256 x minor + patch (1.8.14).
+    static constexpr int versionNumber = 67598;
+
+    // Timer ids.
+    enum TimerIds
+    {
+        startupCompleteTimer = 1000,
+        presetPreviewTimer = 3005,
+        defaultsSavedTimer = 4001,
+        fitToWindowTimer = 8200
+    };
+
+    // Command ids.
+    enum CommandIds
+    {
+        getPhotoCommand = 0x2011,
+        savePhotoCommand = 0x2001,
+        undoCommand = 0x2002,
+        redoCommand = 0x2003
+    };
+
+    GenericAppComponent();
+    ~GenericAppComponent() override;
+
+    // The one main component of the process (null before the first is made
+    // and after it is gone).
+    static GenericAppComponent* getInstance() noexcept;
+
+    //==== Start-up and quitting ===================================================================
+    // Opens the settings store, records the version, makes the document and
+    // its effect groups and the document view. Run once, before the window
+    // shows the component.
+    virtual void initialiseComponent();
+    // The main window's first pass of the message loop: starts timer 1000,
+    // whose action runs startupStep (focus, then the batch render when one
+    // was asked for).
+    virtual void onStartupComplete();
+    // Stand-alone: removes "origBeforeEdit.tmp" and sets the quitting flag;
+    // true (quitting goes ahead).
+    virtual bool quitRequested();
+    // Waits for a running render to end (asking it to stop first) and
+    // releases what the document holds; safe to call more than once.
+    virtual void shutdownComponent();
+
+    //==== Batch render ============================================================================
+    // Asks for the batch render of input into output, run by the start-up
+    // step instead of the interactive start.
+    void setBatchRequest(const juce::File& input, const juce::File& output);
+    bool isBatchRequested() const noexcept { return batchRequested; }
+    // Opens the input with the stored start-up settings and saves the
+    // painting to the output at full size. False, with a sentence in problem,
+    // when the photo cannot be read or the painting cannot be written.
+    virtual bool runBatchRender(juce::String& problem);
+    // Called by the start-up step after a batch render with its problem (empty
+    // on success). Without one the step quits the application, with exit code
+    // 1 and the problem on stderr on failure.
+    std::function<void(const juce::String& problem)> onBatchFinished;
+
+    //==== Product ==================================================================================
+    virtual juce::String getAppName() const { return "Velumbra App"; }
+    virtual juce::String getMakerName() const { return "Dovomar"; }
+    virtual bool usesLayerStack() const { return true; }
+    virtual bool appliesStartupSettings() const { return false; }
+    // The document the component holds; the product's kind of document.
+    virtual std::unique_ptr<PaintingDocument> createDocument();
+
+    //==== Settings =================================================================================
+    // The store "<app name>.plist" in the settings folder; null before
+    // initialiseComponent. Tests may point it elsewhere before initialising.
+    juce::PropertiesFile* getSettings() override;
+    // Stores the current stack as the layers every new photo starts with.
+    virtual void defineCurrentSettingsAsDefaults();
+
+    //==== Photos ===================================================================================
+    // Shows the open dialog; the chosen photo is opened.
+    virtual void getPhoto();
+    // Opens a photo: decoded first, so a file that cannot be read leaves the
+    // document as it was (false, logged). Refused (false) while a render
+    // runs. fitLater: the view fits the photo again 1500 ms later.
+    virtual bool openImage(const juce::File& file, bool fitLater);
+    // Interactive: the save dialog, then the full-size render and the write;
+    // failures show a message box. Batch: writes the batch output.
+    virtual void savePhoto();
+    // Renders at full size and writes file in the format its ending names.
+    virtual bool savePhotoTo(const juce::File& file, juce::String& problem);
+    // After a photo's layers are set up: undo reset and the first snapshot.
+    virtual void onImageReady();
+
+    //==== Rendering ================================================================================
+    virtual void requestRender();
+    // Collects and shows the result of a finished whole-document render.
+    virtual void onRenderComplete();
+    // The full-size render on a modal activity window's worker; the caller
+    // owns the result (null without a photo).
+    virtual SxImageRgbaBytes* renderFullResolution();
+    virtual void logRenderComplete();
+    void showImage(SxImageRgbaBytes* image);
+    // A whole-document or full-size render runs.
+    bool isRenderInProgress() const noexcept { return renderInProgress; }
+    // The whole-document render's worker, or null.
+    RenderThread* getActiveRenderThread() const noexcept { return activeRenderThread.get(); }
+    void setRenderRequestsSuppressed(bool suppressed) noexcept { renderRequestsSuppressed = suppressed; }
+    // One-shot: the next render shows no overlay.
+    void suppressNextActivityOverlay() noexcept { nextOverlaySuppressed = true; }
+    virtual bool isActivityOverlayAllowed();
+    void showActivityOverlay(const juce::String& text, bool spinning, bool show);
+    SxActivityContainer* getActivityOverlay() const noexcept { return activityOverlay.get(); }
+
+    //==== Undo =====================================================================================
+    virtual void undo();
+    virtual void redo();
+    SxUndo& getUndoStore() noexcept { return undoStore; }
+
+    //==== Effects ==================================================================================
+    const std::vector<EffectGroup>& getEffectGroups() const;
+    int getCurrentGroupIndex() const;
+    juce::String getCurrentGroupName() const;
+    juce::Image getCurrentGroupIcon() const;
+    // The type names of the current group's effects, in order.
+    juce::StringArray listEffectNames() const;
+    Layer* createLayerFromPrototype(Layer* prototype);
+    Layer* addLayer(Layer* layer, bool select);
+    // Adds effect index of the current group as a new selected layer.
+    void showEffect(int index, bool requestRenderAfter);
+    Layer* addEffectLayer(int index);
+
+    //==== Parts ====================================================================================
+    PaintingDocument* getDocument() const noexcept { return document.get(); }
+    GenericAppDocument* getDocumentViewComponent() const noexcept { return documentView; }
+    juce::ApplicationCommandManager& getCommandManager() noexcept { return *commandManager; }
+    bool isQuitting() const noexcept { return quitting; }
+    // The main controls are on (an image is shown and nothing is modal).
+    bool areControlsEnabled() const noexcept { return controlsEnabled; }
+    bool getBeepOnClickOutsideModal() const noexcept { return beepOnClickOutsideModal; }
+    void setBeepOnClickOutsideModal(bool beep) noexcept { beepOnClickOutsideModal = beep; }
+
+    //==== SxToolkitHost ===========================================================================
+    juce::Component* getMainComponent() override { return this; }
+    juce::Component* getMainWindow() override { return getTopLevelComponent(); }
+    juce::Component* getDocumentView() override;
+    void showModal(juce::Component* component, bool alertSound) override;
+    void endModal(juce::Component* component) override;
+    bool isQuitInProgress() override { return quitting; }
+    void controlChanged(juce::Component* control) override;
+    void removeActivityOverlay() override;
+    float getZoom() override;
+    juce::Point<float> viewToImagePoint(juce::Point<float> viewPoint) override;
+    SxRgbaPixel getPixelColourAtViewPoint(juce::Point<float> viewPoint) override;
+    juce::Point<int> getRenderedImageSize() override;
+    void setMouseInterceptCallback(GenericAppDocumentMouseInterceptCallback* callback) override;
+    void rebuildDefaultPresets() override {}
+    void showTooltips() override;
+    void hideTooltips() override;
+    bool getUseImageLocation() override { return useImageLocation; }
+    void setUseImageLocation(bool use) override;
+    void focusDocumentView() override;
+    juce::Component* getPanelArea() override { return nullptr; }
+
+    //==== LayerAppHost ============================================================================
+    void renderRegionNow(const SxFloatRect& rect, bool fastRender) override;
+    int getMaxLayerCount() override { return defaultMaxLayerCount; }
+    SxFloatRect getMaxWorkingSize() override;
+    LayerTool* getActiveTool() override { return currentTool; }
+    void forgetActiveTool() override;
+    juce::Component* getControlsParent() override { return this; }
+    LayerPanelRow* createLayerPanelRow(Layer&) override { return nullptr; }
+
+    //==== PaintingDocumentHost ====================================================================
+    void documentRenderRequested(bool showOverlay, const SxFloatRect* rect) override;
+    void documentRepaint() override;
+    void documentLayerChanged() override;
+    void documentSetActiveTool(LayerTool* tool) override;
+    bool documentAddStartupLayers() override;
+
+    //==== Framework ================================================================================
+    void resized() override;
+    void timerCallback(int timerId) override;
+    bool isInterestedInFileDrag(const juce::StringArray& files) override;
+    void filesDropped(const juce::StringArray& files, int x, int y) override;
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands(juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo(juce::CommandID commandId, juce::ApplicationCommandInfo& result) override;
+    bool perform(const InvocationInfo& info) override;
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex(int topLevelMenuIndex, const juce::String& menuName) override;
+    void menuItemSelected(int, int) override {}
+
+    // The copy of the photo as first opened, in the data folder.
+    static juce::File getOriginalCopyFile();
+
+  protected:
+    // Timer 1000's action: focus, then the batch render when asked for.
+    virtual void startupStep();
+    // The framework's message box (tests count them instead).
+    virtual void showMessageBox(const juce::String& title, const juce::String& text);
+    // Ends the program (after a batch render): the framework's quit.
+    virtual void quitApplication();
+
+  public:
+    // The completion message of render serial, on the message thread: collects
+    // and shows the result when that render is still the current one.
+    void renderThreadFinished(int serial);
+
+  private:
+    void startRenderThread(const SxFloatRect& rect, bool showOverlay);
+    void setUpOpenedPhoto(bool fitLater);
+    void saveChosenFile(const juce::File& file);
+    SxPropertySet makeUndoSnapshot();
+    void loadUndoSnapshot(SxPropertySet& snapshot);
+
+    std::unique_ptr<PaintingDocument> document;
+    GenericAppDocument* documentView = nullptr; // a child, deleted with the children
+    std::unique_ptr<juce::PropertiesFile> settingsStore;
+    std::unique_ptr<juce::ApplicationCommandManager> commandManager;
+    std::unique_ptr<SxMainLookAndFeel> lookAndFeel;
+    std::unique_ptr<SxActivityContainer> activityOverlay;
+    std::unique_ptr<RenderThread> activeRenderThread;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    SxUndo undoStore;
+    LayerTool* currentTool = nullptr;
+    juce::File batchInput, batchOutput;
+    juce::String lastOpenProblem;
+    juce::Rectangle<int> lastRegionUpdated;
+    int previousVersionNumber = 0;
+    int renderSerial = 0;
+    bool batchRequested = false;
+    bool useImageLocation = true;
+    bool renderInProgress = false;
+    bool renderRequestsSuppressed = false;
+    bool nextOverlaySuppressed = false;
+    bool quitting = false;
+    bool beepOnClickOutsideModal = true;
+    bool controlsEnabled = false;
+    bool imageSetUp = false;
+    bool shutDown = false;
+    // While a new photo is set up, its render request waits for the first
+    // undo snapshot (the worker must not read the layers meanwhile).
+    bool settingUp = false;
+    bool deferredRender = false;
+    bool deferredRenderOverlay = false;
+};

@@ -1,0 +1,270 @@
+#include "app/GenericAppComponent.h"
+
+#include "app/GenericAppDocument.h"
+#include "app/SxPhotoResolution.h"
+#include "app/SxPhotoSaving.h"
+#include "image/SxImageRgbaBytes.h"
+#include "image/SxPhotoLoading.h"
+#include "layers/Layer.h"
+#include "layers/LayerManager.h"
+
+namespace
+{
+constexpr const char* photoFilter = "*.jpg;*.jpeg;*.png;*.tiff;*.tif";
+
+// The endings a dropped file may have (no dot needed, any case).
+bool hasOpenableEnding(const juce::String& path)
+{
+    for (const char* ending : {"dvz", "jpg", "png", "jpeg", "tif", "tiff"})
+        if (path.endsWithIgnoreCase(ending))
+            return true;
+    return false;
+}
+
+// The first free name of out, out (1), out (2), ... keeping the ending.
+juce::File firstFreeName(const juce::File& output)
+{
+    if (!output.exists())
+        return output;
+    const juce::String extension = output.getFileExtension();
+    const juce::File folder = output.getParentDirectory();
+    const juce::String stem = output.getFileNameWithoutExtension();
+    for (int n = 1;; ++n)
+    {
+        const juce::File candidate = folder.getChildFile(stem + " (" + juce::String(n) + ")" + extension);
+        if (!candidate.exists())
+            return candidate;
+    }
+}
+} // namespace
+
+//==== Opening ==========================================================================================
+
+void GenericAppComponent::getPhoto()
+{
+    fileChooser = std::make_unique<juce::FileChooser>("Image Selection", juce::File(), photoFilter, true);
+    fileChooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                             [this](const juce::FileChooser& chooser) {
+                                 const juce::File file = chooser.getResult();
+                                 if (file.existsAsFile())
+                                     openImage(file, false);
+                                 if (useImageLocation && settingsStore != nullptr)
+                                     settingsStore->setValue("ImagePath", file.getFullPathName());
+                             });
+}
+
+bool GenericAppComponent::openImage(const juce::File& file, bool fitLater)
+{
+    if (document == nullptr)
+        return false;
+    if (renderInProgress || activeRenderThread != nullptr)
+    {
+        lastOpenProblem = "Not opening " + file.getFullPathName() + " while a render runs";
+        juce::Logger::writeToLog(lastOpenProblem);
+        return false;
+    }
+
+    // Decoded first: a file that cannot be read leaves the open document as it was.
+    SxPhotoProblem problem;
+    SxImageRgbaBytes* photo = loadImageFile(file, &problem);
+    if (photo == nullptr)
+    {
+        lastOpenProblem = "Cannot open " + file.getFullPathName() + ": " + problem.describe(file);
+        juce::Logger::writeToLog(lastOpenProblem);
+        return false;
+    }
+
+    if (settingsStore != nullptr)
+    {
+        settingsStore->setValue("ImagePath", file.getFullPathName());
+        settingsStore->setValue("freshProject", true);
+        settingsStore->removeValue("freshProjectUndoCount");
+        settingsStore->setValue("NeedsToLoadImagePath", "");
+    }
+    if (auto* window = getTopLevelComponent(); window != nullptr && window != this)
+        window->setName(file.getFileName());
+
+    // The view lets go of the old painting before the stack that owns it goes.
+    if (documentView != nullptr)
+        documentView->setImage(nullptr);
+    currentTool = nullptr;
+    if (documentView != nullptr)
+        documentView->setCurrentTool(nullptr);
+
+    settingUp = true;
+    document->replacePhoto(photo, file, readPhotoResolution(file));
+    if (!photo->saveRawFile(getOriginalCopyFile().getFileName()))
+        juce::Logger::writeToLog("Could not keep a copy of the photo as first opened");
+    setUpOpenedPhoto(fitLater);
+    return true;
+}
+
+void GenericAppComponent::setUpOpenedPhoto(bool fitLater)
+{
+    if (documentView != nullptr)
+    {
+        documentView->setImage(document->getWorkingImage());
+        documentView->fitToWindow();
+    }
+    undoStore.reset();
+    documentLayerChanged();
+    settingUp = false;
+
+    if (!imageSetUp)
+    {
+        imageSetUp = true;
+        onImageReady();
+    }
+    startTimer(presetPreviewTimer, 100);
+    if (fitLater)
+        startTimer(fitToWindowTimer, 1500);
+
+    if (deferredRender)
+    {
+        const bool overlay = deferredRenderOverlay;
+        deferredRender = deferredRenderOverlay = false;
+        documentRenderRequested(overlay, nullptr);
+    }
+}
+
+bool GenericAppComponent::documentAddStartupLayers()
+{
+    if (!appliesStartupSettings() || settingsStore == nullptr || document == nullptr)
+        return false;
+    const std::unique_ptr<juce::XmlElement> xml = settingsStore->getXmlValue("startupLayerSettings");
+    if (xml == nullptr)
+        return false;
+    SxPropertySet set;
+    set.restoreFromXml(*xml);
+    if (set.getPairs().size() == 0)
+        return false;
+    LayerManager& manager = document->getLayerManager();
+    LayerStateOptions options;
+    manager.loadFromPropertySet(set, document.get(), &options, false);
+    if (manager.getNumLayers() < 2)
+        return false;
+    manager.markAllDirty();
+    requestRender();
+    return true;
+}
+
+void GenericAppComponent::onImageReady()
+{
+    controlsEnabled = true;
+    commandManager->commandStatusChanged();
+    if (isShowing())
+        grabKeyboardFocus();
+    if (documentView != nullptr)
+        documentView->repaint();
+}
+
+bool GenericAppComponent::isInterestedInFileDrag(const juce::StringArray& files)
+{
+    if (renderInProgress || activeRenderThread != nullptr)
+        return false;
+    for (const juce::String& path : files)
+        if (hasOpenableEnding(path))
+            return true;
+    return false;
+}
+
+void GenericAppComponent::filesDropped(const juce::StringArray& files, int, int)
+{
+    // The framework delivers a drop later than it asked isInterestedInFileDrag:
+    // a render may have started meanwhile.
+    if (files.isEmpty() || !hasOpenableEnding(files[0]))
+        return;
+    openImage(juce::File(files[0]), false);
+}
+
+//==== Saving ===========================================================================================
+
+bool GenericAppComponent::savePhotoTo(const juce::File& target, juce::String& problem)
+{
+    juce::File file = target;
+    if (file.getFileExtension().isEmpty())
+    {
+        const juce::String imagePath =
+            settingsStore != nullptr ? settingsStore->getValue("ImagePath") : juce::String();
+        const juce::File reference = imagePath.isNotEmpty() && juce::File::isAbsolutePath(imagePath)
+                                         ? juce::File(imagePath)
+                                         : document->getCurrentPhotoFile();
+        file = file.withFileExtension(reference.getFileExtension());
+    }
+    if (getPhotoFormatForName(file.getFullPathName()) == SxPhotoFormat::unknown)
+    {
+        problem = "Cannot save " + file.getFileName() + ": its name must end in png, tif, tiff, jpg or jpeg.";
+        return false;
+    }
+    SxImageRgbaBytes* result = renderFullResolution();
+    if (result == nullptr)
+    {
+        problem = "There is no painting to save.";
+        return false;
+    }
+    const SxPhotoSaveResult saved = savePhotoFile(*result, file, document->getResolution(), &problem);
+    result->release();
+    if (saved != SxPhotoSaveResult::saved)
+        return false;
+    if (!useImageLocation && settingsStore != nullptr)
+        settingsStore->setValue("ImagePath", file.getFullPathName());
+    return true;
+}
+
+void GenericAppComponent::savePhoto()
+{
+    if (document == nullptr || document->getSourceImage() == nullptr || renderInProgress)
+        return;
+    if (batchRequested)
+    {
+        juce::String problem;
+        savePhotoTo(firstFreeName(batchOutput), problem);
+        return;
+    }
+
+    juce::File proposal(settingsStore != nullptr ? settingsStore->getValue("ImagePath") : juce::String());
+    if (document->getCurrentPhotoFile() != juce::File())
+        proposal = proposal.withFileExtension(document->getCurrentPhotoFile().getFileExtension());
+    const juce::String extension = proposal.getFileExtension().toLowerCase();
+    if (!juce::StringArray{".tiff", ".tif", ".jpg", ".jpeg", ".png"}.contains(extension))
+        proposal = proposal.withFileExtension(".png");
+
+    fileChooser = std::make_unique<juce::FileChooser>("Save Image Location", proposal, "*.jpg;*.jpeg;*.png;*.tif",
+                                                      true);
+    fileChooser->launchAsync(juce::FileBrowserComponent::saveMode |
+                                 juce::FileBrowserComponent::canSelectFiles |
+                                 juce::FileBrowserComponent::warnAboutOverwriting,
+                             [this](const juce::FileChooser& chooser) {
+                                 const juce::File file = chooser.getResult();
+                                 if (file != juce::File())
+                                     saveChosenFile(file);
+                             });
+}
+
+void GenericAppComponent::saveChosenFile(const juce::File& file)
+{
+    juce::String problem;
+    if (!savePhotoTo(file, problem))
+        showMessageBox("Save Photo", problem);
+}
+
+bool GenericAppComponent::runBatchRender(juce::String& problem)
+{
+    renderRequestsSuppressed = true;
+    if (!openImage(batchInput, false))
+    {
+        problem = lastOpenProblem;
+        return false;
+    }
+    juce::File output = batchOutput;
+    if (output.getFileExtension().isEmpty())
+        output = output.withFileExtension(batchInput.getFileExtension());
+    output = firstFreeName(output);
+    if (!savePhotoTo(output, problem))
+    {
+        if (problem.isEmpty())
+            problem = "Cannot write " + output.getFullPathName();
+        return false;
+    }
+    return true;
+}

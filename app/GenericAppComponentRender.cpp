@@ -1,0 +1,155 @@
+#include "app/GenericAppComponent.h"
+
+#include "app/GenericAppDocument.h"
+#include "app/RenderThread.h"
+#include "foundation/SxTiming.h"
+#include "image/SxImageRgbaBytes.h"
+#include "layers/LayerManager.h"
+#include "widgets/SxActivity.h"
+
+namespace
+{
+// The full-size render for saving, on the worker of a modal activity window.
+class RenderHiResActivityThread : public ThreadedActivityWindow
+{
+  public:
+    explicit RenderHiResActivityThread(PaintingDocument& document)
+        : ThreadedActivityWindow("Rendering...", 10000), document(document)
+    {
+    }
+
+    void run() override { result = document.renderFullResolution(true); }
+
+    SxImageRgbaBytes* result = nullptr;
+
+  private:
+    PaintingDocument& document;
+};
+} // namespace
+
+void GenericAppComponent::requestRender()
+{
+    documentRenderRequested(true, nullptr);
+}
+
+void GenericAppComponent::documentRenderRequested(bool showOverlay, const SxFloatRect* rect)
+{
+    markTimingStart2();
+    SxFloatRect r;
+    SxImageRgbaBytes* working = document != nullptr ? document->getWorkingImage() : nullptr;
+    const int width = working != nullptr ? working->getWidth() : 0;
+    const int height = working != nullptr ? working->getHeight() : 0;
+    r = rect != nullptr ? *rect : SxFloatRect::ofImage(width, height);
+    r = SxFloatRect(juce::jmax(0.0f, r.left), juce::jmax(0.0f, r.top), juce::jmin((float)(width - 1), r.right),
+                    juce::jmin((float)(height - 1), r.bottom));
+
+    if (renderRequestsSuppressed || activeRenderThread != nullptr || shutDown)
+        return;
+    if (settingUp)
+    {
+        deferredRender = true;
+        deferredRenderOverlay = deferredRenderOverlay || showOverlay;
+        return;
+    }
+    startRenderThread(r, showOverlay);
+}
+
+void GenericAppComponent::startRenderThread(const SxFloatRect& rect, bool showOverlay)
+{
+    renderInProgress = true;
+    if (documentView != nullptr)
+        documentView->repaint();
+
+    showActivityOverlay("Rendering...", true, isActivityOverlayAllowed() && showOverlay);
+    if (!activityOverlay->isCurrentlyModal(false))
+        showModal(activityOverlay.get(), true);
+
+    document->getLayerManager().setMemorySaving(false);
+    activeRenderThread = std::make_unique<RenderThread>(*this, rect, ++renderSerial);
+    activeRenderThread->startThread();
+}
+
+void GenericAppComponent::renderThreadFinished(int serial)
+{
+    if (activeRenderThread == nullptr || activeRenderThread->getSerial() != serial)
+        return;
+    // The worker has posted its message as its last step.
+    activeRenderThread->waitForThreadToExit(-1);
+
+    onRenderComplete();
+    if (activityOverlay != nullptr)
+        endModal(activityOverlay.get());
+    removeActivityOverlay();
+    renderInProgress = false;
+    activeRenderThread.reset();
+    logRenderComplete();
+}
+
+void GenericAppComponent::onRenderComplete()
+{
+    if (document == nullptr)
+        return;
+    showImage(document->renderPreview());
+}
+
+void GenericAppComponent::showImage(SxImageRgbaBytes* image)
+{
+    if (documentView != nullptr)
+        documentView->setImage(image);
+}
+
+void GenericAppComponent::logRenderComplete()
+{
+    logTimingTotal2("Render Complete");
+}
+
+void GenericAppComponent::renderRegionNow(const SxFloatRect& rect, bool fastRender)
+{
+    // While a whole-document render runs, the stack belongs to its worker; the
+    // edit has marked the layers dirty, so that render shows it.
+    if (activeRenderThread != nullptr || renderInProgress || document == nullptr ||
+        document->getWorkingImage() == nullptr)
+        return;
+    SxImageRgbaBytes* result = document->renderRegionNow(rect, fastRender);
+    if (documentView == nullptr || result == nullptr)
+        return;
+    if (documentView->getShownImage() != result)
+        documentView->setImage(result);
+    else
+        documentView->updateImageRegion(rect);
+}
+
+SxImageRgbaBytes* GenericAppComponent::renderFullResolution()
+{
+    if (document == nullptr || document->getSourceImage() == nullptr)
+        return nullptr;
+
+    renderInProgress = true;
+    SxImageRgbaBytes* shownCopy = nullptr;
+    if (documentView != nullptr)
+    {
+        documentView->setToolDrawingSuppressed(true);
+        documentView->repaint();
+        // The stack's buffers are reused by the render: the view points at a
+        // copy meanwhile.
+        if (SxImageRgbaBytes* shown = documentView->getShownImage())
+        {
+            shownCopy = shown->clone();
+            documentView->replaceShownImagePointer(shownCopy);
+        }
+    }
+
+    RenderHiResActivityThread job(*document);
+    job.setMessage("Saving...");
+    job.runThread(5);
+    SxImageRgbaBytes* result = job.result;
+
+    if (documentView != nullptr)
+        documentView->setToolDrawingSuppressed(false);
+    showImage(document->getRenderResult());
+    if (shownCopy != nullptr)
+        shownCopy->release();
+    renderInProgress = false;
+    logRenderComplete();
+    return result;
+}

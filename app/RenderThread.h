@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include "foundation/SxGeometry.h"
+
+class GenericAppComponent;
+
+// The worker of a whole-document render: renders the stack once for rect
+// (the results stay in the layers' caches) and posts one completion message,
+// whose callback on the message thread lets the component collect and show
+// the result and delete the thread. A component shutting down stops the
+// thread instead; a message posted meanwhile then finds nothing to do.
+class RenderThread : public juce::Thread
+{
+  public:
+    // serial: the component's number for this render, carried by the message.
+    RenderThread(GenericAppComponent& owner, const SxFloatRect& rect, int serial);
+    ~RenderThread() override;
+
+    void run() override;
+    const SxFloatRect& getRect() const noexcept { return rect; }
+    // Whether the render has finished (the message is posted).
+    bool hasRendered() const noexcept { return rendered.load(); }
+    int getSerial() const noexcept { return serial; }
+
+  private:
+    GenericAppComponent& owner;
+    SxFloatRect rect;
+    int serial;
+    std::atomic<bool> rendered{false};
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/GenericAppComponent.h"
+
+// The product's main component: its name, its document (the canvas layer and
+// Alla Prima on every new photo, worked on at up to 1751 pixels) and the
+// start-up layer settings applied to every newly opened photo.
+class VelumbraAppComponent : public GenericAppComponent
+{
+  public:
+    VelumbraAppComponent() = default;
+
+    juce::String getAppName() const override { return "Velumbra Pro"; }
+    bool appliesStartupSettings() const override { return true; }
+    std::unique_ptr<PaintingDocument> createDocument() override;
+};
