@@ -79,9 +79,19 @@ SxCommandLineRequest readStartCommandLine(const juce::String& commandLine, const
         request.kind = SxCommandLineRequest::Kind::batch;
         request.file = inputFile;
         if (output.isEmpty())
+        {
             request.problem = "-r needs the file to write after the photo and a comma: -r " + input + ",painting.jpg";
+            return request;
+        }
+        const juce::File outputFile = resolve(output, workingFolder);
+        const juce::File folder = outputFile.getParentDirectory();
+        if (!folder.isDirectory())
+            request.problem = "Cannot save " + quoted(output) + ": " + folder.getFullPathName() +
+                              (folder.exists() ? " is not a folder." : " does not exist.");
+        else if (outputFile.isDirectory())
+            request.problem = "Cannot save " + quoted(output) + ": it is a folder.";
         else
-            request.output = resolve(output, workingFolder);
+            request.output = outputFile;
         return request;
     }
 

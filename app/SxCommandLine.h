@@ -56,8 +56,9 @@ void splitBatchRequest(const juce::String& commandLine, juce::String& input, juc
 bool isProjectPath(const juce::String& path);
 
 // The command line of the program's own start. A batch request needs an
-// existing input file (else kind none with the problem) and an output path
-// (else kind batch with the problem set: the batch fails). A plain path
+// existing input file (else kind none with the problem: the program starts
+// as usual) and an output path in an existing folder (else kind batch with
+// the problem set: the batch fails before anything is painted). A plain path
 // needs an existing file.
 SxCommandLineRequest readStartCommandLine(const juce::String& commandLine, const juce::File& workingFolder);
 

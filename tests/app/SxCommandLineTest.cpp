@@ -55,10 +55,11 @@ TEST(SxCommandLine, BatchFormsNameTheirTwoPathsUnchanged)
     }
 
     // Absolute paths stay as they are.
-    const juce::String absolute = "-r " + files.file("in.jpg").getFullPathName() + ",/tmp/elsewhere/out.png";
+    const juce::String absolute =
+        "-r " + files.file("in.jpg").getFullPathName() + "," + files.file("album/out.png").getFullPathName();
     const SxCommandLineRequest request = SxCommandLine::readStartCommandLine(absolute, juce::File("/"));
     EXPECT_EQ(request.file, files.file("in.jpg"));
-    EXPECT_EQ(request.output, juce::File("/tmp/elsewhere/out.png"));
+    EXPECT_EQ(request.output, files.file("album/out.png"));
 }
 
 TEST(SxCommandLine, BatchRequestsThatCannotRunSayWhy)
@@ -76,6 +77,9 @@ TEST(SxCommandLine, BatchRequestsThatCannotRunSayWhy)
         {"-r ,out.jpg", Kind::none, "-r needs a photo"},
         {"-r in.jpg", Kind::batch, "needs the file to write"},
         {"-r in.jpg, ", Kind::batch, "needs the file to write"},
+        {"-r in.jpg,no-folder/out.jpg", Kind::batch, "no-folder does not exist"},
+        {"-r in.jpg,in.jpg/out.jpg", Kind::batch, "in.jpg is not a folder"},
+        {"-r in.jpg,album", Kind::batch, "\"album\": it is a folder"},
     };
     for (const auto& c : cases)
     {
