@@ -99,6 +99,12 @@ std::unique_ptr<PaintingDocument> GenericAppComponent::createDocument()
     return std::make_unique<PaintingDocument>();
 }
 
+void GenericAppComponent::paint(juce::Graphics& g)
+{
+    // The grey the painting and the start placeholder sit on.
+    g.fillAll(juce::Colour(45, 45, 46));
+}
+
 void GenericAppComponent::resized()
 {
     if (documentView != nullptr)

@@ -122,8 +122,11 @@ class GenericAppComponent : public juce::Component,
     // Interactive: the save dialog, then the full-size render and the write;
     // failures show a message box. Batch: writes the batch output.
     virtual void savePhoto();
-    // Renders at full size and writes file in the format its ending names.
+    // Renders at full size and writes file in the format its ending names; a
+    // name without an ending takes the opened photo's.
     virtual bool savePhotoTo(const juce::File& file, juce::String& problem);
+    // The save dialog's answer: savePhotoTo, and a message box when it fails.
+    void saveChosenFile(const juce::File& file);
     // After a photo's layers are set up: undo reset and the first snapshot.
     virtual void onImageReady();
 
@@ -214,6 +217,7 @@ class GenericAppComponent : public juce::Component,
     bool documentAddStartupLayers() override;
 
     //==== Framework ================================================================================
+    void paint(juce::Graphics& g) override;
     void resized() override;
     void timerCallback(int timerId) override;
     bool isInterestedInFileDrag(const juce::StringArray& files) override;
@@ -245,7 +249,6 @@ class GenericAppComponent : public juce::Component,
   private:
     void startRenderThread(const SxFloatRect& rect, bool showOverlay);
     void setUpOpenedPhoto(bool fitLater);
-    void saveChosenFile(const juce::File& file);
     SxPropertySet makeUndoSnapshot();
     void loadUndoSnapshot(SxPropertySet& snapshot);
 

@@ -40,6 +40,7 @@ InterfacePictureList makeInterfacePictures()
     addTabPictures(pictures);
     addSliderPictures(pictures);
     addSegmentPictures(pictures);
+    addDocumentPictures(pictures);
     return pictures;
 }
 

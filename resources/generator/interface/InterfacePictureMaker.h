@@ -54,6 +54,7 @@ void addActivityPictures(InterfacePictureList& out);
 void addTabPictures(InterfacePictureList& out);
 void addSliderPictures(InterfacePictureList& out);
 void addSegmentPictures(InterfacePictureList& out);
+void addDocumentPictures(InterfacePictureList& out);
 
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();
