@@ -60,7 +60,10 @@ void applySeedFromEnvironment()
 }
 
 // Makes the shared GL context current once, as every later render will, and
-// reads what the GL is; the window itself never gets a GL context.
+// reads what the GL is; the window itself never gets a GL context. Starting
+// the GL (display, driver, compiler) takes longer than building the window,
+// so it runs on a thread of its own beside it; it holds the GPU render lock
+// throughout, so a render that comes first waits for it.
 void probeGpu()
 {
     ScopedGpuRender gpu;
@@ -85,6 +88,8 @@ GenericApplication::GenericApplication()
 
 GenericApplication::~GenericApplication()
 {
+    if (gpuProbe.joinable())
+        gpuProbe.join();
     mainWindow.reset();
     if (theApplication == this)
         theApplication = nullptr;
@@ -109,7 +114,7 @@ void GenericApplication::initialise(const juce::String& line)
                   << " is missing or damaged: the brushes and textures of the painting are in it.\n";
     applySeedFromEnvironment();
 
-    probeGpu();
+    gpuProbe = std::thread(probeGpu);
     commandLine = line;
     juce::Desktop::getInstance().setOrientationsEnabled(juce::Desktop::upright);
 
@@ -140,6 +145,8 @@ void GenericApplication::initialise(const juce::String& line)
 
 void GenericApplication::shutdown()
 {
+    if (gpuProbe.joinable())
+        gpuProbe.join();
     if (auto& instance = singleInstance())
         instance->setCallback(nullptr);
     handOffs.reset();

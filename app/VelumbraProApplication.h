@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <thread>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<DovoMainWindow> mainWindow;
     GenericAppComponent* mainComponent = nullptr; // owned by the window
     std::unique_ptr<HandOffQueue> handOffs;
+    std::thread gpuProbe;
 };
 
 // The product: Velumbra Pro.

@@ -11,6 +11,8 @@
 // every 5 ms with XGetImage; the figures include that much slack.
 #include <benchmark/benchmark.h>
 
+#include <sys/stat.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -81,7 +83,6 @@ struct Fixture
     {
         const juce::File home = scratch.file("run" + juce::String(++runs));
         home.getChildFile("runtime").createDirectory();
-        home.getChildFile("runtime").setExecutePermission(true);
         chmod(home.getChildFile("runtime").getFullPathName().toRawUTF8(), 0700);
         juce::StringArray argv(arguments);
         argv.insert(0, VELUMBRA_PRO_PROGRAM);

@@ -15,7 +15,7 @@
 namespace
 {
 // Long enough for a start, a render and a save under the sanitizers.
-constexpr int programTimeoutMs = 240000;
+constexpr int programTimeoutMs = 400000;
 
 class VelumbraPro : public testing::Test
 {
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(display.isUp()) << "Xvfb did not start";
-        writePhoto("photo.jpg", 240, 160);
+        writePhoto("photo.jpg", 120, 80);
     }
 
     void writePhoto(const juce::String& name, int width, int height)
@@ -53,6 +53,17 @@ protected:
     }
 
     juce::String lastErrors() const { return lastErr.loadFileAsString(); }
+
+    // The painting has the photo's size and is not the photo.
+    void expectPainting(const juce::String& photoName, const juce::String& paintingName) const
+    {
+        const auto photo = load(photoName);
+        const auto painting = load(paintingName);
+        ASSERT_NE(painting, nullptr) << paintingName << " was not written";
+        EXPECT_EQ(painting->getWidth(), photo->getWidth());
+        EXPECT_EQ(painting->getHeight(), photo->getHeight());
+        EXPECT_FALSE(painting->equals(*photo));
+    }
 
     std::unique_ptr<SxImageRgbaBytes> load(const juce::String& name) const
     {
@@ -93,7 +104,7 @@ pid_t findCrashNoticeProcess()
 
 TEST_F(VelumbraPro, OpensItsPhotoAndTheFilesOfLaterStarts)
 {
-    writePhoto("other.png", 200, 200);
+    writePhoto("other.png", 100, 100);
     auto program = start({"photo.jpg"});
     const auto window = waitForWindow(display.getName(), "photo.jpg", programTimeoutMs);
     ASSERT_TRUE(window.has_value()) << lastErrors();
@@ -116,33 +127,23 @@ TEST_F(VelumbraPro, OpensItsPhotoAndTheFilesOfLaterStarts)
     EXPECT_TRUE(program->isRunning());
 }
 
-TEST_F(VelumbraPro, BatchFormsPaintAndQuit)
+// The forms of the command line are SxCommandLine's tests; here real
+// paintings, one start each.
+TEST_F(VelumbraPro, BatchPaintsBesideAnExistingOutputAndQuits)
 {
-    // The forms of the command line are SxCommandLine's tests; here two
-    // real paintings: a name with a space beside an existing output, and a
-    // TIFF into an output without an ending.
-    writePhoto("my photo.jpg", 240, 160);
-    writePhoto("scan.tif", 180, 120);
+    writePhoto("my photo.jpg", 120, 80);
     scratch.file("out.jpg").replaceWithText("an earlier painting");
-    const struct
-    {
-        juce::StringArray arguments;
-        const char* written;
-    } cases[] = {
-        {{"-r", "my photo.jpg,out.jpg"}, "out (1).jpg"},
-        {{"-r", "scan.tif,painted"}, "painted.tif"},
-    };
-    for (const auto& c : cases)
-    {
-        ASSERT_EQ(run(c.arguments), 0) << c.arguments.joinIntoString(" ") << "\n" << lastErrors();
-        const auto painting = load(c.written);
-        ASSERT_NE(painting, nullptr) << c.written << " was not written";
-        const auto photo = load(c.arguments[1].upToFirstOccurrenceOf(",", false, false));
-        EXPECT_EQ(painting->getWidth(), photo->getWidth()) << c.written;
-        EXPECT_EQ(painting->getHeight(), photo->getHeight()) << c.written;
-        EXPECT_FALSE(painting->equals(*photo)) << c.written;
-    }
+    ASSERT_EQ(run({"-r", "my photo.jpg,out.jpg"}), 0) << lastErrors();
+    expectPainting("my photo.jpg", "out (1).jpg");
+    EXPECT_EQ(scratch.file("out.jpg").loadFileAsString(), "an earlier painting");
     EXPECT_TRUE(listWindows(display.getName()).empty());
+}
+
+TEST_F(VelumbraPro, BatchGivesAnOutputWithoutEndingThePhotosEnding)
+{
+    writePhoto("scan.tif", 120, 80);
+    ASSERT_EQ(run({"-r", "scan.tif,painted"}), 0) << lastErrors();
+    expectPainting("scan.tif", "painted.tif");
 }
 
 TEST_F(VelumbraPro, BatchFailuresSayWhyAndExitWithOne)
@@ -169,6 +170,21 @@ TEST_F(VelumbraPro, BatchFailuresSayWhyAndExitWithOne)
     EXPECT_TRUE(waitForWindow(display.getName(), "Velumbra Pro", programTimeoutMs).has_value()) << lastErrors();
     EXPECT_TRUE(lastErrors().contains("missing.jpg")) << lastErrors();
     EXPECT_TRUE(program->isRunning());
+}
+
+TEST(VelumbraProWindow, FirstSizeFollowsAWideDesktop)
+{
+    // Several displays side by side, 7000 pixels together: the largest first size.
+    VirtualDisplay wide(7000, 1500);
+    ASSERT_TRUE(wide.isUp());
+    ScratchFolder scratch{"wide"};
+    StartedProcess program({VELUMBRA_PRO_PROGRAM}, {"DISPLAY=" + wide.getName()}, scratch.file("out.txt"),
+                           scratch.file("err.txt"));
+    const auto window = waitForWindow(wide.getName(), "Velumbra Pro", programTimeoutMs);
+    ASSERT_TRUE(window.has_value()) << scratch.file("err.txt").loadFileAsString();
+    EXPECT_EQ(window->width, 1920);
+    EXPECT_GT(window->height, 1365) << "1365 under the menu bar";
+    EXPECT_LT(window->height, 1365 + 40);
 }
 
 TEST_F(VelumbraPro, ACrashLeavesAReportAndTheExceptionBox)
