@@ -47,6 +47,8 @@ GenericAppComponent::~GenericAppComponent()
     removeActivityOverlay();
     deleteAllChildren();
     documentView = nullptr;
+    if (document != nullptr)
+        document->setHost(nullptr);
     document.reset();
     setApplicationCommandManagerToWatch(nullptr);
     removeKeyListener(commandManager->getKeyMappings());
@@ -165,6 +167,9 @@ juce::File GenericAppComponent::getOriginalCopyFile()
 
 void GenericAppComponent::shutdownComponent()
 {
+    // No render starts any more.
+    shutDown = true;
+    stopTimer(fitToWindowTimer);
     if (activeRenderThread != nullptr)
     {
         // The worker may be waiting for the message-manager lock in a view

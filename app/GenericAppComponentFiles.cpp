@@ -57,9 +57,9 @@ bool GenericAppComponent::openImage(const juce::File& file, bool fitLater)
 {
     if (document == nullptr)
         return false;
-    if (renderInProgress || activeRenderThread != nullptr)
+    if (renderInProgress || activeRenderThread != nullptr || shutDown)
     {
-        lastOpenProblem = "Not opening " + file.getFullPathName() + " while a render runs";
+        lastOpenProblem = "Not opening " + file.getFullPathName() + " while a render runs or the program quits";
         juce::Logger::writeToLog(lastOpenProblem);
         return false;
     }

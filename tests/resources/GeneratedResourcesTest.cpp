@@ -153,10 +153,21 @@ TEST_F(GeneratedResources, EveryMadeEntryLoadsByGroupAndNameWithItsKindAndSize)
             continue;
         ++made;
         SCOPED_TRACE((row.group + " / " + row.name).toStdString());
+        if (row.kind == "embedded picture" && row.group == "named resource")
+        {
+            // Drawn at build time into the named table, found by its mangled name.
+            int size = 0;
+            const char* data = getNamedResource(row.name.toRawUTF8(), size);
+            ASSERT_NE(data, nullptr);
+            const juce::Image image = juce::ImageFileFormat::loadFrom(data, static_cast<size_t>(size));
+            EXPECT_EQ(juce::String(image.getWidth()) + "x" + juce::String(image.getHeight()), row.size);
+            EXPECT_EQ(juce::MemoryBlock(data, static_cast<size_t>(size)), encodeInterfacePicture(makeApplicationIcon()));
+            continue;
+        }
         if (row.kind == "embedded picture")
         {
             // Drawn at build time into the interface table, found by name.
-            ASSERT_EQ(row.group, "interface") << "only interface pictures are drawn into a table";
+            ASSERT_EQ(row.group, "interface") << "only interface and named pictures are drawn into a table";
             std::unique_ptr<SxImageRgbaBytes> image(loadResourceImage(row.name));
             ASSERT_NE(image, nullptr);
             EXPECT_EQ(juce::String(image->getWidth()) + "x" + juce::String(image->getHeight()), row.size);
@@ -462,7 +473,7 @@ TEST_F(GeneratedResources, InterfacePicturesAreTheMadeRowsAndStaySharpWhenHalved
 {
     juce::StringArray madeRows;
     for (const auto& row : rows)
-        if (row.made && row.kind == "embedded picture")
+        if (row.made && row.kind == "embedded picture" && row.group == "interface")
             madeRows.add(row.name);
     juce::StringArray drawn;
     for (const auto& picture : makeInterfacePictures())

@@ -56,6 +56,10 @@ void addSliderPictures(InterfacePictureList& out);
 void addSegmentPictures(InterfacePictureList& out);
 void addDocumentPictures(InterfacePictureList& out);
 
+// The application icon, embedded as the named resource "icon_png" (the file
+// icon.png of the named table), 1024 x 1024.
+juce::Image makeApplicationIcon();
+
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();
 
