@@ -121,14 +121,16 @@ void GenericApplication::initialise(const juce::String& line)
     mainWindow.reset();
     mainWindow = std::make_unique<DovoMainWindow>();
     if (mainComponent != nullptr)
+    {
         mainWindow->setName(mainComponent->getAppName());
-    if (mainComponent != nullptr)
+        // The batch render's end: exit code 0, or 1 with the reason on stderr.
         mainComponent->onBatchFinished = [this](const juce::String& problem) {
             if (problem.isNotEmpty())
                 failBatch(problem);
             else
                 quit();
         };
+    }
     handleCommandLine(*mainWindow, line);
 
     handOffs = std::make_unique<HandOffQueue>(
