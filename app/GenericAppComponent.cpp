@@ -50,6 +50,7 @@ GenericAppComponent::~GenericAppComponent()
     if (document != nullptr)
         document->setHost(nullptr);
     document.reset();
+    setWorkingHostMask(nullptr);
     setApplicationCommandManagerToWatch(nullptr);
     removeKeyListener(commandManager->getKeyMappings());
     commandManager.reset();

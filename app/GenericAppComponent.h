@@ -12,6 +12,7 @@
 
 class GenericAppDocument;
 class RenderThread;
+class SxImageAlphaByte;
 class SxActivityContainer;
 class SxMainLookAndFeel;
 
@@ -104,6 +105,20 @@ class GenericAppComponent : public juce::Component,
     virtual bool appliesStartupSettings() const { return false; }
     // The document the component holds; the product's kind of document.
     virtual std::unique_ptr<PaintingDocument> createDocument();
+
+    //==== Plug-in hosts =============================================================================
+    // 0 stand-alone; 2 Photoshop, 3 Aperture, 4 Lightroom, 8 Photos, 9
+    // PaintShop, 10 Affinity Photo. Only the online-host bridge changes it.
+    void setHostKind(int kind) noexcept { hostKind = kind; }
+    int getHostKind() const noexcept { return hostKind; }
+    // Kind 1 asks for any plug-in host, kind 7 for kinds 5 and 6; any other
+    // kind compares equal.
+    bool isHost(int kind) const noexcept;
+    bool isPluginMode() const noexcept { return isHost(1); }
+    // The host's selection at the working size (the component keeps a
+    // reference; null for none). For Photoshop, PaintShop and Affinity Photo
+    // the photo shows through it unpainted.
+    void setWorkingHostMask(SxImageAlphaByte* mask);
 
     //==== Settings =================================================================================
     // The store "<app name>.plist" in the settings folder; null before
@@ -250,6 +265,7 @@ class GenericAppComponent : public juce::Component,
     void startRenderThread(const SxFloatRect& rect, bool showOverlay);
     void setUpOpenedPhoto(bool fitLater);
     SxPropertySet makeUndoSnapshot();
+    void applyHostMask(SxImageRgbaBytes* result, const SxFloatRect* rect);
     void loadUndoSnapshot(SxPropertySet& snapshot);
 
     std::unique_ptr<PaintingDocument> document;
@@ -263,6 +279,8 @@ class GenericAppComponent : public juce::Component,
     std::unique_ptr<juce::FileChooser> fileChooser;
     SxUndo undoStore;
     LayerTool* currentTool = nullptr;
+    SxImageAlphaByte* workingHostMask = nullptr;
+    int hostKind = 0;
     juce::File batchInput, batchOutput;
     juce::String lastOpenProblem;
     juce::Rectangle<int> lastRegionUpdated;

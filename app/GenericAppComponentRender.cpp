@@ -3,6 +3,7 @@
 #include "app/GenericAppDocument.h"
 #include "app/RenderThread.h"
 #include "foundation/SxTiming.h"
+#include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "layers/LayerManager.h"
 #include "widgets/SxActivity.h"
@@ -89,7 +90,45 @@ void GenericAppComponent::onRenderComplete()
 {
     if (document == nullptr)
         return;
-    showImage(document->renderPreview());
+    SxImageRgbaBytes* result = document->renderPreview();
+    applyHostMask(result, nullptr);
+    showImage(result);
+}
+
+bool GenericAppComponent::isHost(int kind) const noexcept
+{
+    if (kind == 1)
+        return hostKind == 2 || hostKind == 3 || hostKind == 4 || hostKind == 8 || hostKind == 9 || hostKind == 10;
+    if (kind == 7)
+        return hostKind == 5 || hostKind == 6;
+    return hostKind == kind;
+}
+
+void GenericAppComponent::setWorkingHostMask(SxImageAlphaByte* mask)
+{
+    if (mask != nullptr)
+        mask->retain();
+    if (workingHostMask != nullptr)
+        workingHostMask->release();
+    workingHostMask = mask;
+}
+
+void GenericAppComponent::applyHostMask(SxImageRgbaBytes* result, const SxFloatRect* rect)
+{
+    SxImageRgbaBytes* working = document != nullptr ? document->getWorkingImage() : nullptr;
+    if (result == nullptr || working == nullptr || workingHostMask == nullptr ||
+        !(isHost(2) || isHost(9) || isHost(10)))
+        return;
+    if (rect == nullptr)
+    {
+        result->blendThroughMask(working, workingHostMask, nullptr);
+        return;
+    }
+    SxFloatRect clipped(juce::jmax(0.0f, rect->left), juce::jmax(0.0f, rect->top),
+                        juce::jmin((float)(working->getWidth() - 1), rect->right),
+                        juce::jmin((float)(working->getHeight() - 1), rect->bottom));
+    if (clipped.left <= clipped.right && clipped.top <= clipped.bottom)
+        result->blendThroughMask(working, workingHostMask, &clipped);
 }
 
 void GenericAppComponent::showImage(SxImageRgbaBytes* image)
@@ -111,6 +150,7 @@ void GenericAppComponent::renderRegionNow(const SxFloatRect& rect, bool fastRend
         document->getWorkingImage() == nullptr)
         return;
     SxImageRgbaBytes* result = document->renderRegionNow(rect, fastRender);
+    applyHostMask(result, &rect);
     if (documentView == nullptr || result == nullptr)
         return;
     if (documentView->getShownImage() != result)

@@ -22,7 +22,7 @@
 #include "layers/LayerRenderParams.h"
 #include "tests/support/ScratchFolder.h"
 
-// An effect with one setting ("level") that copies its input, records on which
+// An effect with one setting ("level") that inverts its input, records on which
 // thread it rendered, and can be held inside its render until the test lets
 // it go. The hold and the counts are shared by every instance.
 class HoldingEffect : public Layer
@@ -88,7 +88,10 @@ class HoldingEffect : public Layer
             s.released.wait(-1);
         }
         if (outputImage != nullptr && params->inputImage != nullptr)
+        {
             outputImage->copyPixelsFrom(params->inputImage);
+            outputImage->invertColours();
+        }
     }
 
     int level = 0;
