@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <juce_core/juce_core.h>
 
 int main(int argc, char** argv)
@@ -18,6 +20,10 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (std::string(home) + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (std::string(home) + "/data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (std::string(home) + "/cache").c_str(), 1);
+    // The instance lock and hand-off socket of a program a test starts.
+    const std::string runtime = std::string(home) + "/runtime";
+    if (mkdir(runtime.c_str(), 0700) == 0)
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("VELUMBRA_TEST_HOME", home, 1);
 
     testing::InitGoogleTest(&argc, argv);

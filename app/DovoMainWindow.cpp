@@ -1,0 +1,157 @@
+#include "app/DovoMainWindow.h"
+
+#include <iostream>
+
+#include "app/GenericAppComponent.h"
+#include "app/SxCommandLine.h"
+#include "app/VelumbraAppComponent.h"
+#include "app/VelumbraProApplication.h"
+
+namespace
+{
+// Set once the constructor has applied the stored state (and only when the
+// settings store exists): moves and resizes before that are the window's own
+// set-up, not the user's.
+bool windowConstructed = false;
+
+const char* const windowStateKey = "windowSavedState";
+} // namespace
+
+DovoMainWindow::DovoMainWindow()
+    : juce::DocumentWindow("DovoMainWindow", juce::Colour::fromRGB(211, 211, 211), juce::DocumentWindow::allButtons,
+                           true)
+{
+    setResizable(true, false);
+    setResizeLimits(1024, 660, 15000, 15000);
+    setTitleBarHeight(22);
+
+    auto* application = GenericApplication::getApplication();
+    component = application != nullptr ? application->createAppComponent() : new VelumbraAppComponent();
+    if (application != nullptr)
+        application->setMainComponent(component);
+
+    component->initialiseComponent();
+
+    // The platform's title bar and the menu bar come first, so that the
+    // window fits around the content's first size.
+    setUsingNativeTitleBar(true);
+    setMenuBar(component);
+    const auto size = SxCommandLine::getInitialContentSize(getDesktopWidth());
+    component->setSize(size.width, size.height);
+    setContentOwned(component, true);
+    centreWithSize(getWidth(), getHeight());
+
+    if (auto* settings = component->getSettings())
+    {
+        const juce::String state = settings->getValue(windowStateKey, {});
+        if (state.isNotEmpty())
+            restoreWindowStateFromString(state);
+        settings->setValue("freshProject", true);
+        windowConstructed = true;
+    }
+    setVisible(true);
+}
+
+DovoMainWindow::~DovoMainWindow()
+{
+    setMenuBar(nullptr);
+    clearContentComponent();
+    component = nullptr;
+}
+
+bool DovoMainWindow::isWindowConstructed() noexcept
+{
+    return windowConstructed;
+}
+
+int DovoMainWindow::getDesktopWidth()
+{
+    juce::Rectangle<int> all;
+    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+        all = all.isEmpty() ? display.userArea : all.getUnion(display.userArea);
+    return all.getWidth();
+}
+
+void DovoMainWindow::storeWindowState()
+{
+    if (component == nullptr || !windowConstructed)
+        return;
+    if (auto* settings = component->getSettings())
+    {
+        settings->setValue(windowStateKey, getWindowStateAsString());
+        settings->saveIfNeeded();
+    }
+}
+
+void DovoMainWindow::moved()
+{
+    storeWindowState();
+    juce::DocumentWindow::moved();
+}
+
+void DovoMainWindow::resized()
+{
+    storeWindowState();
+    juce::DocumentWindow::resized();
+}
+
+void DovoMainWindow::closeButtonPressed()
+{
+    if (auto* application = GenericApplication::getApplication())
+        application->systemRequestedQuit();
+}
+
+//==============================================================================
+void handleCommandLine(DovoMainWindow& window, const juce::String& commandLine)
+{
+    auto* component = window.getMainComponent();
+    if (component == nullptr)
+        return;
+    const SxCommandLineRequest request =
+        SxCommandLine::readStartCommandLine(commandLine, juce::File::getCurrentWorkingDirectory());
+    switch (request.kind)
+    {
+        case SxCommandLineRequest::Kind::batch:
+            if (request.problem.isNotEmpty())
+            {
+                if (auto* application = GenericApplication::getApplication())
+                    application->failBatch(request.problem);
+                return;
+            }
+            // Only recorded: the start-up step paints and quits.
+            component->setBatchRequest(request.file, request.output);
+            return;
+        case SxCommandLineRequest::Kind::openImage:
+            component->openImage(request.file, true);
+            return;
+        case SxCommandLineRequest::Kind::openProject:
+        case SxCommandLineRequest::Kind::none:
+            if (request.problem.isNotEmpty())
+                std::cerr << request.problem << "\n";
+            return;
+    }
+}
+
+void openFileFromOtherInstance(DovoMainWindow& window, const juce::String& commandLine)
+{
+    auto* component = window.getMainComponent();
+    if (component == nullptr)
+        return;
+    const SxCommandLineRequest request =
+        SxCommandLine::readHandedOverCommandLine(commandLine, juce::File::getCurrentWorkingDirectory());
+    switch (request.kind)
+    {
+        case SxCommandLineRequest::Kind::openImage:
+            component->openImage(request.file, true);
+            return;
+        case SxCommandLineRequest::Kind::openProject:
+            std::cerr << "Cannot open \"" << request.file.getFullPathName()
+                      << "\": this version does not open projects.\n";
+            return;
+        case SxCommandLineRequest::Kind::batch:
+        case SxCommandLineRequest::Kind::none:
+            if (request.problem.isNotEmpty())
+                std::cerr << request.problem << "\n";
+            return;
+    }
+}

@@ -1,0 +1,103 @@
+// velumbra_pro [PHOTO | -r PHOTO,OUTPUT]
+// The desktop application. Before the framework starts anything:
+// 1. a start that only tells the user about a crash shows the "Exception" box
+//    and ends (no lock, no GL, no main window);
+// 2. the per-user instance lock is taken; when another instance holds it,
+//    this start hands its command line over (relative paths made absolute)
+//    and ends with 0, or with 1 for a batch request, which cannot run in the
+//    running instance;
+// 3. the application runs (VelumbraApp).
+#include <iostream>
+#include <memory>
+
+#include <dlfcn.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "app/SxCommandLine.h"
+#include "app/VelumbraProApplication.h"
+#include "platform/SxCrashHandler.h"
+#include "platform/SxSingleInstance.h"
+
+namespace
+{
+juce::JUCEApplicationBase* createVelumbraApp()
+{
+    return new VelumbraApp();
+}
+
+juce::JUCEApplicationBase* createCrashNotice()
+{
+    return new CrashNoticeApplication();
+}
+
+// The framework loads the X libraries itself and unloads them at exit, before
+// the leak checker of the sanitizer build looks: what they keep for the
+// process would then be reported from an unknown place, past the
+// suppressions that name them. Loaded once more here and never unloaded, they
+// stay mapped.
+void keepXLibrariesLoaded()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    for (const char* name : {"libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXinerama.so.1", "libXrender.so.1",
+                             "libXrandr.so.2"})
+        dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+#endif
+}
+
+int showCrashNotice(int argc, char* argv[])
+{
+    std::cerr << SxCrashHandler::noticeTitle << ": " << SxCrashHandler::noticeText << "\n";
+    if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isEmpty())
+        return 0;
+    keepXLibrariesLoaded();
+    juce::JUCEApplicationBase::createInstance = &createCrashNotice;
+    return juce::JUCEApplicationBase::main(argc, (const char**)argv);
+}
+
+// The second start: hands the command line to the running instance.
+int handOver(const SxSingleInstance& instance, const juce::StringArray& arguments)
+{
+    const juce::String line = SxSingleInstance::buildHandOffCommandLine(arguments, juce::File::getCurrentWorkingDirectory());
+    if (SxCommandLine::isBatchRequest(line))
+    {
+        std::cerr << "Velumbra Pro is already running: a batch request (-r) runs only when it is not. "
+                     "Quit it and start the request again.\n";
+        return 1;
+    }
+    if (!instance.sendToPrimary(line))
+    {
+        std::cerr << "Velumbra Pro is already running but did not answer; the request was not handed over.\n";
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (SxCrashHandler::isCrashNoticeRequest(argc, argv))
+        return showCrashNotice(argc, argv);
+
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add(juce::String::fromUTF8(argv[i]));
+
+    auto instance = std::make_unique<SxSingleInstance>("Velumbra Pro");
+    switch (instance->tryBecomePrimary())
+    {
+        case SxSingleInstance::Role::secondary:
+            return handOver(*instance, arguments);
+        case SxSingleInstance::Role::unavailable:
+            std::cerr << "No private runtime folder for the instance lock: running without it.\n";
+            break;
+        case SxSingleInstance::Role::primary:
+        case SxSingleInstance::Role::undecided:
+            break;
+    }
+    GenericApplication::adoptSingleInstance(std::move(instance));
+
+    keepXLibrariesLoaded();
+    juce::JUCEApplicationBase::createInstance = &createVelumbraApp;
+    return juce::JUCEApplicationBase::main(argc, (const char**)argv);
+}

@@ -1,0 +1,210 @@
+// The real program on a virtual X server of the test's own: a photo on its
+// command line, a second start handing its photo over, the batch forms and
+// their failures, and a crash.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "app/SxPhotoSaving.h"
+#include "app/SxSamplePhoto.h"
+#include "image/SxImageRgbaBytes.h"
+#include "image/SxPhotoLoading.h"
+#include "tests/program/ProgramTestSupport.h"
+
+namespace
+{
+// Long enough for a start, a render and a save under the sanitizers.
+constexpr int programTimeoutMs = 400000;
+
+class VelumbraPro : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.isUp()) << "Xvfb did not start";
+        writePhoto("photo.jpg", 120, 80);
+    }
+
+    void writePhoto(const juce::String& name, int width, int height)
+    {
+        const std::unique_ptr<SxImageRgbaBytes> photo(makeSamplePhoto(width, height, 7));
+        ASSERT_EQ(savePhotoFile(*photo, scratch.file(name), {}), SxPhotoSaveResult::saved) << name;
+    }
+
+    // Starts the program in the scratch folder; its output goes to out<n>.txt and err<n>.txt.
+    std::unique_ptr<StartedProcess> start(juce::StringArray arguments)
+    {
+        arguments.insert(0, VELUMBRA_PRO_PROGRAM);
+        ++runs;
+        lastErr = scratch.file("err" + juce::String(runs) + ".txt");
+        return std::make_unique<StartedProcess>(arguments, juce::StringArray{"DISPLAY=" + display.getName()},
+                                                scratch.file("out" + juce::String(runs) + ".txt"), lastErr,
+                                                -1, scratch.folder);
+    }
+
+    // Runs the program to its end; its exit code, or -1 when it did not end in time.
+    int run(const juce::StringArray& arguments, int timeoutMs = programTimeoutMs)
+    {
+        auto process = start(arguments);
+        if (!process->waitForExit(timeoutMs))
+            return -1;
+        return process->exitCode();
+    }
+
+    juce::String lastErrors() const { return lastErr.loadFileAsString(); }
+
+    // The painting has the photo's size and is not the photo.
+    void expectPainting(const juce::String& photoName, const juce::String& paintingName) const
+    {
+        const auto photo = load(photoName);
+        const auto painting = load(paintingName);
+        ASSERT_NE(painting, nullptr) << paintingName << " was not written";
+        EXPECT_EQ(painting->getWidth(), photo->getWidth());
+        EXPECT_EQ(painting->getHeight(), photo->getHeight());
+        EXPECT_FALSE(painting->equals(*photo));
+    }
+
+    std::unique_ptr<SxImageRgbaBytes> load(const juce::String& name) const
+    {
+        return std::unique_ptr<SxImageRgbaBytes>(loadImageFile(scratch.file(name)));
+    }
+
+    VirtualDisplay display;
+    ScratchFolder scratch{"program"};
+    juce::File lastErr;
+    int runs = 0;
+};
+
+// The process started with the crash notice argument, found by its command
+// line and its data folder (this test's).
+pid_t findCrashNoticeProcess()
+{
+    const juce::String dataHome = juce::SystemStats::getEnvironmentVariable("XDG_DATA_HOME", {});
+    for (const auto& entry : juce::RangedDirectoryIterator(juce::File("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const juce::String id = entry.getFile().getFileName();
+        if (!id.containsOnly("0123456789"))
+            continue;
+        // Files of /proc tell no size: read them to their end.
+        const auto words = [&entry](const char* name) {
+            std::ifstream in(entry.getFile().getChildFile(name).getFullPathName().toStdString(), std::ios::binary);
+            juce::StringArray list;
+            std::string word;
+            while (std::getline(in, word, '\0'))
+                list.add(juce::String::fromUTF8(word.c_str()));
+            return list;
+        };
+        if (words("cmdline").contains("--velumbra-crash-notice") && words("environ").contains("XDG_DATA_HOME=" + dataHome))
+            return (pid_t)id.getIntValue();
+    }
+    return -1;
+}
+} // namespace
+
+TEST_F(VelumbraPro, OpensItsPhotoAndTheFilesOfLaterStarts)
+{
+    writePhoto("other.png", 100, 100);
+    auto program = start({"photo.jpg"});
+    const auto window = waitForWindow(display.getName(), "photo.jpg", programTimeoutMs);
+    ASSERT_TRUE(window.has_value()) << lastErrors();
+    // A 1280-pixel desktop: the smallest first size, 1024 x 601, under the menu bar.
+    EXPECT_EQ(window->width, 1024);
+    EXPECT_GT(window->height, 601);
+    EXPECT_LT(window->height, 601 + 40);
+    const juce::String firstErrors = lastErrors();
+
+    // A second start hands its photo (a relative path) over and ends at once.
+    EXPECT_EQ(run({"other.png"}, 30000), 0) << lastErrors();
+    EXPECT_TRUE(waitForWindow(display.getName(), "other.png", programTimeoutMs).has_value()) << firstErrors;
+    EXPECT_EQ(listWindows(display.getName()).size(), 1u) << "the second start shows no window";
+
+    // A batch cannot run in the running instance: it says so and fails.
+    EXPECT_EQ(run({"-r", "photo.jpg,painting.jpg"}, 30000), 1);
+    EXPECT_TRUE(lastErrors().contains("already running")) << lastErrors();
+    EXPECT_FALSE(scratch.file("painting.jpg").exists());
+
+    EXPECT_TRUE(program->isRunning());
+}
+
+// The forms of the command line are SxCommandLine's tests; here real
+// paintings, one start each.
+TEST_F(VelumbraPro, BatchPaintsBesideAnExistingOutputAndQuits)
+{
+    writePhoto("my photo.jpg", 120, 80);
+    scratch.file("out.jpg").replaceWithText("an earlier painting");
+    ASSERT_EQ(run({"-r", "my photo.jpg,out.jpg"}), 0) << lastErrors();
+    expectPainting("my photo.jpg", "out (1).jpg");
+    EXPECT_EQ(scratch.file("out.jpg").loadFileAsString(), "an earlier painting");
+    EXPECT_TRUE(listWindows(display.getName()).empty());
+}
+
+TEST_F(VelumbraPro, BatchGivesAnOutputWithoutEndingThePhotosEnding)
+{
+    writePhoto("scan.tif", 120, 80);
+    ASSERT_EQ(run({"-r", "scan.tif,painted"}), 0) << lastErrors();
+    expectPainting("scan.tif", "painted.tif");
+}
+
+TEST_F(VelumbraPro, BatchFailuresSayWhyAndExitWithOne)
+{
+    scratch.file("notes.jpg").replaceWithText("shopping list");
+    const struct
+    {
+        juce::StringArray arguments;
+        const char* says;
+    } cases[] = {
+        {{"-r", "notes.jpg,out.jpg"}, "notes.jpg"},
+        {{"-r", "photo.jpg,no-folder/out.jpg"}, "no-folder"},
+        {{"-r", "photo.jpg"}, "needs the file to write"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(run(c.arguments), 1) << c.arguments.joinIntoString(" ") << "\n" << lastErrors();
+        EXPECT_TRUE(lastErrors().contains(c.says)) << lastErrors();
+    }
+    EXPECT_FALSE(scratch.file("out.jpg").exists());
+
+    // A missing input: the program starts as usual and says why it did not paint.
+    auto program = start({"-r", "missing.jpg,out.jpg"});
+    EXPECT_TRUE(waitForWindow(display.getName(), "Velumbra Pro", programTimeoutMs).has_value()) << lastErrors();
+    EXPECT_TRUE(lastErrors().contains("missing.jpg")) << lastErrors();
+    EXPECT_TRUE(program->isRunning());
+}
+
+TEST(VelumbraProWindow, FirstSizeFollowsAWideDesktop)
+{
+    // Several displays side by side, 7000 pixels together: the largest first size.
+    VirtualDisplay wide(7000, 1500);
+    ASSERT_TRUE(wide.isUp());
+    ScratchFolder scratch{"wide"};
+    StartedProcess program({VELUMBRA_PRO_PROGRAM}, {"DISPLAY=" + wide.getName()}, scratch.file("out.txt"),
+                           scratch.file("err.txt"));
+    const auto window = waitForWindow(wide.getName(), "Velumbra Pro", programTimeoutMs);
+    ASSERT_TRUE(window.has_value()) << scratch.file("err.txt").loadFileAsString();
+    EXPECT_EQ(window->width, 1920);
+    EXPECT_GT(window->height, 1365) << "1365 under the menu bar";
+    EXPECT_LT(window->height, 1365 + 40);
+}
+
+TEST_F(VelumbraPro, ACrashLeavesAReportAndTheExceptionBox)
+{
+    auto program = start({});
+    ASSERT_TRUE(waitForWindow(display.getName(), "Velumbra Pro", programTimeoutMs).has_value()) << lastErrors();
+    program->signal(SIGSEGV);
+    ASSERT_TRUE(program->waitForExit(60000));
+    EXPECT_EQ(program->endingSignal(), SIGSEGV);
+
+    const juce::File reports = juce::File(juce::SystemStats::getEnvironmentVariable("XDG_DATA_HOME", {}))
+                                   .getChildFile("DovomarCommon/CrashDumps");
+    const auto files = reports.findChildFiles(juce::File::findFiles, false);
+    ASSERT_EQ(files.size(), 1) << reports.getFullPathName();
+    EXPECT_TRUE(files[0].loadFileAsString().contains("1.8.14")) << files[0].loadFileAsString();
+
+    const auto box = waitForWindow(display.getName(), "Exception", 60000);
+    const pid_t notice = findCrashNoticeProcess();
+    if (notice > 0)
+        kill(notice, SIGTERM);
+    EXPECT_TRUE(box.has_value());
+    EXPECT_GT(notice, 0);
+}
