@@ -10,6 +10,7 @@
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
+#include "widgets/SxInterfaceImages.h"
 
 namespace
 {
@@ -17,11 +18,7 @@ namespace
 // when the executable carries none.
 juce::Image makeGroupIcon()
 {
-    int size = 0;
-    const char* data = getNamedResource("icon_png", size);
-    if (data == nullptr || size <= 0)
-        return {};
-    const juce::Image icon = juce::ImageFileFormat::loadFrom(data, (size_t)size);
+    const juce::Image icon = sxApplicationIcon();
     if (!icon.isValid())
         return {};
     return icon.rescaled(128, 128, juce::Graphics::mediumResamplingQuality);

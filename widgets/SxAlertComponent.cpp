@@ -47,7 +47,7 @@ SxImageButton* makeDialogButton(const juce::String& name, const juce::String& no
 juce::ImageComponent* makeIcon()
 {
     auto* icon = new SxImageComponent();
-    icon->setImage(sxInterfaceImage("icon_png"), juce::RectanglePlacement::stretchToFit);
+    icon->setImage(sxApplicationIcon(), juce::RectanglePlacement::stretchToFit);
     return icon;
 }
 

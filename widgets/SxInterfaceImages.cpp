@@ -10,3 +10,12 @@ juce::Image sxInterfaceImage(const juce::String& name)
         return {};
     return juce::ImageCache::getFromMemory(data, size);
 }
+
+juce::Image sxApplicationIcon()
+{
+    int size = 0;
+    const char* data = getNamedResource("icon_png", size);
+    if (data == nullptr || size <= 0)
+        return {};
+    return juce::ImageCache::getFromMemory(data, size);
+}

@@ -8,3 +8,7 @@
 // gives the null image, which draws nothing. Interface images are shown at
 // half their pixel size.
 juce::Image sxInterfaceImage(const juce::String& name);
+
+// The application icon (the named resource "icon_png", 1024 x 1024), decoded
+// once through the same cache; the null image when the executable carries none.
+juce::Image sxApplicationIcon();
