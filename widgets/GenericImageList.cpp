@@ -99,6 +99,25 @@ juce::Component* GenericImageList::effectPanel()
     return host != nullptr ? host->getPanelArea() : nullptr;
 }
 
+void GenericImageList::makeCallOutPanel(const juce::String& panelTitle, const juce::String& scrollerBounds)
+{
+    framed = false;
+    panel = new SxPanelComponent(false);
+    // The panel is placed by its expression against an area of the effect
+    // control panel's size, then lives in the box.
+    juce::Component area;
+    auto* effect = effectPanel();
+    area.setSize(256, effect != nullptr && effect->getHeight() > 0 ? effect->getHeight() : 256);
+    area.addAndMakeVisible(panel);
+    sxSetBounds(*panel, panelBounds);
+    panel->setPositioner(nullptr);
+    area.removeChildComponent(panel);
+    panel->setTitle(panelTitle);
+    panel->buildPanel();
+    panel->addAndMakeVisible(scroller);
+    sxSetBounds(*scroller, scrollerBounds);
+}
+
 bool GenericImageList::shouldAutoClose()
 {
     auto* host = SxToolkitHost::getInstance();
@@ -363,21 +382,7 @@ void GenericImageList::buildComponents(bool skipTiles)
 
             if (useCallOut)
             {
-                framed = false;
-                panel = new SxPanelComponent(false);
-                // The panel is placed by its expression against an area of
-                // the effect control panel's size, then lives in the box.
-                juce::Component area;
-                auto* effect = effectPanel();
-                area.setSize(256, effect != nullptr && effect->getHeight() > 0 ? effect->getHeight() : 256);
-                area.addAndMakeVisible(panel);
-                sxSetBounds(*panel, panelBounds);
-                panel->setPositioner(nullptr);
-                area.removeChildComponent(panel);
-                panel->setTitle(title);
-                panel->buildPanel();
-                panel->addAndMakeVisible(scroller);
-                sxSetBounds(*scroller, "0, 27, left + parent.width, top + parent.height - 41");
+                makeCallOutPanel(title, "0, 27, left + parent.width, top + parent.height - 41");
             }
             else
             {

@@ -143,6 +143,10 @@ protected:
     static juce::Component* mainComponent();
     // The effect control panel of the main component, or null.
     static juce::Component* effectPanel();
+    // Makes the call-out form's panel (no longer framed): placed by
+    // panelBounds against an area of the effect panel's size, titled, built,
+    // with the scroller inside at scrollerBounds.
+    void makeCallOutPanel(const juce::String& panelTitle, const juce::String& scrollerBounds);
     // The setting "shouldCloseImageList" (true when missing).
     static bool shouldAutoClose();
     // Puts the item's picture on the opener (0.8, 0.9, 1.0).

@@ -90,19 +90,7 @@ void SxHorizontalMobileImageList::buildComponents(bool)
             }
             if (useCallOut)
             {
-                framed = false;
-                panel = new SxPanelComponent(false);
-                juce::Component area;
-                auto* effect = effectPanel();
-                area.setSize(256, effect != nullptr && effect->getHeight() > 0 ? effect->getHeight() : 256);
-                area.addAndMakeVisible(panel);
-                sxSetBounds(*panel, panelBounds);
-                panel->setPositioner(nullptr);
-                area.removeChildComponent(panel);
-                panel->setTitle({});
-                panel->buildPanel();
-                panel->addAndMakeVisible(scroller);
-                sxSetBounds(*scroller, "0, 27, left + parent.width, top + parent.height");
+                makeCallOutPanel({}, "0, 27, left + parent.width, top + parent.height");
             }
             else
             {

@@ -6,6 +6,23 @@
 
 namespace
 {
+// Escape clicks cancel and Return clicks ok; other keys are not taken.
+bool clickButtonForKey(const juce::KeyPress& key, juce::Button::Listener& dialog, juce::Button* cancel,
+                       juce::Button* ok)
+{
+    if (key == juce::KeyPress::escapeKey)
+    {
+        dialog.buttonClicked(cancel);
+        return true;
+    }
+    if (key == juce::KeyPress::returnKey)
+    {
+        dialog.buttonClicked(ok);
+        return true;
+    }
+    return false;
+}
+
 const SxRgbaPixel blueOutline = SxRgbaPixel::fromArgb(255, 79, 195, 212);
 const SxRgbaPixel greyOutline = SxRgbaPixel::fromArgb(255, 75, 75, 75);
 const SxRgbaPixel blueFill = SxRgbaPixel::fromArgb(255, 81, 196, 212);
@@ -116,17 +133,7 @@ SxNamingDialog::~SxNamingDialog()
 
 bool SxNamingDialog::keyPressed(const juce::KeyPress& key)
 {
-    if (key == juce::KeyPress::escapeKey)
-    {
-        buttonClicked(cancelButton);
-        return true;
-    }
-    if (key == juce::KeyPress::returnKey)
-    {
-        buttonClicked(okButton);
-        return true;
-    }
-    return false;
+    return clickButtonForKey(key, *this, cancelButton, okButton);
 }
 
 void SxNamingDialog::buttonClicked(juce::Button* button)
@@ -229,17 +236,7 @@ SxTextEditSimpleDialog::~SxTextEditSimpleDialog()
 
 bool SxTextEditSimpleDialog::keyPressed(const juce::KeyPress& key)
 {
-    if (key == juce::KeyPress::escapeKey)
-    {
-        buttonClicked(cancelButton);
-        return true;
-    }
-    if (key == juce::KeyPress::returnKey)
-    {
-        buttonClicked(okButton);
-        return true;
-    }
-    return false;
+    return clickButtonForKey(key, *this, cancelButton, okButton);
 }
 
 void SxTextEditSimpleDialog::buttonClicked(juce::Button* button)
