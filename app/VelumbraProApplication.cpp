@@ -128,7 +128,7 @@ void GenericApplication::initialise(const juce::String& line)
             if (problem.isNotEmpty())
                 failBatch(problem);
             else
-                quit();
+                loopQuit.quit();
         };
     }
     handleCommandLine(*mainWindow, line);
@@ -173,7 +173,7 @@ void GenericApplication::anotherInstanceStarted(const juce::String& handedOver)
 void GenericApplication::systemRequestedQuit()
 {
     if (mainComponent == nullptr || mainComponent->quitRequested())
-        quit();
+        loopQuit.quit();
 }
 
 GenericAppComponent* GenericApplication::createAppComponent()
@@ -185,7 +185,7 @@ void GenericApplication::failBatch(const juce::String& reason)
 {
     std::cerr << reason << "\n";
     setApplicationReturnValue(1);
-    quit();
+    loopQuit.quit();
 }
 
 //==============================================================================

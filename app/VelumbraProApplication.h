@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/MessageLoopQuit.h"
+
 class DovoMainWindow;
 class GenericAppComponent;
 class HandOffQueue;
@@ -65,6 +67,8 @@ private:
     GenericAppComponent* mainComponent = nullptr; // owned by the window
     std::unique_ptr<HandOffQueue> handOffs;
     std::thread gpuProbe;
+    // Every quit goes through it: the batch form quits right after a nested loop.
+    MessageLoopQuit loopQuit;
 };
 
 // The product: Velumbra Pro.
