@@ -25,15 +25,6 @@ public:
     ~ImageListTile() override { deleteAllChildren(); }
 };
 
-juce::ImageComponent* pictureComponent(const juce::String& name, const juce::String& image,
-                                       juce::RectanglePlacement placement)
-{
-    auto* component = new SxImageComponent(name);
-    component->setImage(sxInterfaceImage(image), placement);
-    component->setInterceptsMouseClicks(false, false);
-    return component;
-}
-
 SxColorComponent* colourStrip(int grey)
 {
     auto* strip = new SxColorComponent();
@@ -362,7 +353,7 @@ void GenericImageList::buildComponents(bool skipTiles)
                 juce::Image first = sxInterfaceImage("drag-image-here_smaller");
                 if (itemSizes != nullptr && itemCount > 0)
                     first = getItemImage(0, true);
-                auto* shadow = pictureComponent("shadowImageComp", "shadow-image-list",
+                auto* shadow = makePicture("shadowImageComp", "shadow-image-list",
                                                 juce::RectanglePlacement::stretchToFit);
                 addAndMakeVisible(shadow);
                 sxSetBounds(*shadow, "2, 2, left + parent.width - 2, top + parent.height - 2");
@@ -409,7 +400,7 @@ void GenericImageList::buildComponents(bool skipTiles)
                     slideContainer->addAndMakeVisible(component);
                     sxSetBounds(*component, fmt(strip.second, extra));
                 }
-                auto* shade = pictureComponent("topShadowImgComp", "bar_top-shadow", juce::RectanglePlacement::stretchToFit);
+                auto* shade = makePicture("topShadowImgComp", "bar_top-shadow", juce::RectanglePlacement::stretchToFit);
                 slideContainer->addAndMakeVisible(shade);
                 sxSetBounds(*shade, "0, 0, left + parent.width, top+8");
                 auto* label = makeTitleLabel();
@@ -435,11 +426,11 @@ void GenericImageList::buildComponents(bool skipTiles)
                 sxSetBounds(*strip, fmt(set[3], extra));
                 framePieces.push_back(strip);
             }
-            auto* topInset = pictureComponent("topInsetImgComp", "ui_inset-rpanel-top", juce::RectanglePlacement::stretchToFit);
+            auto* topInset = makePicture("topInsetImgComp", "ui_inset-rpanel-top", juce::RectanglePlacement::stretchToFit);
             topInset->setOpaque(true);
             addAndMakeVisible(topInset);
             sxSetBounds(*topInset, "3, 30, left+parent.width - 6, top+27");
-            auto* centreInset = pictureComponent("centerInsetImgComp", "ui_inset-rpanel-center",
+            auto* centreInset = makePicture("centerInsetImgComp", "ui_inset-rpanel-center",
                                                  juce::RectanglePlacement::stretchToFit);
             centreInset->setOpaque(true);
             addAndMakeVisible(centreInset);
@@ -449,7 +440,7 @@ void GenericImageList::buildComponents(bool skipTiles)
             well->setOpaque(true);
             addAndMakeVisible(well);
             sxSetBounds(*well, "4, 27, left+parent.width - 7, parent.height - 27 - 71");
-            auto* bottomInset = pictureComponent("bottomInsetImgComp", "ui_inset-rpanel-bottom",
+            auto* bottomInset = makePicture("bottomInsetImgComp", "ui_inset-rpanel-bottom",
                                                  juce::RectanglePlacement::stretchToFit);
             addAndMakeVisible(bottomInset);
             sxSetBounds(*bottomInset, "3, parent.height - 27 - 71, left+parent.width - 6, top+27");
@@ -517,7 +508,7 @@ void GenericImageList::layOutTiles(bool skipTiles)
         {
             if (showTileShadow)
             {
-                auto* shadow = pictureComponent("tileShadow", "shadow-preset", juce::RectanglePlacement::fillDestination);
+                auto* shadow = makePicture("tileShadow", "shadow-preset", juce::RectanglePlacement::fillDestination);
                 shadow->setBounds(x, y, tileSize + 8, tileSize + 8);
                 inside->addAndMakeVisible(shadow);
             }
@@ -531,28 +522,12 @@ void GenericImageList::layOutTiles(bool skipTiles)
             inside->addAndMakeVisible(tile);
 
             if (showNumbers)
-            {
-                const int b = (int)(tileSize * 0.3);
-                auto* badge = pictureComponent("numberBadge", "Thumbnail_Number-Circle",
-                                               juce::RectanglePlacement::stretchToFit);
-                badge->setBounds((tileSize - b) / 2, (tileSize - b) / 2, b, b);
-                tile->addAndMakeVisible(badge);
-                auto* number = new juce::Label("numberLabel", juce::String(i + 1));
-                number->setFont(juce::Font(9.0f, juce::Font::plain));
-                number->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
-                number->setMinimumHorizontalScale(0.65f);
-                number->setJustificationType(juce::Justification::centred);
-                number->setBorderSize({});
-                const int labelWidth = (int)(tileSize * 0.3 + 4);
-                number->setBounds((tileSize - labelWidth) / 2, (tileSize - b) / 2, labelWidth, b);
-                number->setInterceptsMouseClicks(false, false);
-                tile->addAndMakeVisible(number);
-            }
+                addNumberBadge(*tile, i, tileSize);
             tiles.push_back(tile);
 
             if (i == 0 && showSelectionFrame)
             {
-                selectionFrame = pictureComponent("selectionFrame", "ImageListBorder",
+                selectionFrame = makePicture("selectionFrame", "ImageListBorder",
                                                   juce::RectanglePlacement::stretchToFit);
                 selectionFrame->setBounds(x - 3, y - 3, tileSize + 6, tileSize + 6);
                 inside->addAndMakeVisible(selectionFrame);
@@ -1057,4 +1032,31 @@ void ImageListModalContainer::dismiss()
 {
     if (owner != nullptr)
         owner->listDismissed();
+}
+
+juce::ImageComponent* GenericImageList::makePicture(const juce::String& name, const juce::String& image,
+                                                   juce::RectanglePlacement placement)
+{
+    auto* component = new SxImageComponent(name);
+    component->setImage(sxInterfaceImage(image), placement);
+    component->setInterceptsMouseClicks(false, false);
+    return component;
+}
+
+void GenericImageList::addNumberBadge(juce::Component& tile, int index, int tileSize)
+{
+    const int b = (int)(tileSize * 0.3);
+    auto* badge = makePicture("numberBadge", "Thumbnail_Number-Circle");
+    badge->setBounds((tileSize - b) / 2, (tileSize - b) / 2, b, b);
+    tile.addAndMakeVisible(badge);
+    auto* number = new juce::Label("numberLabel", juce::String(index + 1));
+    number->setFont(juce::Font(9.0f, juce::Font::plain));
+    number->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
+    number->setMinimumHorizontalScale(0.65f);
+    number->setJustificationType(juce::Justification::centred);
+    number->setBorderSize({});
+    const int labelWidth = (int)(tileSize * 0.3 + 4);
+    number->setBounds((tileSize - labelWidth) / 2, (tileSize - b) / 2, labelWidth, b);
+    number->setInterceptsMouseClicks(false, false);
+    tile.addAndMakeVisible(number);
 }

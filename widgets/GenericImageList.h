@@ -147,6 +147,12 @@ protected:
     // panelBounds against an area of the effect panel's size, titled, built,
     // with the scroller inside at scrollerBounds.
     void makeCallOutPanel(const juce::String& panelTitle, const juce::String& scrollerBounds);
+    // A picture from the interface set that lets clicks through.
+    static juce::ImageComponent* makePicture(const juce::String& name, const juce::String& image,
+                                             juce::RectanglePlacement placement =
+                                                 juce::RectanglePlacement::stretchToFit);
+    // Puts the item's number (index + 1) on a disc in the middle of its tile.
+    static void addNumberBadge(juce::Component& tile, int index, int tileSize);
     // The setting "shouldCloseImageList" (true when missing).
     static bool shouldAutoClose();
     // Puts the item's picture on the opener (0.8, 0.9, 1.0).

@@ -10,18 +10,6 @@
 #include "widgets/SxScroller.h"
 #include "widgets/SxToolkitHost.h"
 
-namespace
-{
-juce::ImageComponent* stretchedPicture(const juce::String& name, const juce::String& image,
-                                       juce::RectanglePlacement placement = juce::RectanglePlacement::stretchToFit)
-{
-    auto* component = new SxImageComponent(name);
-    component->setImage(sxInterfaceImage(image), placement);
-    component->setInterceptsMouseClicks(false, false);
-    return component;
-}
-} // namespace
-
 //==============================================================================
 SxHorizontalMobileImageList::SxHorizontalMobileImageList(const juce::String&)
     : GenericImageList(false, false, "0, 0, left + parent.width, top + parent.height", false)
@@ -33,7 +21,7 @@ juce::Image SxHorizontalMobileImageList::renderTile(int index)
     SxDeleteChildrenComponent container("ThumbContainer");
     container.setSize(tileSize + 8, tileSize + 8);
     container.setBufferedToImage(true);
-    auto* shadow = stretchedPicture("tileShadow", "shadow-preset", juce::RectanglePlacement::fillDestination);
+    auto* shadow = makePicture("tileShadow", "shadow-preset", juce::RectanglePlacement::fillDestination);
     shadow->setBounds(container.getLocalBounds());
     container.addAndMakeVisible(shadow);
     const auto image = getItemImage(index, false);
@@ -42,22 +30,7 @@ juce::Image SxHorizontalMobileImageList::renderTile(int index)
     button->setBounds(insetTiles ? 4 : 0, insetTiles ? 4 : 0, tileSize, tileSize);
     container.addAndMakeVisible(button);
     if (showNumbers)
-    {
-        const int b = (int)(tileSize * 0.3);
-        auto* badge = stretchedPicture("numberBadge", "Thumbnail_Number-Circle");
-        badge->setBounds((tileSize - b) / 2, (tileSize - b) / 2, b, b);
-        button->addAndMakeVisible(badge);
-        auto* number = new juce::Label("numberLabel", juce::String(index + 1));
-        number->setFont(juce::Font(9.0f, juce::Font::plain));
-        number->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
-        number->setMinimumHorizontalScale(0.65f);
-        number->setJustificationType(juce::Justification::centred);
-        number->setBorderSize({});
-        const int labelWidth = (int)(tileSize * 0.3 + 4);
-        number->setBounds((tileSize - labelWidth) / 2, (tileSize - b) / 2, labelWidth, b);
-        number->setInterceptsMouseClicks(false, false);
-        button->addAndMakeVisible(number);
-    }
+        addNumberBadge(*button, index, tileSize);
     return container.createComponentSnapshot(container.getLocalBounds(), true, 2.0f);
 }
 
@@ -81,10 +54,10 @@ void SxHorizontalMobileImageList::buildComponents(bool)
                 openerButton->setBounds(inner);
                 openerButton->addListener(this);
                 addAndMakeVisible(openerButton);
-                auto* shadow = stretchedPicture("shadowImageComp", "shadow-image-list");
+                auto* shadow = makePicture("shadowImageComp", "shadow-image-list");
                 shadow->setBounds(inner);
                 addAndMakeVisible(shadow);
-                auto* border = stretchedPicture("TempImageComp", "ImageListBorder");
+                auto* border = makePicture("TempImageComp", "ImageListBorder");
                 border->setBounds(getLocalBounds());
                 addAndMakeVisible(border);
             }
@@ -115,7 +88,7 @@ void SxHorizontalMobileImageList::buildComponents(bool)
                     slideContainer->addAndMakeVisible(strip);
                     sxSetBounds(*strip, set[3]);
                 }
-                auto* topInset = stretchedPicture("topInsetImgComp", "ui_inset-rpanel-top");
+                auto* topInset = makePicture("topInsetImgComp", "ui_inset-rpanel-top");
                 topInset->setOpaque(true);
                 slideContainer->addAndMakeVisible(topInset);
                 sxSetBounds(*topInset, "3, 30, left+parent.width - 6, top+27");
@@ -161,7 +134,7 @@ void SxHorizontalMobileImageList::buildComponents(bool)
             inside->addAndMakeVisible(tile);
             if (i == 0 && showSelectionFrame)
             {
-                selectionFrame = stretchedPicture("selectionFrame", "ImageListBorder");
+                selectionFrame = makePicture("selectionFrame", "ImageListBorder");
                 selectionFrame->setBounds(x - 3, y - 3, tileSize + 6, tileSize + 6);
                 inside->addAndMakeVisible(selectionFrame);
             }

@@ -88,22 +88,46 @@ void SxLabelColorPicker::colorChanged(juce::Component*, SxRgbaPixel colour)
 
 // ---------------------------------------------------------------------------
 
-SxLabelFiveColorPickers::SxLabelFiveColorPickers(const juce::String& name, const juce::String& labelText,
-                                                 SxRgbaPixel* colour1, SxRgbaPixel* colour2,
-                                                 SxRgbaPixel* colour3, SxRgbaPixel* colour4,
-                                                 SxRgbaPixel* colour5, bool dialogMode)
-    : SxComponent(juce::String()), boundColours{colour1, colour2, colour3, colour4, colour5}
+template <size_t N>
+SxLabelColorChipRow<N>::SxLabelColorChipRow(const juce::String& name, const juce::String& labelText,
+                                            const std::array<SxRgbaPixel*, N>& colours, bool dialogMode,
+                                            int widthInset)
+    : SxComponent(juce::String()), boundColours(colours)
 {
-    setBounds("0, 0, left + parent.width - 10, top + 50");
+    this->setBounds("0, 0, left + parent.width - " + juce::String(widthInset) + ", top + 50");
     auto* label = sxMakeRowCaption("SxLabelFiveColorPickersLabel", labelText);
-    addAndMakeVisible(label);
+    this->addAndMakeVisible(label);
     label->setTopLeftPosition(0, 0);
     for (auto& chip : chips)
     {
         chip = makeChip(name, this, dialogMode);
-        addAndMakeVisible(chip);
+        this->addAndMakeVisible(chip);
         chip->setColor(placeholder);
     }
+}
+
+template <size_t N>
+void SxLabelColorChipRow<N>::update()
+{
+    showBoundColours(chips, boundColours);
+}
+
+template <size_t N>
+void SxLabelColorChipRow<N>::colorChanged(juce::Component* source, SxRgbaPixel colour)
+{
+    if (storeChipColour(chips, boundColours, source, colour, true))
+        reportAndReload(ownerCallback, this, *this);
+}
+
+template class SxLabelColorChipRow<5>;
+template class SxLabelColorChipRow<6>;
+
+SxLabelFiveColorPickers::SxLabelFiveColorPickers(const juce::String& name, const juce::String& labelText,
+                                                 SxRgbaPixel* colour1, SxRgbaPixel* colour2,
+                                                 SxRgbaPixel* colour3, SxRgbaPixel* colour4,
+                                                 SxRgbaPixel* colour5, bool dialogMode)
+    : SxLabelColorChipRow<5>(name, labelText, {colour1, colour2, colour3, colour4, colour5}, dialogMode, 10)
+{
     resized();
 }
 
@@ -114,17 +138,6 @@ void SxLabelFiveColorPickers::resized()
     const int g = (getWidth() - 125) / 4;
     for (int i = 0; i < 5; ++i)
         chips[(size_t)i]->setBounds(11 + i * (g + 22), 25, 23, 23);
-}
-
-void SxLabelFiveColorPickers::update()
-{
-    showBoundColours(chips, boundColours);
-}
-
-void SxLabelFiveColorPickers::colorChanged(juce::Component* source, SxRgbaPixel colour)
-{
-    if (storeChipColour(chips, boundColours, source, colour, true))
-        reportAndReload(ownerCallback, this, *this);
 }
 
 // ---------------------------------------------------------------------------
@@ -193,18 +206,8 @@ void SxColorPickerStandAlone::colorChanged(juce::Component*, SxRgbaPixel colour)
 
 SxLabelSixColorPickers::SxLabelSixColorPickers(const juce::String& name, const juce::String& labelText,
                                                std::array<SxRgbaPixel*, 6> colours, bool dialogMode)
-    : SxComponent(juce::String()), boundColours(colours)
+    : SxLabelColorChipRow<6>(name, labelText, colours, dialogMode, 6)
 {
-    setBounds("0, 0, left + parent.width - 6, top + 50");
-    auto* label = sxMakeRowCaption("SxLabelFiveColorPickersLabel", labelText);
-    addAndMakeVisible(label);
-    label->setTopLeftPosition(0, 0);
-    for (auto& chip : chips)
-    {
-        chip = makeChip(name, this, dialogMode);
-        addAndMakeVisible(chip);
-        chip->setColor(placeholder);
-    }
     resized();
 }
 
@@ -216,17 +219,6 @@ void SxLabelSixColorPickers::resized()
     const int xs[] = {11, g + 34, 2 * g + 57, 3 * g + 80, 4 * g + 103, 5 * g + 124};
     for (size_t i = 0; i < chips.size(); ++i)
         chips[i]->setBounds(xs[i], 25, 23, 23);
-}
-
-void SxLabelSixColorPickers::update()
-{
-    showBoundColours(chips, boundColours);
-}
-
-void SxLabelSixColorPickers::colorChanged(juce::Component* source, SxRgbaPixel colour)
-{
-    if (storeChipColour(chips, boundColours, source, colour, true))
-        reportAndReload(ownerCallback, this, *this);
 }
 
 void SxLabelSixColorPickers::setTooltip(const juce::String& text)

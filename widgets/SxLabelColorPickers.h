@@ -31,25 +31,37 @@ class SxLabelColorPicker : public SxComponent, public juce::Button::Listener, pu
     SxRgbaPixel* boundColour = nullptr;
 };
 
+// A caption over a row of N chips, each bound to its own pixel; a change
+// the pixel already holds is neither written nor passed on. The rows below
+// place the chips.
+template <size_t N>
+class SxLabelColorChipRow : public SxComponent, public SxColorPickerCallback
+{
+  public:
+    void update() override;
+    void colorChanged(juce::Component* source, SxRgbaPixel colour) override;
+    void setBoundColour(int index, SxRgbaPixel* colour) { boundColours[(size_t)index] = colour; }
+
+    std::array<SxColorPicker*, N> chips{};
+    SxControlChangedCallback* ownerCallback = nullptr;
+    std::array<SxRgbaPixel*, N> boundColours{};
+
+  protected:
+    // widthInset: how much narrower than its parent the row is.
+    SxLabelColorChipRow(const juce::String& name, const juce::String& labelText,
+                        const std::array<SxRgbaPixel*, N>& colours, bool dialogMode, int widthInset);
+};
+
 // A caption and five chips in a row, spread over the width.
-class SxLabelFiveColorPickers : public SxComponent,
-                                public juce::Button::Listener,
-                                public SxColorPickerCallback
+class SxLabelFiveColorPickers : public SxLabelColorChipRow<5>, public juce::Button::Listener
 {
   public:
     SxLabelFiveColorPickers(const juce::String& name, const juce::String& labelText, SxRgbaPixel* colour1,
                             SxRgbaPixel* colour2, SxRgbaPixel* colour3, SxRgbaPixel* colour4,
                             SxRgbaPixel* colour5, bool dialogMode);
 
-    void update() override;
-    void colorChanged(juce::Component* source, SxRgbaPixel colour) override;
     void resized() override;
     void buttonClicked(juce::Button*) override {}
-    void setBoundColour(int index, SxRgbaPixel* colour) { boundColours[(size_t)index] = colour; }
-
-    std::array<SxColorPicker*, 5> chips{};
-    SxControlChangedCallback* ownerCallback = nullptr;
-    std::array<SxRgbaPixel*, 5> boundColours{};
 };
 
 // A captioned bound slider with a chip at its right end.
@@ -88,21 +100,15 @@ class SxColorPickerStandAlone : public SxComponent, public SxColorPickerCallback
 };
 
 // A caption and six chips in a row, reporting like SxLabelFiveColorPickers.
-class SxLabelSixColorPickers : public SxComponent, public SxColorPickerCallback
+class SxLabelSixColorPickers : public SxLabelColorChipRow<6>
 {
   public:
     SxLabelSixColorPickers(const juce::String& name, const juce::String& labelText,
                            std::array<SxRgbaPixel*, 6> colours, bool dialogMode);
 
-    void update() override;
-    void colorChanged(juce::Component* source, SxRgbaPixel colour) override;
     void resized() override;
     // The same tooltip on all six chips.
     void setTooltip(const juce::String& text);
-
-    std::array<SxColorPicker*, 6> chips{};
-    SxControlChangedCallback* ownerCallback = nullptr;
-    std::array<SxRgbaPixel*, 6> boundColours{};
 };
 
 // A caption and seven colour buttons without a selector: a click is passed

@@ -1,27 +1,25 @@
 // Snapshots of the dialogs and alerts that slide down from the top of the
 // main window (at rest, with their top 25 pixels above the edge), the fade
 // message, the preferences panel, the slide-in panel and the number box.
+#include "demos/snapshots/SnapshotToolkitHost.h"
 #include "demos/snapshots/WidgetSnapshots.h"
 #include "widgets/EditableNumber.h"
 #include "widgets/SxAlertComponent.h"
 #include "widgets/SxNamingDialog.h"
 #include "widgets/SxPreferenceComponent.h"
 #include "widgets/SxSlideInComponent.h"
-#include "widgets/SxToolkitHost.h"
 
 namespace
 {
 // A window-sized stand-in for the main component: the toolkit host while it
 // exists, so that dialogs join it, with a settings store that is never saved.
-class Scene : public SxComponent, public SxToolkitHost
+class Scene : public SxComponent, public SnapshotToolkitHost
 {
 public:
-    Scene(int w, int h)
+    Scene(int w, int h) : SnapshotToolkitHost(*this, this)
     {
         setSize(w, h);
         panelArea.setBounds(w - 256, 0, 256, h);
-        previous = SxToolkitHost::getInstance();
-        SxToolkitHost::setInstance(this);
         juce::PropertiesFile::Options options;
         options.millisecondsBeforeSaving = -1;
         store = std::make_unique<juce::PropertiesFile>(
@@ -30,40 +28,11 @@ public:
     }
     ~Scene() override
     {
-        SxToolkitHost::setInstance(previous);
         sxDeleteChildrenLastFirst(panelArea);
         removeChildComponent(&panelArea);
         sxDeleteChildrenLastFirst(*this);
     }
     void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(110, 120, 110)); }
-
-    juce::Component* getMainComponent() override { return this; }
-    juce::Component* getMainWindow() override { return this; }
-    juce::Component* getDocumentView() override { return this; }
-    void showModal(juce::Component*, bool) override {}
-    void endModal(juce::Component*) override {}
-    bool isQuitInProgress() override { return false; }
-    void controlChanged(juce::Component*) override {}
-    void removeActivityOverlay() override {}
-    float getZoom() override { return 1.0f; }
-    juce::Point<float> viewToImagePoint(juce::Point<float> p) override { return p; }
-    SxRgbaPixel getPixelColourAtViewPoint(juce::Point<float>) override { return {}; }
-    juce::Point<int> getRenderedImageSize() override { return {}; }
-    void setMouseInterceptCallback(GenericAppDocumentMouseInterceptCallback*) override {}
-    juce::PropertiesFile* getSettings() override { return store.get(); }
-    void rebuildDefaultPresets() override {}
-    void showTooltips() override {}
-    void hideTooltips() override {}
-    bool getUseImageLocation() override { return true; }
-    void setUseImageLocation(bool) override {}
-    void focusDocumentView() override {}
-    juce::Component* getPanelArea() override { return &panelArea; }
-
-    juce::Component panelArea{"effectControlComponent"};
-    std::unique_ptr<juce::PropertiesFile> store;
-
-private:
-    SxToolkitHost* previous = nullptr;
 };
 
 // Ends the slide-in at once: the dialog at rest.

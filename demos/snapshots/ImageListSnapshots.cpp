@@ -5,32 +5,29 @@
 #include <memory>
 #include <vector>
 
+#include "demos/snapshots/SnapshotToolkitHost.h"
 #include "demos/snapshots/WidgetSnapshots.h"
 #include "image/SxResourcePack.h"
 #include "widgets/GenericImageList.h"
 #include "widgets/SxLabelImageList.h"
-#include "widgets/SxToolkitHost.h"
 
 namespace
 {
 // A small main window that hosts the toolkit while it is painted: the
 // document area on the left and the 256-pixel effect control panel on the
 // right, 33 pixels below the top bar.
-class ImageListStage : public juce::Component, public SxToolkitHost
+class ImageListStage : public juce::Component, public SnapshotToolkitHost
 {
 public:
-    ImageListStage(int width, int height) : juce::Component("mainComponent")
+    ImageListStage(int width, int height) : juce::Component("mainComponent"), SnapshotToolkitHost(*this, nullptr)
     {
         setSize(width, height);
-        panelArea.setComponentID("effectControlComponent");
         panelArea.setBounds(width - 256, 33, 256, height - 33);
         addAndMakeVisible(panelArea);
-        SxToolkitHost::setInstance(this);
     }
     ~ImageListStage() override
     {
         lists.clear();
-        SxToolkitHost::setInstance(nullptr);
         // The pack's index goes with the last picture of the run, not after
         // the framework's leak check at exit.
         releaseProcessResourcePack();
@@ -67,29 +64,6 @@ public:
         list.timerCallback(GenericImageList::anchorTimer);
     }
 
-    juce::Component* getMainComponent() override { return this; }
-    juce::Component* getMainWindow() override { return this; }
-    juce::Component* getDocumentView() override { return nullptr; }
-    void showModal(juce::Component*, bool) override {}
-    void endModal(juce::Component*) override {}
-    bool isQuitInProgress() override { return false; }
-    void controlChanged(juce::Component*) override {}
-    void removeActivityOverlay() override {}
-    float getZoom() override { return 1.0f; }
-    juce::Point<float> viewToImagePoint(juce::Point<float> p) override { return p; }
-    SxRgbaPixel getPixelColourAtViewPoint(juce::Point<float>) override { return {}; }
-    juce::Point<int> getRenderedImageSize() override { return {}; }
-    void setMouseInterceptCallback(GenericAppDocumentMouseInterceptCallback*) override {}
-    juce::PropertiesFile* getSettings() override { return nullptr; }
-    void rebuildDefaultPresets() override {}
-    void showTooltips() override {}
-    void hideTooltips() override {}
-    bool getUseImageLocation() override { return true; }
-    void setUseImageLocation(bool) override {}
-    void focusDocumentView() override {}
-    juce::Component* getPanelArea() override { return &panelArea; }
-
-    juce::Component panelArea{"effectControlComponent"};
     std::vector<std::unique_ptr<SxLabelImageList>> lists;
 };
 
