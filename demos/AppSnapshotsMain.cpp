@@ -98,7 +98,7 @@ int main(int argc, char** argv)
             std::cerr << "the sample photo could not be painted\n";
             return 1;
         }
-        component->getDocumentViewComponent()->fitToWindow();
+        component->getDocumentViewComponent()->fitToWindow(false);
         for (int scale : {1, 2})
             failed += writeSnapshot(*component, (float)scale, folder.getChildFile("painting@" + juce::String(scale) + "x.png")) ? 0 : 1;
 
