@@ -121,6 +121,39 @@ TEST_F(MainComponentTools, TheComponentOwnsThePanToolAndTheStripAndClickingTheCu
     component->setActiveTool(nullptr);
 }
 
+TEST_F(MainComponentTools, TheStripSeesTheToolsOfExactlyOneSelectedLayerWhichForgetsItsCurrentToolAsItGoes)
+{
+    const ScratchFolder scratch;
+    auto component = makeShowingComponent(scratch);
+    LayerManager& manager = component->getDocument()->getLayerManager();
+    KeyTakingEffect prototype;
+    Layer* first = component->addLayer(&prototype, false);
+    Layer* second = component->addLayer(&prototype, false);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return !component->isRenderInProgress(); }));
+    second->addTool(new CountingTool("layerBrush"));
+    second->addTool(new CountingTool("layerEraser"));
+
+    manager.selectLayer(second, true);
+    const std::vector<SxTool*> tools = component->getToolsOfSelectedLayer();
+    ASSERT_EQ(tools.size(), 2u);
+    EXPECT_EQ(nameOf(tools[1]), "layerEraser");
+    EXPECT_EQ(nameOf(component->getCurrentToolOfSelectedLayer()), "layerBrush");
+    // Two selected: none.
+    manager.selectLayer(first, false);
+    EXPECT_TRUE(component->getToolsOfSelectedLayer().empty());
+    EXPECT_EQ(component->getCurrentToolOfSelectedLayer(), nullptr);
+
+    // The layer deletes its tools while one is current: nothing keeps it.
+    component->setActiveTool(tools[0]);
+    EXPECT_EQ(nameOf(component->getDocumentViewComponent()->getCurrentTool()), "layerBrush");
+    second->deleteTools();
+    EXPECT_EQ(component->getActiveTool(), nullptr);
+    EXPECT_EQ(component->getDocumentViewComponent()->getCurrentTool(), nullptr);
+    component->setActiveTool(component->getPanTool());
+    EXPECT_EQ(nameOf(component->getActiveTool()), "panTool");
+}
+
 TEST_F(MainComponentTools, TheSpaceBarSwapsToThePanToolAndBack)
 {
     const ScratchFolder scratch;
