@@ -23,6 +23,7 @@ GenericAppComponent::GenericAppComponent()
     componentInstance = this;
     SxToolkitHost::setInstance(this);
     LayerAppHost::setInstance(this);
+    SxToolHost::setInstance(this);
 
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
     commandManager->registerAllCommandsForTarget(this);
@@ -45,6 +46,12 @@ GenericAppComponent::~GenericAppComponent()
     stopTimer(fitToWindowTimer);
     tooltipWindow.reset();
     removeActivityOverlay();
+    // No tool stays current, and none reaches the view once it is gone.
+    toolSelection.allowsToolChange = nullptr;
+    toolSelection.setActiveTool(nullptr);
+    toolSelection.view = nullptr;
+    toolStrip.reset();
+    panTool.reset();
     deleteAllChildren();
     documentView = nullptr;
     if (document != nullptr)
@@ -61,6 +68,8 @@ GenericAppComponent::~GenericAppComponent()
         SxToolkitHost::setInstance(nullptr);
     if (LayerAppHost::getInstance() == this)
         LayerAppHost::setInstance(nullptr);
+    if (SxToolHost::getInstance() == this)
+        SxToolHost::setInstance(nullptr);
     if (componentInstance == this)
         componentInstance = nullptr;
 }
@@ -93,7 +102,7 @@ void GenericAppComponent::initialiseComponent()
 
     documentView = new GenericAppDocument();
     addAndMakeVisible(documentView);
-    documentView->setCurrentTool(currentTool);
+    buildTools();
     resized();
 }
 
@@ -248,7 +257,7 @@ void GenericAppComponent::timerCallback(int timerId)
         break;
     case fitToWindowTimer:
         if (documentView != nullptr)
-            documentView->fitToWindow();
+            documentView->fitToWindow(false);
         break;
     default:
         break;
@@ -387,30 +396,6 @@ void GenericAppComponent::setMouseInterceptCallback(GenericAppDocumentMouseInter
 SxFloatRect GenericAppComponent::getMaxWorkingSize()
 {
     return document != nullptr ? document->getMaxWorkingSize() : defaultMaxWorkingSize;
-}
-
-void GenericAppComponent::forgetActiveTool()
-{
-    currentTool = nullptr;
-    if (documentView != nullptr)
-        documentView->setCurrentTool(nullptr);
-}
-
-void GenericAppComponent::documentSetActiveTool(SxTool* tool)
-{
-    if (tool == currentTool || document == nullptr)
-        return;
-    if (Layer* selected = document->getLayerManager().getSelectedLayer())
-        if (!selected->allowsToolChange(tool))
-            return;
-    // Activating and deactivating belong to the tool framework; the component
-    // keeps the pointer and hands it to the view.
-    currentTool = tool;
-    if (documentView != nullptr)
-    {
-        documentView->setCurrentTool(tool);
-        documentView->repaint();
-    }
 }
 
 void GenericAppComponent::documentRepaint()

@@ -2,12 +2,18 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/PaintingDocument.h"
 #include "app/SxUndo.h"
 #include "layers/LayerAppHost.h"
+#include "tools/SxPanTool.h"
+#include "tools/SxToolHost.h"
+#include "tools/SxToolRouting.h"
+#include "tools/SxToolTabController.h"
 #include "widgets/SxToolkitHost.h"
 
 class GenericAppDocument;
@@ -28,11 +34,17 @@ class SxMainLookAndFeel;
 // refused (drops) or wait (paths handed over by a second start, see
 // isRenderInProgress), so nothing frees an image a worker reads.
 //
+// It is also the tools' host (SxToolHost): it holds the one current tool of
+// the application, owns the pan tool ("panTool") and the tool strip, and hands
+// keys to the selected layer and the current tool, with the space bar
+// selecting the pan tool while it is held.
+//
 // Everything runs on the message thread unless said otherwise. Tests build it
 // without a window: initialiseComponent, then openImage and the rest.
 class GenericAppComponent : public juce::Component,
                             public SxToolkitHost,
                             public LayerAppHost,
+                            public SxToolHost,
                             public PaintingDocumentHost,
                             public juce::MultiTimer,
                             public juce::FileDragAndDropTarget,
@@ -114,6 +126,7 @@ class GenericAppComponent : public juce::Component,
     // Kind 1 asks for any plug-in host, kind 7 for kinds 5 and 6; any other
     // kind compares equal.
     bool isHost(int kind) const noexcept;
+    bool isHost(int kind) override { return std::as_const(*this).isHost(kind); }
     bool isPluginMode() const noexcept { return isHost(1); }
     // The host's selection at the working size (the component keeps a
     // reference; null for none). For Photoshop, PaintShop and Affinity Photo
@@ -156,6 +169,7 @@ class GenericAppComponent : public juce::Component,
     void showImage(SxImageRgbaBytes* image);
     // A whole-document or full-size render runs.
     bool isRenderInProgress() const noexcept { return renderInProgress; }
+    bool isRenderInProgress() override { return renderInProgress; }
     // The whole-document render's worker, or null.
     RenderThread* getActiveRenderThread() const noexcept { return activeRenderThread.get(); }
     void setRenderRequestsSuppressed(bool suppressed) noexcept { renderRequestsSuppressed = suppressed; }
@@ -219,10 +233,24 @@ class GenericAppComponent : public juce::Component,
     void renderRegionNow(const SxFloatRect& rect, bool fastRender) override;
     int getMaxLayerCount() override { return defaultMaxLayerCount; }
     SxFloatRect getMaxWorkingSize() override;
-    SxTool* getActiveTool() override { return currentTool; }
+    SxTool* getActiveTool() override { return toolSelection.getActiveTool(); }
     void forgetActiveTool() override;
     juce::Component* getControlsParent() override { return this; }
     LayerPanelRow* createLayerPanelRow(Layer&) override { return nullptr; }
+
+    //==== SxToolHost ==============================================================================
+    // The one way to change the current tool (null: none); the selected layer
+    // may refuse.
+    void setActiveTool(SxTool* tool) override;
+    std::vector<SxTool*> getAppTools() override;
+    SxTool* getDefaultTool() override;
+    // Empty / null unless exactly one layer is selected.
+    std::vector<SxTool*> getToolsOfSelectedLayer() override;
+    SxTool* getCurrentToolOfSelectedLayer() override;
+    SxPanTool* getPanTool() const noexcept { return panTool.get(); }
+    // Built with the component; placed by the main interface.
+    SxToolTabController* getToolStrip() const noexcept { return toolStrip.get(); }
+    bool isTemporaryPanActive() const noexcept { return toolSelection.isTemporaryPanActive(); }
 
     //==== PaintingDocumentHost ====================================================================
     void documentRenderRequested(bool showOverlay, const SxFloatRect* rect) override;
@@ -235,6 +263,10 @@ class GenericAppComponent : public juce::Component,
     void paint(juce::Graphics& g) override;
     void resized() override;
     void timerCallback(int timerId) override;
+    // Keys go to the selected layer, then the current tool; the space bar
+    // pans while it is held.
+    bool keyPressed(const juce::KeyPress& key) override;
+    bool keyStateChanged(bool isKeyDown) override;
     bool isInterestedInFileDrag(const juce::StringArray& files) override;
     void filesDropped(const juce::StringArray& files, int x, int y) override;
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
@@ -255,6 +287,8 @@ class GenericAppComponent : public juce::Component,
     virtual void showMessageBox(const juce::String& title, const juce::String& text);
     // Ends the program (after a batch render): the framework's quit.
     virtual void quitApplication();
+    // Whether the space bar is held now (tests answer for the keyboard).
+    virtual bool isSpaceBarDown() const;
 
   public:
     // The completion message of render serial, on the message thread: collects
@@ -267,6 +301,13 @@ class GenericAppComponent : public juce::Component,
     SxPropertySet makeUndoSnapshot();
     void applyHostMask(SxImageRgbaBytes* result, const SxFloatRect* rect);
     void loadUndoSnapshot(SxPropertySet& snapshot);
+    // The layer keys and tool changes are asked of: the selected layer, or
+    // the first effect layer without a layer stack.
+    Layer* getKeyLayer() const;
+    // Exactly one selected layer, or null.
+    Layer* getOnlySelectedLayer() const;
+    SxToolKeyContext makeKeyContext(bool forPress) const;
+    void buildTools();
 
     std::unique_ptr<PaintingDocument> document;
     GenericAppDocument* documentView = nullptr; // a child, deleted with the children
@@ -278,7 +319,11 @@ class GenericAppComponent : public juce::Component,
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     std::unique_ptr<juce::FileChooser> fileChooser;
     SxUndo undoStore;
-    SxTool* currentTool = nullptr;
+    SxToolSelection toolSelection;
+    // Declared after the pan tool, so the strip (which gives back the tools it
+    // shows) goes first.
+    std::unique_ptr<SxPanTool> panTool;
+    std::unique_ptr<SxToolTabController> toolStrip;
     SxImageAlphaByte* workingHostMask = nullptr;
     int hostKind = 0;
     juce::File batchInput, batchOutput;

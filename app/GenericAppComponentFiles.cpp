@@ -87,9 +87,8 @@ bool GenericAppComponent::openImage(const juce::File& file, bool fitLater)
     // The view lets go of the old painting before the stack that owns it goes.
     if (documentView != nullptr)
         documentView->setImage(nullptr);
-    currentTool = nullptr;
-    if (documentView != nullptr)
-        documentView->setCurrentTool(nullptr);
+    // The old stack's tools go with it.
+    setActiveTool(nullptr);
 
     settingUp = true;
     document->replacePhoto(photo, file, readPhotoResolution(file));
@@ -104,7 +103,7 @@ void GenericAppComponent::setUpOpenedPhoto(bool fitLater)
     if (documentView != nullptr)
     {
         documentView->setImage(document->getWorkingImage());
-        documentView->fitToWindow();
+        documentView->fitToWindow(false);
     }
     undoStore.reset();
     documentLayerChanged();

@@ -2,8 +2,14 @@
 
 #include <cmath>
 
+#include "app/GenericAppComponent.h"
 #include "image/SxImageRgbaBytes.h"
+#include "layers/Layer.h"
+#include "layers/LayerManager.h"
+#include "tools/SxTool.h"
+#include "widgets/EaseComponentAnimator.h"
 #include "widgets/GenericAppDocumentMouseInterceptCallback.h"
+#include "widgets/SxToolkitClock.h"
 #include "widgets/SxInterfaceImages.h"
 #include "widgets/SxToolkitHost.h"
 
@@ -11,6 +17,10 @@ namespace
 {
 GenericAppDocument* viewInstance = nullptr;
 constexpr int placeholderSize = 273;
+// The part of the image a zoom or a pan keeps inside the view, in view pixels.
+constexpr float visibleMargin = 45.0f;
+constexpr int animationInterval = 30;
+constexpr int animationDuration = 400;
 
 // The shadow pieces around the painting, drawn at half their pixel size.
 void drawFrameShadow(juce::Graphics& g, const juce::Rectangle<int>& d)
@@ -180,16 +190,14 @@ juce::Rectangle<int> GenericAppDocument::getDisplayedRectangle() const
         .translated((int)offsetX, (int)offsetY);
 }
 
-void GenericAppDocument::fitToWindow()
+int GenericAppDocument::getImageWidth() const
 {
-    if (workingImage == nullptr)
-        return;
-    const float w = (float)workingImage->getWidth(), h = (float)workingImage->getHeight();
-    const float fit = juce::jmin(0.95f * (float)getWidth() / w, 0.95f * (float)getHeight() / h);
-    zoom = fit;
-    offsetX = ((float)getWidth() - w * fit) / 2.0f;
-    offsetY = ((float)getHeight() - h * fit) / 2.0f;
-    repaint();
+    return workingImage != nullptr ? workingImage->getWidth() : 0;
+}
+
+int GenericAppDocument::getImageHeight() const
+{
+    return workingImage != nullptr ? workingImage->getHeight() : 0;
 }
 
 void GenericAppDocument::setZoomAndOffset(float newZoom, juce::Point<float> offset)
@@ -208,6 +216,255 @@ juce::Point<float> GenericAppDocument::viewToImagePoint(juce::Point<float> viewP
 juce::Point<float> GenericAppDocument::imageToViewPoint(juce::Point<float> imagePoint) const
 {
     return {imagePoint.x * zoom + offsetX, imagePoint.y * zoom + offsetY};
+}
+
+SxStrokePoint GenericAppDocument::imageToViewPoint(const SxStrokePoint& imagePoint) const
+{
+    SxStrokePoint p = imagePoint;
+    p.x = imagePoint.x * zoom + offsetX;
+    p.y = imagePoint.y * zoom + offsetY;
+    return p;
+}
+
+SxStrokePoint GenericAppDocument::viewToImagePoint(const SxStrokePoint& viewPoint) const
+{
+    SxStrokePoint p = viewPoint;
+    p.x = viewPoint.x / zoom - offsetX / zoom;
+    p.y = viewPoint.y / zoom - offsetY / zoom;
+    return p;
+}
+
+//==== Zoom and pan ===========================================================================
+
+float GenericAppDocument::zoomInStep(float z) noexcept
+{
+    if (z >= 4.0f)
+        return 8.0f;
+    if (z >= 2.0f)
+        return 4.0f;
+    if (z >= 1.0f)
+        return 2.0f;
+    if (z >= 0.75f)
+        return 1.0f;
+    if (z >= 0.5f)
+        return 0.75f;
+    if (z >= 0.25f)
+        return 0.5f;
+    if (z >= 0.125f)
+        return 0.25f;
+    return 0.125f;
+}
+
+float GenericAppDocument::zoomOutStep(float z) noexcept
+{
+    if (z <= 0.25f)
+        return 0.125f;
+    if (z <= 0.5f)
+        return 0.25f;
+    if (z <= 0.75f)
+        return 0.5f;
+    if (z <= 1.0f)
+        return 0.75f;
+    if (z <= 2.0f)
+        return 1.0f;
+    if (z <= 4.0f)
+        return 2.0f;
+    if (z <= 8.0f)
+        return 4.0f;
+    if (z <= 16.0f)
+        return 8.0f;
+    return 16.0f;
+}
+
+float GenericAppDocument::keptCentreOffset(float offset, float newZoom, int size) const noexcept
+{
+    const float half = (float)size / 2.0f;
+    return (offset - half) / zoom * newZoom + half;
+}
+
+SxStrokePoint GenericAppDocument::getOffsetForZoom(float newZoom) const
+{
+    return {keptCentreOffset(offsetX, newZoom, getWidth()), keptCentreOffset(offsetY, newZoom, getHeight())};
+}
+
+void GenericAppDocument::limitOffsets()
+{
+    const float w = (float)getWidth(), h = (float)getHeight();
+    const float iw = (float)getImageWidth() * zoom, ih = (float)getImageHeight() * zoom;
+    if (offsetX >= w - visibleMargin)
+        offsetX = w - visibleMargin;
+    if (iw + offsetX <= visibleMargin)
+        offsetX = visibleMargin - iw;
+    if (offsetY >= h - visibleMargin)
+        offsetY = h - visibleMargin;
+    if (ih + offsetY <= visibleMargin)
+        offsetY = visibleMargin - ih;
+}
+
+void GenericAppDocument::zoomChanged()
+{
+    router.zoomChanged();
+}
+
+void GenericAppDocument::zoomIn()
+{
+    const SxStrokePoint kept = getOffsetForZoom(zoomInStep(zoom));
+    zoom = zoomInStep(zoom);
+    offsetX = kept.x;
+    offsetY = kept.y;
+    zoomChanged();
+}
+
+void GenericAppDocument::zoomOut()
+{
+    const SxStrokePoint kept = getOffsetForZoom(zoomOutStep(zoom));
+    zoom = zoomOutStep(zoom);
+    offsetX = kept.x;
+    offsetY = kept.y;
+    zoomChanged();
+}
+
+void GenericAppDocument::setZoom(float newZoom, bool animate)
+{
+    if (workingImage == nullptr)
+        return;
+    const float target = zoomInStep(newZoom);
+    if (animate)
+    {
+        startAnimation(target, ((float)getWidth() - (float)getImageWidth() * target) / 2.0f,
+                       ((float)getHeight() - (float)getImageHeight() * target) / 2.0f);
+        return;
+    }
+    setZoomExactly(target);
+}
+
+void GenericAppDocument::setZoomExactly(float newZoom)
+{
+    if (workingImage == nullptr || !(newZoom > 0.0f) || !std::isfinite(newZoom))
+        return;
+    const SxStrokePoint kept = getOffsetForZoom(newZoom);
+    zoom = newZoom;
+    offsetX = kept.x;
+    offsetY = kept.y;
+    limitOffsets();
+    zoomChanged();
+}
+
+void GenericAppDocument::zoomAroundPoint(float newZoom, const SxStrokePoint& viewPoint, bool animate)
+{
+    if (!animate)
+    {
+        setZoom(newZoom, false);
+        return;
+    }
+    if (workingImage == nullptr || !(newZoom > 0.0f) || !std::isfinite(newZoom))
+        return;
+    const SxStrokePoint kept = getOffsetForZoom(newZoom);
+    const float factor = newZoom / zoom * 0.5f;
+    startAnimation(newZoom, kept.x + factor * ((float)(getWidth() / 2) - viewPoint.x),
+                   kept.y + factor * ((float)(getHeight() / 2) - viewPoint.y));
+}
+
+void GenericAppDocument::fitToWindow(bool animate)
+{
+    if (workingImage == nullptr)
+        return;
+    const float w = (float)workingImage->getWidth(), h = (float)workingImage->getHeight();
+    const float fit = juce::jmin(0.95f * (float)getWidth() / w, 0.95f * (float)getHeight() / h);
+    const float x = ((float)getWidth() - w * fit) / 2.0f;
+    const float y = ((float)getHeight() - h * fit) / 2.0f;
+    if (animate)
+    {
+        startAnimation(fit, x, y);
+        return;
+    }
+    zoom = fit;
+    offsetX = x;
+    offsetY = y;
+    zoomChanged();
+}
+
+void GenericAppDocument::showActualSize()
+{
+    if (workingImage == nullptr)
+        return;
+    zoom = 1.0f;
+    offsetX = ((float)getWidth() - (float)workingImage->getWidth()) / 2.0f;
+    offsetY = ((float)getHeight() - (float)workingImage->getHeight()) / 2.0f;
+    zoomChanged();
+}
+
+void GenericAppDocument::panBy(float dx, float dy)
+{
+    panByLimited(dx, dy);
+}
+
+void GenericAppDocument::panByLimited(float& dx, float& dy)
+{
+    if (workingImage == nullptr)
+        return;
+    const float w = (float)getWidth(), h = (float)getHeight();
+    const float iw = (float)getImageWidth() * zoom, ih = (float)getImageHeight() * zoom;
+    if (dx + offsetX >= w - visibleMargin)
+    {
+        dx = 0.0f;
+        offsetX = w - visibleMargin;
+    }
+    if (iw + dx + offsetX <= visibleMargin)
+    {
+        dx = 0.0f;
+        offsetX = visibleMargin - iw;
+    }
+    if (dy + offsetY >= h - visibleMargin)
+    {
+        dy = 0.0f;
+        offsetY = h - visibleMargin;
+    }
+    if (ih + dy + offsetY <= visibleMargin)
+    {
+        dy = 0.0f;
+        offsetY = visibleMargin - ih;
+    }
+    offsetX += dx;
+    offsetY += dy;
+    repaint();
+}
+
+void GenericAppDocument::startAnimation(float targetZoom, float targetX, float targetY)
+{
+    animation.startZoom = zoom;
+    animation.startX = offsetX;
+    animation.startY = offsetY;
+    animation.zoomChange = targetZoom - zoom;
+    animation.xChange = targetX - offsetX;
+    animation.yChange = targetY - offsetY;
+    animation.targetZoom = targetZoom;
+    animation.startTime = 0;
+    animation.started = false;
+    animation.elapsed = 0;
+    animation.duration = animationDuration;
+    startTimer(animationTimer, animationInterval);
+}
+
+void GenericAppDocument::animationStep()
+{
+    stopTimer(animationTimer);
+    const std::int64_t now = SxToolkitClock::now();
+    if (!animation.started)
+    {
+        animation.started = true;
+        animation.startTime = now;
+    }
+    animation.elapsed = (int)juce::jlimit<std::int64_t>(0, animation.duration, now - animation.startTime);
+    const auto t = (float)animation.elapsed, d = (float)animation.duration;
+    const bool last = animation.elapsed >= animation.duration;
+    // Sine out; the last step lands on the target itself.
+    zoom = last ? animation.targetZoom : computeEasing(1, t, animation.startZoom, animation.zoomChange, d);
+    offsetX = std::trunc(computeEasing(1, t, animation.startX, animation.xChange, d));
+    offsetY = std::trunc(computeEasing(1, t, animation.startY, animation.yChange, d));
+    zoomChanged();
+    if (!last)
+        startTimer(animationTimer, animationInterval);
 }
 
 SxRgbaPixel GenericAppDocument::getPixelColourAtViewPoint(juce::Point<float> viewPoint) const
@@ -237,13 +494,33 @@ void GenericAppDocument::resized()
 
 void GenericAppDocument::timerCallback(int timerId)
 {
-    stopTimer(timerId);
+    if (timerId == animationTimer)
+        animationStep();
+    else
+        stopTimer(timerId);
+}
+
+void GenericAppDocument::setCurrentTool(SxTool* tool)
+{
+    router.currentTool = tool;
+}
+
+SxTool* GenericAppDocument::getCurrentTool() const
+{
+    return router.currentTool.getComponent();
+}
+
+void GenericAppDocument::setViewMouseCursor(juce::MouseCursor::StandardCursorType cursor)
+{
+    cursorType = cursor;
+    setMouseCursor(juce::MouseCursor(cursor));
 }
 
 void GenericAppDocument::paint(juce::Graphics& g)
 {
     if (workingImage == nullptr || !imageCache.isValid())
         return;
+    router.paintUnderlay(g, toolDrawingSuppressed);
     const juce::Rectangle<int> d = getDisplayedRectangle();
     drawFrameShadow(g, d);
     {
@@ -265,40 +542,46 @@ void GenericAppDocument::paint(juce::Graphics& g)
     g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
     g.drawImage(imageCache, d.getX(), d.getY(), d.getWidth(), d.getHeight(), 0, 0, imageCache.getWidth(),
                 imageCache.getHeight());
+
+    // The one selected layer may draw over the painting.
+    if (auto* component = GenericAppComponent::getInstance())
+        if (auto* document = component->getDocument())
+        {
+            const std::vector<Layer*> selected = document->getLayerManager().getSelectedLayers();
+            if (selected.size() == 1 && selected.front() != nullptr)
+                selected.front()->paintOnCanvas(g, this, d.toFloat(), {0, 0, getWidth() - 1, getHeight() - 1});
+        }
+
+    const SxFloatRect area((float)d.getX(), (float)d.getY(), (float)(d.getRight() - 1), (float)(d.getBottom() - 1));
+    router.paintOverlay(g, area, toolDrawingSuppressed);
 }
 
 void GenericAppDocument::mouseDown(const juce::MouseEvent& e)
 {
-    if (mouseIntercept != nullptr)
-        mouseIntercept->mouseDown(e);
+    router.mouseDown(e.getEventRelativeTo(this));
 }
 
 void GenericAppDocument::mouseDrag(const juce::MouseEvent& e)
 {
-    if (mouseIntercept != nullptr)
-        mouseIntercept->mouseDrag(e);
+    router.mouseDrag(e.getEventRelativeTo(this));
 }
 
 void GenericAppDocument::mouseUp(const juce::MouseEvent& e)
 {
-    if (mouseIntercept != nullptr)
-        mouseIntercept->mouseUp(e);
+    router.mouseUp(e.getEventRelativeTo(this));
 }
 
 void GenericAppDocument::mouseMove(const juce::MouseEvent& e)
 {
-    if (mouseIntercept != nullptr)
-        mouseIntercept->mouseMove(e);
+    router.mouseMove(e.getEventRelativeTo(this));
 }
 
 void GenericAppDocument::mouseEnter(const juce::MouseEvent& e)
 {
-    if (mouseIntercept != nullptr)
-        mouseIntercept->mouseEnter(e);
+    router.mouseEnter(e.getEventRelativeTo(this));
 }
 
 void GenericAppDocument::mouseExit(const juce::MouseEvent& e)
 {
-    if (mouseIntercept != nullptr)
-        mouseIntercept->mouseExit(e);
+    router.mouseExit(e.getEventRelativeTo(this));
 }

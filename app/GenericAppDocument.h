@@ -4,6 +4,8 @@
 
 #include "foundation/SxGeometry.h"
 #include "image/SxRgbaPixel.h"
+#include "tools/SxCanvasView.h"
+#include "tools/SxToolRouting.h"
 
 class GenericAppDocumentMouseInterceptCallback;
 class SxTool;
@@ -18,11 +20,19 @@ class SxImageRgbaBytes;
 // A view point is image point x zoom + offset. Until the first image it shows
 // the "drag-image-here" placeholder in its middle.
 //
+// It is also the canvas the tools work on (SxCanvasView): pointer events go to
+// the component that has taken over the mouse, or else through the tool
+// router to the current tool; the tool draws under and over the image; zoom
+// changes rebuild the tool's cursor. Buttons and commands zoom by the steps
+// 0.125, 0.25, 0.5, 0.75, 1, 2, 4 and 8; fitting, a pinch and the animated
+// zoom around a point use free values. Animations run on timer 100 and read
+// the toolkit clock.
+//
 // setImage and updateImageRegion may be called from a render worker: they
 // take the message-manager lock for the calling thread and skip their work
 // when it cannot be had (the message thread is shutting down and waits for
 // that worker). Everything else runs on the message thread.
-class GenericAppDocument : public juce::Component, public juce::MultiTimer
+class GenericAppDocument : public juce::Component, public juce::MultiTimer, public SxCanvasView
 {
   public:
     GenericAppDocument();
@@ -46,28 +56,76 @@ class GenericAppDocument : public juce::Component, public juce::MultiTimer
     const juce::Image& getImageCache() const noexcept { return imageCache; }
 
     // (0, 0, width - 1, height - 1) of the shown image; zeros without one.
-    SxFloatRect getImageBounds() const;
+    SxFloatRect getImageBounds() const override;
+    int getViewWidth() const override { return getWidth(); }
+    int getViewHeight() const override { return getHeight(); }
+    // The shown image's size; 0 without one.
+    int getImageWidth() const override;
+    int getImageHeight() const override;
     // The displayed rectangle D in view coordinates; zeros without an image.
     SxFloatRect getImageBoundsInView() const;
     // D as paint draws it (offsets truncated).
     juce::Rectangle<int> getDisplayedRectangle() const;
 
-    // Fits the image into 95 % of the view, centred. Without animation.
-    void fitToWindow();
-    float getZoom() const noexcept { return zoom; }
+    //==== Zoom and pan ==========================================================
+    // The zoom-in rule: the next step above z (z >= 4 gives 8, z < 0.125 gives
+    // 0.125). The zoom-out rule: the next step below z (z > 16 gives 16).
+    static float zoomInStep(float z) noexcept;
+    static float zoomOutStep(float z) noexcept;
+    // One step in or out by the rules, keeping the view centre; no limits.
+    void zoomIn();
+    void zoomOut();
+    // Zooms to the zoom-in rule of zoom (1.0 gives 2.0). Animated: towards
+    // the image centred. Otherwise the view centre is kept and at least 45
+    // pixels of the image stay inside the view. Nothing without an image.
+    void setZoom(float zoom, bool animate) override;
+    // Exactly this zoom at once, the view centre kept, the 45-pixel limits
+    // applied: the steps of a pinch, which would climb by the rule above.
+    void setZoomExactly(float zoom) override;
+    // The offsets that keep the image point under the view centre where it is
+    // at newZoom (x, y; pressure 1).
+    SxStrokePoint getOffsetForZoom(float newZoom) const;
+    // Not animated: setZoom(zoom, false). Animated: to exactly zoom, keeping
+    // the image point under viewPoint in place for a doubling.
+    void zoomAroundPoint(float zoom, const SxStrokePoint& viewPoint, bool animate) override;
+    // zoom = min(0.95 x view / image) on both axes, centred. Nothing without
+    // an image.
+    void fitToWindow(bool animate) override;
+    // Zoom 1, centred.
+    void showActualSize();
+    // Moves the image, keeping at least 45 pixels of it inside the view.
+    void panBy(float dx, float dy) override;
+    // The same; an axis that met a limit comes back as 0.
+    void panByLimited(float& dx, float& dy);
+    float getZoom() const noexcept override { return zoom; }
     juce::Point<float> getOffset() const noexcept { return {offsetX, offsetY}; }
     void setZoomAndOffset(float newZoom, juce::Point<float> offset);
+    bool isAnimating() const { return isTimerRunning(animationTimer); }
+
+    //==== Conversions ===========================================================
     juce::Point<float> viewToImagePoint(juce::Point<float> viewPoint) const;
     juce::Point<float> imageToViewPoint(juce::Point<float> imagePoint) const;
+    // Only x and y move; the pen fields are copied.
+    SxStrokePoint imageToViewPoint(const SxStrokePoint& imagePoint) const override;
+    SxStrokePoint viewToImagePoint(const SxStrokePoint& viewPoint) const override;
     // The shown image's pixel under a view point; all zero outside it.
     SxRgbaPixel getPixelColourAtViewPoint(juce::Point<float> viewPoint) const;
 
+    //==== Tools =================================================================
+    // Takes every pointer event in place of the tool while set; null gives
+    // them back. Not owned.
     void setMouseInterceptCallback(GenericAppDocumentMouseInterceptCallback* callback) noexcept
     {
-        mouseIntercept = callback;
+        router.mouseInterceptCallback = callback;
     }
-    void setCurrentTool(SxTool* tool) noexcept { currentTool = tool; }
-    SxTool* getCurrentTool() const noexcept { return currentTool; }
+    // The main component's tool selection sets and clears it.
+    void setCurrentTool(SxTool* tool) override;
+    SxTool* getCurrentTool() const override;
+    std::vector<juce::MouseEvent> getHeldMouseEvents() const override { return router.getHeldMouseEvents(); }
+    void setViewMouseCursor(juce::MouseCursor::StandardCursorType cursor) override;
+    juce::MouseCursor::StandardCursorType getViewCursorType() const noexcept { return cursorType; }
+    void repaintView() override { repaint(); }
+    void repaintViewArea(const juce::Rectangle<int>& area) override { repaint(area); }
     void setToolDrawingSuppressed(bool suppressed) noexcept { toolDrawingSuppressed = suppressed; }
     bool isToolDrawingSuppressed() const noexcept { return toolDrawingSuppressed; }
     bool isShowingPlaceholder() const noexcept { return startPlaceholder != nullptr; }
@@ -84,14 +142,40 @@ class GenericAppDocument : public juce::Component, public juce::MultiTimer
     void mouseEnter(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
 
+    // Timer ids.
+    enum TimerIds
+    {
+        animationTimer = 100
+    };
+
   private:
     void refreshCopy(const juce::Rectangle<int>& area);
+    // Offsets after a change from zoom to newZoom that keep the view centre.
+    float keptCentreOffset(float offset, float newZoom, int size) const noexcept;
+    // Keeps at least 45 pixels of the image inside the view.
+    void limitOffsets();
+    // Repaint and the tool's cursor after a zoom change.
+    void zoomChanged();
+    void startAnimation(float targetZoom, float targetX, float targetY);
+    void animationStep();
+
+    struct ZoomAnimation
+    {
+        float startZoom = 1.0f, startX = 0.0f, startY = 0.0f;
+        float zoomChange = 0.0f, xChange = 0.0f, yChange = 0.0f;
+        float targetZoom = 1.0f;
+        std::int64_t startTime = 0;
+        bool started = false;
+        int elapsed = 0;
+        int duration = 400;
+    };
 
     std::unique_ptr<juce::ImageComponent> startPlaceholder;
     SxImageRgbaBytes* workingImage = nullptr;
     juce::Image imageCache;
-    SxTool* currentTool = nullptr;
-    GenericAppDocumentMouseInterceptCallback* mouseIntercept = nullptr;
+    SxCanvasToolRouter router{*this};
+    ZoomAnimation animation;
+    juce::MouseCursor::StandardCursorType cursorType = juce::MouseCursor::NormalCursor;
     juce::Rectangle<int> lastRegionRepainted;
     juce::Point<int> previousSize;
     float zoom = 1.0f;

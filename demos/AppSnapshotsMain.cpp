@@ -3,8 +3,13 @@
 //   velumbra_app_snapshots OUTPUT_FOLDER [--seed N]
 // writes start.png (the window at start), painting.png (the sample photo's
 // painting fitted into the view), rendering.png (the "Rendering..." overlay of
-// a whole-document render) and tooltip-short.png / tooltip-long.png (at 1x and
-// 2x).
+// a whole-document render), tooltip-short.png / tooltip-long.png,
+// app-strokes-zoom1.png / app-strokes-zoom0.5.png (brush-off and brush-on
+// strokes along an S-curve driven through the view) and
+// tools-view-brush-cursor-zoom1.png / -zoom4.png (the brush cursor over the
+// painting), each at 1x and 2x.
+#include <cmath>
+#include <functional>
 #include <iostream>
 
 #include "app/AppStartup.h"
@@ -17,6 +22,8 @@
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxRandomNumbers.h"
 #include "layers/LayerManager.h"
+#include "layers/VelumbraEffect.h"
+#include "tools/SxBrushLineTool.h"
 #include "widgets/SxSlider.h"
 
 namespace
@@ -47,6 +54,41 @@ class TooltipPicture : public juce::Component
     juce::String text;
     SxMainLookAndFeel look;
 };
+
+// A mouse event of the main mouse source on the view.
+juce::MouseEvent viewEvent(juce::Component& view, juce::Point<float> position, juce::Point<float> downAt)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(source, position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &view, &view, now, downAt, now, 1,
+                            position != downAt);
+}
+
+// One stroke through the view along an S: across width view pixels from
+// start, swinging amplitude pixels up and down, in 60 drag events.
+void strokeAlongS(GenericAppDocument& view, juce::Point<float> start, float width, float amplitude)
+{
+    auto at = [&](int i) {
+        const float t = (float)i / 60.0f;
+        return juce::Point<float>(start.x + t * width,
+                                  start.y - amplitude * std::sin(t * 2.0f * juce::MathConstants<float>::pi))
+            .roundToInt()
+            .toFloat();
+    };
+    view.mouseDown(viewEvent(view, at(0), at(0)));
+    for (int i = 1; i <= 60; ++i)
+        view.mouseDrag(viewEvent(view, at(i), at(0)));
+    view.mouseUp(viewEvent(view, at(60), at(0)));
+}
+
+VelumbraEffect* allaPrimaOf(GenericAppComponent& component)
+{
+    LayerManager& manager = component.getDocument()->getLayerManager();
+    for (int i = manager.getNumLayers() - 1; i > 0; --i)
+        if (auto* effect = dynamic_cast<VelumbraEffect*>(manager.getLayer(i)))
+            return effect;
+    return nullptr;
+}
 
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
 {
@@ -98,7 +140,7 @@ int main(int argc, char** argv)
             std::cerr << "the sample photo could not be painted\n";
             return 1;
         }
-        component->getDocumentViewComponent()->fitToWindow();
+        component->getDocumentViewComponent()->fitToWindow(false);
         for (int scale : {1, 2})
             failed += writeSnapshot(*component, (float)scale, folder.getChildFile("painting@" + juce::String(scale) + "x.png")) ? 0 : 1;
 
@@ -108,6 +150,58 @@ int main(int argc, char** argv)
         for (int scale : {1, 2})
             failed += writeSnapshot(*component, (float)scale, folder.getChildFile("rendering@" + juce::String(scale) + "x.png")) ? 0 : 1;
         pumpUntil([&] { return !component->isRenderInProgress(); }, 300000);
+
+        // Strokes through the view: brush-off bands, then brush-on bands that
+        // cross them and bring the paint back, at zoom 1 and 0.5.
+        GenericAppDocument& view = *component->getDocumentViewComponent();
+        VelumbraEffect* allaPrima = allaPrimaOf(*component);
+        if (allaPrima == nullptr)
+        {
+            std::cerr << "the painting has no Alla Prima layer\n";
+            return 1;
+        }
+        SxBrushLineTool brushOn("brushOnTool", {}, {}, {}, false), brushOff("brushOffTool", {}, {}, {}, true);
+        for (SxBrushLineTool* tool : {&brushOn, &brushOff})
+            tool->client = allaPrima;
+        allaPrima->brushOnTool = &brushOn;
+        allaPrima->brushOffTool = &brushOff;
+        const float savedSize = VelumbraEffect::sharedBrushSize;
+        for (const auto& [zoom, name] : {std::pair{1.0f, "app-strokes-zoom1"}, {0.5f, "app-strokes-zoom0.5"}})
+        {
+            view.setZoomAndOffset(zoom, {-400.0f * zoom, -300.0f * zoom});
+            VelumbraEffect::sharedBrushSize = 70.0f;
+            component->setActiveTool(&brushOff);
+            strokeAlongS(view, {60.0f, 170.0f}, 600.0f, 90.0f);
+            strokeAlongS(view, {60.0f, 300.0f}, 600.0f, 70.0f);
+            VelumbraEffect::sharedBrushSize = 40.0f;
+            component->setActiveTool(&brushOn);
+            strokeAlongS(view, {100.0f, 240.0f}, 520.0f, -110.0f);
+            pumpUntil([&] { return !component->isRenderInProgress(); }, 300000);
+            for (int scale : {1, 2})
+                failed += writeSnapshot(*component, (float)scale,
+                                        folder.getChildFile(juce::String(name) + "@" + juce::String(scale) + "x.png"))
+                              ? 0
+                              : 1;
+        }
+
+        // The brush cursor over the painting.
+        brushOn.setBrushSize(120.0f);
+        component->setActiveTool(&brushOn);
+        for (const auto& [zoom, name] : {std::pair{1.0f, "tools-view-brush-cursor-zoom1"}, {4.0f, "tools-view-brush-cursor-zoom4"}})
+        {
+            view.setZoomAndOffset(zoom, {-900.0f * zoom + 360.0f, -600.0f * zoom + 220.0f});
+            brushOn.updateCursorImage();
+            view.mouseMove(viewEvent(view, {360.0f, 220.0f}, {360.0f, 220.0f}));
+            for (int scale : {1, 2})
+                failed += writeSnapshot(*component, (float)scale,
+                                        folder.getChildFile(juce::String(name) + "@" + juce::String(scale) + "x.png"))
+                              ? 0
+                              : 1;
+        }
+        component->setActiveTool(nullptr);
+        allaPrima->brushOnTool = nullptr;
+        allaPrima->brushOffTool = nullptr;
+        VelumbraEffect::sharedBrushSize = savedSize;
         component->shutdownComponent();
         component.reset();
     }

@@ -21,13 +21,13 @@ TEST_F(AppComponentTest, ViewShowsThePlaceholderUntilTheFirstImageThenFitsIt)
     EXPECT_FLOAT_EQ(view.getImageBounds().right, 0.0f);
     EXPECT_FLOAT_EQ(view.getImageBoundsInView().right, 0.0f);
     EXPECT_EQ(view.getPixelColourAtViewPoint({10.0f, 10.0f}).alpha, 0);
-    view.fitToWindow();
+    view.fitToWindow(false);
     EXPECT_FLOAT_EQ(view.getZoom(), 1.0f);
 
     SxImageRgbaBytes* image = filledImage(100, 100, SxRgbaPixel::fromArgb(255, 10, 20, 30));
     ASSERT_TRUE(view.setImage(image));
     EXPECT_FALSE(view.isShowingPlaceholder());
-    view.fitToWindow();
+    view.fitToWindow(false);
     // 0.95 x 800 / 100, centred.
     EXPECT_NEAR(view.getZoom(), 7.6f, 1e-5f);
     EXPECT_NEAR(view.getOffset().x, 120.0f, 1e-3f);
