@@ -513,7 +513,20 @@ SxTool* GenericAppDocument::getCurrentTool() const
 void GenericAppDocument::setViewMouseCursor(juce::MouseCursor::StandardCursorType cursor)
 {
     cursorType = cursor;
-    setMouseCursor(juce::MouseCursor(cursor));
+    applyCursor();
+}
+
+void GenericAppDocument::applyCursor()
+{
+    // Any cursor but the normal one is a platform cursor, which opens the
+    // display: it is made once the view is in a window.
+    if (cursorType == juce::MouseCursor::NormalCursor || getPeer() != nullptr)
+        setMouseCursor(juce::MouseCursor(cursorType));
+}
+
+void GenericAppDocument::parentHierarchyChanged()
+{
+    applyCursor();
 }
 
 void GenericAppDocument::paint(juce::Graphics& g)

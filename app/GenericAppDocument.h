@@ -122,6 +122,7 @@ class GenericAppDocument : public juce::Component, public juce::MultiTimer, publ
     void setCurrentTool(SxTool* tool) override;
     SxTool* getCurrentTool() const override;
     std::vector<juce::MouseEvent> getHeldMouseEvents() const override { return router.getHeldMouseEvents(); }
+    // The view's cursor; made as soon as the view is in a window.
     void setViewMouseCursor(juce::MouseCursor::StandardCursorType cursor) override;
     juce::MouseCursor::StandardCursorType getViewCursorType() const noexcept { return cursorType; }
     void repaintView() override { repaint(); }
@@ -134,6 +135,7 @@ class GenericAppDocument : public juce::Component, public juce::MultiTimer, publ
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    void parentHierarchyChanged() override;
     void timerCallback(int timerId) override;
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
@@ -156,6 +158,7 @@ class GenericAppDocument : public juce::Component, public juce::MultiTimer, publ
     void limitOffsets();
     // Repaint and the tool's cursor after a zoom change.
     void zoomChanged();
+    void applyCursor();
     void startAnimation(float targetZoom, float targetX, float targetY);
     void animationStep();
 
