@@ -519,3 +519,24 @@ TEST_F(PlacementTool, TheOverlayDrawsFramesDiscsAndHoverOutlinesOnlyWithPlacemen
     EXPECT_GT(pixel(canvas, 290, 126).getAlpha(), 0);
     (void)p;
 }
+
+TEST_F(PlacementGroup, MemberFramesAreDrawnAtTwoThirdsOfTheSelectedFramesAlphas)
+{
+    client.placements.clear();
+    client.add(200, 200, 100, 100); // right edge on x = 250, inside the group box
+    client.add(400, 400, 100, 100);
+    tool.selectPlacement(&client.at(0), false);
+    tool.selectPlacement(&client.at(1), true);
+    const auto edgeAlpha = [this] {
+        juce::Image canvas(juce::Image::ARGB, 600, 600, true);
+        juce::Graphics g(canvas);
+        tool.paintCanvasOverlay(g, {});
+        return (int)canvas.getPixelAt(249, 200).getAlpha();
+    };
+    // White 165 over black 65: 165 + 65 x 90 / 255.
+    EXPECT_NEAR(edgeAlpha(), 188, 2);
+    tool.showGroupMembers = false;
+    EXPECT_EQ(edgeAlpha(), 0);
+    tool.selectPlacement(&client.at(0), false);
+    EXPECT_EQ(edgeAlpha(), 255);
+}
