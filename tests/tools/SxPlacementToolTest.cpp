@@ -540,3 +540,19 @@ TEST_F(PlacementGroup, MemberFramesAreDrawnAtTwoThirdsOfTheSelectedFramesAlphas)
     tool.selectPlacement(&client.at(0), false);
     EXPECT_EQ(edgeAlpha(), 255);
 }
+
+TEST_F(PlacementTool, AReleaseAfterTheClientDroppedTheSelectionOnlyRepaints)
+{
+    auto& p = oneSelected();
+    press(250, 220);
+    drag(270, 230);
+    const auto steps = client.changes.size();
+    const auto renders = host.renders.size();
+    p.isSelected = false; // the client deselected it during the drag
+    const int repaints = view.fullRepaints;
+    release(270, 230);
+    EXPECT_EQ(client.changes.size(), steps);
+    EXPECT_EQ(host.renders.size(), renders);
+    EXPECT_GT(view.fullRepaints, repaints);
+    EXPECT_EQ(tool.dragMode, SxPlacementTool::dragIdle);
+}
