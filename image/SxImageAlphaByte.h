@@ -90,6 +90,10 @@ public:
 
     //==== Framework images, bounds, fills and rotations =======================
     juce::Image toImage() const;
+    // Copies the values inside rect (truncated to whole pixels, clipped to
+    // this image and to image) into image as opaque grey, when image is a
+    // 32-bit ARGB image; other formats are left as they are.
+    void copyRegionToImage(juce::Image& image, SxFloatRect rect) const;
     // Inclusive bounds of the values above threshold, or (width, height, 0, 0).
     SxFloatRect getBoundsAbove(std::uint8_t threshold) const noexcept;
     // Unclipped: the rectangle must lie inside the image.

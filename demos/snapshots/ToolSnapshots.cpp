@@ -1,6 +1,7 @@
 // Snapshots of the canvas tools: the tool strip in its states, a tool
 // button's states, the brush cursor over a painting at zoom 1 and 4 and
 // softness 0 and 1, and ellipse outlines with a selected, rotated ellipse.
+#include "demos/snapshots/SnapshotCanvas.h"
 #include "demos/snapshots/WidgetSnapshots.h"
 #include "tools/SxBrushLineTool.h"
 #include "tools/SxCanvasView.h"
@@ -16,89 +17,8 @@
 
 namespace
 {
-// A painting-like backdrop of our own: a sky, hills and a few soft blots.
-juce::Image paintingBackdrop(int width, int height)
-{
-    juce::Image image(juce::Image::ARGB, width, height, true);
-    juce::Graphics g(image);
-    g.setGradientFill(juce::ColourGradient(juce::Colour(132, 170, 205), 0.0f, 0.0f, juce::Colour(233, 214, 170),
-                                           0.0f, height * 0.6f, false));
-    g.fillAll();
-    juce::Path hills;
-    hills.startNewSubPath(0.0f, height * 0.62f);
-    hills.cubicTo(width * 0.3f, height * 0.45f, width * 0.6f, height * 0.75f, (float)width, height * 0.55f);
-    hills.lineTo((float)width, (float)height);
-    hills.lineTo(0.0f, (float)height);
-    hills.closeSubPath();
-    g.setColour(juce::Colour(86, 118, 72));
-    g.fillPath(hills);
-    juce::Random random(20240611);
-    for (int i = 0; i < 40; ++i)
-    {
-        const float x = random.nextFloat() * width, y = height * (0.55f + 0.45f * random.nextFloat());
-        g.setColour(juce::Colour::fromHSV(0.18f + 0.15f * random.nextFloat(), 0.5f, 0.5f, 0.6f));
-        g.fillEllipse(x, y, 6.0f + 14.0f * random.nextFloat(), 4.0f + 8.0f * random.nextFloat());
-    }
-    return image;
-}
-
-// A document view showing the backdrop at a zoom with a tool drawing over it.
-class SnapshotCanvas : public juce::Component, public SxCanvasView
-{
-public:
-    SnapshotCanvas(int width, int height, float zoomFactor) : zoom(zoomFactor)
-    {
-        setSize(width, height);
-        image = paintingBackdrop(400, 300);
-        offset = {(width - 400 * zoom) / 2.0f, (height - 300 * zoom) / 2.0f};
-    }
-    float getZoom() const override { return zoom; }
-    SxStrokePoint imageToViewPoint(const SxStrokePoint& p) const override
-    {
-        auto v = p;
-        v.x = p.x * zoom + offset.x;
-        v.y = p.y * zoom + offset.y;
-        return v;
-    }
-    SxStrokePoint viewToImagePoint(const SxStrokePoint& p) const override
-    {
-        auto i = p;
-        i.x = (p.x - offset.x) / zoom;
-        i.y = (p.y - offset.y) / zoom;
-        return i;
-    }
-    SxFloatRect getImageBounds() const override { return SxFloatRect::ofImage(400, 300); }
-    int getViewWidth() const override { return getWidth(); }
-    int getViewHeight() const override { return getHeight(); }
-    int getImageWidth() const override { return 400; }
-    int getImageHeight() const override { return 300; }
-    std::vector<juce::MouseEvent> getHeldMouseEvents() const override { return {}; }
-    SxTool* getCurrentTool() const override { return router.currentTool.getComponent(); }
-    void setCurrentTool(SxTool* tool) override { router.currentTool = tool; }
-    void setZoom(float, bool) override {}
-    void setZoomExactly(float) override {}
-    void zoomAroundPoint(float, const SxStrokePoint&, bool) override {}
-    void fitToWindow(bool) override {}
-    void panBy(float, float) override {}
-    void setViewMouseCursor(juce::MouseCursor::StandardCursorType) override {}
-    void repaintView() override { repaint(); }
-    void repaintViewArea(const juce::Rectangle<int>& area) override { repaint(area); }
-
-    void paint(juce::Graphics& g) override
-    {
-        g.fillAll(juce::Colour(53, 53, 53));
-        const auto area = imageToViewRect(getImageBounds());
-        g.drawImage(image, juce::Rectangle<float>(area.left, area.top, 400 * zoom, 300 * zoom));
-        router.paintOverlay(g, area, false);
-    }
-
-    SxCanvasToolRouter router{*this};
-    SxToolSelection selection;
-    float zoom;
-    juce::Point<float> offset;
-    juce::Image image;
-};
-
+using snapshots::SnapshotCanvas;
+using snapshots::paintingBackdrop;
 // The main component of a strip snapshot: the pan tool, three tools of one
 // selected layer, and the selection that makes one of them current.
 class StripHost : public SxToolHost

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -146,3 +147,56 @@ inline juce::MouseEvent canvasEvent(juce::Component& view, juce::Point<float> po
     return juce::MouseEvent(source, position, mods, pressure, orientation, 0.0f, 0.0f, 0.0f, &view, &view, now, down,
                             now, clicks, down != position);
 }
+
+// A client of the placement tools: owns its placements and records every
+// call the tool makes, in order.
+#include "tools/SxPlacementToolCallback.h"
+
+struct FakePlacementClient : SxPlacementToolCallback
+{
+    struct Change
+    {
+        SxPlacement* placement;
+        SxPlacement previous;
+        bool committed;
+    };
+
+    // Adds a placement (not selected) and returns its index.
+    int add(float cx, float cy, float w, float h, double orientation = 0.0)
+    {
+        placements.push_back(std::make_unique<SxPlacement>(SxStrokePoint(cx, cy), SxStrokePoint(w, h), orientation));
+        return static_cast<int>(placements.size()) - 1;
+    }
+    SxPlacement& at(int i) { return *placements[static_cast<size_t>(i)]; }
+
+    void placementChanged(SxTool*, SxPlacement* p, SxPlacement previous, bool committed) override
+    {
+        changes.push_back({p, previous, committed});
+        calls.push_back(committed ? "commit" : "step");
+    }
+    std::vector<SxPlacement*> getPlacements(SxTool*) override
+    {
+        std::vector<SxPlacement*> list;
+        for (auto& p : placements)
+            list.push_back(p.get());
+        return list;
+    }
+    void selectionChanged(SxTool*, SxPlacement* selected) override
+    {
+        selections.push_back(selected);
+        calls.push_back("selection");
+    }
+    bool shouldRenderWhileEditing(SxTool*) override { return renderWhileEditing; }
+    void paintOverlay(SxTool*, juce::Graphics&, SxCanvasView*) override { ++overlays; }
+    void deleteRequested(SxTool*) override { calls.push_back("delete"); }
+    void handleButton0Clicked(SxTool*, SxPlacement*) override { calls.push_back("edit"); }
+    void handleButton1Clicked(SxTool*, SxPlacement* p) override { calls.push_back(p ? "close" : "close-group"); }
+    void handleButton2Clicked(SxTool*, SxPlacement*) override { calls.push_back("clone"); }
+
+    std::vector<std::unique_ptr<SxPlacement>> placements;
+    std::vector<Change> changes;
+    std::vector<SxPlacement*> selections;
+    std::vector<std::string> calls;
+    bool renderWhileEditing = true;
+    int overlays = 0;
+};

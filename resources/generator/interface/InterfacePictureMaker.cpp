@@ -45,6 +45,7 @@ InterfacePictureList makeInterfacePictures()
     addCustomImagePictures(pictures);
     addDocumentPictures(pictures);
     addToolPictures(pictures);
+    addPlacementPictures(pictures);
     return pictures;
 }
 

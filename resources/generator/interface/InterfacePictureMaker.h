@@ -63,6 +63,7 @@ void addDocumentPictures(InterfacePictureList& out);
 // icon.png of the named table), 1024 x 1024.
 juce::Image makeApplicationIcon();
 void addToolPictures(InterfacePictureList& out);
+void addPlacementPictures(InterfacePictureList& out);
 
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();
