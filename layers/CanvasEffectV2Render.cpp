@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
+#include "foundation/SxWorkerPool.h"
 #include "gpu/GPURenderGlobals.h"
 #include "gpu/Sprite.h"
 #include "gpu/SpriteRendererVBOTextured.h"
@@ -19,6 +21,121 @@
 #include "layers/EffectSprites.h"
 #include "layers/LayerAppHost.h"
 #include "layers/StrokeTensorField.h"
+
+namespace
+{
+// Edge dabs that cannot change the brushed picture. The dabs are grey (the
+// mask's value under them) and are laid over the mask itself; a dab of 0 or
+// 255 whose whole reach lies where the mask is that same value, and which
+// only dabs of that value overlap, blends that value over that value and
+// leaves every pixel as it was (x * a + x * (255 - a) is exactly x * 255 for
+// those two values in the blending's byte arithmetic). Left out, they leave
+// the very same picture. Most dabs of a large painting lie in its solid
+// inside or outside: the GPU draws only those along the outline.
+void dropDabsThatChangeNothing(std::vector<Sprite*>& dabs, const SxImageAlphaByte& mask)
+{
+    const int w = mask.getWidth(), h = mask.getHeight();
+    constexpr int cell = 16;
+    const int cellsX = (w + cell - 1) / cell, cellsY = (h + cell - 1) / cell;
+    if (dabs.empty() || cellsX <= 0 || cellsY <= 0)
+        return;
+
+    // Each cell's value when the mask is that one value all over it, else -1.
+    std::vector<int> cells((size_t) cellsX * (size_t) cellsY, -1);
+    sxParallelRows(0, cellsY, [&](int firstRow, int endRow) {
+        for (int cy = firstRow; cy < endRow; ++cy)
+            for (int cx = 0; cx < cellsX; ++cx)
+            {
+                const std::uint8_t first = mask.getRowPointer(cy * cell)[cx * cell];
+                bool same = true;
+                for (int y = cy * cell; same && y < std::min(h, (cy + 1) * cell); ++y)
+                {
+                    const std::uint8_t* row = mask.getRowPointer(y);
+                    for (int x = cx * cell; same && x < std::min(w, (cx + 1) * cell); ++x)
+                        same = row[x] == first;
+                }
+                cells[(size_t) cy * (size_t) cellsX + (size_t) cx] = same ? first : -1;
+            }
+    }, 4);
+
+    // A dab's centre and the radius of the circle its turned quad lies in,
+    // with two pixels for the edge of the rasterising and the filtering.
+    struct Reach
+    {
+        float x, y, r;
+        int value;
+    };
+    std::vector<Reach> reaches;
+    reaches.reserve(dabs.size());
+    float largest = 0.0f;
+    for (const Sprite* dab : dabs)
+    {
+        // Only dabs turned about their own centre, as the edge makes them.
+        if (dab->originX != 0.0f || dab->originY != 0.0f || dab->pivotX != 0.0f || dab->pivotY != 0.0f)
+            return;
+        const float r = 0.5f * std::sqrt(dab->width * dab->width + dab->height * dab->height) + 2.0f;
+        reaches.push_back({dab->positionX + dab->width * 0.5f, dab->positionY + dab->height * 0.5f, r, dab->colour.red});
+        largest = std::max(largest, r);
+    }
+
+    const auto solidAround = [&](const Reach& d) {
+        if (d.value != 0 && d.value != 255)
+            return false;
+        const int left = (int) std::floor(d.x - d.r), right = (int) std::ceil(d.x + d.r);
+        const int top = (int) std::floor(d.y - d.r), bottom = (int) std::ceil(d.y + d.r);
+        if (left < 0 || top < 0 || right >= w || bottom >= h)
+            return false;
+        for (int cy = top / cell; cy <= bottom / cell; ++cy)
+            for (int cx = left / cell; cx <= right / cell; ++cx)
+                if (cells[(size_t) cy * (size_t) cellsX + (size_t) cx] != d.value)
+                    return false;
+        return true;
+    };
+
+    // The dabs by the bucket of their centre, to find those that overlap one.
+    const float bucket = std::max(64.0f, 2.0f * largest);
+    const int bucketsX = (int) std::ceil((float) w / bucket) + 2, bucketsY = (int) std::ceil((float) h / bucket) + 2;
+    const auto bucketOf = [&](float v, int count) { return std::clamp((int) std::floor(v / bucket) + 1, 0, count - 1); };
+    std::vector<std::vector<int>> buckets((size_t) bucketsX * (size_t) bucketsY);
+    for (size_t i = 0; i < reaches.size(); ++i)
+        buckets[(size_t) bucketOf(reaches[i].y, bucketsY) * (size_t) bucketsX
+                + (size_t) bucketOf(reaches[i].x, bucketsX)]
+            .push_back((int) i);
+
+    std::vector<bool> drop(dabs.size(), false);
+    for (size_t i = 0; i < reaches.size(); ++i)
+    {
+        const Reach& d = reaches[i];
+        if (!solidAround(d))
+            continue;
+        bool alone = true;
+        const int bx = bucketOf(d.x, bucketsX), by = bucketOf(d.y, bucketsY);
+        for (int y = std::max(0, by - 1); alone && y <= std::min(bucketsY - 1, by + 1); ++y)
+            for (int x = std::max(0, bx - 1); alone && x <= std::min(bucketsX - 1, bx + 1); ++x)
+                for (const int j : buckets[(size_t) y * (size_t) bucketsX + (size_t) x])
+                {
+                    const Reach& e = reaches[(size_t) j];
+                    const float dx = e.x - d.x, dy = e.y - d.y, reach = e.r + d.r;
+                    if (e.value != d.value && dx * dx + dy * dy <= reach * reach)
+                    {
+                        alone = false;
+                        break;
+                    }
+                }
+        drop[i] = alone;
+    }
+
+    size_t kept = 0;
+    for (size_t i = 0; i < dabs.size(); ++i)
+    {
+        if (drop[i])
+            delete dabs[i];
+        else
+            dabs[kept++] = dabs[i];
+    }
+    dabs.resize(kept);
+}
+} // namespace
 
 float CanvasEffectV2::getTextureScale(const LayerRenderParams& params) const noexcept
 {
@@ -226,6 +343,8 @@ void CanvasEffectV2::paintEdge(LayerRenderParams* params)
         }
     }
     shuffleSprites(dabs.list);
+    if (dropsHiddenEdgeDabs)
+        dropDabsThatChangeNothing(dabs.list, *positioned);
 
     // The dabs are laid over the positioned mask itself rather than over
     // black: where they leave a gap (between dabs, or in a thin, dry part of
