@@ -67,7 +67,6 @@ void dropDabsThatChangeNothing(std::vector<Sprite*>& dabs, const SxImageAlphaByt
     };
     std::vector<Reach> reaches;
     reaches.reserve(dabs.size());
-    float largest = 0.0f;
     for (const Sprite* dab : dabs)
     {
         // Only dabs turned about their own centre, as the edge makes them.
@@ -75,53 +74,49 @@ void dropDabsThatChangeNothing(std::vector<Sprite*>& dabs, const SxImageAlphaByt
             return;
         const float r = 0.5f * std::sqrt(dab->width * dab->width + dab->height * dab->height) + 2.0f;
         reaches.push_back({dab->positionX + dab->width * 0.5f, dab->positionY + dab->height * 0.5f, r, dab->colour.red});
-        largest = std::max(largest, r);
     }
 
-    const auto solidAround = [&](const Reach& d) {
-        if (d.value != 0 && d.value != 255)
-            return false;
+    // The cells of the square around each dab's reach; false when it leaves
+    // the picture.
+    const auto cellsAround = [&](const Reach& d, int& x0, int& y0, int& x1, int& y1) {
         const int left = (int) std::floor(d.x - d.r), right = (int) std::ceil(d.x + d.r);
         const int top = (int) std::floor(d.y - d.r), bottom = (int) std::ceil(d.y + d.r);
-        if (left < 0 || top < 0 || right >= w || bottom >= h)
-            return false;
-        for (int cy = top / cell; cy <= bottom / cell; ++cy)
-            for (int cx = left / cell; cx <= right / cell; ++cx)
-                if (cells[(size_t) cy * (size_t) cellsX + (size_t) cx] != d.value)
-                    return false;
-        return true;
+        x0 = std::clamp(left, 0, w - 1) / cell;
+        x1 = std::clamp(right, 0, w - 1) / cell;
+        y0 = std::clamp(top, 0, h - 1) / cell;
+        y1 = std::clamp(bottom, 0, h - 1) / cell;
+        return left >= 0 && top >= 0 && right < w && bottom < h;
     };
 
-    // The dabs by the bucket of their centre, to find those that overlap one.
-    const float bucket = std::max(64.0f, 2.0f * largest);
-    const int bucketsX = (int) std::ceil((float) w / bucket) + 2, bucketsY = (int) std::ceil((float) h / bucket) + 2;
-    const auto bucketOf = [&](float v, int count) { return std::clamp((int) std::floor(v / bucket) + 1, 0, count - 1); };
-    std::vector<std::vector<int>> buckets((size_t) bucketsX * (size_t) bucketsY);
-    for (size_t i = 0; i < reaches.size(); ++i)
-        buckets[(size_t) bucketOf(reaches[i].y, bucketsY) * (size_t) bucketsX
-                + (size_t) bucketOf(reaches[i].x, bucketsX)]
-            .push_back((int) i);
+    // Per cell: whether a dab of a value other than 255, or other than 0,
+    // reaches into it.
+    constexpr std::uint8_t notWhite = 1, notBlack = 2;
+    std::vector<std::uint8_t> reachedBy(cells.size(), 0);
+    for (const Reach& e : reaches)
+    {
+        const std::uint8_t flags = (std::uint8_t) ((e.value != 255 ? notWhite : 0) | (e.value != 0 ? notBlack : 0));
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        cellsAround(e, x0, y0, x1, y1);
+        for (int cy = y0; cy <= y1; ++cy)
+            for (int cx = x0; cx <= x1; ++cx)
+                reachedBy[(size_t) cy * (size_t) cellsX + (size_t) cx] |= flags;
+    }
 
     std::vector<bool> drop(dabs.size(), false);
     for (size_t i = 0; i < reaches.size(); ++i)
     {
         const Reach& d = reaches[i];
-        if (!solidAround(d))
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if ((d.value != 0 && d.value != 255) || !cellsAround(d, x0, y0, x1, y1))
             continue;
+        const std::uint8_t other = d.value == 255 ? notWhite : notBlack;
         bool alone = true;
-        const int bx = bucketOf(d.x, bucketsX), by = bucketOf(d.y, bucketsY);
-        for (int y = std::max(0, by - 1); alone && y <= std::min(bucketsY - 1, by + 1); ++y)
-            for (int x = std::max(0, bx - 1); alone && x <= std::min(bucketsX - 1, bx + 1); ++x)
-                for (const int j : buckets[(size_t) y * (size_t) bucketsX + (size_t) x])
-                {
-                    const Reach& e = reaches[(size_t) j];
-                    const float dx = e.x - d.x, dy = e.y - d.y, reach = e.r + d.r;
-                    if (e.value != d.value && dx * dx + dy * dy <= reach * reach)
-                    {
-                        alone = false;
-                        break;
-                    }
-                }
+        for (int cy = y0; alone && cy <= y1; ++cy)
+            for (int cx = x0; alone && cx <= x1; ++cx)
+            {
+                const size_t c = (size_t) cy * (size_t) cellsX + (size_t) cx;
+                alone = cells[c] == d.value && (reachedBy[c] & other) == 0;
+            }
         drop[i] = alone;
     }
 
