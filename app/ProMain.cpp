@@ -17,6 +17,7 @@
 #include "app/SxCommandLine.h"
 #include "app/VelumbraProApplication.h"
 #include "platform/SxCrashHandler.h"
+#include "platform/SxMallocSettings.h"
 #include "platform/SxSingleInstance.h"
 
 namespace
@@ -76,6 +77,7 @@ int handOver(const SxSingleInstance& instance, const juce::StringArray& argument
 
 int main(int argc, char* argv[])
 {
+    sxRestartWithHugePageMalloc();
     if (SxCrashHandler::isCrashNoticeRequest(argc, argv))
         return showCrashNotice(argc, argv);
 

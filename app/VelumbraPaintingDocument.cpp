@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "image/SxImageRgbaBytes.h"
 #include "image/SxTensorField.h"
 #include "layers/CanvasEffect.h"
 #include "layers/CanvasEffectV2.h"
@@ -40,7 +41,19 @@ void VelumbraPaintingDocument::registerEffects()
 void VelumbraPaintingDocument::prepareOriginalImage()
 {
     // Strength 1.75, the second strength 1, at the field's own working size.
-    setStrokeTensorField(computeDiffusionTensors(getSourceImage(), 1.75f, 1.0f, false, false));
+    // It is made while the working image is set up and the canvas layer
+    // renders; the photo is held until it is done.
+    SxImageRgbaBytes* photo = getSourceImage();
+    if (photo == nullptr)
+    {
+        setStrokeTensorField({});
+        return;
+    }
+    photo->retain();
+    setStrokeTensorFieldMadeBy([photo] {
+        const SxHeld<SxImageRgbaBytes> held(photo);
+        return computeDiffusionTensors(photo, 1.75f, 1.0f, false, false);
+    });
 }
 
 void VelumbraPaintingDocument::setUpNewImage(bool resetFlag)

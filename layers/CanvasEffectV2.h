@@ -57,6 +57,10 @@ public:
     // Rebuilds the painted-edge mask from the edge mask, its placement and
     // brush dabs along its outline.
     virtual void paintEdge(LayerRenderParams* params);
+    // Whether paintEdge leaves out the dabs that cannot change the brushed
+    // edge (those in the mask's solid inside or outside); the picture is the
+    // same either way, only faster with. Tests turn it off to compare.
+    bool dropsHiddenEdgeDabs = true;
 
     //==== Placement tool and custom picture ==========================================
     bool wantsImage() override { return true; }

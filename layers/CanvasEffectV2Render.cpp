@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
+#include "foundation/SxWorkerPool.h"
 #include "gpu/GPURenderGlobals.h"
 #include "gpu/Sprite.h"
 #include "gpu/SpriteRendererVBOTextured.h"
@@ -19,6 +21,116 @@
 #include "layers/EffectSprites.h"
 #include "layers/LayerAppHost.h"
 #include "layers/StrokeTensorField.h"
+
+namespace
+{
+// Edge dabs that cannot change the brushed picture. The dabs are grey (the
+// mask's value under them) and are laid over the mask itself; a dab of 0 or
+// 255 whose whole reach lies where the mask is that same value, and which
+// only dabs of that value overlap, blends that value over that value and
+// leaves every pixel as it was (x * a + x * (255 - a) is exactly x * 255 for
+// those two values in the blending's byte arithmetic). Left out, they leave
+// the very same picture. Most dabs of a large painting lie in its solid
+// inside or outside: the GPU draws only those along the outline.
+void dropDabsThatChangeNothing(std::vector<Sprite*>& dabs, const SxImageAlphaByte& mask)
+{
+    const int w = mask.getWidth(), h = mask.getHeight();
+    constexpr int cell = 16;
+    const int cellsX = (w + cell - 1) / cell, cellsY = (h + cell - 1) / cell;
+    if (dabs.empty() || cellsX <= 0 || cellsY <= 0)
+        return;
+
+    // Each cell's value when the mask is that one value all over it, else -1.
+    std::vector<int> cells((size_t) cellsX * (size_t) cellsY, -1);
+    sxParallelRows(0, cellsY, [&](int firstRow, int endRow) {
+        for (int cy = firstRow; cy < endRow; ++cy)
+            for (int cx = 0; cx < cellsX; ++cx)
+            {
+                const std::uint8_t first = mask.getRowPointer(cy * cell)[cx * cell];
+                bool same = true;
+                for (int y = cy * cell; same && y < std::min(h, (cy + 1) * cell); ++y)
+                {
+                    const std::uint8_t* row = mask.getRowPointer(y);
+                    for (int x = cx * cell; same && x < std::min(w, (cx + 1) * cell); ++x)
+                        same = row[x] == first;
+                }
+                cells[(size_t) cy * (size_t) cellsX + (size_t) cx] = same ? first : -1;
+            }
+    }, 4);
+
+    // A dab's centre and the radius of the circle its turned quad lies in,
+    // with two pixels for the edge of the rasterising and the filtering.
+    struct Reach
+    {
+        float x, y, r;
+        int value;
+    };
+    std::vector<Reach> reaches;
+    reaches.reserve(dabs.size());
+    for (const Sprite* dab : dabs)
+    {
+        // Only dabs turned about their own centre, as the edge makes them.
+        if (dab->originX != 0.0f || dab->originY != 0.0f || dab->pivotX != 0.0f || dab->pivotY != 0.0f)
+            return;
+        const float r = 0.5f * std::sqrt(dab->width * dab->width + dab->height * dab->height) + 2.0f;
+        reaches.push_back({dab->positionX + dab->width * 0.5f, dab->positionY + dab->height * 0.5f, r, dab->colour.red});
+    }
+
+    // The cells of the square around each dab's reach; false when it leaves
+    // the picture.
+    const auto cellsAround = [&](const Reach& d, int& x0, int& y0, int& x1, int& y1) {
+        const int left = (int) std::floor(d.x - d.r), right = (int) std::ceil(d.x + d.r);
+        const int top = (int) std::floor(d.y - d.r), bottom = (int) std::ceil(d.y + d.r);
+        x0 = std::clamp(left, 0, w - 1) / cell;
+        x1 = std::clamp(right, 0, w - 1) / cell;
+        y0 = std::clamp(top, 0, h - 1) / cell;
+        y1 = std::clamp(bottom, 0, h - 1) / cell;
+        return left >= 0 && top >= 0 && right < w && bottom < h;
+    };
+
+    // Per cell: whether a dab of a value other than 255, or other than 0,
+    // reaches into it.
+    constexpr std::uint8_t notWhite = 1, notBlack = 2;
+    std::vector<std::uint8_t> reachedBy(cells.size(), 0);
+    for (const Reach& e : reaches)
+    {
+        const std::uint8_t flags = (std::uint8_t) ((e.value != 255 ? notWhite : 0) | (e.value != 0 ? notBlack : 0));
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        cellsAround(e, x0, y0, x1, y1);
+        for (int cy = y0; cy <= y1; ++cy)
+            for (int cx = x0; cx <= x1; ++cx)
+                reachedBy[(size_t) cy * (size_t) cellsX + (size_t) cx] |= flags;
+    }
+
+    std::vector<bool> drop(dabs.size(), false);
+    for (size_t i = 0; i < reaches.size(); ++i)
+    {
+        const Reach& d = reaches[i];
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if ((d.value != 0 && d.value != 255) || !cellsAround(d, x0, y0, x1, y1))
+            continue;
+        const std::uint8_t other = d.value == 255 ? notWhite : notBlack;
+        bool alone = true;
+        for (int cy = y0; alone && cy <= y1; ++cy)
+            for (int cx = x0; alone && cx <= x1; ++cx)
+            {
+                const size_t c = (size_t) cy * (size_t) cellsX + (size_t) cx;
+                alone = cells[c] == d.value && (reachedBy[c] & other) == 0;
+            }
+        drop[i] = alone;
+    }
+
+    size_t kept = 0;
+    for (size_t i = 0; i < dabs.size(); ++i)
+    {
+        if (drop[i])
+            delete dabs[i];
+        else
+            dabs[kept++] = dabs[i];
+    }
+    dabs.resize(kept);
+}
+} // namespace
 
 float CanvasEffectV2::getTextureScale(const LayerRenderParams& params) const noexcept
 {
@@ -226,6 +338,8 @@ void CanvasEffectV2::paintEdge(LayerRenderParams* params)
         }
     }
     shuffleSprites(dabs.list);
+    if (dropsHiddenEdgeDabs)
+        dropDabsThatChangeNothing(dabs.list, *positioned);
 
     // The dabs are laid over the positioned mask itself rather than over
     // black: where they leave a gap (between dabs, or in a thin, dry part of

@@ -2,25 +2,72 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <mutex>
+#include <system_error>
 #include <utility>
+
+#include "foundation/SxWorkerPool.h"
 
 namespace
 {
+std::mutex fieldLock;
+
 SxTensorField& field()
 {
     static SxTensorField instance;
+    return instance;
+}
+
+// The field being made, if any; it replaces field() when first read.
+std::future<SxTensorField>& pendingField()
+{
+    static std::future<SxTensorField> instance;
     return instance;
 }
 } // namespace
 
 const SxTensorField& getStrokeTensorField() noexcept
 {
+    const std::lock_guard<std::mutex> hold(fieldLock);
+    if (pendingField().valid())
+    {
+        try
+        {
+            field() = pendingField().get();
+        }
+        catch (...)
+        {
+            field() = {};
+        }
+        pendingField() = {};
+    }
     return field();
 }
 
 void setStrokeTensorField(SxTensorField newField)
 {
+    const std::lock_guard<std::mutex> hold(fieldLock);
+    pendingField() = {}; // waits for a field still being made
     field() = std::move(newField);
+}
+
+void setStrokeTensorFieldMadeBy(std::function<SxTensorField()> make)
+{
+    // The worker pool the making uses starts before the field's own store,
+    // so that at exit it is stopped only after a field still being made.
+    sxGetWorkerThreadCount();
+    const std::lock_guard<std::mutex> hold(fieldLock);
+    pendingField() = {};
+    field() = {};
+    try
+    {
+        pendingField() = std::async(std::launch::async, make);
+    }
+    catch (const std::system_error&)
+    {
+        field() = make(); // no thread to be had: made here
+    }
 }
 
 float getStrokeFieldAngle(const SxTensorField& tensors, int x, int y, int width, int height) noexcept

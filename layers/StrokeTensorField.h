@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "image/SxTensorField.h"
 
 // The brush-direction field of the document photo: the photo's diffusion
@@ -10,13 +12,20 @@
 // frames, so the turn lays them along the tensor's main axis).
 //
 // Threads: the application replaces the field on the message thread while no
-// render runs; renders only read it.
+// render runs; renders only read it. A field may be made on a thread of its
+// own while the photo is set up and the render starts (the canvas layer comes
+// first and does not need it): the first read waits for it.
 
-// The current field; empty until a photo has been set up.
+// The current field; empty until a photo has been set up. Waits for a field
+// still being made (an empty field when making it failed).
 const SxTensorField& getStrokeTensorField() noexcept;
 
 // Replaces the field.
 void setStrokeTensorField(SxTensorField field);
+
+// Replaces the field by the one make returns, made on a thread of its own
+// from now on. make must hold whatever it reads until it returns.
+void setStrokeTensorFieldMadeBy(std::function<SxTensorField()> make);
 
 // The angle of a tensor (a, b; b, c): the direction of its main axis, which
 // is the photo's edge direction where it has structure. Where the tensor is

@@ -6,9 +6,11 @@
 #include <juce_core/juce_core.h>
 
 #include "app/PaintCommand.h"
+#include "platform/SxMallocSettings.h"
 
 int main(int argc, char** argv)
 {
+    sxRestartWithHugePageMalloc();
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
         arguments.add(juce::String::fromUTF8(argv[i]));

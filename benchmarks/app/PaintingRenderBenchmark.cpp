@@ -5,10 +5,16 @@
 // peak of that size alone).
 #include "PaintingBenchmarkSupport.h"
 
+#include "platform/SxMallocSettings.h"
+
 using namespace paintingBenchmarks;
 
 namespace
 {
+// The benchmarks run with the programs' malloc setting, set before main as
+// the programs set it first thing.
+[[maybe_unused]] const bool mallocSet = (sxRestartWithHugePageMalloc(), true);
+
 void fullSizeRender(benchmark::State& state)
 {
     startUp();

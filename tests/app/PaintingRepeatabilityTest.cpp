@@ -132,3 +132,23 @@ TEST(PaintingRepeatability, TheCanvasIsKeptUntilItsOwnSettingsChange)
     EXPECT_FALSE(sameBytes(*canvas->getPaintedEdgeMask(), edge));
     EXPECT_FALSE(sameBytes(*canvas->getCanvasImage(), *canvasImage));
 }
+
+TEST(PaintingRepeatability, LeavingOutTheEdgeDabsThatChangeNothingKeepsTheEdge)
+{
+    // Large enough for dabs in the solid inside of the edge mask, which the
+    // canvas layer leaves out; the brushed edge must be the very same.
+    const ScopedAppStartup startup;
+    std::unique_ptr<SxImageAlphaByte> edges[2];
+    int i = 0;
+    for (const bool drops : {true, false})
+    {
+        auto document = makeDocument(900, 600, 13);
+        auto* canvas = dynamic_cast<CanvasEffectV2*>(document->getLayerManager().getLayer(1));
+        ASSERT_NE(canvas, nullptr);
+        canvas->dropsHiddenEdgeDabs = drops;
+        ASSERT_NE(document->renderPreview(), nullptr);
+        ASSERT_NE(canvas->getPaintedEdgeMask(), nullptr);
+        edges[i++] = std::make_unique<SxImageAlphaByte>(canvas->getPaintedEdgeMask());
+    }
+    EXPECT_TRUE(sameBytes(*edges[0], *edges[1]));
+}

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "image/SxCImgBridge.h"
@@ -80,6 +82,52 @@ TEST(SxTensorField, FieldSizesAndFlatImages)
 
     SxImageRgbaBytes empty;
     EXPECT_TRUE(computeDiffusionTensors(&empty, 1.75f, 1.0f, false, false).isEmpty());
+}
+
+TEST(SxTensorField, PickedWorkingSizeGivesTheFieldOfTheWholeImageResized)
+{
+    // The builders pick the working-size pixels straight from the image; the
+    // field must be the very one of the whole image copied out and resized
+    // by nearest neighbour, for images shrunk, enlarged and kept.
+    const auto fieldOfCopy = [](cimg_library::CImg<unsigned char> planes, int w, int h, bool fullSize) {
+        if (!fullSize)
+        {
+            int n = 0, m = 0;
+            getTensorWorkingSize(w, h, 1000, n, m);
+            planes.resize(n, m, -100, -100, 1, 0, 0.0f, 0.0f, 0.0f, 0.0f);
+        }
+        cimg_library::CImg<float> field = planes.get_diffusion_tensors(0.0f, 1.0f, 1.0f, 2.75f, false);
+        return field * (std::max(w, h) / 1024.0f);
+    };
+    const auto expectSame = [](const SxTensorField& field, const cimg_library::CImg<float>& expected) {
+        ASSERT_EQ(field.getWidth(), expected.width());
+        ASSERT_EQ(field.getHeight(), expected.height());
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(std::memcmp(field.getPlane(c), expected.data(0, 0, 0, c),
+                                  sizeof(float) * (size_t) expected.width() * (size_t) expected.height()),
+                      0)
+                << "plane " << c;
+    };
+    struct Case
+    {
+        int w, h;
+        bool fullSize;
+    };
+    for (const Case c : {Case{1537, 211, false}, Case{233, 377, false}, Case{1000, 640, false}, Case{97, 61, true}})
+    {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.fullSize ? " full size" : ""));
+        const auto photo = patternImage(c.w, c.h, 3);
+        expectSame(computeDiffusionTensors(photo.get(), 1.75f, 1.0f, false, c.fullSize),
+                   fieldOfCopy(rgbaToCImgBytes(*photo), c.w, c.h, c.fullSize));
+
+        const auto mask = patternMask(c.w, c.h, 4);
+        cimg_library::CImg<unsigned char> values(c.w, c.h, 1, 3);
+        for (int p = 0; p < 3; ++p)
+            for (int y = 0; y < c.h; ++y)
+                std::copy_n(mask->getRowPointer(y), c.w, values.data(0, y, 0, p));
+        expectSame(computeDiffusionTensorsFromAlpha(mask.get(), 1.75f, 1.0f, false, c.fullSize),
+                   fieldOfCopy(values, c.w, c.h, c.fullSize));
+    }
 }
 
 TEST(SxTensorField, TensorsFollowTheEdges)

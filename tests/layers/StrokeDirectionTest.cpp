@@ -4,8 +4,12 @@
 // the photo (here: along stripes), not across them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
+#include <new>
+#include <thread>
 
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxTensorField.h"
@@ -73,4 +77,37 @@ TEST(StrokeDirection, TensorAngleIsTheMainAxisAndZeroWithoutOne)
     };
     for (const auto& k : cases)
         EXPECT_NEAR(getTensorAngle(k.a, k.b, k.c), k.angle, 1.0e-4f) << k.a << " " << k.b << " " << k.c;
+}
+
+TEST(StrokeTensorField, AFieldMadeOnItsOwnThreadIsReadOnceDoneAndASetFieldReplacesIt)
+{
+    // The first read waits for the field being made.
+    std::promise<void> go;
+    std::shared_future<void> started = go.get_future().share();
+    setStrokeTensorFieldMadeBy([started] {
+        started.wait();
+        return SxTensorField(3, 2);
+    });
+    go.set_value();
+    EXPECT_EQ(getStrokeTensorField().getWidth(), 3);
+
+    // A field set while another is still being made wins over it.
+    std::promise<void> later;
+    std::shared_future<void> release = later.get_future().share();
+    std::thread releaser([&later] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        later.set_value();
+    });
+    setStrokeTensorFieldMadeBy([release] {
+        release.wait();
+        return SxTensorField(5, 5);
+    });
+    setStrokeTensorField(SxTensorField(7, 1));
+    releaser.join();
+    EXPECT_EQ(getStrokeTensorField().getWidth(), 7);
+
+    // A making that fails leaves no field rather than the old one.
+    setStrokeTensorFieldMadeBy([]() -> SxTensorField { throw std::bad_alloc(); });
+    EXPECT_TRUE(getStrokeTensorField().isEmpty());
+    setStrokeTensorField({});
 }
