@@ -4,11 +4,15 @@
 
 set(VELUMBRA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
-# Most of a compile goes into reading the JUCE and GoogleTest headers, so the
-# test programs (and, when asked, the libraries) compile their files in
-# batches: one translation unit of VELUMBRA_UNITY_BATCH_SIZE files each.
-# Files of one batch share a translation unit: names in anonymous namespaces
-# and file-static names must differ between files of the same folder.
+# Most of a compile goes into reading the JUCE and GoogleTest headers (several
+# seconds a file under the sanitizers), so the libraries and the test programs
+# compile their files in batches (unity builds): one translation unit of
+# VELUMBRA_UNITY_BATCH_SIZE files each, which reads the headers once. Files of
+# a batch share one translation unit, so names in anonymous namespaces and
+# file-static names must differ between the files of a library or test program
+# (or the file is listed in velumbra_compile_alone). Precompiled headers do not
+# pay here: GCC's are about 300 MB for the JUCE GUI headers, and loading one
+# costs as much time as reading the headers.
 function(velumbra_unity_build target enabled)
   if(enabled)
     set_target_properties(${target} PROPERTIES
