@@ -4,6 +4,33 @@
 
 set(VELUMBRA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
+# Most of a compile goes into reading the JUCE and GoogleTest headers (several
+# seconds a file under the sanitizers), so the libraries and the test programs
+# compile their files in batches (unity builds): one translation unit of
+# VELUMBRA_UNITY_BATCH_SIZE files each, which reads the headers once. Files of
+# a batch share one translation unit, so names in anonymous namespaces and
+# file-static names must differ between the files of a library or test program
+# (or the file is listed in velumbra_compile_alone). Precompiled headers do not
+# pay here: GCC's are about 300 MB for the JUCE GUI headers, and loading one
+# costs as much time as reading the headers.
+function(velumbra_unity_build target enabled)
+  if(enabled)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${VELUMBRA_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
+# velumbra_compile_alone(file ...): files (relative to the source folder) that
+# keep a translation unit of their own in a unity build, because a helper in
+# their anonymous namespace has the name of one in another file of the same
+# library or test program. Call it in the folder that creates the target.
+function(velumbra_compile_alone)
+  foreach(file ${ARGN})
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
 # velumbra_glob_sources(out DIRS dir ... PATTERNS *.cpp ...): the files of
 # the given patterns anywhere under the folders, found again when files are
 # added or removed.
@@ -26,6 +53,7 @@ function(velumbra_add_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   target_compile_options(${name} PRIVATE ${VELUMBRA_WARNINGS})
+  velumbra_unity_build(${name} ${VELUMBRA_UNITY_LIBRARIES})
 endfunction()
 
 # velumbra_add_tests(name DIRS tests/x ... DEPS lib ... [ENVIRONMENT VAR=value ...])
@@ -35,6 +63,7 @@ function(velumbra_add_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE velumbra_test_support ${A_DEPS})
   target_compile_options(${name} PRIVATE ${VELUMBRA_WARNINGS})
+  velumbra_unity_build(${name} ${VELUMBRA_UNITY_TESTS})
   # The environment reaches every test through the launcher that test
   # discovery and CTest put in front of the executable (cmake -E env). Passed as
   # the ENVIRONMENT property instead, its list separators get lost on the way
