@@ -64,6 +64,11 @@ function(velumbra_add_tests name)
   target_link_libraries(${name} PRIVATE velumbra_test_support ${A_DEPS})
   target_compile_options(${name} PRIVATE ${VELUMBRA_WARNINGS})
   velumbra_unity_build(${name} ${VELUMBRA_UNITY_TESTS})
+  if(VELUMBRA_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A test fixture in a file's anonymous namespace is fine on its own; in a
+    # batch GCC warns that the generated test classes derive from it.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   # The environment reaches every test through the launcher that test
   # discovery and CTest put in front of the executable (cmake -E env). Passed as
   # the ENVIRONMENT property instead, its list separators get lost on the way
