@@ -1050,15 +1050,7 @@ bool SxPlacementTool::canvasKeyPressed(const juce::KeyPress& key)
     }
     float dx = 0.0f;
     float dy = 0.0f;
-    if (code == juce::KeyPress::rightKey)
-        dx = 1.0f;
-    else if (code == juce::KeyPress::leftKey)
-        dx = -1.0f;
-    else if (code == juce::KeyPress::upKey)
-        dy = -1.0f;
-    else if (code == juce::KeyPress::downKey)
-        dy = 1.0f;
-    else
+    if (!arrowKeyDirection(code, dx, dy))
         return false;
 
     const auto selected = getSelectedPlacements();
@@ -1089,6 +1081,13 @@ bool SxPlacementTool::canvasKeyPressed(const juce::KeyPress& key)
     stopTimer(nudgeTimerId);
     nudgeActive = true;
     return true;
+}
+
+bool SxPlacementTool::arrowKeyDirection(int keyCode, float& dx, float& dy)
+{
+    dx = keyCode == juce::KeyPress::rightKey ? 1.0f : keyCode == juce::KeyPress::leftKey ? -1.0f : 0.0f;
+    dy = keyCode == juce::KeyPress::downKey ? 1.0f : keyCode == juce::KeyPress::upKey ? -1.0f : 0.0f;
+    return dx != 0.0f || dy != 0.0f;
 }
 
 bool SxPlacementTool::canvasKeyStateChanged(bool isKeyDown)

@@ -161,6 +161,8 @@ public:
     static int& lastToggleIndex(int initialValue);
 
 protected:
+    // The unit step of an arrow key (x right, y down); false for other keys.
+    static bool arrowKeyDirection(int keyCode, float& dx, float& dy);
     // The client's list; empty without a callback.
     std::vector<SxPlacement*> fetchPlacements();
     SxStrokePoint defaultSize();

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "tests/tools/ToolFakes.h"
+#include "tests/tools/CanvasPointerFixture.h"
 #include "tools/SxCenterResizePlacementTool.h"
 
 namespace
 {
-struct CenterResizeTool : testing::Test
+struct CenterResizeTool : CanvasPointerFixture
 {
     CenterResizeTool()
     {
@@ -21,22 +21,9 @@ struct CenterResizeTool : testing::Test
         client.add(700, 500, 100, 100);
         host.setActiveTool(&tool);
     }
-    void press(float x, float y, juce::ModifierKeys mods = {})
-    {
-        down = {x, y};
-        view.mouseDown(canvasEvent(view, {x, y}, 0.0f, {-1, -1}, 1, mods));
-    }
-    void drag(float x, float y, juce::ModifierKeys mods = {})
-    {
-        view.mouseDrag(canvasEvent(view, {x, y}, 0.0f, down, 1, mods));
-    }
-    void release(float x, float y) { view.mouseUp(canvasEvent(view, {x, y}, 0.0f, down)); }
 
-    FakeCanvasView view;
-    FakeToolHost host{view};
     SxCenterResizePlacementTool tool{"signaturePlacementTool", {}, {}, {}};
     FakePlacementClient client;
-    juce::Point<float> down;
 };
 } // namespace
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/tools/ToolFakes.h"
+#include "tests/tools/CanvasPointerFixture.h"
 #include "tools/SxEllipseTool.h"
 #include "tools/SxToolCallbacks.h"
 
@@ -30,7 +30,7 @@ SxDetailEllipse ellipseAt(float x, float y, float rx, float ry, bool selected = 
     return e;
 }
 
-struct EllipseTool : testing::Test
+struct EllipseTool : CanvasPointerFixture
 {
     EllipseTool()
     {
@@ -40,23 +40,10 @@ struct EllipseTool : testing::Test
         client.list.push_back(ellipseAt(200, 150, 40, 20));
         host.setActiveTool(&tool);
     }
-    void press(float x, float y, juce::ModifierKeys mods = {})
-    {
-        down = {x, y};
-        view.mouseDown(canvasEvent(view, {x, y}, 0.0f, {-1, -1}, 1, mods));
-    }
-    void drag(float x, float y, juce::ModifierKeys mods = {})
-    {
-        view.mouseDrag(canvasEvent(view, {x, y}, 0.0f, down, 1, mods));
-    }
-    void release(float x, float y) { view.mouseUp(canvasEvent(view, {x, y}, 0.0f, down)); }
     SxDetailEllipse& ellipse() { return client.list.front(); }
 
-    FakeCanvasView view;
-    FakeToolHost host{view};
     SxEllipseTool tool{"ellipseTool", {}, {}, {}};
     EllipseClient client;
-    juce::Point<float> down;
 };
 } // namespace
 

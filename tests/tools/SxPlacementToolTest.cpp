@@ -5,14 +5,14 @@
 
 #include <cmath>
 
-#include "tests/tools/ToolFakes.h"
+#include "tests/tools/CanvasPointerFixture.h"
 #include "tools/SxPlacementTool.h"
 
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
 
-struct PlacementTool : testing::Test
+struct PlacementTool : CanvasPointerFixture
 {
     PlacementTool()
     {
@@ -30,19 +30,6 @@ struct PlacementTool : testing::Test
         client.calls.clear();
         return client.at(i);
     }
-    void press(float x, float y, juce::ModifierKeys mods = {})
-    {
-        down = {x, y};
-        view.mouseDown(canvasEvent(view, {x, y}, 0.0f, {-1, -1}, 1, mods));
-    }
-    void drag(float x, float y, juce::ModifierKeys mods = {})
-    {
-        view.mouseDrag(canvasEvent(view, {x, y}, 0.0f, down, 1, mods));
-    }
-    void release(float x, float y, juce::ModifierKeys mods = {})
-    {
-        view.mouseUp(canvasEvent(view, {x, y}, 0.0f, down, 1, mods));
-    }
     void click(float x, float y, juce::ModifierKeys mods = {})
     {
         press(x, y, mods);
@@ -50,11 +37,8 @@ struct PlacementTool : testing::Test
     }
     bool key(int code, juce::ModifierKeys mods = {}) { return tool.canvasKeyPressed(juce::KeyPress(code, mods, 0)); }
 
-    FakeCanvasView view;
-    FakeToolHost host{view};
     SxPlacementTool tool{"placementTool", {}, {}, {}};
     FakePlacementClient client;
-    juce::Point<float> down;
     const juce::ModifierKeys ctrl{juce::ModifierKeys::commandModifier};
     const juce::ModifierKeys shift{juce::ModifierKeys::shiftModifier};
 };
