@@ -280,6 +280,43 @@ class GenericAppComponent : public juce::Component,
     // The copy of the photo as first opened, in the data folder.
     static juce::File getOriginalCopyFile();
 
+    //==== Main interface (GenericAppComponentInterface.cpp) =========================================
+    // Builds the top bar, tool bar, control panel, preset and layers places
+    // and the pan tool, once, after initialiseComponent.
+    virtual void buildUserInterface();
+    // The product's tooltips of the top bar; after buildUserInterface.
+    virtual void setTooltips();
+    // The main controls on (only with an image and no overlay tool) or off
+    // ("getPhotoButton" stays on); the menu bar is told.
+    void enableControls();
+    void disableControls();
+    // Shows the unpainted working image (true) or the painting (false).
+    void showOriginal(bool show);
+    // Hide Panels: both side panels in when both are hidden, else the shown
+    // ones out.
+    void toggleSidePanels();
+    // Ctrl+A: with a layer stack the layers panel selects all its layers.
+    virtual void selectAll();
+
+    //==== About box, preferences, web pages (GenericAppComponentAbout.cpp) ==========================
+    void showAboutBox();
+    void showPreferences();
+    void openProductsPage();
+    // Opens an address in the system's default browser.
+    void openUrl(const juce::String& url);
+    // The preferences panel's "cancelPreferenceButton" and
+    // "savePreferenceDoneButton": slides the panel away; true when control
+    // was one of them.
+    bool handlePreferenceControl(juce::Component* control);
+
+    //==== Crop (GenericAppComponentCrop.cpp) ========================================================
+    // Opens the crop panel on the photo as first opened, in a call-out box
+    // pointing at the crop button.
+    void openCropPanel();
+    // The crop button, the crop panel's apply button and the dismissed crop
+    // call-out box; true when control was one of them.
+    bool handleCropControl(juce::Component* control);
+
   protected:
     // Timer 1000's action: focus, then the batch render when asked for.
     virtual void startupStep();
@@ -309,6 +346,9 @@ class GenericAppComponent : public juce::Component,
     SxToolKeyContext makeKeyContext(bool forPress) const;
     void buildTools();
 
+    // The top bar's crop button (built by buildUserInterface; a child of the
+    // top bar, or owned here when the product shows none).
+    juce::Button* cropButton = nullptr;
     std::unique_ptr<PaintingDocument> document;
     GenericAppDocument* documentView = nullptr; // a child, deleted with the children
     std::unique_ptr<juce::PropertiesFile> settingsStore;

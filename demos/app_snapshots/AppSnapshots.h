@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class GenericAppComponent;
+class VelumbraAppComponent;
+
+// One scene of the main component's snapshot demo: it builds what it shows
+// with the real component, document and effects and writes its pictures into
+// the output folder, returning the number of pictures it could not write.
+struct AppSnapshotScene
+{
+    juce::String name;
+    std::function<int(const juce::File& folder, int seed)> write;
+};
+
+// Every file of the demo registers its scenes with a static
+// AppSnapshotRegistration; the program runs all of them, or those whose name
+// contains the filter given on the command line.
+std::vector<AppSnapshotScene>& appSnapshotScenes();
+
+struct AppSnapshotRegistration
+{
+    AppSnapshotRegistration(const juce::String& name, std::function<int(const juce::File&, int)> write)
+    {
+        appSnapshotScenes().push_back({name, std::move(write)});
+    }
+};
+
+// Writes "<name>@1x.png" and "<name>@2x.png" of component (painted without a
+// window) into folder, creating sub-folders a name holds; the failures (0-2).
+int writeAppSnapshot(juce::Component& component, const juce::File& folder, const juce::String& name);
+
+// Runs the message loop until done() or timeoutMs; false on the time-out.
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs);
+
+// Paints the sample photo (2400 x 1600, seeded) into "sample-photo.jpg" of
+// folder once and returns it.
+juce::File sampleSnapshotPhoto(const juce::File& folder, int seed);
