@@ -31,6 +31,8 @@ DovoMainWindow::DovoMainWindow()
         application->setMainComponent(component);
 
     component->initialiseComponent();
+    component->buildUserInterface();
+    component->setTooltips();
 
     // The platform's title bar and the menu bar come first, so that the
     // window fits around the content's first size.

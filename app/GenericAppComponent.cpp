@@ -10,6 +10,7 @@
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
 #include "platform/SxPlatformFolders.h"
+#include "widgets/ColorComponent.h"
 #include "widgets/SxActivity.h"
 
 namespace
@@ -44,6 +45,12 @@ GenericAppComponent::~GenericAppComponent()
     stopTimer(presetPreviewTimer);
     stopTimer(defaultsSavedTimer);
     stopTimer(fitToWindowTimer);
+    for (int id : {(int)closedPanelLayoutTimer, (int)openPanelLayoutTimer, (int)focusViewTimer})
+        stopTimer(id);
+    componentAnimator.cancelAllAnimations(false);
+    linkedAnimator.cancelAllAnimations(false);
+    if (effectControlComponent != nullptr)
+        effectControlComponent->removeComponentListener(this);
     tooltipWindow.reset();
     removeActivityOverlay();
     // No tool stays current, and none reaches the view once it is gone.
@@ -52,7 +59,13 @@ GenericAppComponent::~GenericAppComponent()
     toolSelection.view = nullptr;
     toolStrip.reset();
     panTool.reset();
+    // Positions that name siblings are dropped first, so that no child looks
+    // for a sibling already gone. The controls show the layers' pages: they
+    // go before the layers do.
+    for (juce::Component* child : getChildren())
+        child->setPositioner(nullptr);
     deleteAllChildren();
+    unplacedButtons.clear();
     documentView = nullptr;
     if (document != nullptr)
         document->setHost(nullptr);
@@ -102,8 +115,8 @@ void GenericAppComponent::initialiseComponent()
 
     documentView = new GenericAppDocument();
     addAndMakeVisible(documentView);
+    sxSetBounds(*documentView, "30, 34, left+parent.width - 300, top+parent.height - 150");
     buildTools();
-    resized();
 }
 
 std::unique_ptr<PaintingDocument> GenericAppComponent::createDocument()
@@ -113,14 +126,14 @@ std::unique_ptr<PaintingDocument> GenericAppComponent::createDocument()
 
 void GenericAppComponent::paint(juce::Graphics& g)
 {
-    // The grey the painting and the start placeholder sit on.
-    g.fillAll(juce::Colour(45, 45, 46));
+    g.fillAll(juce::Colour(120, 120, 120));
 }
 
 void GenericAppComponent::resized()
 {
-    if (documentView != nullptr)
-        documentView->setBounds(30, 34, juce::jmax(0, getWidth() - 300), juce::jmax(0, getHeight() - 150));
+    // The children follow their position expressions; the right-hand panel's
+    // parts follow the splitter, whose sizes are kept for the next start.
+    layOutControlPanel(true);
 }
 
 void GenericAppComponent::onStartupComplete()
@@ -136,6 +149,7 @@ void GenericAppComponent::startupStep()
         if (auto* parent = getTopLevelComponent(); parent != nullptr && parent != this)
             parent->toFront(true);
     }
+    restoreSidePanels();
     if (!batchRequested)
         return;
 
@@ -259,6 +273,30 @@ void GenericAppComponent::timerCallback(int timerId)
         if (documentView != nullptr)
             documentView->fitToWindow(false);
         break;
+    case closedPanelLayoutTimer:
+        // The right-hand panel has slid out: it stays beyond the right edge.
+        if (effectControlComponent != nullptr)
+        {
+            linkedAnimator.cancelAnimation(effectControlComponent, true);
+            sxSetBounds(*effectControlComponent,
+                        "parent.width, topBar.height, left + 256, presetControlComponent.top");
+            componentAnimator.fadeIn(leftArrowButton, 300);
+            leftArrowButton->setEnabled(true);
+            sxSetBounds(*leftArrowButton, "parent.width - 35, 33, left + 41, top + 30");
+        }
+        break;
+    case openPanelLayoutTimer:
+        if (effectControlComponent != nullptr)
+        {
+            linkedAnimator.cancelAnimation(effectControlComponent, true);
+            sxSetBounds(*effectControlComponent,
+                        "parent.width - 256, topBar.height, left + 256, presetControlComponent.top");
+            arrowRightButton->setAlpha(1.0f);
+        }
+        break;
+    case focusViewTimer:
+        focusDocumentView();
+        break;
     default:
         break;
     }
@@ -276,8 +314,7 @@ void GenericAppComponent::showModal(juce::Component* component, bool alertSound)
     beepOnClickOutsideModal = alertSound;
     if (component != nullptr)
         component->enterModalState(false, nullptr, false);
-    controlsEnabled = false;
-    commandManager->commandStatusChanged();
+    disableControls();
 }
 
 void GenericAppComponent::endModal(juce::Component* component)
@@ -287,15 +324,10 @@ void GenericAppComponent::endModal(juce::Component* component)
     if (juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0)
     {
         beepOnClickOutsideModal = true;
-        controlsEnabled = document != nullptr && document->getWorkingImage() != nullptr;
-        commandManager->commandStatusChanged();
+        enableControls();
     }
     else
         beepOnClickOutsideModal = false;
-}
-
-void GenericAppComponent::controlChanged(juce::Component*)
-{
 }
 
 //==== Activity overlay ===============================================================================

@@ -14,13 +14,21 @@
 #include "tools/SxToolHost.h"
 #include "tools/SxToolRouting.h"
 #include "tools/SxToolTabController.h"
+#include "widgets/EaseComponentAnimator.h"
 #include "widgets/SxToolkitHost.h"
 
 class GenericAppDocument;
 class RenderThread;
 class SxImageAlphaByte;
 class SxActivityContainer;
+class SxColorComponent;
+class SxComponent;
 class SxMainLookAndFeel;
+class SxMainTabController;
+class SxNotifyButton;
+class SxTabSegmentController;
+class PresetPanelPlace;
+class GenericAppComponentStretchableLayoutResizerBar;
 
 // The main window's content: it holds the painting document (the photo, its
 // layer stack and the effect groups, shared with the painting command), the
@@ -49,7 +57,9 @@ class GenericAppComponent : public juce::Component,
                             public juce::MultiTimer,
                             public juce::FileDragAndDropTarget,
                             public juce::ApplicationCommandTarget,
-                            public juce::MenuBarModel
+                            public juce::MenuBarModel,
+                            public juce::Button::Listener,
+                            public juce::ComponentListener
 {
   public:
     // The running version, 65536 x major + 256 x minor + patch (1.8.14).
@@ -61,7 +71,10 @@ class GenericAppComponent : public juce::Component,
         startupCompleteTimer = 1000,
         presetPreviewTimer = 3005,
         defaultsSavedTimer = 4001,
-        fitToWindowTimer = 8200
+        fitToWindowTimer = 8200,
+        closedPanelLayoutTimer = 100,
+        openPanelLayoutTimer = 101,
+        focusViewTimer = 9000
     };
 
     // Command ids.
@@ -115,6 +128,15 @@ class GenericAppComponent : public juce::Component,
     virtual juce::String getMakerName() const { return "Dovomar"; }
     virtual bool usesLayerStack() const { return true; }
     virtual bool appliesStartupSettings() const { return false; }
+    // The main interface's switches, at this product's values: only these
+    // forms of the interface are built.
+    virtual bool hasToolBar() const { return true; }
+    virtual bool allowsRandomizeWithLayers() const { return true; }
+    virtual bool hasCropButton() const { return true; }
+    virtual bool hasOriginalButton() const { return true; }
+    virtual bool hasManualRenderMode() const { return false; }
+    virtual bool usesPresetCategories() const { return false; }
+    virtual bool hasFullHeightControlPanel() const { return false; }
     // The document the component holds; the product's kind of document.
     virtual std::unique_ptr<PaintingDocument> createDocument();
 
@@ -196,6 +218,10 @@ class GenericAppComponent : public juce::Component,
     // Adds effect index of the current group as a new selected layer.
     void showEffect(int index, bool requestRenderAfter);
     Layer* addEffectLayer(int index);
+    // Fills the control panel with the layer's pages ("ADJUST : " and its
+    // type name over them) and the tool strip with its tools; null empties
+    // the panel. Nothing before the interface is built.
+    void showLayerControls(Layer* layer);
 
     //==== Parts ====================================================================================
     PaintingDocument* getDocument() const noexcept { return document.get(); }
@@ -224,10 +250,13 @@ class GenericAppComponent : public juce::Component,
     void rebuildDefaultPresets() override {}
     void showTooltips() override;
     void hideTooltips() override;
+    bool hasTooltipWindow() const noexcept { return tooltipWindow != nullptr; }
     bool getUseImageLocation() override { return useImageLocation; }
     void setUseImageLocation(bool use) override;
     void focusDocumentView() override;
-    juce::Component* getPanelArea() override { return nullptr; }
+    // The right-hand panel ("effectControlComponent"); null before the
+    // interface is built.
+    juce::Component* getPanelArea() override;
 
     //==== LayerAppHost ============================================================================
     void renderRegionNow(const SxFloatRect& rect, bool fastRender) override;
@@ -235,7 +264,8 @@ class GenericAppComponent : public juce::Component,
     SxFloatRect getMaxWorkingSize() override;
     SxTool* getActiveTool() override { return toolSelection.getActiveTool(); }
     void forgetActiveTool() override;
-    juce::Component* getControlsParent() override { return this; }
+    // The effect-controls area once the interface is built, else this.
+    juce::Component* getControlsParent() override;
     LayerPanelRow* createLayerPanelRow(Layer&) override { return nullptr; }
 
     //==== SxToolHost ==============================================================================
@@ -260,6 +290,10 @@ class GenericAppComponent : public juce::Component,
     bool documentAddStartupLayers() override;
 
     //==== Framework ================================================================================
+    // Clicks of the main interface's buttons go to controlChanged.
+    void buttonClicked(juce::Button* button) override;
+    // The right-hand panel resized: its three parts are laid out again.
+    void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
     void paint(juce::Graphics& g) override;
     void resized() override;
     void timerCallback(int timerId) override;
@@ -291,7 +325,10 @@ class GenericAppComponent : public juce::Component,
     void enableControls();
     void disableControls();
     // Shows the unpainted working image (true) or the painting (false).
+    // While a whole-document render runs, false only clears the flag: the
+    // view keeps its picture until the render's result replaces it.
     void showOriginal(bool show);
+    bool isShowingOriginal() const noexcept { return showingOriginal; }
     // Hide Panels: both side panels in when both are hidden, else the shown
     // ones out.
     void toggleSidePanels();
@@ -345,10 +382,59 @@ class GenericAppComponent : public juce::Component,
     Layer* getOnlySelectedLayer() const;
     SxToolKeyContext makeKeyContext(bool forPress) const;
     void buildTools();
+    // The top bar and its buttons (buildUserInterface).
+    void buildTopBar();
+    void buildControlPanel();
+    // Lays out the layers place, the splitter bar and the effect controls in
+    // the right-hand panel; store: keep the sizes in the settings.
+    void layOutControlPanel(bool store);
+    // The "arrowRightButton" and "leftArrowButton" clicks.
+    void closeControlPanel();
+    void openControlPanel();
+    bool isControlPanelHidden() const;
+    bool isPresetPanelHidden() const;
+    // Hands the preset panel a temporary button of that name.
+    void clickPresetPanel(const juce::String& buttonName);
+    // Start-up: the side panels as they were left.
+    void restoreSidePanels();
 
     // The top bar's crop button (built by buildUserInterface; a child of the
     // top bar, or owned here when the product shows none).
     juce::Button* cropButton = nullptr;
+    // The main interface (children, deleted with them; getPhotoButton and
+    // cropButton may be held in unplacedButtons instead).
+    SxColorComponent* topBar = nullptr;
+    juce::Component* topBarShadow = nullptr;
+    juce::Button* getPhotoButton = nullptr;
+    juce::Button* savePhotoButton = nullptr;
+    juce::Button* undoButton = nullptr;
+    juce::Button* redoButton = nullptr;
+    juce::Button* zoomInButton = nullptr;
+    juce::Button* zoomOutButton = nullptr;
+    juce::Button* originalButton = nullptr;
+    juce::Button* infoButton = nullptr;
+    juce::Button* productsButton = nullptr;
+    juce::Button* randomizeButton = nullptr;
+    SxNotifyButton* newsButton = nullptr;
+    PresetPanelPlace* presetPanel = nullptr;
+    SxColorComponent* effectControlComponent = nullptr;
+    juce::Component* layerContainer = nullptr;
+    SxComponent* effectControlArea = nullptr;
+    juce::Label* effectTitleLabel = nullptr;
+    juce::Button* randomizeEffectButton = nullptr;
+    SxTabSegmentController* effectTabBar = nullptr;
+    SxMainTabController* effectTabController = nullptr;
+    GenericAppComponentStretchableLayoutResizerBar* splitterBar = nullptr;
+    juce::Button* arrowRightButton = nullptr;
+    juce::Button* leftArrowButton = nullptr;
+    SxColorComponent* subToolBarComp = nullptr;
+    juce::Component* subToolInsideControlComponent = nullptr;
+    juce::Component* newsController = nullptr;
+    juce::Component* noticeController = nullptr;
+    std::vector<std::unique_ptr<juce::Component>> unplacedButtons;
+    juce::StretchableLayoutManager splitterLayout;
+    EaseComponentAnimator componentAnimator;
+    EaseComponentAnimatorLinkedBottomToTopComponent linkedAnimator;
     std::unique_ptr<PaintingDocument> document;
     GenericAppDocument* documentView = nullptr; // a child, deleted with the children
     std::unique_ptr<juce::PropertiesFile> settingsStore;
@@ -379,6 +465,7 @@ class GenericAppComponent : public juce::Component,
     bool quitting = false;
     bool beepOnClickOutsideModal = true;
     bool controlsEnabled = false;
+    bool showingOriginal = false;
     bool imageSetUp = false;
     bool shutDown = false;
     // While a new photo is set up, its render request waits for the first

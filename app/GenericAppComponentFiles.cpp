@@ -108,6 +108,8 @@ void GenericAppComponent::setUpOpenedPhoto(bool fitLater)
     undoStore.reset();
     documentLayerChanged();
     settingUp = false;
+    LayerManager& manager = document->getLayerManager();
+    showLayerControls(manager.getSelectedLayers().size() == 1 ? manager.getSelectedLayer() : nullptr);
 
     if (!imageSetUp)
     {
@@ -149,8 +151,7 @@ bool GenericAppComponent::documentAddStartupLayers()
 
 void GenericAppComponent::onImageReady()
 {
-    controlsEnabled = true;
-    commandManager->commandStatusChanged();
+    enableControls();
     if (isShowing())
         grabKeyboardFocus();
     if (documentView != nullptr)

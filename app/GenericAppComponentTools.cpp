@@ -18,8 +18,10 @@ void GenericAppComponent::buildTools()
     };
     if (panTool == nullptr)
     {
-        panTool = std::make_unique<SxPanTool>("panTool", sxInterfaceImage("tool_pan-clear"),
-                                              sxInterfaceImage("tool_pan-hover"), sxInterfaceImage("tool_pan-down"));
+        // It sits in the tool bar: the move cross.
+        panTool = std::make_unique<SxPanTool>("panTool", sxInterfaceImage("tool_move"),
+                                              sxInterfaceImage("tool_move_active"),
+                                              sxInterfaceImage("tool_move_active"));
         panTool->setTooltip("Use this to move the image within the app.");
     }
     toolSelection.panTool = panTool.get();

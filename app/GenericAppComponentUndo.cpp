@@ -41,6 +41,7 @@ void GenericAppComponent::loadUndoSnapshot(SxPropertySet& snapshot)
     LayerStateOptions options;
     options.nested = true;
     manager.loadFromPropertySet(snapshot, document.get(), &options, true);
+    showLayerControls(manager.getSelectedLayers().size() == 1 ? manager.getSelectedLayer() : nullptr);
 }
 
 void GenericAppComponent::undo()
@@ -112,9 +113,17 @@ void GenericAppComponent::showEffect(int index, bool requestRenderAfter)
 {
     if (document == nullptr)
         return;
-    if (Layer* selected = document->getLayerManager().getSelectedLayer())
+    LayerManager& manager = document->getLayerManager();
+    if (manager.getPhotoLayer() == nullptr)
+        return;
+    if (Layer* selected = manager.getSelectedLayer())
         selected->destroyControls();
+    const int layersBefore = manager.getNumLayers();
     document->showEffect(index, requestRenderAfter);
+    if (manager.getNumLayers() == layersBefore)
+        return;
+    // The new layer's pages and tools in the control panel and the tool row.
+    showLayerControls(manager.getSelectedLayer());
 }
 
 Layer* GenericAppComponent::addEffectLayer(int index)
