@@ -375,7 +375,7 @@ void GenericAppComponent::showTooltips()
         return;
     if (tooltipWindow == nullptr)
     {
-        tooltipWindow = std::make_unique<juce::TooltipWindow>(this);
+        tooltipWindow = std::make_unique<juce::TooltipWindow>(nullptr, 800);
         tooltipWindow->setLookAndFeel(lookAndFeel.get());
     }
 }

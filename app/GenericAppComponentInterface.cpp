@@ -549,8 +549,11 @@ void GenericAppComponent::openControlPanel()
     sxSetBounds(*arrowRightButton, arrowRightBounds);
     startTimer(openPanelLayoutTimer, 150);
     arrowRightButton->setEnabled(true);
+    // Transparent and disabled; hidden too, so that it takes no clicks from
+    // the panel under it until it fades in again.
     leftArrowButton->setAlpha(0.0f);
     leftArrowButton->setEnabled(false);
+    leftArrowButton->setVisible(false);
     sxSetBounds(*leftArrowButton, leftArrowBounds);
 }
 
@@ -671,4 +674,14 @@ void GenericAppComponent::showLayerControls(Layer* layer)
 
 void GenericAppComponent::selectAll()
 {
+    // Every layer above the photo selected, as the layers panel's select
+    // all does; with several selected no layer's controls are shown.
+    if (!usesLayerStack() || document == nullptr || document->getWorkingImage() == nullptr || !controlsEnabled)
+        return;
+    LayerManager& manager = document->getLayerManager();
+    if (manager.getNumLayers() < 2)
+        return;
+    for (int i = 1; i < manager.getNumLayers(); ++i)
+        manager.selectLayer(manager.getLayer(i), false);
+    showLayerControls(nullptr);
 }

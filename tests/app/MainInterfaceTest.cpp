@@ -332,8 +332,9 @@ TEST_F(MainInterfaceTest, ShownEffectFillsTheControlPanel)
     // The previous layer's pages are gone from the panel.
     EXPECT_TRUE(manager.getLayer(layersBefore - 1)->getTabPages().empty());
 
-    // Without a selected layer the panel empties.
-    component->showLayerControls(nullptr);
+    // Select All: every layer over the photo, and no layer's controls.
+    component->selectAll();
+    EXPECT_EQ((int)manager.getSelectedLayers().size(), manager.getNumLayers() - 1);
     EXPECT_EQ(pages->getNumPages(), 0);
     EXPECT_EQ(title->getText(), "ADJUST");
 }
