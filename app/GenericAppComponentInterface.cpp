@@ -484,7 +484,10 @@ void GenericAppComponent::controlChanged(juce::Component* control)
     {
         SxImageRgbaBytes* source = document != nullptr ? document->getSourceImage() : nullptr;
         auto* button = dynamic_cast<juce::Button*>(control);
-        if (source != nullptr && source->getWidth() > 0 && source->getHeight() > 0 && button != nullptr)
+        // It reports its press, its release and the pointer leaving it held:
+        // only a change of what is shown counts.
+        if (source != nullptr && source->getWidth() > 0 && source->getHeight() > 0 && button != nullptr &&
+            button->isDown() != showingOriginal)
             showOriginal(button->isDown());
     }
     else if (name == "randomizeButton")
