@@ -29,6 +29,9 @@ GenericAppComponent::GenericAppComponent()
     commandManager->registerAllCommandsForTarget(this);
     if (auto* application = juce::JUCEApplication::getInstance())
         commandManager->registerAllCommandsForTarget(application);
+    // The component is the commands' target whichever component has the
+    // focus (or none has), so their keys work wherever the window is.
+    commandManager->setFirstCommandTarget(this);
     addKeyListener(commandManager->getKeyMappings());
     setApplicationCommandManagerToWatch(commandManager.get());
 
@@ -59,6 +62,7 @@ GenericAppComponent::~GenericAppComponent()
     document.reset();
     setWorkingHostMask(nullptr);
     setApplicationCommandManagerToWatch(nullptr);
+    commandManager->setFirstCommandTarget(nullptr);
     removeKeyListener(commandManager->getKeyMappings());
     commandManager.reset();
     setLookAndFeel(nullptr);
@@ -258,6 +262,9 @@ void GenericAppComponent::timerCallback(int timerId)
     case fitToWindowTimer:
         if (documentView != nullptr)
             documentView->fitToWindow(false);
+        break;
+    case preferencesClosedTimer:
+        closePreferencesPanel();
         break;
     default:
         break;
