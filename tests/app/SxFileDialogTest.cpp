@@ -131,3 +131,48 @@ TEST_F(AppComponentTest, FileDialogListsByFilterAndAnswersOnce)
     EXPECT_EQ(answers, 2);
     EXPECT_EQ(answer, juce::File());
 }
+
+// Get Photo and Save Photo through the dialog: the chosen photo opens, a
+// cancelled dialog keeps the stored location, and the save dialog proposes
+// the photo's own type and writes a typed name as PNG.
+TEST_F(AppComponentTest, GetPhotoAndSavePhotoGoThroughTheDialog)
+{
+    const ScratchFolder scratch;
+    const juce::File photo = writePhoto(scratch, "photo.jpg", 120, 80);
+    auto component = makeComponent();
+    component->getSettings()->setValue("ImagePath", "/kept/location.jpg");
+    auto dialogChild = [&]() -> SxFileDialog* {
+        for (auto* child : component->getChildren())
+            if (auto* dialog = dynamic_cast<SxFileDialog*>(child); dialog != nullptr && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    };
+
+    component->getPhoto();
+    SxFileDialog* dialog = dialogChild();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getFilterChoice().filters.size(), 4u);
+    dialog->cancel();
+    EXPECT_EQ(component->getSettings()->getValue("ImagePath"), "/kept/location.jpg");
+    EXPECT_EQ(component->getDocument()->getWorkingImage(), nullptr);
+
+    component->getPhoto();
+    dialog = dialogChild();
+    ASSERT_NE(dialog, nullptr);
+    dialog->getBrowser().setRoot(scratch.folder);
+    dialog->getBrowser().setFileName("photo.jpg");
+    dialog->accept();
+    ASSERT_TRUE(pumpUntil([&] { return !component->isRenderInProgress(); }));
+    ASSERT_NE(component->getDocument()->getWorkingImage(), nullptr);
+
+    component->savePhoto();
+    dialog = dialogChild();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getFilterBox().getSelectedId(), 1); // JPG, as the photo
+    EXPECT_EQ(dialog->getBrowser().getRoot(), scratch.folder);
+    dialog->getBrowser().setFileName("painting");
+    dialog->accept();
+    ASSERT_TRUE(pumpUntil([&] { return scratch.file("painting.png").existsAsFile(); }));
+    EXPECT_TRUE(component->messageBoxes.isEmpty()) << component->messageBoxes.joinIntoString("\n");
+    pumpUntil([&] { return dialogChild() == nullptr; }, 2000);
+}
