@@ -41,6 +41,9 @@ juce::File firstFreeName(const juce::File& output)
 
 void GenericAppComponent::getPhoto()
 {
+    // One dialog at a time (Ctrl+O stays on while it is shown without a photo).
+    if (SxFileDialog::findShownOver(*this) != nullptr)
+        return;
     SxFileDialog::show(*this, "Image Selection", SxFileDialog::Mode::open, juce::File(),
                        SxFileDialog::photoOpenFilter(), [this](const juce::File& file) {
                            if (file == juce::File())
@@ -227,6 +230,8 @@ void GenericAppComponent::savePhoto()
     if (!juce::StringArray{".tiff", ".tif", ".jpg", ".jpeg", ".png"}.contains(extension))
         proposal = proposal.withFileExtension(".png");
 
+    if (SxFileDialog::findShownOver(*this) != nullptr)
+        return;
     SxFileDialog::show(*this, "Save Image Location", SxFileDialog::Mode::save, proposal,
                        SxFileDialog::photoSaveFilter(), [this](const juce::File& file) {
                            if (file != juce::File())

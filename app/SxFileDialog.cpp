@@ -151,6 +151,14 @@ SxFileDialog* SxFileDialog::show(juce::Component& parent, const juce::String& ti
     return dialog;
 }
 
+SxFileDialog* SxFileDialog::findShownOver(juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* dialog = dynamic_cast<SxFileDialog*>(child); dialog != nullptr && !dialog->answered)
+            return dialog;
+    return nullptr;
+}
+
 SxFileDialog::SxFileDialog(const juce::String& title, Mode dialogMode, const juce::File& start,
                            const juce::String& callerFilter, Callback answer)
     : mode(dialogMode),

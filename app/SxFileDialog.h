@@ -67,6 +67,9 @@ class SxFileDialog : public juce::Component,
     static SxFileDialog* show(juce::Component& parent, const juce::String& title, Mode mode,
                               const juce::File& start, const juce::String& callerFilter, Callback callback);
 
+    // The dialog shown over parent and not yet answered, or null.
+    static SxFileDialog* findShownOver(juce::Component& parent);
+
     ~SxFileDialog() override;
 
     // The parts, for the owner's tests and pictures.

@@ -141,16 +141,21 @@ TEST_F(AppComponentTest, GetPhotoAndSavePhotoGoThroughTheDialog)
     const juce::File photo = writePhoto(scratch, "photo.jpg", 120, 80);
     auto component = makeComponent();
     component->getSettings()->setValue("ImagePath", "/kept/location.jpg");
-    auto dialogChild = [&]() -> SxFileDialog* {
+    auto dialogChild = [&] { return SxFileDialog::findShownOver(*component); };
+    auto countDialogs = [&] {
+        int count = 0;
         for (auto* child : component->getChildren())
-            if (auto* dialog = dynamic_cast<SxFileDialog*>(child); dialog != nullptr && dialog->isVisible())
-                return dialog;
-        return nullptr;
+            count += dynamic_cast<SxFileDialog*>(child) != nullptr ? 1 : 0;
+        return count;
     };
 
     component->getPhoto();
     SxFileDialog* dialog = dialogChild();
     ASSERT_NE(dialog, nullptr);
+    // Ctrl+O again while it is shown (Get Photo stays on without a photo).
+    EXPECT_TRUE(component->getCommandManager().getKeyMappings()->keyPressed(
+        juce::KeyPress('o', juce::ModifierKeys::commandModifier, 0), component.get()));
+    EXPECT_EQ(countDialogs(), 1);
     EXPECT_EQ(dialog->getFilterChoice().filters.size(), 4u);
     dialog->cancel();
     EXPECT_EQ(component->getSettings()->getValue("ImagePath"), "/kept/location.jpg");
@@ -174,5 +179,5 @@ TEST_F(AppComponentTest, GetPhotoAndSavePhotoGoThroughTheDialog)
     dialog->accept();
     ASSERT_TRUE(pumpUntil([&] { return scratch.file("painting.png").existsAsFile(); }));
     EXPECT_TRUE(component->messageBoxes.isEmpty()) << component->messageBoxes.joinIntoString("\n");
-    pumpUntil([&] { return dialogChild() == nullptr; }, 2000);
+    EXPECT_TRUE(pumpUntil([&] { return countDialogs() == 0; }, 2000));
 }
