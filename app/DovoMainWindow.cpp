@@ -24,6 +24,7 @@ DovoMainWindow::DovoMainWindow()
     setResizable(true, false);
     setResizeLimits(1024, 660, 15000, 15000);
     setTitleBarHeight(22);
+    setLookAndFeel(&windowLook);
 
     auto* application = GenericApplication::getApplication();
     component = application != nullptr ? application->createAppComponent() : new VelumbraAppComponent();
@@ -59,6 +60,7 @@ DovoMainWindow::~DovoMainWindow()
     setMenuBar(nullptr);
     clearContentComponent();
     component = nullptr;
+    setLookAndFeel(nullptr);
 }
 
 bool DovoMainWindow::isWindowConstructed() noexcept

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/SxMainWindowLookAndFeel.h"
+
 class GenericAppComponent;
 
 // The program's only top-level window. It asks the application for the main
@@ -32,6 +34,9 @@ public:
 private:
     void storeWindowState();
 
+    // The menu bar's, pop-up menus' and bubbles' look; before the content,
+    // which goes first.
+    SxMainWindowLookAndFeel windowLook;
     GenericAppComponent* component = nullptr; // owned as the window's content
 };
 

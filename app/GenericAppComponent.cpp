@@ -30,6 +30,9 @@ GenericAppComponent::GenericAppComponent()
     commandManager->registerAllCommandsForTarget(this);
     if (auto* application = juce::JUCEApplication::getInstance())
         commandManager->registerAllCommandsForTarget(application);
+    // The component is the commands' target whichever component has the
+    // focus (or none has), so their keys work wherever the window is.
+    commandManager->setFirstCommandTarget(this);
     addKeyListener(commandManager->getKeyMappings());
     setApplicationCommandManagerToWatch(commandManager.get());
 
@@ -72,6 +75,7 @@ GenericAppComponent::~GenericAppComponent()
     document.reset();
     setWorkingHostMask(nullptr);
     setApplicationCommandManagerToWatch(nullptr);
+    commandManager->setFirstCommandTarget(nullptr);
     removeKeyListener(commandManager->getKeyMappings());
     commandManager.reset();
     setLookAndFeel(nullptr);
@@ -296,6 +300,9 @@ void GenericAppComponent::timerCallback(int timerId)
         break;
     case focusViewTimer:
         focusDocumentView();
+        break;
+    case preferencesClosedTimer:
+        closePreferencesPanel();
         break;
     default:
         break;

@@ -81,9 +81,36 @@ class GenericAppComponent : public juce::Component,
     enum CommandIds
     {
         getPhotoCommand = 0x2011,
+        openProjectCommand = 0x5000,
+        savePresetCommand = 0x2000,
         savePhotoCommand = 0x2001,
+        saveProjectCommand = 0x5001,
+        newProjectCommand = 0x5002,
+        preferencesCommand = 0x2010,
+        printCommand = 0x2012,
         undoCommand = 0x2002,
-        redoCommand = 0x2003
+        redoCommand = 0x2003,
+        cutCommand = 0x2004,
+        copyCommand = 0x2005,
+        pasteCommand = 0x2006,
+        pasteAndMatchStyleCommand = 0x2007,
+        deleteCommand = 0x2008,
+        selectAllCommand = 0x2009,
+        zoomInCommand = 0x3001,
+        zoomOutCommand = 0x3002,
+        fitInWindowCommand = 0x3003,
+        actualSizeCommand = 0x3004,
+        hidePanelsCommand = 0x3005,
+        aboutCommand = 0x4008,
+        makerInfoCommand = 0x4001,
+        productTipsCommand = 0x4004,
+        secondProductTipsCommand = 0x4007,
+        productsPageCommand = 0x4002,
+        checkForUpdatesCommand = 0x4005,
+        revealPresetFolderCommand = 0x4006,
+        defineDefaultsCommand = 0x4101,
+        resetDefaultsCommand = 0x4102,
+        penGestureCommand = 0x11101
     };
 
     GenericAppComponent();
@@ -345,6 +372,29 @@ class GenericAppComponent : public juce::Component,
     // "savePreferenceDoneButton": slides the panel away; true when control
     // was one of them.
     bool handlePreferenceControl(juce::Component* control);
+    // Timer 601: the slid-out preferences panel ends its modal state and goes.
+    static constexpr int preferencesClosedTimer = 601;
+    void closePreferencesPanel();
+    // The about box and the preferences panel while they are shown, else null.
+    juce::Component* getAboutBox() const noexcept { return aboutBox.getComponent(); }
+    juce::Component* getPreferencesPanel() const noexcept { return preferencesPanel.getComponent(); }
+    // A page on the maker's web host ("makerWebHost" in the settings).
+    bool openMakerPage(const juce::String& path);
+    // The product's information page ("Dovomar Info"); nothing in the base.
+    virtual void showInfo() {}
+    // The product's tips (a later issue brings the tips wizard).
+    virtual void showProductTips() {}
+    // The folder "Reveal Preset Folder" shows: "EffectPresets" in the user
+    // data folder (created when missing).
+    static juce::File getPresetFolder();
+
+    //==== Menus and commands (GenericAppComponentCommands.cpp) =====================================
+    // The product's switches of the menus.
+    virtual bool hasProjectCommands() const { return false; }
+    virtual bool offersNewProject() const { return false; }
+    virtual bool hasProductTips() const { return false; }
+    virtual bool offersSecondProductTips() const { return false; }
+    virtual bool offersPresetFolder() const { return false; }
 
     //==== Crop (GenericAppComponentCrop.cpp) ========================================================
     // Opens the crop panel on the photo as first opened, in a call-out box
@@ -443,7 +493,11 @@ class GenericAppComponent : public juce::Component,
     std::unique_ptr<SxActivityContainer> activityOverlay;
     std::unique_ptr<RenderThread> activeRenderThread;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
-    std::unique_ptr<juce::FileChooser> fileChooser;
+    // The about box and the preferences panel (children while shown) and the
+    // animator that slides the panel.
+    juce::Component::SafePointer<juce::Component> aboutBox;
+    juce::Component::SafePointer<juce::Component> preferencesPanel;
+    std::unique_ptr<EaseComponentAnimator> dialogAnimator;
     SxUndo undoStore;
     SxToolSelection toolSelection;
     // Declared after the pan tool, so the strip (which gives back the tools it

@@ -2,6 +2,7 @@
 
 #include "app/GenericAppDocument.h"
 #include "app/SxPhotoResolution.h"
+#include "app/SxFileDialog.h"
 #include "app/SxPhotoSaving.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPhotoLoading.h"
@@ -10,8 +11,6 @@
 
 namespace
 {
-constexpr const char* photoFilter = "*.jpg;*.jpeg;*.png;*.tiff;*.tif";
-
 // The endings a dropped file may have (no dot needed, any case).
 bool hasOpenableEnding(const juce::String& path)
 {
@@ -42,15 +41,18 @@ juce::File firstFreeName(const juce::File& output)
 
 void GenericAppComponent::getPhoto()
 {
-    fileChooser = std::make_unique<juce::FileChooser>("Image Selection", juce::File(), photoFilter, true);
-    fileChooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                             [this](const juce::FileChooser& chooser) {
-                                 const juce::File file = chooser.getResult();
-                                 if (file.existsAsFile())
-                                     openImage(file, false);
-                                 if (useImageLocation && settingsStore != nullptr)
-                                     settingsStore->setValue("ImagePath", file.getFullPathName());
-                             });
+    // One dialog at a time (Ctrl+O stays on while it is shown without a photo).
+    if (SxFileDialog::findShownOver(*this) != nullptr)
+        return;
+    SxFileDialog::show(*this, "Image Selection", SxFileDialog::Mode::open, juce::File(),
+                       SxFileDialog::photoOpenFilter(), [this](const juce::File& file) {
+                           if (file == juce::File())
+                               return;
+                           if (file.existsAsFile())
+                               openImage(file, false);
+                           if (useImageLocation && settingsStore != nullptr)
+                               settingsStore->setValue("ImagePath", file.getFullPathName());
+                       });
 }
 
 bool GenericAppComponent::openImage(const juce::File& file, bool fitLater)
@@ -229,16 +231,13 @@ void GenericAppComponent::savePhoto()
     if (!juce::StringArray{".tiff", ".tif", ".jpg", ".jpeg", ".png"}.contains(extension))
         proposal = proposal.withFileExtension(".png");
 
-    fileChooser = std::make_unique<juce::FileChooser>("Save Image Location", proposal, "*.jpg;*.jpeg;*.png;*.tif",
-                                                      true);
-    fileChooser->launchAsync(juce::FileBrowserComponent::saveMode |
-                                 juce::FileBrowserComponent::canSelectFiles |
-                                 juce::FileBrowserComponent::warnAboutOverwriting,
-                             [this](const juce::FileChooser& chooser) {
-                                 const juce::File file = chooser.getResult();
-                                 if (file != juce::File())
-                                     saveChosenFile(file);
-                             });
+    if (SxFileDialog::findShownOver(*this) != nullptr)
+        return;
+    SxFileDialog::show(*this, "Save Image Location", SxFileDialog::Mode::save, proposal,
+                       SxFileDialog::photoSaveFilter(), [this](const juce::File& file) {
+                           if (file != juce::File())
+                               saveChosenFile(file);
+                       });
 }
 
 void GenericAppComponent::saveChosenFile(const juce::File& file)

@@ -12,5 +12,9 @@ class VelumbraAppComponent : public GenericAppComponent
 
     juce::String getAppName() const override { return "Velumbra Pro"; }
     bool appliesStartupSettings() const override { return true; }
+    bool hasProductTips() const override { return true; }
+    bool offersPresetFolder() const override { return true; }
+    // "Dovomar Info": the product's page on the maker's web host.
+    void showInfo() override { openMakerPage("/velumbra-pro/info-Desktop.html"); }
     std::unique_ptr<PaintingDocument> createDocument() override;
 };
