@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/GenericAppComponent.h"
+#include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
@@ -50,6 +51,41 @@ void drawFrameShadow(juce::Graphics& g, const juce::Rectangle<int>& d)
     piece("doc_shadow-cntr-R", r, t, cr.x, b - t);
     g.setOpacity(1.0f);
 }
+
+// Brings a framework copy of source up to date: only area (inclusive; null
+// for all) while the copy has the source's size, else a new copy of it all.
+// The copy's listeners hear of the change.
+void refreshFrameworkCopy(const SxImageRgbaBytes& source, juce::Image& copy, const SxFloatRect* area)
+{
+    const int w = source.getWidth(), h = source.getHeight();
+    if (w <= 0 || h <= 0)
+    {
+        copy = {};
+        return;
+    }
+    SxFloatRect rect = SxFloatRect::ofImage(w, h);
+    if (copy.isValid() && copy.getWidth() == w && copy.getHeight() == h)
+    {
+        if (area != nullptr)
+        {
+            rect = *area;
+            if (rect.isEmptyValue())
+                return;
+        }
+    }
+    else
+        copy = juce::Image(juce::Image::ARGB, w, h, true);
+    source.copyRectToImage(copy, rect, true);
+}
+
+// A reference on image in place of the one held (null: none).
+template <typename Image>
+void holdReference(SxHeld<Image>& held, Image* image)
+{
+    if (image != nullptr)
+        image->retain();
+    held.reset(image);
+}
 } // namespace
 
 GenericAppDocument::GenericAppDocument()
@@ -63,10 +99,13 @@ GenericAppDocument::GenericAppDocument()
     startPlaceholder->setSize(placeholderSize, placeholderSize);
     startPlaceholder->setInterceptsMouseClicks(false, false);
     addAndMakeVisible(*startPlaceholder);
+    setDocumentOverlayTarget(this);
 }
 
 GenericAppDocument::~GenericAppDocument()
 {
+    if (getDocumentOverlayTarget() == this)
+        setDocumentOverlayTarget(nullptr);
     if (viewInstance == this)
         viewInstance = nullptr;
 }
@@ -101,6 +140,7 @@ bool GenericAppDocument::setImage(SxImageRgbaBytes* image)
     const juce::MessageManagerLock lock(juce::Thread::getCurrentThread());
     if (!lock.lockWasGained())
         return false;
+    setOverlayImage(nullptr);
     startPlaceholder.reset();
     workingImage = image;
     if (image != nullptr)
@@ -115,6 +155,8 @@ bool GenericAppDocument::updateImageRegion(const SxFloatRect& region)
 {
     if (workingImage == nullptr)
         return true;
+    if (!setOverlayImage(nullptr))
+        return false;
     const juce::MessageManagerLock lock(juce::Thread::getCurrentThread());
     if (!lock.lockWasGained())
         return false;
@@ -139,6 +181,97 @@ bool GenericAppDocument::updateImageRegion(const SxFloatRect& region)
     repaint(lastRegionRepainted);
     if (auto* peer = getPeer())
         peer->performAnyPendingRepaintsNow();
+    return true;
+}
+
+//==== Overlays ============================================================================
+
+bool GenericAppDocument::setOverlayImage(SxImageRgbaBytes* image)
+{
+    const juce::MessageManagerLock lock(juce::Thread::getCurrentThread());
+    if (!lock.lockWasGained())
+        return false;
+    if (image == nullptr)
+    {
+        if (overlayImage == nullptr)
+            return true;
+        overlayImage.reset();
+        overlayImageCopy = {};
+        repaint();
+        return true;
+    }
+    if (image != overlayImage.get())
+        holdReference(overlayImage, image);
+    refreshFrameworkCopy(*image, overlayImageCopy, nullptr);
+    repaint();
+    return true;
+}
+
+bool GenericAppDocument::setOverlayAlpha(SxImageRgbaBytes* image, const SxFloatRect* region)
+{
+    const juce::MessageManagerLock lock(juce::Thread::getCurrentThread());
+    if (!lock.lockWasGained())
+        return false;
+    if (image == nullptr)
+    {
+        if (overlayAlpha == nullptr)
+            return true;
+        overlayAlpha.reset();
+        overlayAlphaCopy = {};
+    }
+    else if (image == overlayAlpha.get())
+        refreshFrameworkCopy(*image, overlayAlphaCopy, region);
+    else
+    {
+        holdReference(overlayAlpha, image);
+        refreshFrameworkCopy(*image, overlayAlphaCopy, nullptr);
+    }
+    repaint();
+    return true;
+}
+
+bool GenericAppDocument::setMaskImage(SxImageAlphaByte* mask, const SxFloatRect* region)
+{
+    const juce::MessageManagerLock lock(juce::Thread::getCurrentThread());
+    if (!lock.lockWasGained())
+        return false;
+    if (mask == nullptr)
+    {
+        maskImage.reset();
+        maskTint.reset();
+        maskTintCopy = {};
+        repaint();
+        return true;
+    }
+    const int w = mask->getWidth(), h = mask->getHeight();
+    auto tintAll = [this, mask] {
+        maskTint->clear();
+        maskTint->fillColourThroughMask(maskTintColour(), mask);
+        refreshFrameworkCopy(*maskTint, maskTintCopy, nullptr);
+    };
+    if (mask != maskImage.get())
+    {
+        if (maskTint != nullptr && (maskTint->getWidth() != w || maskTint->getHeight() != h))
+            maskTint.reset();
+        if (maskTint == nullptr)
+            maskTint.reset(new SxImageRgbaBytes(w, h));
+        holdReference(maskImage, mask);
+        tintAll();
+    }
+    else if (maskTintCopy.isValid() && maskTintCopy.getWidth() == w && maskTintCopy.getHeight() == h)
+    {
+        SxFloatRect area = region != nullptr ? *region : SxFloatRect::ofImage(w, h);
+        area.clipTo(SxFloatRect::ofImage(w, h));
+        if (!area.isEmptyValue() && area.left <= area.right && area.top <= area.bottom)
+        {
+            maskTint->clearRect(area);
+            maskTint->fillColourThroughMask(maskTintColour(), mask, &area);
+            maskTint->copyRectToImage(maskTintCopy, area, true);
+        }
+    }
+    else
+        tintAll();
+    repaint();
     return true;
 }
 
@@ -529,6 +662,64 @@ void GenericAppDocument::parentHierarchyChanged()
     applyCursor();
 }
 
+void GenericAppDocument::buttonClicked(juce::Button* button)
+{
+    if (button == nullptr)
+        return;
+    if (button->getName() == "zoomInButton")
+        zoomIn();
+    else if (button->getName() == "zoomOutButton")
+        zoomOut();
+}
+
+void GenericAppDocument::paintBackground(juce::Graphics& g, const juce::Rectangle<int>& d) const
+{
+    const juce::Graphics::ScopedSaveState state(g);
+    g.setColour(juce::Colour(120, 120, 120));
+    g.fillRect(d);
+    g.fillCheckerBoard(d.toFloat(), 8.0f, 8.0f, juce::Colour::fromFloatRGBA(0.9f, 0.9f, 0.9f, 0.4f),
+                       juce::Colour::fromFloatRGBA(0.5f, 0.5f, 0.5f, 0.4f));
+    int red = 255, green = 255, blue = 255, alpha = 0;
+    if (auto* host = SxToolkitHost::getInstance())
+        if (auto* settings = host->getSettings())
+        {
+            red = settings->getIntValue("backgroundColor.red", 255);
+            green = settings->getIntValue("backgroundColor.green", 255);
+            blue = settings->getIntValue("backgroundColor.blue", 255);
+            alpha = settings->getIntValue("backgroundColor.alpha", 0);
+        }
+    if (alpha <= 0)
+        return; // nothing to cover the checkerboard with
+    g.setColour(juce::Colour::fromFloatRGBA((float)red / 255.0f, (float)green / 255.0f, (float)blue / 255.0f,
+                                            (float)alpha / 255.0f));
+    g.fillRect(d);
+}
+
+void GenericAppDocument::paintImages(juce::Graphics& g, const juce::Rectangle<int>& d) const
+{
+    g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
+    auto drawInto = [&g, &d](const juce::Image& image) {
+        g.drawImage(image, d.getX(), d.getY(), d.getWidth(), d.getHeight(), 0, 0, image.getWidth(),
+                    image.getHeight());
+    };
+    drawInto(overlayImageCopy.isValid() ? overlayImageCopy : imageCache);
+    if (overlayAlphaCopy.isValid())
+        drawInto(overlayAlphaCopy);
+    if (maskTintCopy.isValid())
+        drawInto(maskTintCopy);
+}
+
+void GenericAppDocument::paintSelectedLayer(juce::Graphics& g, const juce::Rectangle<int>& d)
+{
+    auto* component = GenericAppComponent::getInstance();
+    auto* document = component != nullptr ? component->getDocument() : nullptr;
+    if (document == nullptr)
+        return;
+    const std::vector<Layer*> selected = document->getLayerManager().getSelectedLayers();
+    if (selected.size() == 1 && selected.front() != nullptr)
+        selected.front()->paintOnCanvas(g, this, d.toFloat(), {0, 0, getWidth() - 1, getHeight() - 1});
+}
+
 void GenericAppDocument::paint(juce::Graphics& g)
 {
     if (workingImage == nullptr || !imageCache.isValid())
@@ -536,35 +727,9 @@ void GenericAppDocument::paint(juce::Graphics& g)
     router.paintUnderlay(g, toolDrawingSuppressed);
     const juce::Rectangle<int> d = getDisplayedRectangle();
     drawFrameShadow(g, d);
-    {
-        juce::Graphics::ScopedSaveState state(g);
-        g.setColour(juce::Colour(120, 120, 120));
-        g.fillRect(d);
-        g.fillCheckerBoard(d.toFloat(), 8.0f, 8.0f, juce::Colour::fromFloatRGBA(0.9f, 0.9f, 0.9f, 0.4f),
-                           juce::Colour::fromFloatRGBA(0.5f, 0.5f, 0.5f, 0.4f));
-        juce::Colour background((juce::uint8)255, (juce::uint8)255, (juce::uint8)255, (juce::uint8)0);
-        if (auto* host = SxToolkitHost::getInstance())
-            if (auto* settings = host->getSettings())
-                background = juce::Colour((juce::uint8)settings->getIntValue("backgroundColor.red", 255),
-                                          (juce::uint8)settings->getIntValue("backgroundColor.green", 255),
-                                          (juce::uint8)settings->getIntValue("backgroundColor.blue", 255),
-                                          (juce::uint8)settings->getIntValue("backgroundColor.alpha", 0));
-        g.setColour(background);
-        g.fillRect(d);
-    }
-    g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
-    g.drawImage(imageCache, d.getX(), d.getY(), d.getWidth(), d.getHeight(), 0, 0, imageCache.getWidth(),
-                imageCache.getHeight());
-
-    // The one selected layer may draw over the painting.
-    if (auto* component = GenericAppComponent::getInstance())
-        if (auto* document = component->getDocument())
-        {
-            const std::vector<Layer*> selected = document->getLayerManager().getSelectedLayers();
-            if (selected.size() == 1 && selected.front() != nullptr)
-                selected.front()->paintOnCanvas(g, this, d.toFloat(), {0, 0, getWidth() - 1, getHeight() - 1});
-        }
-
+    paintBackground(g, d);
+    paintImages(g, d);
+    paintSelectedLayer(g, d);
     const SxFloatRect area((float)d.getX(), (float)d.getY(), (float)(d.getRight() - 1), (float)(d.getBottom() - 1));
     router.paintOverlay(g, area, toolDrawingSuppressed);
 }
