@@ -72,7 +72,7 @@ void GenericAppComponent::openCropPanel()
     if (cropState == nullptr)
         cropState = std::make_shared<GenericAppCropState>(*this);
     GenericAppCropState& state = *cropState;
-    if (state.panel != nullptr)
+    if (state.panel != nullptr || document == nullptr || document->getSourceImage() == nullptr)
         return;
 
     // An unreadable or empty copy would crop into an empty photo: no panel.

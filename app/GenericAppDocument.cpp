@@ -23,32 +23,54 @@ constexpr float visibleMargin = 45.0f;
 constexpr int animationInterval = 30;
 constexpr int animationDuration = 400;
 
-// The shadow pieces around the painting, drawn at half their pixel size.
+// The shadow pieces around the painting, decoded once.
+enum ShadowPiece
+{
+    upperLeft,
+    upperRight,
+    lowerLeft,
+    lowerRight,
+    top,
+    bottom,
+    leftSide,
+    rightSide
+};
+const juce::Image& shadowPiece(ShadowPiece piece)
+{
+    static const juce::Image pieces[] = {
+        sxInterfaceImage("doc_shadow-up-L"),   sxInterfaceImage("doc_shadow-up-R"),
+        sxInterfaceImage("doc_shadow-low-L"),  sxInterfaceImage("doc_shadow-low-R"),
+        sxInterfaceImage("doc_shadow-cntr-T"), sxInterfaceImage("doc_shadow-cntr-B"),
+        sxInterfaceImage("doc_shadow-cntr-L"), sxInterfaceImage("doc_shadow-cntr-R")};
+    return pieces[piece];
+}
+
+// The frame shadow around the displayed rectangle d, each piece drawn at half
+// its pixel size.
 void drawFrameShadow(juce::Graphics& g, const juce::Rectangle<int>& d)
 {
     const int l = d.getX() + 5, t = d.getY() + 5, r = d.getRight() - 1 - 3, b = d.getBottom() - 1 - 3;
     g.setOpacity(0.7f);
     g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
-    auto piece = [&g](const char* name, int x, int y, int w, int h) {
-        const juce::Image image = sxInterfaceImage(name);
+    auto half = [](ShadowPiece piece) {
+        const juce::Image& image = shadowPiece(piece);
+        return juce::Point<int>(image.getWidth() / 2, image.getHeight() / 2);
+    };
+    auto draw = [&g](ShadowPiece piece, int x, int y, int w, int h) {
+        const juce::Image& image = shadowPiece(piece);
         if (image.isValid() && w > 0 && h > 0)
             g.drawImage(image, x, y, w, h, 0, 0, image.getWidth(), image.getHeight());
     };
-    auto half = [](const char* name) {
-        const juce::Image image = sxInterfaceImage(name);
-        return juce::Point<int>(image.getWidth() / 2, image.getHeight() / 2);
-    };
-    const auto ul = half("doc_shadow-up-L"), ur = half("doc_shadow-up-R"), ll = half("doc_shadow-low-L"),
-               lr = half("doc_shadow-low-R"), ct = half("doc_shadow-cntr-T"), cb = half("doc_shadow-cntr-B"),
-               cl = half("doc_shadow-cntr-L"), cr = half("doc_shadow-cntr-R");
-    piece("doc_shadow-up-L", l - ul.x, t - ul.y, ul.x, ul.y);
-    piece("doc_shadow-up-R", r, t - ur.y, ur.x, ur.y);
-    piece("doc_shadow-low-L", l - ll.x, b, ll.x, ll.y);
-    piece("doc_shadow-low-R", r, b, lr.x, lr.y);
-    piece("doc_shadow-cntr-T", l, t - ct.y, r - l, ct.y);
-    piece("doc_shadow-cntr-B", l, b, r - l, cb.y);
-    piece("doc_shadow-cntr-L", l - cl.x, t, cl.x, b - t);
-    piece("doc_shadow-cntr-R", r, t, cr.x, b - t);
+    const auto ul = half(upperLeft), ur = half(upperRight), ll = half(lowerLeft), lr = half(lowerRight),
+               ct = half(top), cb = half(bottom), cl = half(leftSide), cr = half(rightSide);
+    draw(upperLeft, l - ul.x, t - ul.y, ul.x, ul.y);
+    draw(upperRight, r, t - ur.y, ur.x, ur.y);
+    draw(lowerLeft, l - ll.x, b, ll.x, ll.y);
+    draw(lowerRight, r, b, lr.x, lr.y);
+    draw(top, l, t - ct.y, r - l, ct.y);
+    draw(bottom, l, b, r - l, cb.y);
+    draw(leftSide, l - cl.x, t, cl.x, b - t);
+    draw(rightSide, r, t, cr.x, b - t);
     g.setOpacity(1.0f);
 }
 
