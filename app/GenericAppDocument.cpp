@@ -74,6 +74,23 @@ void drawFrameShadow(juce::Graphics& g, const juce::Rectangle<int>& d)
     g.setOpacity(1.0f);
 }
 
+// Two by two cells of the checkerboard under the painting (8 x 8 pixels each,
+// the light one first) over the grey fill, made once: filling with it tiled
+// gives the same pixels as the fill and the checkerboard drawn over the whole
+// rectangle, at a fraction of the cost.
+const juce::Image& checkerTile()
+{
+    static const juce::Image tile = [] {
+        juce::Image image(juce::Image::ARGB, 16, 16, true);
+        juce::Graphics g(image);
+        g.fillAll(juce::Colour(120, 120, 120));
+        g.fillCheckerBoard({0.0f, 0.0f, 16.0f, 16.0f}, 8.0f, 8.0f, juce::Colour::fromFloatRGBA(0.9f, 0.9f, 0.9f, 0.4f),
+                           juce::Colour::fromFloatRGBA(0.5f, 0.5f, 0.5f, 0.4f));
+        return image;
+    }();
+    return tile;
+}
+
 // Brings a framework copy of source up to date: only area (inclusive; null
 // for all) while the copy has the source's size, else a new copy of it all.
 // The copy's listeners hear of the change.
@@ -155,6 +172,7 @@ void GenericAppDocument::refreshCopy(const juce::Rectangle<int>& area)
         rect = SxFloatRect::ofImage(w, h);
     }
     workingImage->copyRectToImage(imageCache, rect, true);
+    scaledPaintingValid = false;
 }
 
 bool GenericAppDocument::setImage(SxImageRgbaBytes* image)
@@ -168,7 +186,11 @@ bool GenericAppDocument::setImage(SxImageRgbaBytes* image)
     if (image != nullptr)
         refreshCopy({0, 0, image->getWidth(), image->getHeight()});
     else
+    {
         imageCache = {};
+        scaledPainting = {};
+        scaledPaintingValid = false;
+    }
     repaint();
     return true;
 }
@@ -193,6 +215,7 @@ bool GenericAppDocument::updateImageRegion(const SxFloatRect& region)
         {
             SxFloatRect rect = clipped;
             workingImage->copyRectToImage(imageCache, rect, true);
+            refreshScaledPainting(clipped);
         }
     }
     const float x0 = std::floor(region.left) * zoom + offsetX;
@@ -697,10 +720,8 @@ void GenericAppDocument::buttonClicked(juce::Button* button)
 void GenericAppDocument::paintBackground(juce::Graphics& g, const juce::Rectangle<int>& d) const
 {
     const juce::Graphics::ScopedSaveState state(g);
-    g.setColour(juce::Colour(120, 120, 120));
+    g.setTiledImageFill(checkerTile(), d.getX(), d.getY(), 1.0f);
     g.fillRect(d);
-    g.fillCheckerBoard(d.toFloat(), 8.0f, 8.0f, juce::Colour::fromFloatRGBA(0.9f, 0.9f, 0.9f, 0.4f),
-                       juce::Colour::fromFloatRGBA(0.5f, 0.5f, 0.5f, 0.4f));
     int red = 255, green = 255, blue = 255, alpha = 0;
     if (auto* host = SxToolkitHost::getInstance())
         if (auto* settings = host->getSettings())
@@ -717,14 +738,66 @@ void GenericAppDocument::paintBackground(juce::Graphics& g, const juce::Rectangl
     g.fillRect(d);
 }
 
-void GenericAppDocument::paintImages(juce::Graphics& g, const juce::Rectangle<int>& d) const
+const juce::Image& GenericAppDocument::getScaledPainting(const juce::Rectangle<int>& d)
+{
+    if (scaledPaintingValid && scaledPainting.getWidth() == d.getWidth() && scaledPainting.getHeight() == d.getHeight())
+        return scaledPainting;
+    if (scaledPainting.getWidth() == d.getWidth() && scaledPainting.getHeight() == d.getHeight())
+        scaledPainting.clear(scaledPainting.getBounds());
+    else
+        scaledPainting = juce::Image(juce::Image::ARGB, d.getWidth(), d.getHeight(), true);
+    juce::Graphics g(scaledPainting);
+    g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
+    g.drawImage(imageCache, 0, 0, d.getWidth(), d.getHeight(), 0, 0, imageCache.getWidth(), imageCache.getHeight());
+    scaledPaintingValid = true;
+    return scaledPainting;
+}
+
+void GenericAppDocument::refreshScaledPainting(const SxFloatRect& imageArea)
+{
+    if (!scaledPaintingValid || !imageCache.isValid())
+        return;
+    const juce::Rectangle<int> d = getDisplayedRectangle();
+    if (scaledPainting.getWidth() != d.getWidth() || scaledPainting.getHeight() != d.getHeight())
+    {
+        scaledPaintingValid = false;
+        return;
+    }
+    // The rows of the area's pixels and of the neighbours the scaling reads,
+    // whole: the framework's scaling steps along each row from where it
+    // starts, so only whole rows come out as a full scaling makes them.
+    const float sy = (float)d.getHeight() / (float)imageCache.getHeight();
+    const int y0 = (int)std::floor((imageArea.top - 1.0f) * sy) - 1;
+    const int y1 = (int)std::ceil((imageArea.bottom + 2.0f) * sy) + 1;
+    const auto area = juce::Rectangle<int>(0, y0, d.getWidth(), y1 - y0).getIntersection(scaledPainting.getBounds());
+    if (area.isEmpty())
+        return;
+    scaledPainting.clear(area);
+    juce::Graphics g(scaledPainting);
+    g.reduceClipRegion(area);
+    g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
+    g.drawImage(imageCache, 0, 0, d.getWidth(), d.getHeight(), 0, 0, imageCache.getWidth(), imageCache.getHeight());
+}
+
+void GenericAppDocument::paintImages(juce::Graphics& g, const juce::Rectangle<int>& d)
 {
     g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
     auto drawInto = [&g, &d](const juce::Image& image) {
         g.drawImage(image, d.getX(), d.getY(), d.getWidth(), d.getHeight(), 0, 0, image.getWidth(),
                     image.getHeight());
     };
-    drawInto(overlayImageCopy.isValid() ? overlayImageCopy : imageCache);
+    // A scaled painting is drawn from its kept scaled copy on a plain
+    // (unscaled) context: the same pixels without scaling the whole painting
+    // on every repaint. Animation steps change the size every time: they
+    // scale directly.
+    const bool scaled = d.getWidth() != imageCache.getWidth() || d.getHeight() != imageCache.getHeight();
+    if (overlayImageCopy.isValid())
+        drawInto(overlayImageCopy);
+    else if (scaled && !isAnimating() && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f &&
+             !d.isEmpty())
+        g.drawImageAt(getScaledPainting(d), d.getX(), d.getY());
+    else
+        drawInto(imageCache);
     if (overlayAlphaCopy.isValid())
         drawInto(overlayAlphaCopy);
     if (maskTintCopy.isValid())

@@ -219,12 +219,20 @@ class GenericAppDocument : public juce::Component,
     };
 
     void paintBackground(juce::Graphics& g, const juce::Rectangle<int>& d) const;
-    void paintImages(juce::Graphics& g, const juce::Rectangle<int>& d) const;
+    void paintImages(juce::Graphics& g, const juce::Rectangle<int>& d);
+    // The painting scaled to the displayed size, kept while that size and the
+    // painting stay: repaints then copy it instead of scaling again.
+    const juce::Image& getScaledPainting(const juce::Rectangle<int>& d);
+    // Scales imageArea (image pixels, inclusive) of the painting into the
+    // scaled copy again, when there is one of the displayed size.
+    void refreshScaledPainting(const SxFloatRect& imageArea);
     void paintSelectedLayer(juce::Graphics& g, const juce::Rectangle<int>& d);
 
     std::unique_ptr<juce::ImageComponent> startPlaceholder;
     SxImageRgbaBytes* workingImage = nullptr;
     juce::Image imageCache;
+    juce::Image scaledPainting;
+    bool scaledPaintingValid = false;
     SxHeld<SxImageRgbaBytes> overlayImage;
     juce::Image overlayImageCopy;
     SxHeld<SxImageRgbaBytes> overlayAlpha;

@@ -10,6 +10,7 @@
 
 #include "app/GenericAppDocument.h"
 #include "image/SxImageAlphaByte.h"
+#include "tools/SxTool.h"
 
 using namespace paintingBenchmarks;
 
@@ -19,7 +20,11 @@ void viewRepaint(benchmark::State& state)
 {
     static juce::ScopedJuceInitialiser_GUI gui;
     startUp();
-    const ImagePtr painting(makeSamplePhoto(1751, 1167, 1, (int)std::thread::hardware_concurrency()));
+    // The painting's content does not change what the view does with it.
+    const ImagePtr painting(new SxImageRgbaBytes(1751, 1167));
+    for (int y = 0; y < painting->getHeight(); ++y)
+        for (int x = 0; x < painting->getWidth(); ++x)
+            painting->setPixel(SxRgbaPixel::fromArgb(255, (std::uint8_t)x, (std::uint8_t)y, (std::uint8_t)(x + y)), x, y);
     GenericAppDocument view;
     view.setSize(1920, 1080);
     view.setImage(painting.get());

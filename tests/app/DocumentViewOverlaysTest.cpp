@@ -309,3 +309,48 @@ TEST_F(AppComponentTest, ZoomButtonsReportToTheView)
     for (juce::Button* button : {&zoomIn, &zoomOut, &other})
         button->removeListener(&view);
 }
+
+TEST_F(AppComponentTest, AScaledPaintingShowsRegionUpdatesAndZoomChangesAsAFreshViewDoes)
+{
+    // A painting with detail, so a stale or shifted scaled copy shows.
+    SxImageRgbaBytes* painting = new SxImageRgbaBytes(80, 50);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 80; ++x)
+            painting->setPixel(SxRgbaPixel::fromArgb(255, (std::uint8_t)(x * 3), (std::uint8_t)(y * 5),
+                                                     (std::uint8_t)((x ^ y) * 4)),
+                               x, y);
+    GenericAppDocument view;
+    view.setSize(120, 90);
+    ASSERT_TRUE(view.setImage(painting));
+    auto expectAsFresh = [&](float zoom) {
+        GenericAppDocument fresh;
+        fresh.setSize(120, 90);
+        ASSERT_TRUE(fresh.setImage(painting));
+        fresh.setZoomAndOffset(zoom, {7.0f, 5.0f});
+        const juce::Image seen = paintedView(view), expected = paintedView(fresh);
+        int differing = 0;
+        juce::String first;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (seen.getPixelAt(x, y) != expected.getPixelAt(x, y))
+                {
+                    if (differing++ == 0)
+                        first = juce::String(x) + "," + juce::String(y) + " " + seen.getPixelAt(x, y).toString() +
+                                " " + expected.getPixelAt(x, y).toString();
+                }
+        EXPECT_EQ(differing, 0) << "at zoom " << zoom << " first " << first;
+        fresh.setImage(nullptr);
+    };
+
+    view.setZoomAndOffset(0.7f, {7.0f, 5.0f});
+    expectAsFresh(0.7f);
+    // A stroke's region changes, copied and shown.
+    SxFloatRect stroke(30.0f, 10.0f, 52.0f, 27.0f);
+    painting->fillRect(stroke, SxRgbaPixel::fromArgb(255, 250, 250, 20));
+    ASSERT_TRUE(view.updateImageRegion({30.0f, 10.0f, 52.0f, 27.0f}));
+    expectAsFresh(0.7f);
+    view.setZoomAndOffset(1.3f, {7.0f, 5.0f});
+    expectAsFresh(1.3f);
+    view.setImage(nullptr);
+    painting->release();
+}
