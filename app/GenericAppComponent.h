@@ -17,6 +17,8 @@
 #include "widgets/EaseComponentAnimator.h"
 #include "widgets/SxToolkitHost.h"
 
+class CropController;
+struct GenericAppCropState;
 class GenericAppDocument;
 class RenderThread;
 class SxImageAlphaByte;
@@ -403,6 +405,18 @@ class GenericAppComponent : public juce::Component,
     // The crop button, the crop panel's apply button and the dismissed crop
     // call-out box; true when control was one of them.
     bool handleCropControl(juce::Component* control);
+    // The open crop panel, or null.
+    CropController* getCropPanel() const noexcept;
+    // The rectangle (fractions of the photo, clamped to 0..1) and mode of the
+    // last applied crop, which the next crop panel starts with; all zero and
+    // 0 before the first.
+    SxFloatRect getLastCropRect() const noexcept;
+    int getLastCropMode() const noexcept;
+
+  private:
+    std::shared_ptr<GenericAppCropState> cropState;
+
+  public:
 
   protected:
     // Timer 1000's action: focus, then the batch render when asked for.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/GenericAppComponent.h"
+#include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
@@ -22,33 +23,107 @@ constexpr float visibleMargin = 45.0f;
 constexpr int animationInterval = 30;
 constexpr int animationDuration = 400;
 
-// The shadow pieces around the painting, drawn at half their pixel size.
+// The shadow pieces around the painting, decoded once.
+enum ShadowPiece
+{
+    upperLeft,
+    upperRight,
+    lowerLeft,
+    lowerRight,
+    top,
+    bottom,
+    leftSide,
+    rightSide
+};
+const juce::Image& shadowPiece(ShadowPiece piece)
+{
+    static const juce::Image pieces[] = {
+        sxInterfaceImage("doc_shadow-up-L"),   sxInterfaceImage("doc_shadow-up-R"),
+        sxInterfaceImage("doc_shadow-low-L"),  sxInterfaceImage("doc_shadow-low-R"),
+        sxInterfaceImage("doc_shadow-cntr-T"), sxInterfaceImage("doc_shadow-cntr-B"),
+        sxInterfaceImage("doc_shadow-cntr-L"), sxInterfaceImage("doc_shadow-cntr-R")};
+    return pieces[piece];
+}
+
+// The frame shadow around the displayed rectangle d, each piece drawn at half
+// its pixel size.
 void drawFrameShadow(juce::Graphics& g, const juce::Rectangle<int>& d)
 {
     const int l = d.getX() + 5, t = d.getY() + 5, r = d.getRight() - 1 - 3, b = d.getBottom() - 1 - 3;
     g.setOpacity(0.7f);
     g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
-    auto piece = [&g](const char* name, int x, int y, int w, int h) {
-        const juce::Image image = sxInterfaceImage(name);
+    auto half = [](ShadowPiece piece) {
+        const juce::Image& image = shadowPiece(piece);
+        return juce::Point<int>(image.getWidth() / 2, image.getHeight() / 2);
+    };
+    auto draw = [&g](ShadowPiece piece, int x, int y, int w, int h) {
+        const juce::Image& image = shadowPiece(piece);
         if (image.isValid() && w > 0 && h > 0)
             g.drawImage(image, x, y, w, h, 0, 0, image.getWidth(), image.getHeight());
     };
-    auto half = [](const char* name) {
-        const juce::Image image = sxInterfaceImage(name);
-        return juce::Point<int>(image.getWidth() / 2, image.getHeight() / 2);
-    };
-    const auto ul = half("doc_shadow-up-L"), ur = half("doc_shadow-up-R"), ll = half("doc_shadow-low-L"),
-               lr = half("doc_shadow-low-R"), ct = half("doc_shadow-cntr-T"), cb = half("doc_shadow-cntr-B"),
-               cl = half("doc_shadow-cntr-L"), cr = half("doc_shadow-cntr-R");
-    piece("doc_shadow-up-L", l - ul.x, t - ul.y, ul.x, ul.y);
-    piece("doc_shadow-up-R", r, t - ur.y, ur.x, ur.y);
-    piece("doc_shadow-low-L", l - ll.x, b, ll.x, ll.y);
-    piece("doc_shadow-low-R", r, b, lr.x, lr.y);
-    piece("doc_shadow-cntr-T", l, t - ct.y, r - l, ct.y);
-    piece("doc_shadow-cntr-B", l, b, r - l, cb.y);
-    piece("doc_shadow-cntr-L", l - cl.x, t, cl.x, b - t);
-    piece("doc_shadow-cntr-R", r, t, cr.x, b - t);
+    const auto ul = half(upperLeft), ur = half(upperRight), ll = half(lowerLeft), lr = half(lowerRight),
+               ct = half(top), cb = half(bottom), cl = half(leftSide), cr = half(rightSide);
+    draw(upperLeft, l - ul.x, t - ul.y, ul.x, ul.y);
+    draw(upperRight, r, t - ur.y, ur.x, ur.y);
+    draw(lowerLeft, l - ll.x, b, ll.x, ll.y);
+    draw(lowerRight, r, b, lr.x, lr.y);
+    draw(top, l, t - ct.y, r - l, ct.y);
+    draw(bottom, l, b, r - l, cb.y);
+    draw(leftSide, l - cl.x, t, cl.x, b - t);
+    draw(rightSide, r, t, cr.x, b - t);
     g.setOpacity(1.0f);
+}
+
+// Two by two cells of the checkerboard under the painting (8 x 8 pixels each,
+// the light one first) over the grey fill, made once: filling with it tiled
+// gives the same pixels as the fill and the checkerboard drawn over the whole
+// rectangle, at a fraction of the cost.
+const juce::Image& checkerTile()
+{
+    static const juce::Image tile = [] {
+        juce::Image image(juce::Image::ARGB, 16, 16, true);
+        juce::Graphics g(image);
+        g.fillAll(juce::Colour(120, 120, 120));
+        g.fillCheckerBoard({0.0f, 0.0f, 16.0f, 16.0f}, 8.0f, 8.0f, juce::Colour::fromFloatRGBA(0.9f, 0.9f, 0.9f, 0.4f),
+                           juce::Colour::fromFloatRGBA(0.5f, 0.5f, 0.5f, 0.4f));
+        return image;
+    }();
+    return tile;
+}
+
+// Brings a framework copy of source up to date: only area (inclusive; null
+// for all) while the copy has the source's size, else a new copy of it all.
+// The copy's listeners hear of the change.
+void refreshFrameworkCopy(const SxImageRgbaBytes& source, juce::Image& copy, const SxFloatRect* area)
+{
+    const int w = source.getWidth(), h = source.getHeight();
+    if (w <= 0 || h <= 0)
+    {
+        copy = {};
+        return;
+    }
+    SxFloatRect rect = SxFloatRect::ofImage(w, h);
+    if (copy.isValid() && copy.getWidth() == w && copy.getHeight() == h)
+    {
+        if (area != nullptr)
+        {
+            rect = *area;
+            if (rect.isEmptyValue())
+                return;
+        }
+    }
+    else
+        copy = juce::Image(juce::Image::ARGB, w, h, true);
+    source.copyRectToImage(copy, rect, true);
+}
+
+// A reference on image in place of the one held (null: none).
+template <typename Image>
+void holdReference(SxHeld<Image>& held, Image* image)
+{
+    if (image != nullptr)
+        image->retain();
+    held.reset(image);
 }
 } // namespace
 
@@ -63,10 +138,13 @@ GenericAppDocument::GenericAppDocument()
     startPlaceholder->setSize(placeholderSize, placeholderSize);
     startPlaceholder->setInterceptsMouseClicks(false, false);
     addAndMakeVisible(*startPlaceholder);
+    setDocumentOverlayTarget(this);
 }
 
 GenericAppDocument::~GenericAppDocument()
 {
+    if (getDocumentOverlayTarget() == this)
+        setDocumentOverlayTarget(nullptr);
     if (viewInstance == this)
         viewInstance = nullptr;
 }
@@ -94,6 +172,7 @@ void GenericAppDocument::refreshCopy(const juce::Rectangle<int>& area)
         rect = SxFloatRect::ofImage(w, h);
     }
     workingImage->copyRectToImage(imageCache, rect, true);
+    scaledPaintingValid = false;
 }
 
 bool GenericAppDocument::setImage(SxImageRgbaBytes* image)
@@ -101,12 +180,17 @@ bool GenericAppDocument::setImage(SxImageRgbaBytes* image)
     const juce::MessageManagerLock lock(juce::Thread::getCurrentThread());
     if (!lock.lockWasGained())
         return false;
+    setOverlayImage(nullptr);
     startPlaceholder.reset();
     workingImage = image;
     if (image != nullptr)
         refreshCopy({0, 0, image->getWidth(), image->getHeight()});
     else
+    {
         imageCache = {};
+        scaledPainting = {};
+        scaledPaintingValid = false;
+    }
     repaint();
     return true;
 }
@@ -115,6 +199,8 @@ bool GenericAppDocument::updateImageRegion(const SxFloatRect& region)
 {
     if (workingImage == nullptr)
         return true;
+    if (!setOverlayImage(nullptr))
+        return false;
     const juce::MessageManagerLock lock(juce::Thread::getCurrentThread());
     if (!lock.lockWasGained())
         return false;
@@ -129,6 +215,7 @@ bool GenericAppDocument::updateImageRegion(const SxFloatRect& region)
         {
             SxFloatRect rect = clipped;
             workingImage->copyRectToImage(imageCache, rect, true);
+            refreshScaledPainting(clipped);
         }
     }
     const float x0 = std::floor(region.left) * zoom + offsetX;
@@ -139,6 +226,97 @@ bool GenericAppDocument::updateImageRegion(const SxFloatRect& region)
     repaint(lastRegionRepainted);
     if (auto* peer = getPeer())
         peer->performAnyPendingRepaintsNow();
+    return true;
+}
+
+//==== Overlays ============================================================================
+
+bool GenericAppDocument::setOverlayImage(SxImageRgbaBytes* image)
+{
+    const juce::MessageManagerLock lock(juce::Thread::getCurrentThread());
+    if (!lock.lockWasGained())
+        return false;
+    if (image == nullptr)
+    {
+        if (overlayImage == nullptr)
+            return true;
+        overlayImage.reset();
+        overlayImageCopy = {};
+        repaint();
+        return true;
+    }
+    if (image != overlayImage.get())
+        holdReference(overlayImage, image);
+    refreshFrameworkCopy(*image, overlayImageCopy, nullptr);
+    repaint();
+    return true;
+}
+
+bool GenericAppDocument::setOverlayAlpha(SxImageRgbaBytes* image, const SxFloatRect* region)
+{
+    const juce::MessageManagerLock lock(juce::Thread::getCurrentThread());
+    if (!lock.lockWasGained())
+        return false;
+    if (image == nullptr)
+    {
+        if (overlayAlpha == nullptr)
+            return true;
+        overlayAlpha.reset();
+        overlayAlphaCopy = {};
+    }
+    else if (image == overlayAlpha.get())
+        refreshFrameworkCopy(*image, overlayAlphaCopy, region);
+    else
+    {
+        holdReference(overlayAlpha, image);
+        refreshFrameworkCopy(*image, overlayAlphaCopy, nullptr);
+    }
+    repaint();
+    return true;
+}
+
+bool GenericAppDocument::setMaskImage(SxImageAlphaByte* mask, const SxFloatRect* region)
+{
+    const juce::MessageManagerLock lock(juce::Thread::getCurrentThread());
+    if (!lock.lockWasGained())
+        return false;
+    if (mask == nullptr)
+    {
+        maskImage.reset();
+        maskTint.reset();
+        maskTintCopy = {};
+        repaint();
+        return true;
+    }
+    const int w = mask->getWidth(), h = mask->getHeight();
+    auto tintAll = [this, mask] {
+        maskTint->clear();
+        maskTint->fillColourThroughMask(maskTintColour(), mask);
+        refreshFrameworkCopy(*maskTint, maskTintCopy, nullptr);
+    };
+    if (mask != maskImage.get())
+    {
+        if (maskTint != nullptr && (maskTint->getWidth() != w || maskTint->getHeight() != h))
+            maskTint.reset();
+        if (maskTint == nullptr)
+            maskTint.reset(new SxImageRgbaBytes(w, h));
+        holdReference(maskImage, mask);
+        tintAll();
+    }
+    else if (maskTintCopy.isValid() && maskTintCopy.getWidth() == w && maskTintCopy.getHeight() == h)
+    {
+        SxFloatRect area = region != nullptr ? *region : SxFloatRect::ofImage(w, h);
+        area.clipTo(SxFloatRect::ofImage(w, h));
+        if (!area.isEmptyValue() && area.left <= area.right && area.top <= area.bottom)
+        {
+            maskTint->clearRect(area);
+            maskTint->fillColourThroughMask(maskTintColour(), mask, &area);
+            maskTint->copyRectToImage(maskTintCopy, area, true);
+        }
+    }
+    else
+        tintAll();
+    repaint();
     return true;
 }
 
@@ -529,6 +707,114 @@ void GenericAppDocument::parentHierarchyChanged()
     applyCursor();
 }
 
+void GenericAppDocument::buttonClicked(juce::Button* button)
+{
+    if (button == nullptr)
+        return;
+    if (button->getName() == "zoomInButton")
+        zoomIn();
+    else if (button->getName() == "zoomOutButton")
+        zoomOut();
+}
+
+void GenericAppDocument::paintBackground(juce::Graphics& g, const juce::Rectangle<int>& d) const
+{
+    const juce::Graphics::ScopedSaveState state(g);
+    g.setTiledImageFill(checkerTile(), d.getX(), d.getY(), 1.0f);
+    g.fillRect(d);
+    int red = 255, green = 255, blue = 255, alpha = 0;
+    if (auto* host = SxToolkitHost::getInstance())
+        if (auto* settings = host->getSettings())
+        {
+            red = settings->getIntValue("backgroundColor.red", 255);
+            green = settings->getIntValue("backgroundColor.green", 255);
+            blue = settings->getIntValue("backgroundColor.blue", 255);
+            alpha = settings->getIntValue("backgroundColor.alpha", 0);
+        }
+    if (alpha <= 0)
+        return; // nothing to cover the checkerboard with
+    g.setColour(juce::Colour::fromFloatRGBA((float)red / 255.0f, (float)green / 255.0f, (float)blue / 255.0f,
+                                            (float)alpha / 255.0f));
+    g.fillRect(d);
+}
+
+const juce::Image& GenericAppDocument::getScaledPainting(const juce::Rectangle<int>& d)
+{
+    if (scaledPaintingValid && scaledPainting.getWidth() == d.getWidth() && scaledPainting.getHeight() == d.getHeight())
+        return scaledPainting;
+    if (scaledPainting.getWidth() == d.getWidth() && scaledPainting.getHeight() == d.getHeight())
+        scaledPainting.clear(scaledPainting.getBounds());
+    else
+        scaledPainting = juce::Image(juce::Image::ARGB, d.getWidth(), d.getHeight(), true);
+    juce::Graphics g(scaledPainting);
+    g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
+    g.drawImage(imageCache, 0, 0, d.getWidth(), d.getHeight(), 0, 0, imageCache.getWidth(), imageCache.getHeight());
+    scaledPaintingValid = true;
+    return scaledPainting;
+}
+
+void GenericAppDocument::refreshScaledPainting(const SxFloatRect& imageArea)
+{
+    if (!scaledPaintingValid || !imageCache.isValid())
+        return;
+    const juce::Rectangle<int> d = getDisplayedRectangle();
+    if (scaledPainting.getWidth() != d.getWidth() || scaledPainting.getHeight() != d.getHeight())
+    {
+        scaledPaintingValid = false;
+        return;
+    }
+    // The rows of the area's pixels and of the neighbours the scaling reads,
+    // whole: the framework's scaling steps along each row from where it
+    // starts, so only whole rows come out as a full scaling makes them.
+    const float sy = (float)d.getHeight() / (float)imageCache.getHeight();
+    const int y0 = (int)std::floor((imageArea.top - 1.0f) * sy) - 1;
+    const int y1 = (int)std::ceil((imageArea.bottom + 2.0f) * sy) + 1;
+    const auto area = juce::Rectangle<int>(0, y0, d.getWidth(), y1 - y0).getIntersection(scaledPainting.getBounds());
+    if (area.isEmpty())
+        return;
+    scaledPainting.clear(area);
+    juce::Graphics g(scaledPainting);
+    g.reduceClipRegion(area);
+    g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
+    g.drawImage(imageCache, 0, 0, d.getWidth(), d.getHeight(), 0, 0, imageCache.getWidth(), imageCache.getHeight());
+}
+
+void GenericAppDocument::paintImages(juce::Graphics& g, const juce::Rectangle<int>& d)
+{
+    g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
+    auto drawInto = [&g, &d](const juce::Image& image) {
+        g.drawImage(image, d.getX(), d.getY(), d.getWidth(), d.getHeight(), 0, 0, image.getWidth(),
+                    image.getHeight());
+    };
+    // A scaled painting is drawn from its kept scaled copy on a plain
+    // (unscaled) context: the same pixels without scaling the whole painting
+    // on every repaint. Animation steps change the size every time: they
+    // scale directly.
+    const bool scaled = d.getWidth() != imageCache.getWidth() || d.getHeight() != imageCache.getHeight();
+    if (overlayImageCopy.isValid())
+        drawInto(overlayImageCopy);
+    else if (scaled && !isAnimating() && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f &&
+             !d.isEmpty())
+        g.drawImageAt(getScaledPainting(d), d.getX(), d.getY());
+    else
+        drawInto(imageCache);
+    if (overlayAlphaCopy.isValid())
+        drawInto(overlayAlphaCopy);
+    if (maskTintCopy.isValid())
+        drawInto(maskTintCopy);
+}
+
+void GenericAppDocument::paintSelectedLayer(juce::Graphics& g, const juce::Rectangle<int>& d)
+{
+    auto* component = GenericAppComponent::getInstance();
+    auto* document = component != nullptr ? component->getDocument() : nullptr;
+    if (document == nullptr)
+        return;
+    const std::vector<Layer*> selected = document->getLayerManager().getSelectedLayers();
+    if (selected.size() == 1 && selected.front() != nullptr)
+        selected.front()->paintOnCanvas(g, this, d.toFloat(), {0, 0, getWidth() - 1, getHeight() - 1});
+}
+
 void GenericAppDocument::paint(juce::Graphics& g)
 {
     if (workingImage == nullptr || !imageCache.isValid())
@@ -536,35 +822,9 @@ void GenericAppDocument::paint(juce::Graphics& g)
     router.paintUnderlay(g, toolDrawingSuppressed);
     const juce::Rectangle<int> d = getDisplayedRectangle();
     drawFrameShadow(g, d);
-    {
-        juce::Graphics::ScopedSaveState state(g);
-        g.setColour(juce::Colour(120, 120, 120));
-        g.fillRect(d);
-        g.fillCheckerBoard(d.toFloat(), 8.0f, 8.0f, juce::Colour::fromFloatRGBA(0.9f, 0.9f, 0.9f, 0.4f),
-                           juce::Colour::fromFloatRGBA(0.5f, 0.5f, 0.5f, 0.4f));
-        juce::Colour background((juce::uint8)255, (juce::uint8)255, (juce::uint8)255, (juce::uint8)0);
-        if (auto* host = SxToolkitHost::getInstance())
-            if (auto* settings = host->getSettings())
-                background = juce::Colour((juce::uint8)settings->getIntValue("backgroundColor.red", 255),
-                                          (juce::uint8)settings->getIntValue("backgroundColor.green", 255),
-                                          (juce::uint8)settings->getIntValue("backgroundColor.blue", 255),
-                                          (juce::uint8)settings->getIntValue("backgroundColor.alpha", 0));
-        g.setColour(background);
-        g.fillRect(d);
-    }
-    g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
-    g.drawImage(imageCache, d.getX(), d.getY(), d.getWidth(), d.getHeight(), 0, 0, imageCache.getWidth(),
-                imageCache.getHeight());
-
-    // The one selected layer may draw over the painting.
-    if (auto* component = GenericAppComponent::getInstance())
-        if (auto* document = component->getDocument())
-        {
-            const std::vector<Layer*> selected = document->getLayerManager().getSelectedLayers();
-            if (selected.size() == 1 && selected.front() != nullptr)
-                selected.front()->paintOnCanvas(g, this, d.toFloat(), {0, 0, getWidth() - 1, getHeight() - 1});
-        }
-
+    paintBackground(g, d);
+    paintImages(g, d);
+    paintSelectedLayer(g, d);
     const SxFloatRect area((float)d.getX(), (float)d.getY(), (float)(d.getRight() - 1), (float)(d.getBottom() - 1));
     router.paintOverlay(g, area, toolDrawingSuppressed);
 }

@@ -3,12 +3,15 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "foundation/SxGeometry.h"
+#include "foundation/SxSmartPtr.h"
 #include "image/SxRgbaPixel.h"
+#include "layers/DocumentOverlay.h"
 #include "tools/SxCanvasView.h"
 #include "tools/SxToolRouting.h"
 
 class GenericAppDocumentMouseInterceptCallback;
 class SxTool;
+class SxImageAlphaByte;
 class SxImageRgbaBytes;
 
 // The canvas of the main window: shows the rendered painting on a framed,
@@ -28,11 +31,25 @@ class SxImageRgbaBytes;
 // zoom around a point use free values. Animations run on timer 100 and read
 // the toolkit clock.
 //
-// setImage and updateImageRegion may be called from a render worker: they
-// take the message-manager lock for the calling thread and skip their work
-// when it cannot be had (the message thread is shutting down and waits for
-// that worker). Everything else runs on the message thread.
-class GenericAppDocument : public juce::Component, public juce::MultiTimer, public SxCanvasView
+// Over the painting it shows three passing overlays: a replacement image
+// (drawn instead of the painting), an over-image (drawn on top of it; the
+// layers reach it as the process's DocumentOverlayTarget while the view
+// lives) and a red tint through an alpha mask. Around the painting lies a
+// soft frame shadow; under it a grey fill, a checkerboard and the background
+// colour of the settings ("backgroundColor.*", transparent white by default),
+// which show through the painting's transparent parts. The top bar's
+// "zoomInButton" and "zoomOutButton" report to the view (it is their
+// listener).
+//
+// The five image setters may be called from a render worker: they take the
+// message-manager lock for the calling thread and skip their work when it
+// cannot be had (the message thread is shutting down and waits for that
+// worker). Everything else runs on the message thread.
+class GenericAppDocument : public juce::Component,
+                           public juce::MultiTimer,
+                           public juce::Button::Listener,
+                           public SxCanvasView,
+                           public DocumentOverlayTarget
 {
   public:
     GenericAppDocument();
@@ -54,6 +71,31 @@ class GenericAppDocument : public juce::Component, public juce::MultiTimer, publ
     void replaceShownImagePointer(SxImageRgbaBytes* image) noexcept { workingImage = image; }
     SxImageRgbaBytes* getShownImage() const noexcept { return workingImage; }
     const juce::Image& getImageCache() const noexcept { return imageCache; }
+
+    //==== Overlays ==============================================================
+    // Shows image (a reference is held) in place of the painting; null
+    // removes it (and repaints only when one was shown). setImage and
+    // updateImageRegion remove it. False when skipped.
+    bool setOverlayImage(SxImageRgbaBytes* image);
+    // Shows image (a reference is held) over the painting, stretched over the
+    // whole of it; null removes it. The same image again refreshes only
+    // region (image pixels, inclusive; null: all of it). False when skipped.
+    bool setOverlayAlpha(SxImageRgbaBytes* image, const SxFloatRect* region);
+    // DocumentOverlayTarget: the whole image.
+    void setOverlayAlpha(SxImageRgbaBytes* image) override { setOverlayAlpha(image, nullptr); }
+    // Tints the painting red through mask (a reference is held; each mask
+    // value m gives the tint alpha 89 x m / 255); null removes the tint. The
+    // same mask again redraws the tint only in region (mask pixels,
+    // inclusive; null: all of it). False when skipped.
+    bool setMaskImage(SxImageAlphaByte* mask, const SxFloatRect* region = nullptr);
+    // The framework copies paint draws (null images when unset).
+    const juce::Image& getOverlayImageCopy() const noexcept { return overlayImageCopy; }
+    const juce::Image& getOverlayAlphaCopy() const noexcept { return overlayAlphaCopy; }
+    const juce::Image& getMaskTintCopy() const noexcept { return maskTintCopy; }
+    // The tint drawn through the mask, or null.
+    const SxImageRgbaBytes* getMaskTint() const noexcept { return maskTint.get(); }
+    // The tint colour put through the mask.
+    static SxRgbaPixel maskTintColour() noexcept { return SxRgbaPixel::fromArgb(89, 255, 0, 0); }
 
     // (0, 0, width - 1, height - 1) of the shown image; zeros without one.
     SxFloatRect getImageBounds() const override;
@@ -133,6 +175,9 @@ class GenericAppDocument : public juce::Component, public juce::MultiTimer, publ
     // The rectangle updateImageRegion last repainted (view pixels).
     juce::Rectangle<int> getLastRegionRepainted() const noexcept { return lastRegionRepainted; }
 
+    // "zoomInButton" zooms in, "zoomOutButton" out; other buttons are ignored.
+    void buttonClicked(juce::Button* button) override;
+
     void paint(juce::Graphics& g) override;
     void resized() override;
     void parentHierarchyChanged() override;
@@ -173,9 +218,28 @@ class GenericAppDocument : public juce::Component, public juce::MultiTimer, publ
         int duration = 400;
     };
 
+    void paintBackground(juce::Graphics& g, const juce::Rectangle<int>& d) const;
+    void paintImages(juce::Graphics& g, const juce::Rectangle<int>& d);
+    // The painting scaled to the displayed size, kept while that size and the
+    // painting stay: repaints then copy it instead of scaling again.
+    const juce::Image& getScaledPainting(const juce::Rectangle<int>& d);
+    // Scales imageArea (image pixels, inclusive) of the painting into the
+    // scaled copy again, when there is one of the displayed size.
+    void refreshScaledPainting(const SxFloatRect& imageArea);
+    void paintSelectedLayer(juce::Graphics& g, const juce::Rectangle<int>& d);
+
     std::unique_ptr<juce::ImageComponent> startPlaceholder;
     SxImageRgbaBytes* workingImage = nullptr;
     juce::Image imageCache;
+    juce::Image scaledPainting;
+    bool scaledPaintingValid = false;
+    SxHeld<SxImageRgbaBytes> overlayImage;
+    juce::Image overlayImageCopy;
+    SxHeld<SxImageRgbaBytes> overlayAlpha;
+    juce::Image overlayAlphaCopy;
+    SxHeld<SxImageAlphaByte> maskImage;
+    SxHeld<SxImageRgbaBytes> maskTint;
+    juce::Image maskTintCopy;
     SxCanvasToolRouter router{*this};
     ZoomAnimation animation;
     juce::MouseCursor::StandardCursorType cursorType = juce::MouseCursor::NormalCursor;

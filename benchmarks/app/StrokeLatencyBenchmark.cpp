@@ -3,9 +3,12 @@
 //   zoom 1; a brush-line tool serves as Alla Prima's brush-off tool with the
 //   brush size SIZE; one stroke is a press, 60 drag events 20 view pixels
 //   apart along the diagonal and a release. Per drag event, the time from
-//   mouseDrag until the touched region is rendered and copied into the view's
-//   image (the event returns only then). Counters: p50_ms, p95_ms, max_ms of
-//   all events, dabs_per_event. The benchmark's own time is the 60 events.
+//   mouseDrag until the touched region is rendered, copied into the view's
+//   image (the event returns only then) and painted: the view paints the
+//   rectangle it asked to repaint into a view-sized image, as the window's
+//   pending repaint does. Counters: p50_ms, p95_ms, max_ms of all events,
+//   paint_p50_ms / paint_max_ms (the painting alone), dabs_per_event. The
+//   benchmark's own time is the 60 events.
 // - cursorRebuild: the brush cursor rebuilt at zoom 8, size 250.
 #include "PaintingBenchmarkSupport.h"
 
@@ -121,7 +124,8 @@ void strokeLatency(benchmark::State& state)
     effect->brushOffTool = &brushOff;
     component->setActiveTool(&brushOff);
 
-    std::vector<double> latencies;
+    std::vector<double> latencies, paints;
+    juce::Image screen(juce::Image::ARGB, view->getWidth(), view->getHeight(), true);
     size_t dabs = 0;
     int stroke = 0;
     for (auto _ : state)
@@ -139,6 +143,13 @@ void strokeLatency(benchmark::State& state)
             const size_t before = brushOff.stroke.size();
             const auto t0 = Clock::now();
             view->mouseDrag(viewEvent(*view, at.roundToInt().toFloat(), start));
+            const auto t1 = Clock::now();
+            {
+                juce::Graphics g(screen);
+                g.reduceClipRegion(view->getLastRegionRepainted());
+                view->paint(g);
+            }
+            paints.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t1).count());
             const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
             strokeSeconds += seconds;
             latencies.push_back(seconds * 1000.0);
@@ -151,6 +162,8 @@ void strokeLatency(benchmark::State& state)
     state.counters["p50_ms"] = percentile(latencies, 0.5);
     state.counters["p95_ms"] = percentile(latencies, 0.95);
     state.counters["max_ms"] = percentile(latencies, 1.0);
+    state.counters["paint_p50_ms"] = percentile(paints, 0.5);
+    state.counters["paint_max_ms"] = percentile(paints, 1.0);
     state.counters["dabs_per_event"] = latencies.empty() ? 0.0 : (double)dabs / (double)latencies.size();
     state.counters["working_width"] = component->getDocument()->getWorkingImage()->getWidth();
     component->setActiveTool(nullptr);
