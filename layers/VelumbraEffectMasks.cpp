@@ -201,6 +201,7 @@ void VelumbraEffect::deselectAllEllipses()
 void VelumbraEffect::ellipsesChanged()
 {
     refreshControls();
+    updateEllipseButtons();
     notifyLayerCallback();
 }
 
