@@ -20,10 +20,10 @@ void drawAdjust(juce::Graphics& g, juce::Colour colour, bool filledKnobs)
     const float knobs[3] = {16.0f, 32.0f, 22.0f};
     for (int i = 0; i < 3; ++i)
     {
-        const float y = 12.0f + 12.0f * (float) i;
+        const float y = 11.0f + 13.0f * (float) i;
         g.setColour(colour);
-        g.fillRoundedRectangle(6.0f, y - 1.5f, 36.0f, 3.0f, 1.5f);
-        const juce::Rectangle<float> knob(knobs[i] - 5.0f, y - 5.0f, 10.0f, 10.0f);
+        g.fillRoundedRectangle(6.0f, y - 2.0f, 36.0f, 4.0f, 2.0f);
+        const juce::Rectangle<float> knob(knobs[i] - 6.0f, y - 6.0f, 12.0f, 12.0f);
         if (filledKnobs)
         {
             g.fillEllipse(knob);
@@ -33,44 +33,43 @@ void drawAdjust(juce::Graphics& g, juce::Colour colour, bool filledKnobs)
             g.setColour(C::grey40);
             g.fillEllipse(knob);
             g.setColour(colour);
-            g.drawEllipse(knob.reduced(1.0f), 2.5f);
+            g.drawEllipse(knob.reduced(1.5f), 3.0f);
         }
     }
 }
 
-// Two chain links across the 40-pixel square, from lower left to upper right.
+// Two chain links across the 40-pixel square, from lower left to upper
+// right, overlapping by a third of their length.
 juce::Path chain()
 {
     juce::Path p;
     juce::Path link;
-    link.addRoundedRectangle(-10.0f, -5.0f, 20.0f, 10.0f, 5.0f);
-    p.addPath(link, juce::AffineTransform::rotation(-juce::MathConstants<float>::pi / 4.0f).translated(14.0f, 26.0f));
-    p.addPath(link, juce::AffineTransform::rotation(-juce::MathConstants<float>::pi / 4.0f).translated(26.0f, 14.0f));
+    link.addRoundedRectangle(-12.0f, -6.0f, 24.0f, 12.0f, 6.0f);
+    const auto diagonal = juce::AffineTransform::rotation(-juce::MathConstants<float>::pi / 4.0f);
+    p.addPath(link, diagonal.translated(14.5f, 25.5f));
+    p.addPath(link, diagonal.translated(25.5f, 14.5f));
     return p;
 }
 
 // A round brush lying from the lower left (bristle tip) to the upper right
-// (end of the handle), with a stroke of paint under the tip.
+// (end of the handle), its tip on the line it paints.
 void drawBrush(juce::Graphics& g, juce::Colour colour)
 {
-    const auto along = juce::AffineTransform::rotation(-juce::MathConstants<float>::pi / 4.0f).translated(24.0f, 24.0f);
+    const auto along = juce::AffineTransform::rotation(-juce::MathConstants<float>::pi / 4.0f).translated(25.0f, 22.0f);
     juce::Path handle;
-    handle.addRoundedRectangle(2.0f, -2.5f, 20.0f, 5.0f, 2.5f);
+    handle.addRoundedRectangle(1.0f, -3.0f, 21.0f, 6.0f, 3.0f);
     juce::Path ferrule;
-    ferrule.addRectangle(-6.0f, -4.0f, 8.0f, 8.0f);
+    ferrule.addRoundedRectangle(-6.0f, -4.5f, 8.0f, 9.0f, 1.0f);
     juce::Path tip;
-    tip.startNewSubPath(-6.0f, -4.0f);
-    tip.cubicTo(-12.0f, -4.0f, -16.0f, -1.0f, -19.0f, 0.0f);
-    tip.cubicTo(-16.0f, 1.0f, -12.0f, 4.0f, -6.0f, 4.0f);
+    tip.startNewSubPath(-6.0f, -4.5f);
+    tip.cubicTo(-12.0f, -4.5f, -17.0f, -1.5f, -20.0f, 0.0f);
+    tip.cubicTo(-17.0f, 1.5f, -12.0f, 4.5f, -6.0f, 4.5f);
     tip.closeSubPath();
     g.setColour(colour);
     g.fillPath(handle, along);
     g.fillPath(ferrule, along);
     g.fillPath(tip, along);
-    juce::Path stroke;
-    stroke.startNewSubPath(6.0f, 42.0f);
-    stroke.quadraticTo(14.0f, 36.0f, 20.0f, 41.0f);
-    g.strokePath(stroke, juce::PathStrokeType(3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.fillRoundedRectangle(8.0f, 39.0f, 32.0f, 3.0f, 1.5f);
 }
 
 // An eraser block tilted up to the right, its working end shaded, over the
@@ -113,8 +112,8 @@ InterfacePicture ellipseButton(const juce::String& name, juce::Colour colour, bo
         ellipse.addEllipse(-16.0f, -10.0f, 32.0f, 20.0f);
         g.setColour(colour);
         g.strokePath(ellipse, juce::PathStrokeType(3.0f),
-                     juce::AffineTransform::rotation(-0.35f).translated(48.0f, 26.0f));
-        const juce::Rectangle<float> badge(58.0f, 28.0f, 18.0f, 18.0f);
+                     juce::AffineTransform::rotation(-0.35f).translated(56.0f, 26.0f));
+        const juce::Rectangle<float> badge(66.0f, 28.0f, 18.0f, 18.0f);
         g.setColour(C::grey40);
         g.fillEllipse(badge.expanded(2.0f));
         g.setColour(colour);
