@@ -135,8 +135,8 @@ public:
     // tools, so there is no panel of the layer's own: returns null.
     juce::Component* buildToolButtons() override;
     // Selects the current finish and brush style in the lists, shows the link
-    // states, binds the linked sliders to the shared or own values, then
-    // reloads every control.
+    // states, binds the linked sliders to the shared or own values, lets the
+    // ellipse buttons follow the ellipses, then reloads every control.
     void refreshControls() override;
     // Remembers which tool was active for the next layer shown, forgets the
     // controls and deletes the tools.

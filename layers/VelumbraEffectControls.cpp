@@ -445,6 +445,7 @@ void VelumbraEffect::refreshControls()
     if (artisticFinishStrengthSlider != nullptr)
         artisticFinishStrengthSlider->bindFloatValue(artisticFinishLinked ? &artisticFinishStrengthGlobal
                                                                           : &overlayStrength);
+    updateEllipseButtons();
     Layer::refreshControls();
 }
 
@@ -622,7 +623,6 @@ void VelumbraEffect::controlChanged(juce::Component* control)
             ellipseTool->removeSelectedEllipses(true);
         }
         refreshControls();
-        updateEllipseButtons();
         ellipseTool->outlinesHidden = false;
         if (!ellipseTool->isActive())
             makeToolCurrent(ellipseTool);

@@ -201,7 +201,6 @@ void VelumbraEffect::deselectAllEllipses()
 void VelumbraEffect::ellipsesChanged()
 {
     refreshControls();
-    updateEllipseButtons();
     notifyLayerCallback();
 }
 
