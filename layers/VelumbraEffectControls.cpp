@@ -451,6 +451,9 @@ void VelumbraEffect::refreshControls()
 
 void VelumbraEffect::destroyControls()
 {
+    // A layer that built no tools leaves all three flags as they are: the main
+    // component tears down every layer's panel, also of layers that show
+    // none, and the remembered tool must survive that.
     const bool built = !builtTools.empty();
     if (built && brushOnTool != nullptr)
         brushOnToolWasActive = brushOnTool->isActive();

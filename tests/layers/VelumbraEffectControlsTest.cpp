@@ -277,9 +277,12 @@ TEST_F(AllaPrimaControls, TheToolOfTheLastLayerShownIsCurrentOnTheNext)
         ASSERT_NE(host.active, nullptr);
         EXPECT_EQ(host.active->getName(), c.tool);
 
+        // The main component tears down the panels of every layer, also of
+        // those that show none, before it shows the next one.
         shown->destroyControls();
         EXPECT_EQ(host.active, nullptr);
         shown = shown == &first ? &second : &first;
+        shown->destroyControls();
         show(*shown);
         ASSERT_NE(host.active, nullptr);
         EXPECT_EQ(host.active->getName(), c.tool);
