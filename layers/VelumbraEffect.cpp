@@ -91,6 +91,7 @@ VelumbraEffect::VelumbraEffect()
 
 VelumbraEffect::~VelumbraEffect()
 {
+    deleteBuiltTools();
     deletePaintImage();
     deleteStrokeBrush();
     if (brushMask != nullptr)
@@ -390,6 +391,7 @@ void VelumbraEffect::sourceImageChanged(SxImageRgbaBytes* image, bool flag)
     releaseImages();
     pointMasks.clear();
     detailEllipses.clear();
+    updateEllipseButtons();
 }
 
 void VelumbraEffect::releaseImages()

@@ -7,11 +7,20 @@
 #include "layers/SxPointMask.h"
 #include "tools/SxToolCallbacks.h"
 
+class GenericImageList;
 class Sprite;
 class SpriteSheet;
 class SxBrush;
+class SxBrushSizeSlider;
+class SxEllipseTool;
 class SxImageAlphaByte;
+class SxImageButton;
 class SxImageRgbaBytes;
+class SxLabelImageList;
+class SxLabelSegmentController;
+class SxLabelSlider;
+class SxLayoutComponent;
+class SxSlider;
 
 // The base painting effect ("Alla Prima"): repaints the photo as thousands of
 // textured brush dabs drawn on the GPU, oriented along the photo's
@@ -116,6 +125,55 @@ public:
     SxTool* brushOnTool = nullptr;
     SxTool* brushOffTool = nullptr;
 
+    //==== Control panel and tool bar (VelumbraEffectControls.cpp) =================
+    // The "Adjust" page: the settings as captioned sliders, the brush-style
+    // and finish lists, the bristle segments and the three link holders.
+    void buildControls() override;
+    // The brush-on and brush-off tools and, when the effect uses detail
+    // ellipses, the ellipse tool, each with its option row; the remembered
+    // tool is made current. The tool strip of the main component shows the
+    // tools, so there is no panel of the layer's own: returns null.
+    juce::Component* buildToolButtons() override;
+    // Selects the current finish and brush style in the lists, shows the link
+    // states, binds the linked sliders to the shared or own values, lets the
+    // ellipse buttons follow the ellipses, then reloads every control.
+    void refreshControls() override;
+    // Remembers which tool was active for the next layer shown, forgets the
+    // controls and deletes the tools.
+    void destroyControls() override;
+    bool showsTabScrollbar() const override { return true; }
+    // The dispatch of every control of the page and of the option rows.
+    void controlChanged(juce::Component* control) override;
+    void imageListItemChosen(GenericImageList* list, int index) override { imageListItemSelected(list, index); }
+    // A brush style or a finish was chosen; an unchanged choice (the lists
+    // report their index again after every panel movement) changes nothing.
+    virtual void imageListItemSelected(GenericImageList* list, int index);
+    // B, E and D make a tool current (reported as not handled); [ and ] make
+    // the shared brush smaller or larger.
+    bool keyPressed(const juce::KeyPress& key) override;
+
+    // The controls while they are shown (owned by the page and the tools).
+    SxLayoutComponent* canvasStrengthHolder = nullptr;
+    SxLayoutComponent* colorEnhanceHolder = nullptr;
+    SxLayoutComponent* artisticFinishHolder = nullptr;
+    SxLabelSlider* canvasStrengthSlider = nullptr;
+    SxLabelSlider* colorEnhanceSlider = nullptr;
+    SxLabelSlider* artisticFinishStrengthSlider = nullptr;
+    SxImageButton* canvasStrengthLinkButton = nullptr;
+    SxImageButton* colorEnhanceLinkButton = nullptr;
+    SxImageButton* artisticFinishLinkButton = nullptr;
+    SxLabelImageList* brushStyleList = nullptr;
+    GenericImageList* finishList = nullptr;
+    SxLabelSegmentController* bristleStyleSegment = nullptr;
+    SxBrushSizeSlider* brushOnSizeSlider = nullptr;
+    SxBrushSizeSlider* brushOffSizeSlider = nullptr;
+    SxSlider* brushOnOpacitySlider = nullptr;
+    SxSlider* brushOffOpacitySlider = nullptr;
+    SxEllipseTool* ellipseTool = nullptr;
+    SxImageButton* addEllipseButton = nullptr;
+    SxImageButton* removeEllipseButton = nullptr;
+    SxLabelSlider* detailSizeSlider = nullptr;
+
     //==== Settings (stored under the keys in quotes) ===============================
     float seed = 0.0f;                 // "seed" 0..100
     float brushSize = 0.25f;           // "mBrushSize"
@@ -200,6 +258,22 @@ protected:
     SxBrush* strokeBrush = nullptr;
 
 private:
+    // The tool row's parts (VelumbraEffectControls.cpp).
+    void buildBrushOptionRow(SxTool& tool, int row);
+    void buildEllipseOptionRow(SxTool& tool);
+    // Both brush tools take the shared size and their opacities; both size
+    // sliders show the size.
+    void applyBrushSettings();
+    // The add and remove buttons and the detail size slider follow the
+    // number of ellipses.
+    void updateEllipseButtons();
+    // Makes tool the document's active tool and this layer's current one.
+    void makeToolCurrent(SxTool* tool);
+    void forgetControls() noexcept;
+    // Deletes the tools this layer built (the document forgets an active one).
+    void deleteBuiltTools();
+    std::vector<SxTool*> builtTools;
+
     void deletePaintImage() noexcept;
     void deleteStrokeBrush() noexcept;
     // Scales the committed strokes and the detail ellipses from an image of

@@ -47,6 +47,7 @@ InterfacePictureList makeInterfacePictures()
     addToolPictures(pictures);
     addPlacementPictures(pictures);
     addTopBarPictures(pictures);
+    addAllaPrimaPictures(pictures);
     return pictures;
 }
 

@@ -65,6 +65,7 @@ juce::Image makeApplicationIcon();
 void addToolPictures(InterfacePictureList& out);
 void addPlacementPictures(InterfacePictureList& out);
 void addTopBarPictures(InterfacePictureList& out);
+void addAllaPrimaPictures(InterfacePictureList& out);
 
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();

@@ -1,0 +1,227 @@
+// Alla Prima's controls as the panel and the tool strip show them: the
+// "Adjust" page (256 wide on the panel grey) with every setting unlinked and
+// with the three shared settings linked (allaprima-adjust-unlinked /
+// -linked), its tab (allaprima-adjust-tab), the tool strip with each tool
+// current and its option row beside it (allaprima-tools-brushOnTool /
+// -brushOffTool / -ellipseTool, the ellipse row with two ellipses), and the
+// brush-style list slid open over the panel (allaprima-brush-style-open).
+#include <memory>
+
+#include "demos/app_snapshots/AppSnapshots.h"
+#include "demos/snapshots/SnapshotToolkitHost.h"
+#include "layers/LayerCallback.h"
+#include "layers/VelumbraEffect.h"
+#include "tools/SxPanTool.h"
+#include "tools/SxToolHost.h"
+#include "tools/SxToolTabController.h"
+#include "widgets/ColorComponent.h"
+#include "widgets/GenericImageList.h"
+#include "widgets/SxImageButton.h"
+#include "widgets/SxInterfaceImages.h"
+#include "widgets/SxLabelImageList.h"
+#include "widgets/SxMainTabComponent.h"
+#include "widgets/SxTabSegmentController.h"
+
+namespace
+{
+// A flat area of one grey.
+class GreyArea : public SxColorComponent
+{
+public:
+    GreyArea(int width, int height, std::uint8_t grey)
+    {
+        setSize(width, height);
+        setColor(SxRgbaPixel::fromArgb(255, grey, grey, grey));
+    }
+};
+
+// The main component as the effect and the tool strip see it: the pan tool
+// and the effect's tools, switched the way the application switches them.
+class StripHost : public LayerCallback, public SxToolHost
+{
+public:
+    explicit StripHost(VelumbraEffect& shownEffect) : effect(shownEffect), previous(SxToolHost::getInstance())
+    {
+        SxToolHost::setInstance(this);
+    }
+    ~StripHost() override
+    {
+        if (active != nullptr)
+            active->setActive(false);
+        SxToolHost::setInstance(previous);
+    }
+
+    void setActiveTool(SxTool* tool) override
+    {
+        if (tool == active)
+            return;
+        if (active != nullptr)
+            active->setActive(false);
+        active = tool;
+        if (tool != nullptr)
+            tool->setActive(true);
+    }
+    SxTool* getActiveTool() override { return active; }
+    void renderRegionNow(const SxFloatRect&, bool) override {}
+    bool isRenderInProgress() override { return false; }
+    bool isHost(int kind) override { return kind == 0; }
+    std::vector<SxTool*> getAppTools() override { return {&panTool}; }
+    SxTool* getDefaultTool() override { return &panTool; }
+    juce::Component* getMainWindow() override { return nullptr; }
+    std::vector<SxTool*> getToolsOfSelectedLayer() override { return effect.getTools(); }
+    SxTool* getCurrentToolOfSelectedLayer() override { return effect.getCurrentTool(); }
+
+    SxPanTool panTool{"panTool", sxInterfaceImage("tool_pan-clear"), sxInterfaceImage("tool_pan-hover"),
+                      sxInterfaceImage("tool_pan-down")};
+
+private:
+    VelumbraEffect& effect;
+    SxToolHost* previous;
+    SxTool* active = nullptr;
+};
+
+// Fixed settings, so that the page shows the same values on every run.
+void settle(VelumbraEffect& effect, bool linked)
+{
+    effect.opacity = 1.0f;
+    effect.brushSize = 0.35f;
+    effect.brushThickness = 0.8f;
+    effect.spill = 0.4f;
+    effect.seed = 37.0f;
+    effect.brushStyle = 3;
+    effect.canvasDepth = 0.45f;
+    effect.saturation = 0.2f;
+    effect.strokeColorShift = 0.1f;
+    effect.bristleStyle = 1;
+    effect.bristleStrength = 0.6f;
+    effect.bristleDepth = 0.5f;
+    effect.overlayStrength = 0.3f;
+    effect.overlayTextureFileName = "Artistic_04";
+    VelumbraEffect::canvasStrengthLinked = VelumbraEffect::colorEnhanceLinked =
+        VelumbraEffect::artisticFinishLinked = false;
+    if (linked)
+    {
+        effect.buttonClicked(effect.canvasStrengthLinkButton);
+        effect.buttonClicked(effect.colorEnhanceLinkButton);
+        effect.buttonClicked(effect.artisticFinishLinkButton);
+    }
+    effect.refreshControls();
+}
+
+int writeAdjustPages(const juce::File& folder, int)
+{
+    int failed = 0;
+    for (bool linked : {false, true})
+    {
+        VelumbraEffect effect;
+        effect.buildControls();
+        settle(effect, linked);
+        SxMainTabComponent& page = *effect.getTabPages().front();
+        const int height = page.controller->totalHeight + 12;
+        GreyArea panel(256, height, 53);
+        panel.addAndMakeVisible(page);
+        page.setBounds(0, 0, 256, height);
+        page.layoutRows();
+        failed += writeAppSnapshot(panel, folder,
+                                   linked ? "allaprima-adjust-linked" : "allaprima-adjust-unlinked");
+        panel.removeChildComponent(&page);
+        effect.destroyControls();
+    }
+    VelumbraEffect::canvasStrengthLinked = VelumbraEffect::colorEnhanceLinked =
+        VelumbraEffect::artisticFinishLinked = false;
+    return failed;
+}
+
+int writeAdjustTab(const juce::File& folder, int)
+{
+    VelumbraEffect effect;
+    effect.buildControls();
+    SxMainTabComponent& page = *effect.getTabPages().front();
+    GreyArea bar(256, 30, 77);
+    auto* tabs = new SxTabSegmentController();
+    tabs->centred = false;
+    bar.addAndMakeVisible(tabs);
+    tabs->setBounds("62, 0, left + parent.width - 62, 30");
+    tabs->addTabButton(page.handOverTabButton());
+    // A second page's home tab, so that the bar shows.
+    SxMainTabComponent other(false, false);
+    tabs->addTabButton(other.handOverTabButton());
+    tabs->buildTabBar();
+    int failed = 0;
+    for (int selected : {0, 1})
+    {
+        tabs->selectTab(selected, false, false);
+        failed += writeAppSnapshot(bar, folder, "allaprima-adjust-tab-" + juce::String(selected == 0 ? "on" : "off"));
+    }
+    delete tabs;
+    effect.destroyControls();
+    return failed;
+}
+
+int writeToolRows(const juce::File& folder, int)
+{
+    int failed = 0;
+    VelumbraEffect effect;
+    StripHost host(effect);
+    effect.callback = &host;
+    VelumbraEffect::brushOnToolWasActive = true;
+    VelumbraEffect::brushOffToolWasActive = VelumbraEffect::ellipseToolWasActive = false;
+    effect.buildControls();
+    effect.buildToolButtons();
+
+    GreyArea area(1024, 30, 66);
+    SxToolTabController strip(&host);
+    area.addAndMakeVisible(strip);
+    strip.setBounds(8, 0, 1016, 30);
+    strip.rebuildToolRow(true, true);
+    for (const char* name : {"brushOnTool", "brushOffTool", "ellipseTool"})
+    {
+        for (auto* tool : effect.getTools())
+            if (tool->getName() == name)
+                host.setActiveTool(tool);
+        if (juce::String(name) == "ellipseTool")
+            for (int i = 0; i < 2; ++i)
+                effect.buttonClicked(effect.addEllipseButton);
+        failed += writeAppSnapshot(area, folder, juce::String("allaprima-tools-") + name);
+    }
+    host.setActiveTool(nullptr);
+    area.removeChildComponent(&strip);
+    effect.destroyControls();
+    effect.callback = nullptr;
+    return failed;
+}
+
+int writeOpenList(const juce::File& folder, int)
+{
+    GreyArea main(1024, 640, 120);
+    SnapshotToolkitHost toolkit(main, nullptr);
+    GreyArea& panel = *new GreyArea(256, 640 - 33, 53);
+    main.addAndMakeVisible(toolkit.panelArea);
+    toolkit.panelArea.setBounds(1024 - 256, 33, 256, 640 - 33);
+    toolkit.panelArea.addAndMakeVisible(panel);
+
+    VelumbraEffect effect;
+    effect.buildControls();
+    settle(effect, false);
+    SxMainTabComponent& page = *effect.getTabPages().front();
+    panel.addAndMakeVisible(page);
+    page.setBounds(0, 0, 256, panel.getHeight());
+    page.layoutRows();
+
+    GenericImageList& list = *effect.brushStyleList->imageList;
+    list.buttonClicked(list.openerButton);
+    pumpUntil([] { return false; }, 700);
+    const int failed = writeAppSnapshot(main, folder, "allaprima-brush-style-open");
+    list.closeList();
+    pumpUntil([] { return false; }, 700);
+    panel.removeChildComponent(&page);
+    effect.destroyControls();
+    delete &panel;
+    return failed;
+}
+
+const AppSnapshotRegistration adjustPages("allaprima-adjust-pages", writeAdjustPages);
+const AppSnapshotRegistration adjustTab("allaprima-adjust-tab", writeAdjustTab);
+const AppSnapshotRegistration toolRows("allaprima-tools", writeToolRows);
+const AppSnapshotRegistration openList("allaprima-brush-style-open", writeOpenList);
+} // namespace

@@ -1,0 +1,717 @@
+// Alla Prima's control panel and tool bar: the "Adjust" page, the brush and
+// ellipse tools with their option rows, the dispatch of every control, the
+// keys, and the tool remembered from one layer to the next.
+#include <algorithm>
+#include <initializer_list>
+
+#include "foundation/SxProcessGlobals.h"
+#include "image/SxResourcePack.h"
+#include "layers/LayerAppHost.h"
+#include "layers/LayerCallback.h"
+#include "layers/LayerManager.h"
+#include "layers/VelumbraEffect.h"
+#include "tools/SxBrushLineTool.h"
+#include "tools/SxEllipseTool.h"
+#include "widgets/GenericImageList.h"
+#include "widgets/SxBrushSizeSlider.h"
+#include "widgets/SxImageButton.h"
+#include "widgets/SxInterfaceImages.h"
+#include "widgets/SxLabelImageList.h"
+#include "widgets/SxLabelSegmentController.h"
+#include "widgets/SxMainTabComponent.h"
+#include "widgets/SxSlider.h"
+
+namespace
+{
+// The size sliders' range when no slider is there to ask.
+constexpr double smallestBrush = 10.0;
+constexpr double largestBrush = 250.0;
+
+const juce::String openPanelBounds = "0, 0, left + parent.width, top + parent.height";
+
+SxLabelSlider* makeAdjustSlider(const juce::String& name, juce::Component* popupParent, const juce::String& caption,
+                                float* bound, const juce::String& tooltip, juce::Slider::Listener* listener)
+{
+    auto* slider = new SxLabelSlider(name, popupParent, caption, false);
+    slider->bindFloatValue(bound);
+    slider->slider->setTooltip(tooltip);
+    slider->addListener(listener);
+    slider->update();
+    return slider;
+}
+
+// The link button of a holder: the plain link, lit while hovered or pressed.
+SxImageButton* makeLinkButton(const juce::String& name, juce::Button::Listener* listener)
+{
+    auto* button = new SxImageButton(name);
+    button->setTooltip("Link all layers to this setting");
+    button->addListener(listener);
+    return button;
+}
+
+void showLinkState(SxImageButton* button, bool linked)
+{
+    if (button == nullptr)
+        return;
+    const juce::Image lit = sxInterfaceImage("layer_link-active");
+    const juce::Image normal = linked ? lit : sxInterfaceImage("layer_link");
+    button->setImages(false, true, true, normal, 1.0f, {}, lit, 1.0f, {}, lit, 1.0f, {});
+}
+
+// A holder row: the linked slider on the left, its link button on the right.
+SxLayoutComponent* makeLinkHolder(int height)
+{
+    auto* holder = new SxLayoutComponent(false, false);
+    holder->setName("canvasStrengthHolder");
+    holder->setBounds("0, 0, parent.width, " + juce::String(height));
+    return holder;
+}
+
+void placeInHolder(SxLayoutComponent& holder, juce::Component& slider, const juce::String& sliderBounds,
+                   juce::Component& linkButton)
+{
+    holder.addAndMakeVisible(slider);
+    sxSetBounds(slider, sliderBounds);
+    holder.addAndMakeVisible(linkButton);
+    sxSetBounds(linkButton, "parent.width - 24, 16, left + 20, top + 20");
+}
+
+juce::Label* optionLabel(juce::Component& row, const juce::String& name, const juce::String& text,
+                         const juce::String& componentId)
+{
+    auto* label = sxMakeRowCaption(name, text);
+    label->setComponentID(componentId);
+    row.addAndMakeVisible(label);
+    return label;
+}
+
+SxRoundRectangleButton* maskButton(juce::Component& row, const juce::String& name, const juce::String& text,
+                                   const juce::String& tooltip, juce::Button::Listener* listener)
+{
+    const SxRgbaPixel grey119 = SxRgbaPixel::fromArgb(255, 119, 119, 119);
+    const SxRgbaPixel grey99 = SxRgbaPixel::fromArgb(255, 99, 99, 99);
+    auto* button = new SxRoundRectangleButton(name, text, tooltip, 3, grey119, grey99, grey119, grey99);
+    button->setComponentID(name);
+    button->addListener(listener);
+    row.addAndMakeVisible(button);
+    return button;
+}
+
+bool isSlider(const juce::Component* control, const SxSlider* slider)
+{
+    return slider != nullptr && control != nullptr && (control == slider || control == slider->slider);
+}
+} // namespace
+
+//==== The Adjust page ===================================================================
+
+void VelumbraEffect::buildControls()
+{
+    Layer::buildControls();
+    const auto pages = getTabPages();
+    if (pages.empty())
+        return;
+    SxMainTabComponent& page = *pages.front();
+
+    page.rebuild(5, 3);
+    const juce::Image adjust = sxInterfaceImage("icon_Mtab_adjust");
+    const juce::Image adjustActive = sxInterfaceImage("icon_Mtab_adjust_active");
+    page.setTabImages(adjust, adjustActive, adjustActive);
+    page.setName("Adjust");
+    page.rebuild(-2, 3);
+
+    auto* layerOpacity = makeAdjustSlider("layerOpacitySlider", popupParent, "Layer Opacity", &opacity,
+                                          "Adjust to blend layers", this);
+    page.addFullWidthRow(layerOpacity, false);
+
+    page.addPairRow(makeAdjustSlider("brushSizeSlider", popupParent, "Stroke Size", &brushSize,
+                                     "Move left for small detailed strokes and right for large thick strokes", this),
+                    makeAdjustSlider("brushThicknessSlider", popupParent, "Stroke Volume", &brushThickness,
+                                     "Adjusts the overall thickness of the strokes", this),
+                    false);
+
+    auto* seedSlider = makeAdjustSlider("seedSlider", popupParent, "Stroke Variation", &seed,
+                                        "Move left to give the strokes an overall different look", this);
+    seedSlider->slider->setRange(0.0, 100.0, 0.0);
+    seedSlider->update();
+    page.addPairRow(makeAdjustSlider("strokeConformSlider", popupParent, "Conform Strokes", &spill,
+                                     "Conforms the brush strokes on the edges of the image. Higher values will keep "
+                                     "the strokes looking more realistic and lower values will be more abstract",
+                                     this),
+                    seedSlider, false);
+
+    brushStyleList = new SxLabelImageList("brushStyleImageList", "Brush Style", "Thumbnail_BrushStrokes",
+                                          "Brush Style", false, false, openPanelBounds, true, true);
+    brushStyleList->imageList->callback = this;
+    brushStyleList->imageList->setColumns(1);
+    if (auto* opener = brushStyleList->imageList->openerButton)
+        opener->setTooltip("Click to view brush library");
+    page.addRow(brushStyleList, false);
+    page.setSpaceAbove(brushStyleList, -10);
+
+    canvasStrengthHolder = makeLinkHolder(48);
+    canvasStrengthSlider = makeAdjustSlider("canvasStrengthSlider", popupParent, "Canvas Strength", &canvasDepth,
+                                            "Adjust the amount of canvas seen in the paint", this);
+    canvasStrengthLinkButton = makeLinkButton("canvasStrengthLinkButton", this);
+    placeInHolder(*canvasStrengthHolder, *canvasStrengthSlider, "0, 0, parent.width - 32, top + 40",
+                  *canvasStrengthLinkButton);
+    page.addRow(canvasStrengthHolder, false);
+
+    colorEnhanceHolder = makeLinkHolder(48);
+    colorEnhanceSlider = makeAdjustSlider("colorEnhanceSlider", popupParent, "Color Enhance", &saturation,
+                                          "Increase to make the painting bright and colorful", this);
+    colorEnhanceLinkButton = makeLinkButton("colorEnhanceLinkButton", this);
+    placeInHolder(*colorEnhanceHolder, *colorEnhanceSlider, "0, 0, parent.width - 32, top + 40",
+                  *colorEnhanceLinkButton);
+    page.addRow(colorEnhanceHolder, false);
+
+    page.addFullWidthRow(makeAdjustSlider("strokeColorVariationSlider", popupParent, "Stroke Color Shift",
+                                          &strokeColorShift,
+                                          "Controls how much the strokes will vary their overall hue", this),
+                         false);
+
+    bristleStyleSegment = new SxLabelSegmentController("bristleStyleSegment", "Bristle Style", &bristleStyle, false,
+                                                       false);
+    bristleStyleSegment->callback = this;
+    const int columnWidth = page.controller != nullptr && page.controller->getWidth() > 0
+                                ? page.controller->getWidth()
+                                : page.getWidth();
+    bristleStyleSegment->setSize(columnWidth, 53);
+    bristleStyleSegment->setTooltip("Controls how the brush bristles look");
+    bristleStyleSegment->addSegments("Textured", 1);
+    bristleStyleSegment->addSegments("Thick", 1);
+    bristleStyleSegment->addSegments("Smooth", 1);
+    bristleStyleSegment->addSegmentTooltip("Bristles follow the painting flow and are well defined");
+    bristleStyleSegment->addSegmentTooltip("Thick smooth buildup");
+    bristleStyleSegment->addSegmentTooltip("Smoother bristles that are semi-consistent");
+    bristleStyleSegment->buildSegments();
+    page.addRow(bristleStyleSegment, false);
+    page.setSpaceAbove(bristleStyleSegment, 2);
+    page.setSpaceBelow(bristleStyleSegment, 6);
+
+    page.addPairRow(makeAdjustSlider("bristleStrengthSlider", popupParent, "Bristle Strength", &bristleStrength,
+                                     "Increase the amount of bristle texture seen on the edges of the brush strokes",
+                                     this),
+                    makeAdjustSlider("bristleDepthSlider", popupParent, "Bristle Depth", &bristleDepth,
+                                     "Increase to see more stroke thickness through-out the painting", this),
+                    false);
+
+    artisticFinishHolder = makeLinkHolder(52);
+    artisticFinishStrengthSlider =
+        makeAdjustSlider("artisticFinishStrengthSlider", popupParent, "Artistic Finish", &overlayStrength,
+                         "Adds mottled light and color to the painting", this);
+    artisticFinishLinkButton = makeLinkButton("artisticFinishLinkButton", this);
+    placeInHolder(*artisticFinishHolder, *artisticFinishStrengthSlider, "0, 4, left + parent.width - 88, top + 40",
+                  *artisticFinishLinkButton);
+
+    finishList = new GenericImageList(false, false, openPanelBounds, false);
+    finishList->setName("artisticFinishImageList");
+    artisticFinishHolder->addAndMakeVisible(finishList);
+    finishList->callback = this;
+    finishList->setImageSource("Thumbnail_Artistic_Overlay", {});
+    finishList->columns = 3;
+    finishList->tileSize = 65;
+    finishList->isPopup = true;
+    finishList->showNumbers = true;
+    finishList->showSelectionFrame = true;
+    finishList->title = "Artistic Finish";
+    finishList->setSize(50, 50);
+    finishList->build();
+    finishList->setBounds("parent.width - 82, 2, left + 50, top + 50");
+    finishList->selectItemByName(getEffectiveOverlayName());
+    if (finishList->openerButton != nullptr)
+        finishList->openerButton->setTooltip("Change Finish");
+    page.addRow(artisticFinishHolder, false);
+    page.setSpaceAbove(artisticFinishHolder, 10);
+
+    page.layoutRows();
+    refreshControls();
+}
+
+//==== The tool bar ========================================================================
+
+juce::Component* VelumbraEffect::buildToolButtons()
+{
+    Layer::buildToolButtons();
+    // Tools of an earlier build that was never torn down go first.
+    deleteBuiltTools();
+
+    auto* brushOn = new SxBrushLineTool("brushOnTool", sxInterfaceImage("icon_Mtab_brush-on"),
+                                        sxInterfaceImage("icon_Mtab_brush-on"),
+                                        sxInterfaceImage("icon_Mtab_brush-on_active"), false);
+    sxSetBounds(*brushOn, "0, 0, left + 50, top + 27");
+    brushOn->setTooltip("Add back in the effect that was removed (B)");
+    auto* brushOff = new SxBrushLineTool("brushOffTool", sxInterfaceImage("icon_Mtab_eraser"),
+                                         sxInterfaceImage("icon_Mtab_eraser"),
+                                         sxInterfaceImage("icon_Mtab_eraser_active"), true);
+    sxSetBounds(*brushOff, "48, 0, left + 50, top + 27");
+    brushOff->setTooltip("Remove the effect on specific parts of the image (E)");
+    for (auto* tool : {brushOn, brushOff})
+    {
+        tool->setSoftness(0.2f);
+        tool->client = this;
+        tool->maskOverlay = false;
+        builtTools.push_back(tool);
+        addTool(tool);
+    }
+    brushOnTool = brushOn;
+    brushOffTool = brushOff;
+    buildBrushOptionRow(*brushOn, 1);
+    buildBrushOptionRow(*brushOff, 2);
+
+    if (usesDetailEllipses())
+    {
+        ellipseTool = new SxEllipseTool("ellipseTool", sxInterfaceImage("Ellipse_New_Toolbar"),
+                                        sxInterfaceImage("Ellipse_New_Toolbar"),
+                                        sxInterfaceImage("Ellipse_New_Toolbar_Active"));
+        ellipseTool->setBounds(115, 0, 50, 27);
+        ellipseTool->setTooltip("Show or hide the detail tool ellipse. Move and resize the ellipse to an area where "
+                                "fine detail or focus is needed (D)");
+        ellipseTool->client = this;
+        builtTools.push_back(ellipseTool);
+        addTool(ellipseTool);
+        buildEllipseOptionRow(*ellipseTool);
+    }
+
+    applyBrushSettings();
+    if (callback != nullptr)
+    {
+        callback->setActiveTool(nullptr);
+        callback->setActiveTool(brushOnTool);
+    }
+    if (brushOnToolWasActive)
+        makeToolCurrent(brushOnTool);
+    else if (brushOffToolWasActive)
+        makeToolCurrent(brushOffTool);
+    else if (ellipseToolWasActive && ellipseTool != nullptr)
+        makeToolCurrent(ellipseTool);
+    return nullptr;
+}
+
+void VelumbraEffect::buildBrushOptionRow(SxTool& tool, int row)
+{
+    SxComponent& options = *tool.toolUIComponent;
+    const juce::String n(row);
+    const bool on = row == 1;
+
+    auto* sizeLabel = optionLabel(options, "brushSize", "Brush Size:", "brushSize" + n);
+    sizeLabel->setSize(190, 23);
+    sxSetBounds(*sizeLabel, "0, 4, left + 190, top + 23");
+
+    auto* size = new SxBrushSizeSlider("manualBrushSizeSlider");
+    size->slider->setRange(smallestBrush, largestBrush, 1.0);
+    size->bindFloatValue(&sharedBrushSize);
+    size->update();
+    size->addListener(this);
+    size->slider->setTooltip("Changes the diameter of the brush");
+    options.addAndMakeVisible(size);
+    size->setBounds(65, 6, 150, 21);
+    (on ? brushOnSizeSlider : brushOffSizeSlider) = size;
+
+    auto* opacityLabel = optionLabel(options, "brushOpacity", "Opacity:", "brushOpacityLabel" + n);
+    sxSetBounds(*opacityLabel, "220, 3, left + 50, top + 23");
+
+    const juce::String opacityId = on ? "manualBrushOpacitySliderPaintOn" : "manualBrushOpacitySliderPaintOff";
+    auto* opacitySlider = new SxSlider("manualBrushOpacitySlider", nullptr);
+    opacitySlider->setComponentID(opacityId);
+    opacitySlider->bindFloatValue(on ? &paintOnOpacity : &paintOffOpacity);
+    opacitySlider->update();
+    opacitySlider->addListener(this);
+    opacitySlider->slider->setTooltip("Changes the opacity of the brush");
+    options.addAndMakeVisible(opacitySlider);
+    sxSetBounds(*opacitySlider, "brushOpacityLabel" + n + ".right + 5, 6, left + 150, top + 21");
+    (on ? brushOnOpacitySlider : brushOffOpacitySlider) = opacitySlider;
+
+    auto* maskLabel = optionLabel(options, "strokesLabel" + n, "Mask:", "strokesLabel" + n);
+    sxSetBounds(*maskLabel, opacityId + ".right + 5, 3, left + 42, top + 23");
+
+    auto* fill = maskButton(options, "fillButton" + n, "Fill", "Fills in the entire image", this);
+    sxSetBounds(*fill, "strokesLabel" + n + ".right + 1, 5, left + 65, top+20");
+    auto* clear = maskButton(options, "clearButton" + n, "Clear", "Clears entire image", this);
+    sxSetBounds(*clear, "fillButton" + n + ".right + 7, 5, left + 55, top+20");
+    auto* invert =
+        maskButton(options, "invertButton" + n, "Invert", "Changes fill or brushed areas to the opposite", this);
+    sxSetBounds(*invert, "clearButton" + n + ".right + 7, 5, left + 55, top+20");
+
+    updatables.push_back(size);
+    updatables.push_back(opacitySlider);
+}
+
+void VelumbraEffect::buildEllipseOptionRow(SxTool& tool)
+{
+    SxComponent& options = *tool.toolUIComponent;
+
+    auto* addLabel = optionLabel(options, "Add Detail", "Add Detail:", "addDetailLabel");
+    addLabel->setBounds(0, 4, 90, 23);
+
+    addEllipseButton = new SxImageButton("addEllipseTool");
+    addEllipseButton->setImages(false, true, true, sxInterfaceImage("tool_ellipseadd"), 1.0f, {},
+                                sxInterfaceImage("tool_ellipseadd_hover"), 1.0f, {},
+                                sxInterfaceImage("tool_ellipseadd_active"), 1.0f, {});
+    addEllipseButton->setTooltip("Add a detail tool ellipse or several. Move and resize each ellipse to the area "
+                                 "where fine detail or focus is needed.");
+    addEllipseButton->addListener(this);
+    options.addAndMakeVisible(addEllipseButton);
+    addEllipseButton->setBounds(52, 2, 52, 27);
+
+    auto* deleteLabel = optionLabel(options, "Delete Detail", "Delete Detail:", "deleteDetailLabel");
+    deleteLabel->setBounds(103, 4, 99, 23);
+
+    removeEllipseButton = new SxImageButton("removeEllipseTool");
+    removeEllipseButton->setImages(false, true, true, sxInterfaceImage("tool_ellipsedelete"), 1.0f, {},
+                                   sxInterfaceImage("tool_ellipsedelete_hover"), 1.0f, {},
+                                   sxInterfaceImage("tool_ellipsedelete_active"), 1.0f, {});
+    removeEllipseButton->setTooltip("Use this to delete the detail tool ellipse(s)");
+    removeEllipseButton->addListener(this);
+    options.addAndMakeVisible(removeEllipseButton);
+    removeEllipseButton->setBounds(167, 2, 50, 27);
+
+    detailSizeSlider = new SxLabelSlider("detailBrushSizeSlider", popupParent, "Detail Size:", true);
+    detailSizeSlider->bindFloatValue(&detailBrushSize);
+    detailSizeSlider->addListener(this);
+    detailSizeSlider->slider->setTooltip("Change the brush size on the area inside the ellipse");
+    options.addAndMakeVisible(detailSizeSlider);
+    detailSizeSlider->setPositioner(nullptr);
+    detailSizeSlider->setBounds(212, -1, 190, 50);
+    detailSizeSlider->update();
+    updatables.push_back(detailSizeSlider);
+
+    const SxRgbaPixel outline = SxRgbaPixel::fromArgb(255, 79, 195, 212);
+    auto* apply = new SxRoundRectangleButton(
+        "applyEllipseButton", "Apply",
+        "Apply your ellipse changes to the image. You can also see the changes by changing any other control in the "
+        "adjust area.",
+        3, outline, outline, SxRgbaPixel::fromArgb(255, 81, 196, 212), SxRgbaPixel::fromArgb(255, 61, 176, 192));
+    apply->addListener(this);
+    options.addAndMakeVisible(apply);
+    apply->setBounds(412, 6, 75, 18);
+
+    updateEllipseButtons();
+}
+
+void VelumbraEffect::applyBrushSettings()
+{
+    if (auto* on = dynamic_cast<SxBrushLineTool*>(brushOnTool))
+    {
+        on->setBrushSize(sharedBrushSize);
+        on->setOpacity(paintOnOpacity);
+    }
+    if (auto* off = dynamic_cast<SxBrushLineTool*>(brushOffTool))
+    {
+        off->setBrushSize(sharedBrushSize);
+        off->setOpacity(paintOffOpacity);
+    }
+    for (auto* slider : {brushOnSizeSlider, brushOffSizeSlider})
+        if (slider != nullptr)
+            slider->update();
+}
+
+void VelumbraEffect::updateEllipseButtons()
+{
+    const int count = (int) detailEllipses.size();
+    if (addEllipseButton != nullptr && ellipseTool != nullptr)
+        addEllipseButton->setEnabled(count < ellipseTool->maxEllipses);
+    if (removeEllipseButton != nullptr)
+        removeEllipseButton->setEnabled(count > 0);
+    if (detailSizeSlider != nullptr)
+        detailSizeSlider->setSliderEnabled(count > 0);
+}
+
+void VelumbraEffect::makeToolCurrent(SxTool* tool)
+{
+    if (tool == nullptr)
+        return;
+    if (callback != nullptr)
+        callback->setActiveTool(tool);
+    tool->updateCursorImage();
+    setCurrentTool(tool);
+}
+
+//==== Refreshing and tearing down ==========================================================
+
+void VelumbraEffect::refreshControls()
+{
+    if (finishList != nullptr)
+        finishList->selectItemByName(getEffectiveOverlayName());
+    if (brushStyleList != nullptr)
+        brushStyleList->setSelectedIndex(getValidBrushStyle());
+    showLinkState(canvasStrengthLinkButton, canvasStrengthLinked);
+    showLinkState(colorEnhanceLinkButton, colorEnhanceLinked);
+    showLinkState(artisticFinishLinkButton, artisticFinishLinked);
+    if (canvasStrengthSlider != nullptr)
+        canvasStrengthSlider->bindFloatValue(canvasStrengthLinked ? &canvasStrengthGlobal : &canvasDepth);
+    if (colorEnhanceSlider != nullptr)
+        colorEnhanceSlider->bindFloatValue(colorEnhanceLinked ? &colorEnhanceStrengthGlobal : &saturation);
+    if (artisticFinishStrengthSlider != nullptr)
+        artisticFinishStrengthSlider->bindFloatValue(artisticFinishLinked ? &artisticFinishStrengthGlobal
+                                                                          : &overlayStrength);
+    updateEllipseButtons();
+    Layer::refreshControls();
+}
+
+void VelumbraEffect::destroyControls()
+{
+    // A layer that built no tools leaves all three flags as they are: the main
+    // component tears down every layer's panel, also of layers that show
+    // none, and the remembered tool must survive that.
+    const bool built = !builtTools.empty();
+    if (built && brushOnTool != nullptr)
+        brushOnToolWasActive = brushOnTool->isActive();
+    if (built && brushOffTool != nullptr)
+        brushOffToolWasActive = brushOffTool->isActive();
+    if (built)
+        ellipseToolWasActive = ellipseTool != nullptr && ellipseTool->isActive();
+    if (ellipseTool != nullptr && callback != nullptr)
+        callback->setActiveTool(nullptr);
+    forgetControls();
+    strokeInProgress = false;
+    Layer::destroyControls();
+    deleteBuiltTools();
+}
+
+void VelumbraEffect::forgetControls() noexcept
+{
+    canvasStrengthHolder = colorEnhanceHolder = artisticFinishHolder = nullptr;
+    canvasStrengthSlider = colorEnhanceSlider = artisticFinishStrengthSlider = nullptr;
+    canvasStrengthLinkButton = colorEnhanceLinkButton = artisticFinishLinkButton = nullptr;
+    brushStyleList = nullptr;
+    finishList = nullptr;
+    bristleStyleSegment = nullptr;
+    brushOnSizeSlider = brushOffSizeSlider = nullptr;
+    brushOnOpacitySlider = brushOffOpacitySlider = nullptr;
+    addEllipseButton = removeEllipseButton = nullptr;
+    detailSizeSlider = nullptr;
+}
+
+void VelumbraEffect::deleteBuiltTools()
+{
+    if (builtTools.empty())
+        return;
+    // The option rows go with their tools: no control of theirs may stay listed.
+    for (auto* slider : std::initializer_list<SxUpdateComponent*>{brushOnSizeSlider, brushOffSizeSlider,
+                                                                   brushOnOpacitySlider, brushOffOpacitySlider,
+                                                                   detailSizeSlider})
+        updatables.erase(std::remove(updatables.begin(), updatables.end(), slider), updatables.end());
+    brushOnSizeSlider = brushOffSizeSlider = nullptr;
+    brushOnOpacitySlider = brushOffOpacitySlider = nullptr;
+    addEllipseButton = removeEllipseButton = nullptr;
+    detailSizeSlider = nullptr;
+
+    auto* host = LayerAppHost::getInstance();
+    for (auto* tool : builtTools)
+    {
+        removeTool(tool);
+        if (tool == brushOnTool)
+            brushOnTool = nullptr;
+        if (tool == brushOffTool)
+            brushOffTool = nullptr;
+        if (host != nullptr && host->getActiveTool() == tool)
+            host->forgetActiveTool();
+        delete tool;
+    }
+    builtTools.clear();
+    ellipseTool = nullptr;
+}
+
+//==== The dispatch ==========================================================================
+
+void VelumbraEffect::controlChanged(juce::Component* control)
+{
+    if (control == nullptr)
+        return;
+    const juce::String name = control->getName();
+
+    // 1. The reset hook, nothing more.
+    if (name == "resetButton")
+    {
+        resetRequested();
+        return;
+    }
+
+    // 2. The brush settings of the tool row: no render, no undo step.
+    const bool onSize = isSlider(control, brushOnSizeSlider);
+    const bool offSize = isSlider(control, brushOffSizeSlider);
+    if (onSize || offSize)
+    {
+        sharedBrushSize = (float) (onSize ? brushOnSizeSlider : brushOffSizeSlider)->slider->getValue();
+        applyBrushSettings();
+        return;
+    }
+    if (isSlider(control, brushOnOpacitySlider) || isSlider(control, brushOffOpacitySlider))
+    {
+        if (isSlider(control, brushOnOpacitySlider))
+            paintOnOpacity = (float) brushOnOpacitySlider->slider->getValue();
+        else
+            paintOffOpacity = (float) brushOffOpacitySlider->slider->getValue();
+        applyBrushSettings();
+        return;
+    }
+
+    // 3. The mask buttons and the layer opacity recompose the layer at once.
+    if (name == "fillButton1" || name == "fillButton2")
+    {
+        fillBrushMask();
+        return;
+    }
+    if (name == "clearButton1" || name == "clearButton2")
+    {
+        clearBrushMask();
+        return;
+    }
+    if (name == "invertButton1" || name == "invertButton2")
+    {
+        invertBrushMaskImage();
+        return;
+    }
+    if (name == "layerOpacitySlider")
+    {
+        repaintAll(false);
+        notifyLayerCallback();
+        return;
+    }
+
+    // 4. A linked strength reaches every layer.
+    if ((name == "canvasStrengthSlider" && canvasStrengthLinked) || (name == "colorEnhanceSlider" && colorEnhanceLinked)
+        || (name == "artisticFinishStrengthSlider" && artisticFinishLinked))
+    {
+        if (manager != nullptr)
+            manager->markAllDirty();
+    }
+
+    // 5. Linking takes this layer's value as the shared one; unlinking leaves
+    // the shared value and every layer goes back to its own.
+    else if (name == "canvasStrengthLinkButton" || name == "colorEnhanceLinkButton"
+             || name == "artisticFinishLinkButton")
+    {
+        if (name == "canvasStrengthLinkButton")
+        {
+            canvasStrengthLinked = !canvasStrengthLinked;
+            if (canvasStrengthLinked)
+                canvasStrengthGlobal = canvasDepth;
+        }
+        else if (name == "colorEnhanceLinkButton")
+        {
+            colorEnhanceLinked = !colorEnhanceLinked;
+            if (colorEnhanceLinked)
+                colorEnhanceStrengthGlobal = saturation;
+        }
+        else
+        {
+            artisticFinishLinked = !artisticFinishLinked;
+            if (artisticFinishLinked)
+            {
+                artisticFinishStrengthGlobal = overlayStrength;
+                setSharedArtisticFinishName(overlayTextureFileName);
+            }
+        }
+        if (manager != nullptr)
+            manager->markAllDirty();
+    }
+
+    // 6. Detail ellipses through the ellipse tool. The tool's report
+    // (ellipsesChanged) records the one undo step of the change.
+    else if (ellipseTool != nullptr && (name == "addEllipseTool" || name == "removeEllipseTool"))
+    {
+        const bool adding = name == "addEllipseTool";
+        if (adding)
+        {
+            if ((int) detailEllipses.size() >= ellipseTool->maxEllipses)
+                return;
+            deselectAllEllipses();
+            SxDetailEllipse ellipse = makeDefaultEllipse();
+            ellipseTool->addEllipse(ellipse);
+        }
+        else
+        {
+            ellipseTool->removeSelectedEllipses(true);
+        }
+        refreshControls();
+        ellipseTool->outlinesHidden = false;
+        if (!ellipseTool->isActive())
+            makeToolCurrent(ellipseTool);
+        if (callback != nullptr)
+            callback->repaintDocument();
+        if (!adding)
+            requestRender(nullptr);
+        return;
+    }
+
+    // 7. Every other control: reload, an undo step, a whole-document render.
+    refreshControls();
+    notifyLayerCallback();
+    requestRender(nullptr);
+}
+
+void VelumbraEffect::imageListItemSelected(GenericImageList* list, int index)
+{
+    if (list == nullptr)
+        return;
+    if (list == finishList)
+    {
+        const juce::StringArray names = getResourcePackEntryNames("Artistic_Overlay", false);
+        if (index < 0 || index >= names.size())
+            return;
+        const juce::String chosen = names[index];
+        if (chosen == getEffectiveOverlayName())
+            return;
+        if (artisticFinishLinked)
+        {
+            setSharedArtisticFinishName(chosen);
+            if (manager != nullptr)
+                manager->markAllDirty();
+        }
+        else
+        {
+            overlayTextureFileName = chosen;
+        }
+    }
+    else if (brushStyleList != nullptr && list == brushStyleList->imageList)
+    {
+        if (index == brushStyle)
+            return;
+        brushStyle = index;
+    }
+    else
+    {
+        return;
+    }
+    notifyLayerCallback();
+    requestRender(nullptr);
+}
+
+//==== Keys ===================================================================================
+
+bool VelumbraEffect::keyPressed(const juce::KeyPress& key)
+{
+    if (strokeInProgress)
+        return false;
+
+    const auto modifiers = key.getModifiers();
+    const juce::juce_wchar code = juce::CharacterFunctions::toUpperCase((juce::juce_wchar) key.getKeyCode());
+    if (!modifiers.isCommandDown() && !modifiers.isCtrlDown() && !modifiers.isAltDown()
+        && (code == 'B' || code == 'E' || code == 'D'))
+    {
+        SxTool* tool = code == 'B' ? brushOnTool : code == 'E' ? brushOffTool : ellipseTool;
+        if (tool != nullptr && !tool->isActive())
+            makeToolCurrent(tool);
+        return false;
+    }
+
+    if (code != '[' && code != ']')
+        return false;
+    double lowest = smallestBrush, highest = largestBrush;
+    if (brushOnSizeSlider != nullptr)
+    {
+        lowest = brushOnSizeSlider->slider->getMinimum();
+        highest = brushOnSizeSlider->slider->getMaximum();
+    }
+    const int step = (int) (0.05 * highest);
+    const double wanted = sharedBrushSize + (code == ']' ? step : -step);
+    const float size = (float) juce::jlimit(lowest, highest, wanted);
+    if (size == sharedBrushSize)
+        return false;
+    sharedBrushSize = size;
+    applyBrushSettings();
+    notifyLayerCallback();
+    return true;
+}
