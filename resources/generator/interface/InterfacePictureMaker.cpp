@@ -46,6 +46,7 @@ InterfacePictureList makeInterfacePictures()
     addDocumentPictures(pictures);
     addToolPictures(pictures);
     addPlacementPictures(pictures);
+    addCanvasControlPictures(pictures);
     return pictures;
 }
 

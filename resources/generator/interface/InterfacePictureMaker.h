@@ -64,6 +64,7 @@ void addDocumentPictures(InterfacePictureList& out);
 juce::Image makeApplicationIcon();
 void addToolPictures(InterfacePictureList& out);
 void addPlacementPictures(InterfacePictureList& out);
+void addCanvasControlPictures(InterfacePictureList& out);
 
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();
