@@ -57,7 +57,6 @@ void CanvasEffectV2::buildControls()
     styleComboBox->addItem("Custom", 3);
     edgeRow->addAndMakeVisible(styleComboBox);
     styleComboBox->setBounds(juce::String("0,20, left + 170, top + 25"));
-    styleComboBox->comboBox->setSelectedId(paintedEdgeStyleMode + 1, juce::dontSendNotification);
 
     customImageComponent = new SxCustomImageComponent("customImageComponent", "Custom Edge");
     customImageComponent->label->setVisible(false);
@@ -91,6 +90,8 @@ void CanvasEffectV2::buildControls()
     page->appendRow(canvasBlendSlider);
 
     page->layoutRows();
+    // Selected once the box has its size, which sets the height of its text.
+    styleComboBox->comboBox->setSelectedId(paintedEdgeStyleMode + 1, juce::dontSendNotification);
     updateEdgeRows(true);
     refreshControls();
 }
