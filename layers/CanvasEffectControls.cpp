@@ -9,8 +9,9 @@ void CanvasEffect::buildControls()
     Layer::buildControls();
     if (SxMainTabComponent* page = buildCanvasRows())
     {
-        artisticEdgeSlider = makeBoundSlider("artisticEdgeSlider", "Painted Edge", &artisticEdge,
-                                             "Increase to see a painted edge around the painting or decrease to remove it");
+        artisticEdgeSlider =
+            makeBoundSlider("artisticEdgeSlider", "Painted Edge", &artisticEdge,
+                            "Increase to see a painted edge around the painting or decrease to remove it");
         page->appendRow(artisticEdgeSlider);
         page->layoutRows();
     }

@@ -23,16 +23,18 @@
 namespace
 {
 // The thumbnails of the edge pictures, in the order the edge list shows them.
-const char* const edgeThumbnailGroup = "Thumbnail_Edges";
+const char* const canvasEdgeThumbnailGroup = "Thumbnail_Edges";
 // The edge list and the custom picture share the right end of the edge row.
-const char* const edgePickerBounds = "parent.width - 50, 8, left + 50, top + 49";
-const char* const fillParentBounds = "0, 0, left + parent.width, top + parent.height";
+const char* const canvasEdgePickerBounds = "parent.width - 50, 8, left + 50, top + 49";
+const char* const canvasFillParentBounds = "0, 0, left + parent.width, top + parent.height";
 
 // Normal and over show the first picture, down the second.
-void setToolButtonImages(SxImageButton& button, const juce::String& normalName, const juce::String& downName)
+void setCanvasToolButtonImages(SxImageButton& button, const juce::String& normalName,
+                               const juce::String& downName)
 {
     const juce::Image normal = sxInterfaceImage(normalName);
-    button.setImages(false, true, true, normal, 1.0f, {}, normal, 1.0f, {}, sxInterfaceImage(downName), 1.0f, {});
+    button.setImages(false, true, true, normal, 1.0f, {}, normal, 1.0f, {}, sxInterfaceImage(downName), 1.0f,
+                     {});
 }
 } // namespace
 
@@ -60,13 +62,13 @@ void CanvasEffectV2::buildControls()
 
     customImageComponent = new SxCustomImageComponent("customImageComponent", "Custom Edge");
     customImageComponent->label->setVisible(false);
-    sxSetBounds(*customImageComponent->imageButton, fillParentBounds);
+    sxSetBounds(*customImageComponent->imageButton, canvasFillParentBounds);
     customImageComponent->callbacks.push_back(this);
     edgeRow->addAndMakeVisible(customImageComponent);
-    customImageComponent->setBounds(juce::String(edgePickerBounds));
+    customImageComponent->setBounds(juce::String(canvasEdgePickerBounds));
 
-    edgeImageList = new SxLabelImageList("edgeImageList", "Painted Edge", edgeThumbnailGroup, "Painted Edge", false,
-                                         false, fillParentBounds, true, true);
+    edgeImageList = new SxLabelImageList("edgeImageList", "Painted Edge", canvasEdgeThumbnailGroup,
+                                         "Painted Edge", false, false, canvasFillParentBounds, true, true);
     // The caption stays hidden: the list sits in the right 50 pixels.
     edgeImageList->label->setVisible(false);
     GenericImageList* list = edgeImageList->imageList;
@@ -74,17 +76,17 @@ void CanvasEffectV2::buildControls()
     list->setColumns(2);
     if (list->openerButton != nullptr)
         list->openerButton->setTooltip("Select an Overlay.");
-    sxSetBounds(*list, fillParentBounds);
+    sxSetBounds(*list, canvasFillParentBounds);
     edgeRow->addAndMakeVisible(edgeImageList);
-    edgeImageList->setBounds(juce::String(edgePickerBounds));
+    edgeImageList->setBounds(juce::String(canvasEdgePickerBounds));
     list->selectItemByName(edgeImageName);
     page->appendRow(edgeRow);
 
     paintedEdgeSlider = makeBoundSlider("paintedEdgeSlider", "Painted Edge", &paintedEdgeStrength, {});
     strokeSizeSlider = makeBoundSlider("strokeSizeSlider", "Edge Stroke Size", &strokeSizeStrength,
                                        "Move left for small brush detail or right for thick ones");
-    canvasBlendSlider =
-        makeBoundSlider("canvasBlendSlider", "Edge Blend", &canvasBlendStrength, "Blends the edge with the canvas");
+    canvasBlendSlider = makeBoundSlider("canvasBlendSlider", "Edge Blend", &canvasBlendStrength,
+                                        "Blends the edge with the canvas");
     page->appendRow(paintedEdgeSlider);
     page->appendRow(strokeSizeSlider);
     page->appendRow(canvasBlendSlider);
@@ -99,7 +101,8 @@ void CanvasEffectV2::buildControls()
 void CanvasEffectV2::updateEdgeRows(bool immediate)
 {
     SxMainTabComponent* page = getAdjustPage();
-    if (strokeSizeSlider == nullptr || canvasBlendSlider == nullptr || page == nullptr || page->controller == nullptr)
+    if (strokeSizeSlider == nullptr || canvasBlendSlider == nullptr || page == nullptr ||
+        page->controller == nullptr)
         return;
     SxLayoutController& rows = *page->controller;
     rows.clearPendingVisibility();
@@ -176,7 +179,7 @@ juce::Component* CanvasEffectV2::buildToolButtons()
 
         SxComponent* options = edgeTool->toolUIComponent;
         resetImageToolButton = new SxImageButton("resetImageToolButton");
-        setToolButtonImages(*resetImageToolButton, "icon_Mtab_reset", "icon_Mtab_reset_active");
+        setCanvasToolButtonImages(*resetImageToolButton, "icon_Mtab_reset", "icon_Mtab_reset_active");
         options->addAndMakeVisible(resetImageToolButton);
         sxSetBounds(*resetImageToolButton, "0, 3, left + 24, top + 24");
         resetImageToolButton->addListener(this);
@@ -190,7 +193,7 @@ juce::Component* CanvasEffectV2::buildToolButtons()
         sxSetBounds(*inverseLabel, "30, 9, left + 65, top + 24");
 
         inverseButton = new SxScaleToFillImageButton("inverseButton", nullptr, false);
-        setToolButtonImages(*inverseButton, "icon_Mtab_invert", "icon_Mtab_invert_active");
+        setCanvasToolButtonImages(*inverseButton, "icon_Mtab_invert", "icon_Mtab_invert_active");
         options->addAndMakeVisible(inverseButton);
         sxSetBounds(*inverseButton, "100, 4, left + 24, top + 24");
         inverseButton->addListener(this);
@@ -243,7 +246,8 @@ void CanvasEffectV2::controlChanged(juce::Component* control)
     else if (name == "styleComboBox")
     {
         const auto* box = dynamic_cast<juce::ComboBox*>(control);
-        const int newStyle = box != nullptr && box->getSelectedId() > 0 ? box->getSelectedId() - 1 : paintedEdgeStyleMode;
+        const int newStyle =
+            box != nullptr && box->getSelectedId() > 0 ? box->getSelectedId() - 1 : paintedEdgeStyleMode;
         // The same style again changes nothing: no render, no undo step.
         if (newStyle == paintedEdgeStyleMode)
         {
@@ -274,7 +278,7 @@ void CanvasEffectV2::imageListItemChosen(GenericImageList* list, int index)
         return;
     // The list reports its entry again after every finished panel movement:
     // only a different picture is a change.
-    const juce::StringArray names = getResourcePackEntryNames(edgeThumbnailGroup, false);
+    const juce::StringArray names = getResourcePackEntryNames(canvasEdgeThumbnailGroup, false);
     if (index < 0 || index >= names.size() || names[index] == edgeImageName)
         return;
     selectEdgeImage(index);

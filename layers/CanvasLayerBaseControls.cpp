@@ -15,8 +15,8 @@ SxMainTabComponent* CanvasLayerBase::getAdjustPage() const
     return pages.empty() ? nullptr : pages.front();
 }
 
-SxLabelSlider* CanvasLayerBase::makeBoundSlider(const juce::String& name, const juce::String& caption, float* value,
-                                                const juce::String& tooltip)
+SxLabelSlider* CanvasLayerBase::makeBoundSlider(const juce::String& name, const juce::String& caption,
+                                                float* value, const juce::String& tooltip)
 {
     auto* slider = new SxLabelSlider(name, popupParent, caption, false);
     slider->bindFloatValue(value);
@@ -41,7 +41,8 @@ SxMainTabComponent* CanvasLayerBase::buildCanvasRows()
 
     const int rowWidth = page->controller->getWidth() > 0 ? page->controller->getWidth() : page->getWidth();
 
-    canvasStyleSegment = new SxLabelSegmentController("canvasStyleSegment", "Canvas Style", &canvasStyle, false, false);
+    canvasStyleSegment =
+        new SxLabelSegmentController("canvasStyleSegment", "Canvas Style", &canvasStyle, false, false);
     canvasStyleSegment->callback = this;
     canvasStyleSegment->setSize(rowWidth, 53);
     canvasStyleSegment->setTooltip("Choose between Canvas or Linen for the Canvas Texture");
@@ -58,8 +59,8 @@ SxMainTabComponent* CanvasLayerBase::buildCanvasRows()
                                         "Change the scale of the canvas texture");
     page->addPairRow(canvasSlider, canvasScaleSlider, false);
 
-    canvasColorPicker = new SxColorChipSelectionSlider("canvasColorPicker", popupParent, "Canvas Color", &canvasColor,
-                                                       false, false);
+    canvasColorPicker = new SxColorChipSelectionSlider("canvasColorPicker", popupParent, "Canvas Color",
+                                                       &canvasColor, false, false);
     canvasColorPicker->bindFloatValue(&canvasColorStrength);
     canvasColorPicker->addListener(this);
     canvasColorPicker->ownerCallback = this;
@@ -73,7 +74,8 @@ SxMainTabComponent* CanvasLayerBase::buildCanvasRows()
 void CanvasLayerBase::canvasControlChanged(juce::Component* control)
 {
     const juce::String name = control != nullptr ? control->getName() : juce::String();
-    if (manager != nullptr && (name == "canvasStyleSegment" || name == "canvasScaleSlider" || name == "artisticEdgeSlider"))
+    if (manager != nullptr &&
+        (name == "canvasStyleSegment" || name == "canvasScaleSlider" || name == "artisticEdgeSlider"))
         manager->markAllDirty();
     publishCanvasSettings();
 }

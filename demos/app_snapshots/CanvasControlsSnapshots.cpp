@@ -32,27 +32,33 @@ class CanvasSnapshotPanel : public juce::Component
 
 // The main component as the toolkit's host, answering with the scene's panel
 // as the effect control panel (which the lists size their panels by).
-class PanelAreaHost : public SxToolkitHost
+class CanvasPanelAreaHost : public SxToolkitHost
 {
   public:
-    PanelAreaHost(SxToolkitHost& app, juce::Component& panel) : app(app), panel(panel)
+    CanvasPanelAreaHost(SxToolkitHost& app, juce::Component& panel) : app(app), panel(panel)
     {
         SxToolkitHost::setInstance(this);
     }
-    ~PanelAreaHost() override { SxToolkitHost::setInstance(&app); }
+    ~CanvasPanelAreaHost() override { SxToolkitHost::setInstance(&app); }
 
     juce::Component* getPanelArea() override { return &panel; }
     juce::Component* getMainComponent() override { return app.getMainComponent(); }
     juce::Component* getMainWindow() override { return app.getMainWindow(); }
     juce::Component* getDocumentView() override { return app.getDocumentView(); }
-    void showModal(juce::Component* component, bool alertSound) override { app.showModal(component, alertSound); }
+    void showModal(juce::Component* component, bool alertSound) override
+    {
+        app.showModal(component, alertSound);
+    }
     void endModal(juce::Component* component) override { app.endModal(component); }
     bool isQuitInProgress() override { return app.isQuitInProgress(); }
     void controlChanged(juce::Component* control) override { app.controlChanged(control); }
     void removeActivityOverlay() override { app.removeActivityOverlay(); }
     float getZoom() override { return app.getZoom(); }
     juce::Point<float> viewToImagePoint(juce::Point<float> p) override { return app.viewToImagePoint(p); }
-    SxRgbaPixel getPixelColourAtViewPoint(juce::Point<float> p) override { return app.getPixelColourAtViewPoint(p); }
+    SxRgbaPixel getPixelColourAtViewPoint(juce::Point<float> p) override
+    {
+        return app.getPixelColourAtViewPoint(p);
+    }
     juce::Point<int> getRenderedImageSize() override { return app.getRenderedImageSize(); }
     void setMouseInterceptCallback(GenericAppDocumentMouseInterceptCallback* c) override
     {
@@ -81,27 +87,28 @@ CanvasEffectV2* canvasLayerOf(GenericAppComponent& component)
 }
 
 // A grey picture of the user's own: a soft oval, light inside, dark outside.
-std::unique_ptr<SxImageRgbaBytes> ovalPicture()
+std::unique_ptr<SxImageRgbaBytes> canvasOvalPicture()
 {
     auto picture = std::make_unique<SxImageRgbaBytes>(300, 200);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 300; ++x)
         {
-            const float dx = ((float) x - 150.0f) / 130.0f, dy = ((float) y - 100.0f) / 85.0f;
+            const float dx = ((float)x - 150.0f) / 130.0f, dy = ((float)y - 100.0f) / 85.0f;
             const float d = std::sqrt(dx * dx + dy * dy);
-            const auto v = (std::uint8_t) juce::jlimit(0.0f, 255.0f, (1.15f - d) * 4.0f * 255.0f);
+            const auto v = (std::uint8_t)juce::jlimit(0.0f, 255.0f, (1.15f - d) * 4.0f * 255.0f);
             picture->setPixel(SxRgbaPixel{255, v, v, v}, x, y);
         }
     return picture;
 }
 
 // A mouse event of the main mouse source on the view.
-juce::MouseEvent canvasViewEvent(juce::Component& view, juce::Point<float> position, juce::Point<float> downAt)
+juce::MouseEvent canvasSceneViewEvent(juce::Component& view, juce::Point<float> position,
+                                      juce::Point<float> downAt)
 {
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(source, position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &view, &view, now, downAt, now, 1,
-                            position != downAt);
+    return juce::MouseEvent(source, position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &view, &view, now, downAt,
+                            now, 1, position != downAt);
 }
 
 int writeCanvasControlsScene(const juce::File& folder, int seed)
@@ -111,7 +118,8 @@ int writeCanvasControlsScene(const juce::File& folder, int seed)
     component->setSize(1024, 601);
     component->initialiseComponent();
     const juce::File photo = sampleSnapshotPhoto(folder, seed);
-    if (!component->openImage(photo, false) || !pumpUntil([&] { return !component->isRenderInProgress(); }, 300000))
+    if (!component->openImage(photo, false) ||
+        !pumpUntil([&] { return !component->isRenderInProgress(); }, 300000))
     {
         std::cerr << "the sample photo could not be painted\n";
         return 1;
@@ -128,10 +136,11 @@ int writeCanvasControlsScene(const juce::File& folder, int seed)
     panel->setComponentID("effectControlComponent");
     component->addAndMakeVisible(*panel);
     panel->setBounds(component->getWidth() - 256, 33, 256, component->getHeight() - 33);
-    auto host = std::make_unique<PanelAreaHost>(*component, *panel);
+    auto host = std::make_unique<CanvasPanelAreaHost>(*component, *panel);
 
     // The page of the layer as it is now, in the panel.
-    const auto showPage = [&] {
+    const auto showPage = [&]
+    {
         canvas->destroyControls();
         canvas->buildControls();
         SxMainTabComponent* page = canvas->getAdjustPage();
@@ -140,7 +149,8 @@ int writeCanvasControlsScene(const juce::File& folder, int seed)
         // Let the edge rows' animations end.
         pumpUntil([] { return false; }, 900);
     };
-    const auto pagePicture = [&](int style, float paintedEdge, const juce::String& name) {
+    const auto pagePicture = [&](int style, float paintedEdge, const juce::String& name)
+    {
         canvas->paintedEdgeStyleMode = style;
         canvas->paintedEdgeStrength = paintedEdge;
         showPage();
@@ -152,7 +162,7 @@ int writeCanvasControlsScene(const juce::File& folder, int seed)
     pagePicture(CanvasEffectV2::styleSquare, 0.75f, "canvas-page-square");
     pagePicture(CanvasEffectV2::styleArtisticEdge, 0.0f, "canvas-page-painted-edge-0");
     pagePicture(CanvasEffectV2::styleCustom, 0.75f, "canvas-page-custom-empty");
-    const auto oval = ovalPicture();
+    const auto oval = canvasOvalPicture();
     canvas->imageChosen(oval.get(), folder.getChildFile("oval.png"));
     pumpUntil([&] { return !component->isRenderInProgress(); }, 300000);
     pagePicture(CanvasEffectV2::styleCustom, 0.75f, "canvas-page-custom");
@@ -177,7 +187,8 @@ int writeCanvasControlsScene(const juce::File& folder, int seed)
     canvas->buildToolButtons();
     for (const bool custom : {false, true})
     {
-        canvas->paintedEdgeStyleMode = custom ? CanvasEffectV2::styleCustom : CanvasEffectV2::styleArtisticEdge;
+        canvas->paintedEdgeStyleMode =
+            custom ? CanvasEffectV2::styleCustom : CanvasEffectV2::styleArtisticEdge;
         canvas->refreshControls();
         pumpUntil([] { return false; }, 900);
         CanvasSnapshotPanel strip;
@@ -203,10 +214,10 @@ int writeCanvasControlsScene(const juce::File& folder, int seed)
     GenericAppDocument& view = *component->getDocumentViewComponent();
     failed += writeAppSnapshot(*component, folder, "canvas-placement-tool");
     const juce::Point<float> centre = view.getLocalBounds().getCentre().toFloat();
-    view.mouseDown(canvasViewEvent(view, centre, centre));
-    view.mouseDrag(canvasViewEvent(view, centre + juce::Point<float>(60.0f, 30.0f), centre));
+    view.mouseDown(canvasSceneViewEvent(view, centre, centre));
+    view.mouseDrag(canvasSceneViewEvent(view, centre + juce::Point<float>(60.0f, 30.0f), centre));
     failed += writeAppSnapshot(*component, folder, "canvas-placement-tool-drag");
-    view.mouseUp(canvasViewEvent(view, centre + juce::Point<float>(60.0f, 30.0f), centre));
+    view.mouseUp(canvasSceneViewEvent(view, centre + juce::Point<float>(60.0f, 30.0f), centre));
     pumpUntil([&] { return !component->isRenderInProgress(); }, 300000);
     failed += writeAppSnapshot(*component, folder, "canvas-placement-tool-moved");
 

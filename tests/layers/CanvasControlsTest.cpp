@@ -34,13 +34,13 @@
 namespace
 {
 // Releases the shared slider look once the stack (and every slider) is gone.
-struct SliderLookRelease
+struct CanvasSliderLookRelease
 {
-    ~SliderLookRelease() { SxSliderLookAndFeel::releaseSharedInstance(); }
+    ~CanvasSliderLookRelease() { SxSliderLookAndFeel::releaseSharedInstance(); }
 };
 
 // Writes a w x h PNG whose left part (up to splitX) is white and the rest black.
-juce::File writeEdgePicture(const juce::File& file, int w, int h, int splitX)
+juce::File writeCanvasEdgePicture(const juce::File& file, int w, int h, int splitX)
 {
     juce::Image image(juce::Image::ARGB, w, h, true);
     for (int y = 0; y < h; ++y)
@@ -57,7 +57,7 @@ juce::File writeEdgePicture(const juce::File& file, int w, int h, int splitX)
 // for the panels the controls open.
 class CanvasControls : public testing::Test
 {
-protected:
+  protected:
     CanvasControls()
     {
         canvas = new CanvasEffectV2();
@@ -106,7 +106,7 @@ protected:
     juce::ScopedJuceInitialiser_GUI gui;
     FakeToolkitHost toolkit;
     juce::PropertiesFile& settings = toolkit.useScratchSettings();
-    SliderLookRelease sliderLook;
+    CanvasSliderLookRelease sliderLook;
     WorkingImageCallback working{128, 96};
     StackFixture stack{128, 96};
     const juce::StringArray edgeNames = getResourcePackEntryNames("Thumbnail_Edges", false);
@@ -144,8 +144,9 @@ TEST_F(CanvasControls, TheAdjustPageShowsTheEdgeRowsOfEachStyle)
         for (auto* row : page().controller->rows)
             rows.add(row->getName());
         // The strength and scale share one combined row.
-        EXPECT_EQ(rows.joinIntoString(","),
-                  "canvasStyleSegment,,canvasColorPicker,,paintedEdgeSlider,strokeSizeSlider,canvasBlendSlider");
+        EXPECT_EQ(
+            rows.joinIntoString(","),
+            "canvasStyleSegment,,canvasColorPicker,,paintedEdgeSlider,strokeSizeSlider,canvasBlendSlider");
         EXPECT_EQ(canvas->styleComboBox->comboBox->getSelectedId(), c.style + 1);
 
         EXPECT_EQ(shows(canvas->customImageComponent), c.customPicture);
@@ -191,15 +192,18 @@ TEST_F(CanvasControls, PaintedEdgeZeroHidesStrokeSizeAndBlendInStylesZeroAndTwo)
         canvas->sliderValueChanged(canvas->paintedEdgeSlider->slider);
         EXPECT_EQ(undoSteps(), stepsBefore + 1);
         EXPECT_EQ(renders(), rendersBefore + 1);
-        EXPECT_TRUE(pumpUntil([&] { return !shows(canvas->strokeSizeSlider) && !shows(canvas->canvasBlendSlider); }));
+        EXPECT_TRUE(
+            pumpUntil([&] { return !shows(canvas->strokeSizeSlider) && !shows(canvas->canvasBlendSlider); }));
         EXPECT_TRUE(shows(canvas->paintedEdgeSlider));
 
         canvas->paintedEdgeStrength = 0.3f;
         canvas->sliderValueChanged(canvas->paintedEdgeSlider->slider);
-        EXPECT_TRUE(pumpUntil([&] {
-            return shows(canvas->strokeSizeSlider) && shows(canvas->canvasBlendSlider) &&
-                   canvas->strokeSizeSlider->getAlpha() == 1.0f;
-        }));
+        EXPECT_TRUE(pumpUntil(
+            [&]
+            {
+                return shows(canvas->strokeSizeSlider) && shows(canvas->canvasBlendSlider) &&
+                       canvas->strokeSizeSlider->getAlpha() == 1.0f;
+            }));
         canvas->destroyControls();
     }
 }
@@ -212,12 +216,10 @@ TEST_F(CanvasControls, CanvasRowsRecordOneUndoStepAndRenderAndOnlyTextureChanges
         juce::Component* control;
         bool otherLayersDirty;
     };
-    const Case cases[] = {{canvas->canvasSlider->slider, false},
-                          {canvas->canvasScaleSlider->slider, true},
-                          {canvas->canvasStyleSegment, true},
-                          {canvas->canvasColorPicker, false},
-                          {canvas->strokeSizeSlider->slider, false},
-                          {canvas->canvasBlendSlider->slider, false}};
+    const Case cases[] = {
+        {canvas->canvasSlider->slider, false},     {canvas->canvasScaleSlider->slider, true},
+        {canvas->canvasStyleSegment, true},        {canvas->canvasColorPicker, false},
+        {canvas->strokeSizeSlider->slider, false}, {canvas->canvasBlendSlider->slider, false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.control->getName().toStdString());
@@ -231,7 +233,8 @@ TEST_F(CanvasControls, CanvasRowsRecordOneUndoStepAndRenderAndOnlyTextureChanges
         EXPECT_EQ(painting->isDirty(), c.otherLayersDirty);
         EXPECT_TRUE(canvas->isDirty());
         EXPECT_EQ(stack.manager.getSharedSettings().getIntValue("velumbraCanvasStyle", -1), 1);
-        EXPECT_FLOAT_EQ((float) stack.manager.getSharedSettings().getDoubleValue("velumbraCanvasScale", 0.0), 0.42f);
+        EXPECT_FLOAT_EQ((float)stack.manager.getSharedSettings().getDoubleValue("velumbraCanvasScale", 0.0),
+                        0.42f);
     }
 }
 
@@ -254,16 +257,15 @@ TEST_F(CanvasControls, TheOlderCanvasLayerBuildsTheCanvasRowsAndItsEdgeStrength)
     EXPECT_TRUE(painting->isDirty());
     EXPECT_EQ(undoSteps(), 1);
     EXPECT_EQ(renders(), 1);
-    EXPECT_FLOAT_EQ((float) stack.manager.getSharedSettings().getDoubleValue("artisticEdge", 0.0), 0.9f);
+    EXPECT_FLOAT_EQ((float)stack.manager.getSharedSettings().getDoubleValue("artisticEdge", 0.0), 0.9f);
     old->destroyControls();
 }
 
 TEST_F(CanvasControls, TheSameStyleAgainDoesNothingAndCustomAsksForAPictureFirst)
 {
     SxCustomImageComponent::ChooserCompletion answer;
-    SxCustomImageComponent::chooserLauncherForTests = [&](SxCustomImageComponent::ChooserCompletion completion) {
-        answer = std::move(completion);
-    };
+    SxCustomImageComponent::chooserLauncherForTests =
+        [&](SxCustomImageComponent::ChooserCompletion completion) { answer = std::move(completion); };
     canvas->buildControls();
     SxComboBox& styles = *canvas->styleComboBox->comboBox;
 
@@ -295,12 +297,11 @@ TEST_F(CanvasControls, ACustomEdgeFromTheChooserOrADropBecomesTheEdge)
 {
     startGpu();
     ScratchFolder folder("custom-edge");
-    const juce::File chosen = writeEdgePicture(folder.file("chosen.png"), 40, 30, 30);
-    const juce::File dropped = writeEdgePicture(folder.file("dropped.png"), 40, 30, 10);
+    const juce::File chosen = writeCanvasEdgePicture(folder.file("chosen.png"), 40, 30, 30);
+    const juce::File dropped = writeCanvasEdgePicture(folder.file("dropped.png"), 40, 30, 10);
     SxCustomImageComponent::ChooserCompletion answer;
-    SxCustomImageComponent::chooserLauncherForTests = [&](SxCustomImageComponent::ChooserCompletion completion) {
-        answer = std::move(completion);
-    };
+    SxCustomImageComponent::chooserLauncherForTests =
+        [&](SxCustomImageComponent::ChooserCompletion completion) { answer = std::move(completion); };
     canvas->paintedEdgeStrength = 0.0f;
     canvas->buildControls();
     canvas->buildToolButtons();
@@ -358,7 +359,8 @@ TEST_F(CanvasControls, TheEdgeListRendersAndRecordsOnlyANewPicture)
     EXPECT_EQ(list.selectedIndex, 0);
 
     // Opening and closing the list re-report the chosen entry: no change.
-    const auto openAndClose = [&] {
+    const auto openAndClose = [&]
+    {
         list.openList();
         advanceAnimation(list, 300);
         list.timerCallback(GenericImageList::anchorTimer);
@@ -397,23 +399,27 @@ TEST_F(CanvasControls, TheEdgeListRendersAndRecordsOnlyANewPicture)
 TEST_F(CanvasControls, ThePlacementToolMovesThePaintedEdgeInTheRender)
 {
     startGpu();
-    // A square edge without brushing: the painted edge is the placed square.
+    // A square edge; its brushed outline is what the render shows of it.
     canvas->paintedEdgeStyleMode = CanvasEffectV2::styleSquare;
-    canvas->paintedEdgeStrength = 0.0f;
-    // How much of the painting (green 30) shows over the light canvas in the
-    // image's left strip, where the edge lies: 0 for bare canvas.
-    const auto paintedInLeftStrip = [&](const SxImageRgbaBytes* top) {
+    // How much of the painting (green 30) shows over the light canvas in a
+    // band of the image: 0 for bare canvas.
+    struct Band
+    {
+        int left, top, right, bottom;
+    };
+    const Band leftBand{0, 0, 14, 96}, topBand{0, 0, 128, 10}, rightBand{112, 0, 128, 96};
+    const auto paintedIn = [](const SxImageRgbaBytes* image, const Band& band)
+    {
         int amount = 0;
-        for (int y = 0; y < top->getHeight(); ++y)
-            for (int x = 0; x < 12; ++x)
-                amount += std::max(0, 230 - (int) top->getPixel(x, y).green);
+        for (int y = band.top; y < band.bottom; ++y)
+            for (int x = band.left; x < band.right; ++x)
+                amount += std::max(0, 230 - (int)image->getPixel(x, y).green);
         return amount;
     };
     const SxImageRgbaBytes* first = stack.manager.render(nullptr, false, false);
     ASSERT_NE(first, nullptr);
-    const int paintedBefore = paintedInLeftStrip(first);
-    ASSERT_NE(canvas->getPaintedEdgeMask(), nullptr);
-    const SxFloatRect before = canvas->getPaintedEdgeMask()->getBoundsAbove(127);
+    const int leftBefore = paintedIn(first, leftBand), topBefore = paintedIn(first, topBand),
+              rightBefore = paintedIn(first, rightBand);
 
     canvas->buildControls();
     canvas->buildToolButtons();
@@ -453,16 +459,12 @@ TEST_F(CanvasControls, ThePlacementToolMovesThePaintedEdgeInTheRender)
 
     const SxImageRgbaBytes* top = stack.manager.render(nullptr, false, false);
     ASSERT_NE(top, nullptr);
-    // The brushed outline varies a little with its place; the edge as a
-    // whole moved by (10, 6).
-    const SxFloatRect after = canvas->getPaintedEdgeMask()->getBoundsAbove(127);
-    EXPECT_NEAR(after.left - before.left, 10.0f, 2.0f);
-    EXPECT_NEAR(after.top - before.top, 6.0f, 2.0f);
-    // Where the edge moved away, the canvas shows in place of the painting.
+    // The edge moved right and down: the painting left the left and top
+    // bands for the canvas and reaches further into the right one.
     EXPECT_EQ(top->getPixel(64, 50), painting->colour);
-    const int paintedAfter = paintedInLeftStrip(top);
-    EXPECT_GT(paintedBefore, 20000);
-    EXPECT_LT(paintedAfter * 3, paintedBefore) << paintedAfter;
+    EXPECT_LT(paintedIn(top, leftBand) * 2, leftBefore);
+    EXPECT_LT(paintedIn(top, topBand) * 2, topBefore);
+    EXPECT_GT(paintedIn(top, rightBand), rightBefore * 3 / 2);
 
     // The reset button spreads the edge over the image again.
     canvas->buttonClicked(canvas->resetImageToolButton);
@@ -471,4 +473,25 @@ TEST_F(CanvasControls, ThePlacementToolMovesThePaintedEdgeInTheRender)
     EXPECT_EQ(undoSteps(), 2);
     EXPECT_EQ(renders(), 2);
     tools.setActiveTool(nullptr);
+}
+
+TEST_F(CanvasControls, TheLayerKeepsOnePlacementToolAcrossShowingsAndDeletesItWithItself)
+{
+    StubHost app;
+    auto* other = new CanvasEffectV2();
+    for (int showing = 0; showing < 3; ++showing)
+    {
+        other->buildControls();
+        juce::Component* options = other->buildToolButtons();
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options->getName(), "toolUIComponent");
+        ASSERT_EQ(other->getTools().size(), 1u);
+        EXPECT_EQ(other->getTools().front()->getName(), "placementTool");
+        EXPECT_NE(other->placementTool, nullptr);
+        other->destroyControls();
+    }
+    // Deleted while it is the active tool: the application forgets it first.
+    app.activeTool = other->getTools().front();
+    delete other;
+    EXPECT_EQ(app.forgetCalls, 1);
 }

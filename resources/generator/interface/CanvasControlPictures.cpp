@@ -11,7 +11,7 @@ namespace
 namespace C = InterfaceColours;
 
 // A small landscape inside the selection: a frame, a hill and a sun.
-void drawFramedPicture(juce::Graphics& g, juce::Colour colour, bool on)
+void drawCanvasSelectionPicture(juce::Graphics& g, juce::Colour colour, bool on)
 {
     const juce::Rectangle<float> frame(12.0f, 14.0f, 24.0f, 20.0f);
     g.setColour(colour);
@@ -46,13 +46,14 @@ void drawFramedPicture(juce::Graphics& g, juce::Colour colour, bool on)
 }
 
 // Three quarters of a circle turning back to its start, with its arrowhead.
-void drawResetArrow(juce::Graphics& g, juce::Colour colour)
+void drawCanvasResetArrow(juce::Graphics& g, juce::Colour colour)
 {
     const float pi = juce::MathConstants<float>::pi;
     juce::Path arc;
     arc.addCentredArc(24.0f, 24.0f, 14.0f, 14.0f, 0.0f, -0.1f * pi, 1.4f * pi, true);
     g.setColour(colour);
-    g.strokePath(arc, juce::PathStrokeType(4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath(arc,
+                 juce::PathStrokeType(4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
     // The head at the arc's open end (the top left), pointing along the turn.
     juce::Path head;
@@ -64,7 +65,7 @@ void drawResetArrow(juce::Graphics& g, juce::Colour colour)
 }
 
 // A ring whose right half is filled: dark and light swapped.
-void drawInvertDisc(juce::Graphics& g, juce::Colour colour)
+void drawCanvasInvertDisc(juce::Graphics& g, juce::Colour colour)
 {
     const juce::Rectangle<float> disc(10.0f, 10.0f, 28.0f, 28.0f);
     g.setColour(colour);
@@ -75,28 +76,33 @@ void drawInvertDisc(juce::Graphics& g, juce::Colour colour)
 }
 
 // Drawn opaque and faded as a whole, so that the parts' overlaps do not show.
-InterfacePicture picture(const juce::String& name, std::function<void(juce::Graphics&, juce::Colour)> draw,
-                         juce::Colour colour)
+InterfacePicture canvasToolPicture(const juce::String& name,
+                                   std::function<void(juce::Graphics&, juce::Colour)> draw,
+                                   juce::Colour colour)
 {
-    return drawInterfacePicture(name, 48, 48, [draw, colour](juce::Graphics& g) {
-        g.beginTransparencyLayer(colour.getFloatAlpha());
-        draw(g, colour.withAlpha(1.0f));
-        g.endTransparencyLayer();
-    });
+    return drawInterfacePicture(name, 48, 48,
+                                [draw, colour](juce::Graphics& g)
+                                {
+                                    g.beginTransparencyLayer(colour.getFloatAlpha());
+                                    draw(g, colour.withAlpha(1.0f));
+                                    g.endTransparencyLayer();
+                                });
 }
 } // namespace
 
 void addCanvasControlPictures(InterfacePictureList& out)
 {
     const juce::Colour idle = C::text.withAlpha(0.75f);
-    out.push_back(picture("icon_Mtab_selection_image", [](juce::Graphics& g, juce::Colour c) { drawFramedPicture(g, c, false); },
-                          idle));
-    out.push_back(picture("icon_Mtab_selection_image_active",
-                          [](juce::Graphics& g, juce::Colour c) { drawFramedPicture(g, c, true); }, C::turquoise));
-    out.push_back(picture("icon_Mtab_reset", drawResetArrow, idle));
-    out.push_back(picture("icon_Mtab_reset_active", drawResetArrow, C::turquoise));
-    out.push_back(picture("icon_Mtab_invert", drawInvertDisc, idle));
-    out.push_back(picture("icon_Mtab_invert_active", drawInvertDisc, C::turquoise));
+    out.push_back(canvasToolPicture(
+        "icon_Mtab_selection_image",
+        [](juce::Graphics& g, juce::Colour c) { drawCanvasSelectionPicture(g, c, false); }, idle));
+    out.push_back(canvasToolPicture(
+        "icon_Mtab_selection_image_active",
+        [](juce::Graphics& g, juce::Colour c) { drawCanvasSelectionPicture(g, c, true); }, C::turquoise));
+    out.push_back(canvasToolPicture("icon_Mtab_reset", drawCanvasResetArrow, idle));
+    out.push_back(canvasToolPicture("icon_Mtab_reset_active", drawCanvasResetArrow, C::turquoise));
+    out.push_back(canvasToolPicture("icon_Mtab_invert", drawCanvasInvertDisc, idle));
+    out.push_back(canvasToolPicture("icon_Mtab_invert_active", drawCanvasInvertDisc, C::turquoise));
 }
 
 } // namespace velumbra::resgen
