@@ -25,6 +25,17 @@ public:
     // Reads the canvas keys and publishes them.
     void loadState(SxPropertySet& set, LayerStateOptions* options) override;
 
+    //==== Controls (CanvasEffectControls.cpp) ========================================
+    int getNumTabPages() const override { return 1; }
+    // The canvas rows and the "Painted Edge" slider.
+    void buildControls() override;
+    void destroyControls() override;
+    // Every change publishes the texture choice, records an undo step and
+    // renders.
+    void controlChanged(juce::Component* control) override;
+    void imageListItemChosen(GenericImageList* list, int index) override;
+    SxLabelSlider* artisticEdgeSlider = nullptr;
+
     //==== Rendering (CanvasEffectRender.cpp) =========================================
     // The output is the lit canvas alone (texture scale 0.25 x the render scale).
     void process(LayerRenderParams* params) override;

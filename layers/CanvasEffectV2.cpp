@@ -26,6 +26,7 @@ CanvasEffectV2::CanvasEffectV2()
 
 CanvasEffectV2::~CanvasEffectV2()
 {
+    deleteEdgeTool();
     releaseAndClear(edgeMask);
     releaseAndClear(canvasImage);
     releaseAndClear(dragPreview);
@@ -191,11 +192,6 @@ void CanvasEffectV2::restoreScale(SxImageRgbaBytes* from, SxImageRgbaBytes* to)
     edgePlacement.rescale({(float) from->getWidth(), (float) from->getHeight()},
                           {(float) to->getWidth(), (float) to->getHeight()}, rescaleStretch);
     edgePlacement.update();
-}
-
-void CanvasEffectV2::destroyControls()
-{
-    Layer::destroyControls();
 }
 
 void CanvasEffectV2::dropEdgeMask() noexcept

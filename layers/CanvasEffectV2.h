@@ -5,8 +5,15 @@
 #include "widgets/SxCustomImageComponentCallback.h"
 #include "tools/SxPlacementToolCallback.h"
 
+class GenericImageList;
+class SxCustomImageComponent;
 class SxImageAlphaByte;
+class SxImageButton;
 class SxImageRgbaBytes;
+class SxLabelComboBox;
+class SxLabelImageList;
+class SxLayoutComponent;
+class SxPlacementTool;
 
 // The canvas layer of every document: the canvas colour lit as a woven
 // relief, and a painted edge. During the stack render its output stays
@@ -43,7 +50,30 @@ public:
     void sourceImageChanged(SxImageRgbaBytes* image, bool flag) override;
     void rescaleToImage(SxImageRgbaBytes* from, SxImageRgbaBytes* to) override;
     void restoreScale(SxImageRgbaBytes* from, SxImageRgbaBytes* to) override;
+
+    //==== Controls (CanvasEffectV2Controls.cpp) =====================================
+    // The canvas rows, the edge row (style, edge list or custom picture) and
+    // the three edge sliders on the "Adjust" page.
+    void buildControls() override;
+    // The placement tool that moves the painted edge, with its reset and
+    // invert buttons; the tool's option row is returned. The layer makes
+    // the tool once and keeps it for its lifetime.
+    juce::Component* buildToolButtons() override;
+    // Reloads the controls from the settings and shows the edge rows the
+    // style asks for (animated).
+    void refreshControls() override;
     void destroyControls() override;
+    // Which edge rows show: the edge list in style 0, the custom picture in
+    // style 2, "Painted Edge" in both, and "Edge Stroke Size" and "Edge
+    // Blend" with them only while the painted edge is above 0. Nothing
+    // before the controls exist.
+    void updateEdgeRows(bool immediate);
+    // Every control of the layer ends here; the change is dispatched on the
+    // control's name.
+    void controlChanged(juce::Component* control) override;
+    // The edge list: a new edge picture renders and records an undo step;
+    // the list's repeated report of the unchanged entry does nothing.
+    void imageListItemChosen(GenericImageList* list, int index) override;
 
     //==== Rendering (CanvasEffectV2Render.cpp) ======================================
     bool hasFinalPass() const override { return true; }
@@ -89,8 +119,23 @@ public:
     juce::String edgeImageName{"aNone"};
     juce::String customEdgeName;
     SxPlacement edgePlacement{SxStrokePoint(0.0f, 0.0f), SxStrokePoint(1.0f, 1.0f)};
-    // The placement tool of the tool row, when built (not owned).
+    // The placement tool of the tool row once built; owned by the layer
+    // (see edgeTool) from then on.
     SxTool* placementTool = nullptr;
+
+    //==== Controls while they exist (owned by the page) ===================================
+    SxLayoutComponent* edgeRow = nullptr;
+    SxLabelComboBox* styleComboBox = nullptr;
+    SxCustomImageComponent* customImageComponent = nullptr;
+    SxLabelImageList* edgeImageList = nullptr;
+    SxLabelSlider* paintedEdgeSlider = nullptr;
+    SxLabelSlider* strokeSizeSlider = nullptr;
+    SxLabelSlider* canvasBlendSlider = nullptr;
+    // The placement tool and its option row's controls (owned by the tool).
+    SxPlacementTool* edgeTool = nullptr;
+    SxImageButton* resetImageToolButton = nullptr;
+    juce::Label* inverseLabel = nullptr;
+    SxImageButton* inverseButton = nullptr;
 
     //==== State ==========================================================================
     SxImageAlphaByte* getCustomEdge() const noexcept { return customEdge; }
@@ -106,15 +151,19 @@ public:
     static constexpr int styleCustom = 2;
 
 private:
+    // The working image's size (the layer's output, or 1000 x 1000, without one).
+    SxStrokePoint getWorkingSize() const;
     // The placement over a W x H image: centre (W / 2, H / 2), scale (W, H).
     void setWholeImagePlacement(float width, float height);
-    SxStrokePoint getWorkingSize() const;
     // The canvas texture scale K of a render: (canvasScale x 0.25 + 0.125) x scale.
     float getTextureScale(const LayerRenderParams& params) const noexcept;
     void deleteCanvasImage() noexcept;
     void deleteDragPreview() noexcept;
     // Draws the edge mask at its new placement, darkened, into the drag preview.
     void drawDragPreview();
+    // Takes the placement tool out of the tool list and deletes it (the
+    // application forgets it first when it is active).
+    void deleteEdgeTool();
 
     // The painted-edge masks and canvas images of the last renders, kept
     // with the settings and size they were made for, so a render whose

@@ -3,8 +3,12 @@
 #include "image/SxRgbaPixel.h"
 #include "layers/Layer.h"
 
+class SxColorChipSelectionSlider;
 class SxImageAlphaByte;
 class SxImageRgbaBytes;
+class SxLabelSegmentController;
+class SxLabelSlider;
+class SxMainTabComponent;
 
 // What the two canvas layer classes share: the six canvas settings, their
 // stored keys, publishing the texture choice for the painting effects, and
@@ -43,6 +47,15 @@ public:
     // the pack lacks it. The caller releases it.
     static SxImageAlphaByte* loadCanvasTexture(int style);
 
+    //==== Canvas rows (CanvasLayerBaseControls.cpp) ====================================
+    // The first page of the control panel, or null while no controls exist.
+    SxMainTabComponent* getAdjustPage() const;
+    // The canvas rows' controls while they exist (owned by the page).
+    SxLabelSegmentController* canvasStyleSegment = nullptr;
+    SxLabelSlider* canvasSlider = nullptr;
+    SxLabelSlider* canvasScaleSlider = nullptr;
+    SxColorChipSelectionSlider* canvasColorPicker = nullptr;
+
     //==== Canvas settings ==============================================================
     SxRgbaPixel canvasColor{255, 255, 255, 255};
     float canvasColorStrength = 1.0f;
@@ -62,4 +75,17 @@ protected:
     void saveCanvasSettings(SxPropertySet& set) const;
     // The canvas keys with their missing-key values.
     void loadCanvasSettings(const SxPropertySet& set);
+
+    // Makes page 0 the "Adjust" page and adds the canvas rows: the texture
+    // style, the strength and scale side by side, the colour with its
+    // strength. Returns the page (null without one).
+    SxMainTabComponent* buildCanvasRows();
+    // A captioned slider bound to value that reports to this layer.
+    SxLabelSlider* makeBoundSlider(const juce::String& name, const juce::String& caption, float* value,
+                                   const juce::String& tooltip);
+    // The first steps of every control change: the other layers are marked
+    // dirty when the texture style, its scale or the older edge strength
+    // changed (they read them), then the shared settings are published.
+    void canvasControlChanged(juce::Component* control);
+    void forgetCanvasRows() noexcept;
 };

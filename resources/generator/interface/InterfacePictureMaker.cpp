@@ -48,6 +48,7 @@ InterfacePictureList makeInterfacePictures()
     addPlacementPictures(pictures);
     addTopBarPictures(pictures);
     addAllaPrimaPictures(pictures);
+    addCanvasControlPictures(pictures);
     return pictures;
 }
 

@@ -66,6 +66,7 @@ void addToolPictures(InterfacePictureList& out);
 void addPlacementPictures(InterfacePictureList& out);
 void addTopBarPictures(InterfacePictureList& out);
 void addAllaPrimaPictures(InterfacePictureList& out);
+void addCanvasControlPictures(InterfacePictureList& out);
 
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();
