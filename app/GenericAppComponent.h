@@ -416,8 +416,6 @@ class GenericAppComponent : public juce::Component,
   private:
     std::shared_ptr<GenericAppCropState> cropState;
 
-  public:
-
   protected:
     // Timer 1000's action: focus, then the batch render when asked for.
     virtual void startupStep();
