@@ -361,6 +361,9 @@ class GenericAppComponent : public juce::Component,
     // Hide Panels: both side panels in when both are hidden, else the shown
     // ones out.
     void toggleSidePanels();
+    // A side panel or an arrow is still moving (or about to be laid out at
+    // the end of its slide).
+    bool areSidePanelsSliding() const;
     // Ctrl+A: with a layer stack the layers panel selects all its layers.
     virtual void selectAll();
 

@@ -247,13 +247,12 @@ void GenericAppComponent::buildTopBar()
                                 "Zoom Out to view a larger proportion of your image.", centreButtonBounds(80), true);
     redoButton =
         roundButton("redoButton", "tool_redo", "Redo the last edit that was undone.", centreButtonBounds(140), true);
-    // The zoom buttons report to the view when it listens to buttons, else
-    // here (controlChanged zooms it).
-    if (auto* viewListener = dynamic_cast<juce::Button::Listener*>(documentView))
+    // The zoom buttons report to the view.
+    if (documentView != nullptr)
         for (juce::Button* zoom : {zoomInButton, zoomOutButton})
         {
             zoom->removeListener(this);
-            zoom->addListener(viewListener);
+            zoom->addListener(documentView);
         }
 
     auto* original =
@@ -508,13 +507,16 @@ void GenericAppComponent::controlChanged(juce::Component* control)
     }
     else if (name == "productsButton")
         openProductsPage();
-    else if (name == "zoomInButton" && documentView != nullptr)
-        documentView->zoomIn();
-    else if (name == "zoomOutButton" && documentView != nullptr)
-        documentView->zoomOut();
 }
 
 //==== The side panels ==========================================================================================
+
+bool GenericAppComponent::areSidePanelsSliding() const
+{
+    return linkedAnimator.isAnimating() || componentAnimator.isAnimating() ||
+           (presetPanel != nullptr && presetPanel->isSliding()) || isTimerRunning(closedPanelLayoutTimer) ||
+           isTimerRunning(openPanelLayoutTimer);
+}
 
 void GenericAppComponent::closeControlPanel()
 {

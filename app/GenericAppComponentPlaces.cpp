@@ -44,16 +44,16 @@ void PresetPanelPlace::buttonClicked(juce::Button* button)
 void PresetPanelPlace::timerCallback(int timerId)
 {
     stopTimer(timerId);
+    // The slide is ended first: a frame in flight may have rounded the size.
+    animator.cancelAnimation(this, true);
     const juce::String height(getHeight());
     if (timerId == openedTimer)
     {
-        animator.cancelAnimation(this, true);
         setBounds("0, parent.height - " + height + ", left + parent.width, top + " + height);
         storeOpened(true);
     }
     else if (timerId == closedTimer)
     {
-        animator.cancelAnimation(this, true);
         setBounds("0, parent.height, left + parent.width, top + " + height);
         storeOpened(false);
     }

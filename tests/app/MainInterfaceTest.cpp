@@ -4,6 +4,7 @@
 // comparison (also during a render) and a layer's controls in the panel.
 #include "tests/app/AppComponentFixtures.h"
 
+#include "tests/support/ComponentSearch.h"
 #include "app/RenderThread.h"
 #include "widgets/SxImageButton.h"
 #include "widgets/SxMainTabComponent.h"
@@ -11,18 +12,6 @@
 
 namespace
 {
-juce::Component* findNamed(juce::Component& root, const juce::String& name)
-{
-    for (juce::Component* child : root.getChildren())
-    {
-        if (child->getName() == name)
-            return child;
-        if (juce::Component* found = findNamed(*child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // The top bar's button of that name, or null when the bar does not show it.
 juce::Component* topBarButton(juce::Component& component, const juce::String& name)
 {
@@ -54,7 +43,13 @@ class MainInterfaceTest : public AppComponentTest
     static void openSidePanels(TestAppComponent& component)
     {
         component.startupStep();
-        pumpFor(500);
+        settle(component);
+    }
+    // Waits for the side panels' slides and their layout timers.
+    static void settle(GenericAppComponent& component)
+    {
+        pumpFor(20);
+        EXPECT_TRUE(pumpUntil([&component] { return !component.areSidePanelsSliding(); }, 5000));
     }
     static bool presetShown(GenericAppComponent& component)
     {
@@ -101,7 +96,9 @@ TEST_F(MainInterfaceTest, TopBarShowsTheButtonsOfTheHostKind)
         for (const auto& [name, left] : centre)
             EXPECT_EQ(topBarButton(*component, name)->getX(), left) << name;
         if (c.cropShown)
+        {
             EXPECT_EQ(topBarButton(*component, "cropButton")->getX(), 307);
+        }
         EXPECT_FALSE(topBarButton(*component, "newsButton")->isVisible());
         EXPECT_EQ(topBarButton(*component, "randomizeButton")->getX(), 1024 - 68);
     }
@@ -119,7 +116,7 @@ TEST_F(MainInterfaceTest, PlacesOfThePanelsAndTheView)
     EXPECT_EQ(preset->getBounds(), juce::Rectangle<int>(0, 768, 1024, 140));
     EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(1024, 33, 256, 768 - 33));
     EXPECT_NE(panel->findChildWithID("layerContainer"), nullptr);
-    EXPECT_FALSE(findNamed(*component, "randomizeEffectButton")->isVisible());
+    EXPECT_FALSE(findDescendantNamed(*component, "randomizeEffectButton")->isVisible());
 
     openSidePanels(*component);
     EXPECT_EQ(preset->getBounds(), juce::Rectangle<int>(0, 768 - 140, 1024, 140));
@@ -132,8 +129,8 @@ TEST_F(MainInterfaceTest, PlacesOfThePanelsAndTheView)
     EXPECT_TRUE(component->getToolStrip()->isParentOf(component->getPanTool()));
 
     // Closed again by its arrow: the layout follows the window.
-    component->controlChanged(findNamed(*component, "arrowRightButton"));
-    pumpFor(500);
+    component->controlChanged(findDescendantNamed(*component, "arrowRightButton"));
+    settle(*component);
     EXPECT_EQ(panel->getX(), 1024);
     component->setSize(1200, 800);
     EXPECT_EQ(panel->getX(), 1200);
@@ -152,7 +149,7 @@ TEST_F(MainInterfaceTest, StoredSplitterSizeSharesThePanel)
     const double share = (double)layers->getHeight() / panel->getHeight();
     // The 8-pixel bar takes its share of the rounding.
     EXPECT_NEAR(share, 0.4, 0.015);
-    EXPECT_EQ(findNamed(*panel, "splitterBar")->getY(), layers->getBottom());
+    EXPECT_EQ(findDescendantNamed(*panel, "splitterBar")->getY(), layers->getBottom());
 
     // A relayout keeps the sizes for the next start.
     component->resized();
@@ -216,24 +213,24 @@ TEST_F(MainInterfaceTest, HidePanelsTogglesBothOrClosesTheShownOnes)
 
     // Both shown: both out. Both hidden: both in.
     component->toggleSidePanels();
-    pumpFor(500);
+    settle(*component);
     EXPECT_FALSE(presetShown(*component));
     EXPECT_FALSE(controlPanelShown(*component));
     EXPECT_FALSE(component->getSettings()->getBoolValue("PresetManagerOpened", true));
     component->toggleSidePanels();
-    pumpFor(500);
+    settle(*component);
     EXPECT_TRUE(presetShown(*component));
     EXPECT_TRUE(controlPanelShown(*component));
 
     // Only the control panel shown: only it goes.
     component->toggleSidePanels();
-    pumpFor(500);
-    component->controlChanged(findNamed(*component, "leftArrowButton"));
-    pumpFor(500);
+    settle(*component);
+    component->controlChanged(findDescendantNamed(*component, "leftArrowButton"));
+    settle(*component);
     ASSERT_FALSE(presetShown(*component));
     ASSERT_TRUE(controlPanelShown(*component));
     component->toggleSidePanels();
-    pumpFor(500);
+    settle(*component);
     EXPECT_FALSE(presetShown(*component));
     EXPECT_FALSE(controlPanelShown(*component));
 
@@ -248,9 +245,9 @@ TEST_F(MainInterfaceTest, HidePanelsTogglesBothOrClosesTheShownOnes)
     EXPECT_FALSE(controlPanelShown(*component));
 
     // A second arrow click during the slide is ignored.
-    component->controlChanged(findNamed(*component, "leftArrowButton"));
-    component->controlChanged(findNamed(*component, "arrowRightButton"));
-    pumpFor(500);
+    component->controlChanged(findDescendantNamed(*component, "leftArrowButton"));
+    component->controlChanged(findDescendantNamed(*component, "arrowRightButton"));
+    settle(*component);
     EXPECT_TRUE(controlPanelShown(*component));
 }
 
@@ -304,8 +301,8 @@ TEST_F(MainInterfaceTest, ShownEffectFillsTheControlPanel)
 {
     const ScratchFolder scratch;
     auto component = makeInterface();
-    auto* title = dynamic_cast<juce::Label*>(findNamed(*component, "effectTitleLabel"));
-    auto* pages = dynamic_cast<SxMainTabController*>(findNamed(*component, "effectTabController"));
+    auto* title = dynamic_cast<juce::Label*>(findDescendantNamed(*component, "effectTitleLabel"));
+    auto* pages = dynamic_cast<SxMainTabController*>(findDescendantNamed(*component, "effectTabController"));
     ASSERT_NE(title, nullptr);
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(title->getText(), "ADJUST");

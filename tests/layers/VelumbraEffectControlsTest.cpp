@@ -23,6 +23,7 @@
 #include "widgets/SxLabelSegmentController.h"
 #include "widgets/SxMainTabComponent.h"
 #include "widgets/SxSlider.h"
+#include "tests/support/ComponentSearch.h"
 
 namespace
 {
@@ -89,18 +90,6 @@ struct SharedEffectSettings
     }
 };
 
-juce::Component* findControl(juce::Component& root, const juce::String& name)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (child->getName() == name)
-            return child;
-        if (auto* found = findControl(*child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 SxTool* toolNamed(const Layer& layer, const juce::String& name)
 {
     for (auto* tool : layer.getTools())
@@ -152,7 +141,7 @@ protected:
 
     SxSlider* sliderOf(VelumbraEffect& effect, const juce::String& name)
     {
-        return dynamic_cast<SxSlider*>(findControl(page(effect), name));
+        return dynamic_cast<SxSlider*>(findDescendantNamed(page(effect), name));
     }
 
     void moveSlider(SxSlider& slider, double value) { slider.slider->setValue(value, juce::sendNotificationSync); }
@@ -418,10 +407,10 @@ TEST_F(AllaPrimaControls, MaskButtonsAndLayerOpacityRecomposeWithoutProcess)
         host.regionRenders.clear();
         const int undoBefore = host.undoSteps;
 
-        juce::Component* control = findControl(page(effect), c.control);
+        juce::Component* control = findDescendantNamed(page(effect), c.control);
         for (auto* tool : effect.getTools())
             if (control == nullptr)
-                control = findControl(*tool->toolUIComponent, c.control);
+                control = findDescendantNamed(*tool->toolUIComponent, c.control);
         ASSERT_NE(control, nullptr);
         if (auto* slider = dynamic_cast<SxSlider*>(control))
             effect.sliderValueChanged(slider->slider);
