@@ -31,13 +31,7 @@ SxMainTabComponent* CanvasLayerBase::buildCanvasRows()
     if (page == nullptr)
         return nullptr;
 
-    // The page as every effect builds it: named "Adjust", with the adjust
-    // icon as its tab, rows 2 pixels apart under a 3-pixel top.
-    page->rebuild(5, 3);
-    page->setName("Adjust");
-    const juce::Image active = sxInterfaceImage("icon_Mtab_adjust_active");
-    page->setTabImages(sxInterfaceImage("icon_Mtab_adjust"), active, active);
-    page->rebuild(-2, 3);
+    prepareAdjustPage(*page);
 
     const int rowWidth = page->controller->getWidth() > 0 ? page->controller->getWidth() : page->getWidth();
 

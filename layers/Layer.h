@@ -116,6 +116,9 @@ public:
     // max(1, getNumTabPages()) toolkit pages named "0", "1", ..., 256 x 1000,
     // only the first one visible; showsTabScrollbar decides whether they scroll.
     virtual void buildTabPages();
+    // Makes page the effects' "Adjust" page: the adjust icon as its tab and
+    // rows 2 pixels apart under a 3-pixel top.
+    static void prepareAdjustPage(SxMainTabComponent& page);
     virtual int getNumTabPages() const { return 0; }
     // Reloads every page and every updatable, then refreshes the add-ons.
     virtual void refreshControls();

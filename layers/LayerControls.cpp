@@ -8,6 +8,7 @@
 #include "layers/LayerAppHost.h"
 #include "layers/LayerCallback.h"
 #include "tools/SxTool.h"
+#include "widgets/SxInterfaceImages.h"
 #include "widgets/SxMainTabComponent.h"
 
 LayerPanelRow* Layer::createLayerListItem()
@@ -46,6 +47,16 @@ void Layer::buildTabPages()
         page->setBounds(0, 0, 256, 1000);
         page->setVisible(i == 0);
     }
+}
+
+void Layer::prepareAdjustPage(SxMainTabComponent& page)
+{
+    page.rebuild(5, 3);
+    // The tab's images first, so that its bubble reads the page's name.
+    const juce::Image active = sxInterfaceImage("icon_Mtab_adjust_active");
+    page.setTabImages(sxInterfaceImage("icon_Mtab_adjust"), active, active);
+    page.setName("Adjust");
+    page.rebuild(-2, 3);
 }
 
 void Layer::destroyControls()

@@ -113,12 +113,7 @@ void VelumbraEffect::buildControls()
         return;
     SxMainTabComponent& page = *pages.front();
 
-    page.rebuild(5, 3);
-    const juce::Image adjust = sxInterfaceImage("icon_Mtab_adjust");
-    const juce::Image adjustActive = sxInterfaceImage("icon_Mtab_adjust_active");
-    page.setTabImages(adjust, adjustActive, adjustActive);
-    page.setName("Adjust");
-    page.rebuild(-2, 3);
+    prepareAdjustPage(page);
 
     auto* layerOpacity = makeAdjustSlider("layerOpacitySlider", popupParent, "Layer Opacity", &opacity,
                                           "Adjust to blend layers", this);

@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/SxMainLookAndFeel.h"
+
 class GenericAppComponent;
 class VelumbraAppComponent;
 
@@ -40,3 +42,19 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs);
 // Paints the sample photo (2400 x 1600, seeded) into "sample-photo.jpg" of
 // folder once and returns it.
 juce::File sampleSnapshotPhoto(const juce::File& folder, int seed);
+
+// A tooltip as the main look draws it, at the size it asks for.
+class TooltipPicture : public juce::Component
+{
+  public:
+    explicit TooltipPicture(const juce::String& text) : text(text)
+    {
+        const juce::Point<int> size = SxMainLookAndFeel::getTooltipSize(text);
+        setSize(size.x, size.y);
+    }
+    void paint(juce::Graphics& g) override { look.drawTooltip(g, text, getWidth(), getHeight()); }
+
+  private:
+    juce::String text;
+    SxMainLookAndFeel look;
+};

@@ -73,22 +73,8 @@ int writeWindowScene(const juce::File& folder, int seed)
 
             // The long tooltip of the original button, where the tooltip
             // window puts it under the pointer.
-            class Tip : public juce::Component
-            {
-              public:
-                explicit Tip(const juce::String& text) : text(text)
-                {
-                    const juce::Point<int> size = SxMainLookAndFeel::getTooltipSize(text);
-                    setSize(size.x, size.y);
-                }
-                void paint(juce::Graphics& g) override { look.drawTooltip(g, text, getWidth(), getHeight()); }
-
-              private:
-                juce::String text;
-                SxMainLookAndFeel look;
-            };
             juce::Component* original = component->findChildWithID("topBar")->findChildWithID("originalButton");
-            Tip tip(dynamic_cast<juce::Button*>(original)->getTooltip());
+            TooltipPicture tip(dynamic_cast<juce::Button*>(original)->getTooltip());
             component->addAndMakeVisible(tip);
             tip.setTopLeftPosition(original->getX() + 12, original->getBottom() + 12);
             failed += writeAppSnapshot(*component, folder, "top-bar-tooltip");

@@ -18,22 +18,6 @@
 
 namespace
 {
-// A tooltip as the main look draws it, at the size it asks for.
-class TooltipPicture : public juce::Component
-{
-  public:
-    explicit TooltipPicture(const juce::String& text) : text(text)
-    {
-        const juce::Point<int> size = SxMainLookAndFeel::getTooltipSize(text);
-        setSize(size.x, size.y);
-    }
-    void paint(juce::Graphics& g) override { look.drawTooltip(g, text, getWidth(), getHeight()); }
-
-  private:
-    juce::String text;
-    SxMainLookAndFeel look;
-};
-
 // A mouse event of the main mouse source on the view.
 juce::MouseEvent viewEvent(juce::Component& view, juce::Point<float> position, juce::Point<float> downAt)
 {
