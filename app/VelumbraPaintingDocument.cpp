@@ -4,12 +4,17 @@
 
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxTensorField.h"
+#include "foundation/SxSystemRandom.h"
+#include "layers/AbstractVelumbraEffect.h"
+#include "layers/ArtistBrushesEffect.h"
 #include "layers/CanvasEffect.h"
 #include "layers/CanvasEffectV2.h"
+#include "layers/GardenVelumbraEffect.h"
 #include "layers/LayerManager.h"
 #include "layers/LayerRegistry.h"
 #include "layers/StrokeTensorField.h"
 #include "layers/VelumbraEffect.h"
+#include "layers/VelumbrionEffect.h"
 
 namespace
 {
@@ -24,6 +29,20 @@ Layer* findOrRegister(Layer* candidate)
     registerLayerPrototype(owned.release());
     return candidate;
 }
+
+// As findOrRegister, for the classes registered after the first painting's:
+// their prototypes draw their random settings from the process-wide source,
+// which is put back afterwards, so a seeded batch or test paints the same
+// picture whatever classes the registry holds.
+template <class LayerClass>
+Layer* findOrRegisterQuietly()
+{
+    juce::int64 seed = 0;
+    SxSystemRandom::withGenerator([&seed](juce::Random& random) { seed = random.getSeed(); });
+    Layer* prototype = findOrRegister(new LayerClass());
+    SxSystemRandom::withGenerator([seed](juce::Random& random) { random.setSeed(seed); });
+    return prototype;
+}
 } // namespace
 
 SxFloatRect VelumbraPaintingDocument::getMaxWorkingSize() const
@@ -36,6 +55,12 @@ void VelumbraPaintingDocument::registerEffects()
     findOrRegister(new CanvasEffect());
     findOrRegister(new CanvasEffectV2());
     registerEffect(findOrRegister(new VelumbraEffect()));
+    registerEffect(findOrRegisterQuietly<GardenVelumbraEffect>());
+    registerEffect(findOrRegisterQuietly<VelumbrionEffect>());
+    // Layers no screen offers: the registry makes them for stacks that name them.
+    findOrRegisterQuietly<AbstractVelumbraEffect>();
+    findOrRegisterQuietly<ArtistBrushesEffect>();
+    findOrRegisterQuietly<SwirlanArtistBrushesEffect>();
 }
 
 void VelumbraPaintingDocument::prepareOriginalImage()

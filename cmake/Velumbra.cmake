@@ -76,7 +76,7 @@ function(velumbra_add_tests name)
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
     ${CMAKE_COMMAND} -E env ${A_ENVIRONMENT}
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-    LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp
+    LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:use_tls=0
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -20,13 +20,23 @@ TEST(VelumbraPaintingDocument, ANewPhotoGetsItsFieldTheCanvasAndAllaPrima)
     document.registerEffects();
     VelumbraPaintingDocument second;
     second.registerEffects();
-    // The classes are registered once per process, the effect once per document.
-    ASSERT_EQ(getLayerPrototypes().size(), 3u);
-    EXPECT_EQ(getLayerPrototypes()[0]->getClassName(), "CanvasEffect");
-    EXPECT_EQ(getLayerPrototypes()[1]->getClassName(), "CanvasEffectV2");
-    ASSERT_EQ(document.getCurrentEffectGroup()->prototypes.size(), 1u);
-    EXPECT_EQ(document.getCurrentEffectGroup()->prototypes[0], getLayerPrototypes()[2]);
-    EXPECT_EQ(second.getCurrentEffectGroup()->prototypes[0], getLayerPrototypes()[2]);
+    // The classes are registered once per process, the effects once per
+    // document: the registry knows every class by name, the group offers
+    // those a user adds, in their order.
+    const juce::StringArray registered{"CanvasEffect",     "CanvasEffectV2",         "VelumbraEffect",
+                                       "GardenVelumbraEffect", "VelumbrionEffect",   "AbstractVelumbraEffect",
+                                       "ArtistBrushesEffect",  "SwirlanArtistBrushesEffect"};
+    juce::StringArray registryNames;
+    for (Layer* prototype : getLayerPrototypes())
+        registryNames.add(prototype->getClassName());
+    EXPECT_EQ(registryNames, registered);
+    for (VelumbraPaintingDocument* each : {&document, &second})
+    {
+        juce::StringArray offered;
+        for (Layer* prototype : each->getCurrentEffectGroup()->prototypes)
+            offered.add(prototype->getClassName());
+        EXPECT_EQ(offered, juce::StringArray({"VelumbraEffect", "GardenVelumbraEffect", "VelumbrionEffect"}));
+    }
     EXPECT_EQ(document.getCurrentEffectGroup()->name, "Velumbra Pro");
 
     auto* photo = new SxImageRgbaBytes(800, 600);
