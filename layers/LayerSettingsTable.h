@@ -11,9 +11,16 @@
 // Rows save and load in table order. What is not a plain value (point lists,
 // ellipses, shared process-wide settings, palettes) stays the class's own
 // code, placed between row ranges with saveRows / loadRows.
+//
+// An init value of juce::var() leaves the member as it is (a setting the
+// constructor or another row decides); a load default of juce::var() keeps the
+// current value when the key is missing. Numbers read from a state are
+// untrusted: a float that is not finite loads as the default (or stays, with
+// no default), and a row given a limit is clamped into it.
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -53,6 +60,10 @@ public:
         juce::var loadDefault;
         // The name of the control bound to the setting, or empty.
         const char* control = "";
+        // The range a loaded number is clamped into (limit).
+        bool limited = false;
+        double minimum = 0.0;
+        double maximum = 0.0;
         // Stored as an int (bool members and int members) rather than a float.
         bool storedAsInt() const noexcept { return !std::holds_alternative<float Owner::*>(member); }
     };
@@ -67,16 +78,35 @@ public:
     {
         LayerSettingsTable table;
         for (const auto& row : base.getRows())
-            table.rows.push_back({row.key, convertMember<Base>(row.member), row.initValue, row.loadDefault, row.control});
+            table.rows.push_back({row.key, convertMember<Base>(row.member), row.initValue, row.loadDefault,
+                                  row.control, row.limited, row.minimum, row.maximum});
         return table;
     }
 
-    // Adds a row; returns the table for chaining.
-    template <class T>
-    LayerSettingsTable& add(const char* key, T Owner::*member, juce::var initValue, juce::var loadDefault,
+    // Adds a row for a member of Owner or of one of its bases; returns the
+    // table for chaining.
+    template <class T, class Class>
+    LayerSettingsTable& add(const char* key, T Class::*member, juce::var initValue, juce::var loadDefault,
                             const char* control = "")
     {
-        rows.push_back({key, Member(member), std::move(initValue), std::move(loadDefault), control});
+        static_assert(std::is_base_of_v<Class, Owner>, "the member must belong to the owner or to a base of it");
+        rows.push_back({key, Member(static_cast<T Owner::*>(member)), std::move(initValue), std::move(loadDefault),
+                        control});
+        return *this;
+    }
+    // Clamps what the row's key loads into minimum..maximum (a row added
+    // before); returns the table for chaining.
+    LayerSettingsTable& limit(const char* key, double minimum, double maximum)
+    {
+        for (auto& row : rows)
+            if (juce::String(row.key) == key)
+            {
+                row.limited = true;
+                row.minimum = minimum;
+                row.maximum = maximum;
+                return *this;
+            }
+        jassertfalse;
         return *this;
     }
     // Adds a random rule of this class's randomizeSettings (drawn in the
@@ -111,11 +141,12 @@ public:
         return nullptr;
     }
 
-    // Every row takes its initSettings value.
+    // Every row takes its initSettings value; a row without one keeps its value.
     void initialise(Owner& owner) const
     {
         for (const auto& row : rows)
-            assign(owner, row, row.initValue);
+            if (!isVoid(row.initValue))
+                assign(owner, row, row.initValue);
     }
     // This table's own random rules, in order.
     void randomize(Owner& owner) const
@@ -177,6 +208,8 @@ private:
     template <class Base>
     friend class LayerSettingsTable;
 
+    static bool isVoid(const juce::var& value) noexcept { return value.isVoid() || value.isUndefined(); }
+
     template <class Base>
     static Member convertMember(const typename LayerSettingsTable<Base>::Member& member)
     {
@@ -222,6 +255,9 @@ private:
         for (size_t i = first; i < std::min(end, rows.size()); ++i)
         {
             const Row& row = rows[i];
+            const bool keepWhenMissing = isVoid(row.loadDefault);
+            if (keepWhenMissing && !set.containsKey(row.key))
+                continue;
             std::visit(
                 [&](auto member) {
                     using T = std::remove_cv_t<std::remove_reference_t<decltype(owner.*member)>>;
@@ -230,12 +266,26 @@ private:
                     else if constexpr (std::is_same_v<T, bool>)
                         owner.*member = set.getIntValue(row.key, (int) row.loadDefault) != 0;
                     else if constexpr (std::is_same_v<T, int>)
-                        owner.*member = set.getIntValue(row.key, (int) row.loadDefault);
+                    {
+                        int v = set.getIntValue(row.key, (int) row.loadDefault);
+                        if (row.limited)
+                            v = (int) std::clamp((double) v, row.minimum, row.maximum);
+                        owner.*member = v;
+                    }
                     else
                     {
-                        // A stored value that is not a number loads as the default.
-                        const double v = set.getDoubleValue(row.key, (double) row.loadDefault);
-                        owner.*member = std::isfinite(v) ? (float) v : (float) (double) row.loadDefault;
+                        // A stored value that is not a number loads as the
+                        // default, or stays as it is without one.
+                        double v = set.getDoubleValue(row.key, (double) row.loadDefault);
+                        if (!std::isfinite(v))
+                        {
+                            if (keepWhenMissing)
+                                return;
+                            v = (double) row.loadDefault;
+                        }
+                        if (row.limited)
+                            v = std::clamp(v, row.minimum, row.maximum);
+                        owner.*member = (float) v;
                     }
                 },
                 row.member);
