@@ -1,6 +1,9 @@
 #include "app/PaintCommand.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/AppStartup.h"
 #include "app/SxPhotoSaving.h"
@@ -10,6 +13,10 @@
 #include "image/SxPhotoLoading.h"
 #include "image/SxRandomNumbers.h"
 #include "image/SxResourcePack.h"
+#include "layers/CanvasEffectV2.h"
+#include "layers/Layer.h"
+#include "layers/LayerManager.h"
+#include "layers/LayerRegistry.h"
 
 namespace
 {
@@ -69,6 +76,80 @@ juce::String outputFolderProblem(const juce::File& output)
         return "Cannot save \"" + output.getFullPathName() + "\": it cannot be written there.";
     return {};
 }
+
+// The registered layer classes an effect name may pick: every one but the
+// canvas layers (the stack has one already).
+std::vector<Layer*> namedEffectClasses()
+{
+    std::vector<Layer*> classes;
+    for (Layer* prototype : getLayerPrototypes())
+        if (!prototype->isCanvasLayer())
+            classes.push_back(prototype);
+    return classes;
+}
+
+Layer* findNamedEffect(const juce::String& name)
+{
+    for (Layer* prototype : namedEffectClasses())
+        if (prototype->getTypeName().equalsIgnoreCase(name) || prototype->getClassName().equalsIgnoreCase(name))
+            return prototype;
+    return nullptr;
+}
+
+juce::String knownEffectNames()
+{
+    juce::String names;
+    for (Layer* prototype : namedEffectClasses())
+        names << "  " << prototype->getTypeName() << " (" << prototype->getClassName() << ")\n";
+    return names;
+}
+
+// The document of the command: a new photo gets the canvas layer and then
+// the named effects, each made as the effect buttons make one, in place of
+// the first effect of the group.
+class PaintCommandDocument : public VelumbraPaintingDocument
+{
+public:
+    explicit PaintCommandDocument(std::function<void(const juce::String&)> say) : say(std::move(say)) {}
+
+    // The classes of the layers above the canvas, in order (prototypes of
+    // the registry); none keeps the stack a new photo gets.
+    void setEffects(std::vector<Layer*> effectClasses) { effects = std::move(effectClasses); }
+
+    void addDefaultLayer() override
+    {
+        if (effects.empty())
+        {
+            VelumbraPaintingDocument::addDefaultLayer();
+            return;
+        }
+        CanvasEffectV2 canvas; // the class to add; the stack gets a new layer of it
+        addLayer(&canvas, false);
+        for (Layer* prototype : effects)
+        {
+            const EffectGroup* group = getCurrentEffectGroup();
+            const auto& offered = group->prototypes;
+            const auto place = std::find(offered.begin(), offered.end(), prototype);
+            if (place != offered.end())
+                showEffect((int) (place - offered.begin()), false);
+            else
+                getLayerManager().selectLayer(addLayer(prototype, false), true);
+
+            Layer* added = getLayerManager().getLayer(getLayerManager().getNumLayers() - 1);
+            if (added != nullptr && added->startsWithEmptyMask())
+            {
+                added->fillMask();
+                say("Pressed Fill on " + added->getTypeName() + ": its mask starts empty.\n");
+            }
+        }
+        getLayerManager().markAllDirty();
+        requestRender();
+    }
+
+private:
+    std::vector<Layer*> effects;
+    std::function<void(const juce::String&)> say;
+};
 } // namespace
 
 bool parsePaintCommandLine(const juce::StringArray& arguments, PaintCommandOptions& options,
@@ -78,7 +159,17 @@ bool parsePaintCommandLine(const juce::StringArray& arguments, PaintCommandOptio
     for (int i = 0; i < arguments.size(); ++i)
     {
         const juce::String& arg = arguments[i];
-        if (arg == "--seed")
+        if (arg == "--effect")
+        {
+            if (i + 1 >= arguments.size() || arguments[i + 1].trim().isEmpty())
+            {
+                message = "--effect needs the name of an effect.";
+                return false;
+            }
+            options.effects.add(arguments[i + 1].trim());
+            ++i;
+        }
+        else if (arg == "--seed")
         {
             const juce::String value = arguments[i + 1];
             const juce::String digits = value.startsWithChar('-') ? value.substring(1) : value;
@@ -146,8 +237,20 @@ PaintCommandResult runPaintCommand(const PaintCommandOptions& options, juce::Out
     std::unique_ptr<SxImageRgbaBytes, ImageReleaser> painting;
     SxPhotoResolution resolution;
     {
-        VelumbraPaintingDocument document;
+        PaintCommandDocument document([&log](const juce::String& line) { log.write(line); });
         document.registerEffects();
+        std::vector<Layer*> effects;
+        for (const juce::String& name : options.effects)
+        {
+            Layer* prototype = findNamedEffect(name);
+            if (prototype == nullptr)
+            {
+                log.write("There is no effect named \"" + name + "\". The effects are:\n" + knownEffectNames());
+                return paintCommandUsage;
+            }
+            effects.push_back(prototype);
+        }
+        document.setEffects(effects);
         SxPhotoProblem problem;
         if (!document.openImage(options.input, &problem))
         {

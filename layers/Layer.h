@@ -159,6 +159,11 @@ public:
     // for a whole-document render (null rect) or a render of rect.
     virtual void requestRender(const SxFloatRect* rect);
     virtual bool isCanvasLayer() const { return false; }
+    // A layer whose brushed mask starts empty shows nothing of itself until
+    // the user paints it on or presses Fill; what paints without a person at
+    // the controls (the paint command) presses Fill for it. Neither by default.
+    virtual bool startsWithEmptyMask() const { return false; }
+    virtual void fillMask() {}
     virtual bool isSelected() const { return selected; }
     virtual void setSelected(bool shouldBeSelected) { selected = shouldBeSelected; }
     virtual bool isVisible() const { return visible; }

@@ -1,6 +1,7 @@
-// velumbra_paint INPUT OUTPUT [--seed N]
+// velumbra_paint INPUT OUTPUT [--seed N] [--effect NAME]...
 // Paints a photo with the stack a new photo gets (the canvas layer and Alla
-// Prima) at full size and saves it as JPEG, PNG or TIFF by the output's name.
+// Prima), or the canvas layer and the named effects, at full size and saves
+// it as JPEG, PNG or TIFF by the output's name.
 #include <iostream>
 
 #include <juce_core/juce_core.h>
@@ -21,8 +22,11 @@ int main(int argc, char** argv)
     {
         std::cerr
             << message << "\n"
-            << "usage: velumbra_paint INPUT OUTPUT [--seed N]\n"
-               "  INPUT is a JPEG, PNG or TIFF photo; OUTPUT ends in .jpg, .jpeg, .png, .tif or .tiff.\n";
+            << "usage: velumbra_paint INPUT OUTPUT [--seed N] [--effect NAME]...\n"
+               "  INPUT is a JPEG, PNG or TIFF photo; OUTPUT ends in .jpg, .jpeg, .png, .tif or .tiff.\n"
+               "  Each --effect stacks a layer of that effect above the canvas layer, in order (a type\n"
+               "  name such as \"Alla Prima\" or a class name such as VelumbraEffect, any case);\n"
+               "  without one the painting is the canvas layer and Alla Prima.\n";
         return paintCommandUsage;
     }
     juce::MemoryOutputStream log;

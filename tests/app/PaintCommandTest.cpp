@@ -11,6 +11,8 @@
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPhotoLoading.h"
 #include "image/SxResourcePack.h"
+#include "layers/Layer.h"
+#include "layers/LayerRegistry.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace
@@ -127,6 +129,9 @@ TEST(PaintCommand, CommandLine)
         {{"in.jpg", "out.png", "--seed"}, false, 0},
         {{"in.jpg", "out.png", "--seed", "many"}, false, 0},
         {{"in.jpg", "out.png", "--fast"}, false, 0},
+        {{"in.jpg", "out.png", "--effect"}, false, 0},
+        {{"in.jpg", "--effect", "", "out.png"}, false, 0},
+        {{"in.jpg", "--effect", "Tache", "out.png", "--effect", "alla prima"}, true, 1},
     };
     for (const auto& c : cases)
     {
@@ -138,8 +143,94 @@ TEST(PaintCommand, CommandLine)
         {
             EXPECT_EQ(options.seed, c.seed);
             EXPECT_EQ(options.output.getFileName(), c.words.contains("out.png") ? "out.png" : "out.tif");
+            EXPECT_EQ(options.effects.joinIntoString("|"), c.words.contains("Tache") ? "Tache|alla prima" : "");
         }
         else
             EXPECT_TRUE(message.isNotEmpty());
     }
+}
+
+namespace
+{
+// A layer whose mask starts empty: shows its input once Fill is pressed.
+class EmptyMaskCommandLayer : public Layer
+{
+public:
+    juce::String getClassName() const override { return "EmptyMaskCommandLayer"; }
+    Layer* createInstance() const override { return new EmptyMaskCommandLayer(); }
+    juce::String getTypeName() const override { return "Empty Mask Test"; }
+    bool startsWithEmptyMask() const override { return !filled; }
+    void fillMask() override
+    {
+        filled = true;
+        ++fills;
+    }
+    bool filled = false;
+    static inline int fills = 0;
+};
+
+PaintCommandResult paintEffects(const juce::File& input, const juce::File& output, const juce::StringArray& effects,
+                                juce::String& log)
+{
+    PaintCommandOptions options;
+    options.input = input;
+    options.output = output;
+    options.seed = 3;
+    options.effects = effects;
+    juce::MemoryOutputStream out;
+    const PaintCommandResult result = runPaintCommand(options, out);
+    log = out.toString();
+    return result;
+}
+} // namespace
+
+// Named effects, by type or class name in any case, stand above the canvas
+// layer in place of Alla Prima; naming Alla Prima paints the default stack.
+TEST(PaintCommand, NamedEffectsAreStackedAboveTheCanvas)
+{
+    ScratchFolder scratch;
+    const juce::File photoFile = writePhoto(scratch, 96, 64);
+    juce::String log;
+    ASSERT_EQ(paint(photoFile, scratch.file("default.png"), 3, &log), paintCommandSucceeded) << log;
+    const juce::MemoryBlock standard = bytesOf(scratch.file("default.png"));
+
+    for (const char* name : {"alla prima", "VELUMBRAEFFECT"})
+    {
+        ASSERT_EQ(paintEffects(photoFile, scratch.file("named.png"), {name}, log), paintCommandSucceeded) << log;
+        EXPECT_TRUE(bytesOf(scratch.file("named.png")) == standard) << name;
+    }
+    // The second layer draws the next random settings: another painting on top.
+    ASSERT_EQ(paintEffects(photoFile, scratch.file("two.png"), {"tache", "Alla Prima"}, log), paintCommandSucceeded)
+        << log;
+    EXPECT_FALSE(bytesOf(scratch.file("two.png")) == standard);
+}
+
+TEST(PaintCommand, AnUnknownEffectIsRefusedWithTheNamesThereAre)
+{
+    ScratchFolder scratch;
+    const juce::File photoFile = writePhoto(scratch, 32, 24);
+    juce::String log;
+    EXPECT_EQ(paintEffects(photoFile, scratch.file("painting.png"), {"Alla Prima", "Cubism"}, log), paintCommandUsage);
+    EXPECT_TRUE(log.contains("\"Cubism\"")) << log;
+    for (const char* known : {"Alla Prima (VelumbraEffect)", "Tache (VelumbrionEffect)", "ArtistBrushesEffect"})
+        EXPECT_TRUE(log.contains(known)) << log;
+    EXPECT_FALSE(log.contains("CanvasEffectV2")) << "the stack has its canvas layer already";
+    EXPECT_FALSE(scratch.file("painting.png").exists());
+}
+
+TEST(PaintCommand, ALayerWhoseMaskStartsEmptyIsFilled)
+{
+    ScratchFolder scratch;
+    const juce::File photoFile = writePhoto(scratch, 32, 24);
+    registerLayerPrototype(new EmptyMaskCommandLayer());
+    EmptyMaskCommandLayer::fills = 0;
+    juce::String log;
+    ASSERT_EQ(paintEffects(photoFile, scratch.file("painting.png"), {"empty mask test"}, log), paintCommandSucceeded)
+        << log;
+    EXPECT_EQ(EmptyMaskCommandLayer::fills, 1);
+    EXPECT_TRUE(log.contains("Pressed Fill on Empty Mask Test")) << log;
+    // Alla Prima starts filled: nothing is pressed for it.
+    ASSERT_EQ(paintEffects(photoFile, scratch.file("painting.png"), {"Alla Prima"}, log), paintCommandSucceeded)
+        << log;
+    EXPECT_FALSE(log.contains("Pressed Fill")) << log;
 }
