@@ -43,6 +43,43 @@ juce::String trimImageExtension(const juce::String& name)
     return name;
 }
 
+LayerSettingsTable<VelumbraEffect> makeAllaPrimaSettings()
+{
+    using E = VelumbraEffect;
+    LayerSettingsTable<E> table;
+    // key, member, initSettings, loading without the key, control
+    table.add("seed", &E::seed, 0.0f, 0.0f, "seedSlider")
+        .add("mBrushSize", &E::brushSize, 0.25f, 0.0f, "brushSizeSlider")
+        .add("brushThickness", &E::brushThickness, 0.75f, 0.0f, "brushThicknessSlider")
+        .add("brushStyle", &E::brushStyle, 1, 0, "brushStyleImageList")
+        .add("overlayStrength", &E::overlayStrength, 0.0f, 0.0f, "artisticFinishStrengthSlider")
+        .add("overlayTextureFileName", &E::overlayTextureFileName, defaultFinishName, defaultFinishName)
+        .add("mVariation", &E::variation, 0.125f, 0.0f)
+        .add("canvasDepth", &E::canvasDepth, 0.25f, 0.0f, "canvasStrengthSlider")
+        .add("saturation", &E::saturation, 0.0f, 0.0f, "colorEnhanceSlider")
+        .add("hueShift", &E::hueShift, 0.0f, 0.0f)
+        .add("strokeColorShift", &E::strokeColorShift, 0.0f, 0.0f, "strokeColorVariationSlider")
+        .add("bristleDepth", &E::bristleDepth, 0.35f, 0.0f, "bristleDepthSlider")
+        .add("bristleStrength", &E::bristleStrength, 0.35f, 0.0f, "bristleStrengthSlider")
+        .add("bristleStyle", &E::bristleStyle, 0, 2, "bristleStyleSegment")
+        .add("spill", &E::spill, 0.0f, 0.1f, "strokeConformSlider")
+        // The constructor fills the mask; initSettings leaves it.
+        .add("initialFill", &E::initialFill, juce::var(), 0)
+        .add("detailBrushSize", &E::detailBrushSize, 0.15f, 0.15f, "detailBrushSizeSlider");
+    // The order of the draws is the order of the paintings: never reorder.
+    table.randomUniform("detailBrushSize", 0.05f, 0.35f)
+        .randomUniform("mBrushSize", 0.25f, 0.35f)
+        .randomUniform("brushThickness", 0.5f, 0.5f)
+        .randomUniform("mVariation", 0.25f, 0.35f)
+        .randomUniform("canvasDepth", 0.25f, 0.35f)
+        .randomUniform("saturation", 0.0f, 0.35f)
+        .randomUniform("bristleDepth", 0.25f, 0.5f)
+        .randomUniform("bristleStrength", 0.25f, 0.75f)
+        .randomUniform("spill", 0.2f, 0.4f)
+        .randomUniform("seed", 0.0f, 100.0f);
+    return table;
+}
+
 float readFloat(const SxPropertySet& set, juce::StringRef key, double fallback)
 {
     return (float) set.getDoubleValue(key, fallback);
@@ -114,24 +151,15 @@ juce::String VelumbraEffect::getCategoryName() const
     return findLayerKindNames("VelumbraEffect")->categoryName;
 }
 
+const LayerSettingsTable<VelumbraEffect>& VelumbraEffect::getSettingsTable()
+{
+    static const LayerSettingsTable<VelumbraEffect> table = makeAllaPrimaSettings();
+    return table;
+}
+
 void VelumbraEffect::initSettings()
 {
-    seed = 0.0f;
-    brushSize = 0.25f;
-    brushThickness = 0.75f;
-    brushStyle = 1;
-    overlayStrength = 0.0f;
-    overlayTextureFileName = defaultFinishName;
-    variation = 0.125f;
-    canvasDepth = 0.25f;
-    saturation = 0.0f;
-    hueShift = 0.0f;
-    strokeColorShift = 0.0f;
-    bristleDepth = 0.35f;
-    bristleStrength = 0.35f;
-    bristleStyle = 0;
-    spill = 0.0f;
-    detailBrushSize = 0.15f;
+    getSettingsTable().initialise(*this);
     opacity = 1.0f;
     detailEllipses.clear();
     randomizeSettings();
@@ -139,16 +167,7 @@ void VelumbraEffect::initSettings()
 
 void VelumbraEffect::randomizeSettings()
 {
-    detailBrushSize = 0.05f + 0.35f * systemRandomFloat();
-    brushSize = 0.25f + 0.35f * systemRandomFloat();
-    brushThickness = 0.5f + 0.5f * systemRandomFloat();
-    variation = 0.25f + 0.35f * systemRandomFloat();
-    canvasDepth = 0.25f + 0.35f * systemRandomFloat();
-    saturation = 0.35f * systemRandomFloat();
-    bristleDepth = 0.25f + 0.5f * systemRandomFloat();
-    bristleStrength = 0.25f + 0.75f * systemRandomFloat();
-    spill = 0.2f + 0.4f * systemRandomFloat();
-    seed = 100.0f * systemRandomFloat();
+    getSettingsTable().randomize(*this);
 
     // The finish entry is drawn whether or not the finish is linked, so the
     // draws that follow do not depend on the link.
@@ -181,12 +200,8 @@ void VelumbraEffect::saveState(SxPropertySet& set, LayerStateOptions* options)
 {
     Layer::saveState(set, options);
 
-    set.setFloatValue("seed", seed);
-    set.setFloatValue("mBrushSize", brushSize);
-    set.setFloatValue("brushThickness", brushThickness);
-    set.setIntValue("brushStyle", brushStyle);
-    set.setFloatValue("overlayStrength", overlayStrength);
-    set.setStringValue("overlayTextureFileName", overlayTextureFileName);
+    const auto& table = getSettingsTable();
+    table.saveRows(*this, set, "seed", "overlayTextureFileName");
 
     const juce::String sharedFinishName = getSharedArtisticFinishName();
     set.setStringValue("artisticFinishFilenameGlobal", sharedFinishName);
@@ -198,16 +213,7 @@ void VelumbraEffect::saveState(SxPropertySet& set, LayerStateOptions* options)
     set.setFloatValue("artisticFinishStrengthGlobal", artisticFinishStrengthGlobal);
     set.setStringValue("artisticFinishFilenameGlobal", sharedFinishName);
 
-    set.setFloatValue("mVariation", variation);
-    set.setFloatValue("canvasDepth", canvasDepth);
-    set.setFloatValue("saturation", saturation);
-    set.setFloatValue("hueShift", hueShift);
-    set.setFloatValue("strokeColorShift", strokeColorShift);
-    set.setFloatValue("bristleDepth", bristleDepth);
-    set.setFloatValue("bristleStrength", bristleStrength);
-    set.setIntValue("bristleStyle", bristleStyle);
-    set.setFloatValue("spill", spill);
-    set.setIntValue("initialFill", initialFill ? 1 : 0);
+    table.saveRows(*this, set, "mVariation", "initialFill");
 
     // The point masks are in the working image's coordinates.
     const SxStrokePoint working = getWorkingSize();
@@ -223,7 +229,7 @@ void VelumbraEffect::saveState(SxPropertySet& set, LayerStateOptions* options)
         set.setFloatValue(indexed("brushOpacity", i), mask.brushOpacity);
     }
 
-    set.setFloatValue("detailBrushSize", detailBrushSize);
+    table.saveRows(*this, set, "detailBrushSize", "detailBrushSize");
 
     if (detailEllipses.empty())
         return;
@@ -260,12 +266,9 @@ void VelumbraEffect::loadState(SxPropertySet& set, LayerStateOptions* options)
 {
     const bool keepShared = options != nullptr && options->keepShared;
 
-    seed = readFloat(set, "seed", 0.0);
-    brushSize = readFloat(set, "mBrushSize", 0.0);
-    brushThickness = readFloat(set, "brushThickness", 0.0);
-    brushStyle = set.getIntValue("brushStyle", 0);
-    overlayStrength = readFloat(set, "overlayStrength", 0.0);
-    overlayTextureFileName = trimImageExtension(set.getValue("overlayTextureFileName", defaultFinishName));
+    const auto& table = getSettingsTable();
+    table.loadRows(*this, set, "seed", "overlayTextureFileName");
+    overlayTextureFileName = trimImageExtension(overlayTextureFileName);
 
     if (!keepShared)
     {
@@ -279,16 +282,7 @@ void VelumbraEffect::loadState(SxPropertySet& set, LayerStateOptions* options)
             trimImageExtension(set.getValue("artisticFinishFilenameGlobal", defaultFinishName)));
     }
 
-    variation = readFloat(set, "mVariation", 0.0);
-    canvasDepth = readFloat(set, "canvasDepth", 0.0);
-    saturation = readFloat(set, "saturation", 0.0);
-    hueShift = readFloat(set, "hueShift", 0.0);
-    strokeColorShift = readFloat(set, "strokeColorShift", 0.0);
-    bristleDepth = readFloat(set, "bristleDepth", 0.0);
-    bristleStrength = readFloat(set, "bristleStrength", 0.0);
-    bristleStyle = set.getIntValue("bristleStyle", 2);
-    spill = readFloat(set, "spill", 0.1);
-    initialFill = set.getIntValue("initialFill", 0) != 0;
+    table.loadRows(*this, set, "mVariation", "initialFill");
 
     // Point masks: stored in the coordinates of the working image of the
     // time. A state without that size (older or damaged) cannot be rescaled;
@@ -321,7 +315,7 @@ void VelumbraEffect::loadState(SxPropertySet& set, LayerStateOptions* options)
         pointMasks.emplace_back(std::move(points), size, maskOpacity, remove);
     }
 
-    detailBrushSize = readFloat(set, "detailBrushSize", 0.15);
+    table.loadRows(*this, set, "detailBrushSize", "detailBrushSize");
 
     const SxStrokePoint frame{ellipseFrame, ellipseFrame};
     const auto readEllipse = [&](const juce::String& suffix, bool selected) {

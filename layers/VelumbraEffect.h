@@ -4,6 +4,7 @@
 
 #include "foundation/SxDetailEllipse.h"
 #include "layers/Layer.h"
+#include "layers/LayerSettingsTable.h"
 #include "layers/SxPointMask.h"
 #include "tools/SxToolCallbacks.h"
 
@@ -43,10 +44,12 @@ public:
     Layer* createInstance() const override;
     juce::String getTypeName() const override;
     juce::String getCategoryName() const override;
-    // The fixed defaults, opacity 1 and no detail ellipses; then randomizeSettings.
+    // The table's initSettings values, opacity 1 and no detail ellipses; then
+    // randomizeSettings.
     void initSettings() override;
     // New random values for the settings that vary between paintings (the
-    // system random source), in a fixed order.
+    // system random source), in a fixed order: the table's rules, then the
+    // finish.
     void randomizeSettings() override;
     void saveState(SxPropertySet& set, LayerStateOptions* options) override;
     void loadState(SxPropertySet& set, LayerStateOptions* options) override;
@@ -121,6 +124,10 @@ public:
     void fillBrushMask();
     void clearBrushMask();
     void invertBrushMaskImage();
+    // A layer whose mask starts empty ("initialFill" 0, no strokes) is filled
+    // by the Fill button.
+    bool startsWithEmptyMask() const override { return !initialFill && pointMasks.empty(); }
+    void fillMask() override { fillBrushMask(); }
     // Which tools paint the brush mask on and off (set by the tool row).
     SxTool* brushOnTool = nullptr;
     SxTool* brushOffTool = nullptr;
@@ -217,6 +224,11 @@ public:
     bool isStrokeInProgress() const noexcept { return strokeInProgress; }
 
 protected:
+    // The settings of the table form: key, member, initSettings value, the
+    // value a state without the key loads, control; the random rules in the
+    // order randomizeSettings draws them. A subclass's table extends it:
+    // LayerSettingsTable<Sub>::extending(VelumbraEffect::getSettingsTable()).
+    static const LayerSettingsTable<VelumbraEffect>& getSettingsTable();
     // The working image's size (LayerCallback), or (0, 0) without one.
     SxStrokePoint getWorkingSize() const;
     // The brush style in 0..10: a stored value outside maps to the nearest one.

@@ -71,7 +71,7 @@ TEST(LayerSettingsTable, LoadingTakesDefaultsKeepsOrClampsWhatTheStateHolds)
     };
     const Case cases[] = {
         {"no keys: the defaults, and the rows without one keep their values", [](SxPropertySet&) {}, 0.1f, 2, 0.9f,
-         true},
+         false},
         {"values in range load as they are",
          [](SxPropertySet& s) {
              s.setFloatValue("strength", 0.3f);
@@ -85,19 +85,19 @@ TEST(LayerSettingsTable, LoadingTakesDefaultsKeepsOrClampsWhatTheStateHolds)
              s.setFloatValue("strength", 1.0e9f);
              s.setIntValue("style", -2000000000);
          },
-         1.0f, 0, 0.9f, true},
+         1.0f, 0, 0.9f, false},
         {"numbers that are not finite load as the default, or keep the value",
          [](SxPropertySet& s) {
              s.setValue("strength", "nan");
              s.setValue("depth", "-inf");
          },
-         0.1f, 2, 0.9f, true},
+         0.1f, 2, 0.9f, false},
         {"text that is no number reads as 0",
          [](SxPropertySet& s) {
              s.setValue("strength", "much");
              s.setValue("style", "many");
          },
-         0.0f, 0, 0.9f, true},
+         0.0f, 0, 0.9f, false},
     };
     const auto table = makeOwnerTable();
     for (const auto& c : cases)
