@@ -75,13 +75,13 @@ struct SxSeriesEqualizerTerm
     int outputTable[256] = {}; // grey level -> multiplier of the windowed field
 };
 
-// The planes of one run.
+// The planes of one run: one field plane for each of a term's two fields.
 struct SxSeriesEqualizerPlanes
 {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> grey;        // L
-    std::vector<std::int32_t> field;       // F
-    std::vector<std::int16_t> accumulator; // A
+    std::vector<std::uint8_t> grey;           // L
+    std::vector<std::int32_t> fields[2];      // F of the cosine and the sine field
+    std::vector<std::int16_t> accumulator;    // A
 };
 
 // Sets up one field; false when its scale puts it out of the accumulator's reach.
@@ -145,76 +145,102 @@ bool prepareField(const SxSeriesEqualizerSettings& settings, int k, FieldKind ki
     return true;
 }
 
+// The fields of one term run side by side (one or two of them), each in its
+// own plane.
+struct SxSeriesEqualizerFieldSet
+{
+    const SxSeriesEqualizerTerm* terms[2] = {nullptr, nullptr};
+    std::vector<std::int32_t>* planes[2] = {nullptr, nullptr};
+    int count = 0;
+};
+
 // F = the field table of the grey level, summed over the window along each
 // row (windows at the row ends stay whole) and shifted.
-void sumFieldAlongRows(SxSeriesEqualizerPlanes& planes, const SxSeriesEqualizerTerm& term)
+void sumFieldsAlongRows(SxSeriesEqualizerPlanes& planes, const SxSeriesEqualizerFieldSet& set)
 {
-    const int width = planes.width, half = term.halfWidth;
+    const int width = planes.width;
     sxParallelPixelRows(0, planes.height, width, [&](int firstRow, int endRow) {
         std::vector<std::int32_t> values(static_cast<size_t>(width));
         for (int y = firstRow; y < endRow; ++y)
         {
             const std::uint8_t* grey = planes.grey.data() + static_cast<std::ptrdiff_t>(y) * width;
-            std::int32_t* out = planes.field.data() + static_cast<std::ptrdiff_t>(y) * width;
-            for (int x = 0; x < width; ++x)
-                values[static_cast<size_t>(x)] = term.fieldTable[grey[x]];
-            std::int64_t sum = 0;
-            for (int x = 0; x <= 2 * half; ++x)
-                sum += values[static_cast<size_t>(x)];
-            for (int x = 0; x < width; ++x)
+            for (int f = 0; f < set.count; ++f)
             {
-                if (x > half && x < width - half)
-                    sum += values[static_cast<size_t>(x + half)] - values[static_cast<size_t>(x - half - 1)];
-                out[x] = static_cast<std::int32_t>(sum) >> term.rowShift;
+                const SxSeriesEqualizerTerm& term = *set.terms[f];
+                const int half = term.halfWidth;
+                std::int32_t* out = set.planes[f]->data() + static_cast<std::ptrdiff_t>(y) * width;
+                for (int x = 0; x < width; ++x)
+                    values[static_cast<size_t>(x)] = term.fieldTable[grey[x]];
+                std::int64_t sum = 0;
+                for (int x = 0; x <= 2 * half; ++x)
+                    sum += values[static_cast<size_t>(x)];
+                for (int x = 0; x < width; ++x)
+                {
+                    if (x > half && x < width - half)
+                        sum += values[static_cast<size_t>(x + half)] - values[static_cast<size_t>(x - half - 1)];
+                    out[x] = static_cast<std::int32_t>(sum) >> term.rowShift;
+                }
             }
         }
     });
 }
 
 // The row sums summed over the window down each column (windows at the top
-// and bottom stay whole), and the term's share added to the accumulator.
-void sumFieldDownColumnsAndAccumulate(SxSeriesEqualizerPlanes& planes, const SxSeriesEqualizerTerm& term)
+// and bottom stay whole), and each field's share added to the accumulator,
+// the cosine field's first.
+void sumFieldsDownColumnsAndAccumulate(SxSeriesEqualizerPlanes& planes, const SxSeriesEqualizerFieldSet& set)
 {
-    const int width = planes.width, height = planes.height, half = term.halfHeight;
+    const int width = planes.width, height = planes.height;
     const int stripes = (width + equalizerColumnStripe - 1) / equalizerColumnStripe;
-    const std::int32_t rounding = std::int32_t(1) << (term.accumulationShift - 1);
     sxParallelRows(
         0, stripes,
         [&](int firstStripe, int endStripe) {
-            std::vector<std::int64_t> sums(equalizerColumnStripe);
+            std::vector<std::int64_t> sums[2] = {std::vector<std::int64_t>(equalizerColumnStripe),
+                                                 std::vector<std::int64_t>(equalizerColumnStripe)};
             for (int s = firstStripe; s < endStripe; ++s)
             {
                 const int x0 = s * equalizerColumnStripe, count = std::min(equalizerColumnStripe, width - x0);
-                auto row = [&](int y) { return planes.field.data() + static_cast<std::ptrdiff_t>(y) * width + x0; };
-                std::fill(sums.begin(), sums.end(), 0);
-                for (int y = 0; y <= 2 * half; ++y)
+                auto row = [&](int f, int y) {
+                    return set.planes[f]->data() + static_cast<std::ptrdiff_t>(y) * width + x0;
+                };
+                for (int f = 0; f < set.count; ++f)
                 {
-                    const std::int32_t* values = row(y);
-                    for (int i = 0; i < count; ++i)
-                        sums[static_cast<size_t>(i)] += values[i];
+                    std::fill(sums[f].begin(), sums[f].end(), 0);
+                    for (int y = 0; y <= 2 * set.terms[f]->halfHeight; ++y)
+                    {
+                        const std::int32_t* values = row(f, y);
+                        for (int i = 0; i < count; ++i)
+                            sums[f][static_cast<size_t>(i)] += values[i];
+                    }
                 }
                 for (int y = 0; y < height; ++y)
                 {
-                    if (y > half && y < height - half)
-                    {
-                        const std::int32_t* entering = row(y + half);
-                        const std::int32_t* leaving = row(y - half - 1);
-                        for (int i = 0; i < count; ++i)
-                            sums[static_cast<size_t>(i)] += entering[i] - static_cast<std::int64_t>(leaving[i]);
-                    }
                     const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * width + x0;
                     const std::uint8_t* grey = planes.grey.data() + at;
                     std::int16_t* accumulator = planes.accumulator.data() + at;
-                    for (int i = 0; i < count; ++i)
+                    for (int f = 0; f < set.count; ++f)
                     {
-                        const auto windowed = static_cast<std::int32_t>(sums[static_cast<size_t>(i)]);
-                        const auto upper = static_cast<std::int16_t>(windowed >> 16);
-                        const auto product =
-                            static_cast<std::int32_t>(static_cast<std::int64_t>(term.outputTable[grey[i]]) * upper
-                                                      + rounding);
-                        accumulator[i] = static_cast<std::int16_t>(
-                            static_cast<std::uint16_t>(accumulator[i])
-                            + static_cast<std::uint16_t>(product >> term.accumulationShift));
+                        const SxSeriesEqualizerTerm& term = *set.terms[f];
+                        const int half = term.halfHeight;
+                        std::int64_t* columnSums = sums[f].data();
+                        if (y > half && y < height - half)
+                        {
+                            const std::int32_t* entering = row(f, y + half);
+                            const std::int32_t* leaving = row(f, y - half - 1);
+                            for (int i = 0; i < count; ++i)
+                                columnSums[i] += entering[i] - static_cast<std::int64_t>(leaving[i]);
+                        }
+                        const std::int32_t rounding = std::int32_t(1) << (term.accumulationShift - 1);
+                        for (int i = 0; i < count; ++i)
+                        {
+                            const auto windowed = static_cast<std::int32_t>(columnSums[i]);
+                            const auto upper = static_cast<std::int16_t>(windowed >> 16);
+                            const auto product = static_cast<std::int32_t>(
+                                static_cast<std::int64_t>(term.outputTable[grey[i]]) * upper + rounding);
+                            accumulator[i] = static_cast<std::int16_t>(
+                                static_cast<std::uint16_t>(accumulator[i])
+                                + static_cast<std::uint16_t>(product >> term.accumulationShift));
+                        }
                     }
                 }
             }
@@ -466,15 +492,29 @@ void applyLocalHistogramEqualization(SxImageRgbaBytes& destination, const SxImag
     const int K = countSeriesEqualizerActiveTerms(settings);
     if (K >= 1 && settings.termCount >= 1)
     {
-        planes.field.resize(pixelCount);
-        SxSeriesEqualizerTerm term;
+        SxSeriesEqualizerTerm terms[2];
         for (int k = 1; k <= std::min(K, settings.termCount); ++k)
+        {
+            // Both fields of the term in one walk over the planes.
+            SxSeriesEqualizerFieldSet set;
             for (const FieldKind kind : {FieldKind::cosine, FieldKind::sine})
-                if (prepareField(settings, k, kind, term))
-                {
-                    sumFieldAlongRows(planes, term);
-                    sumFieldDownColumnsAndAccumulate(planes, term);
-                }
+            {
+                SxSeriesEqualizerTerm& term = terms[set.count];
+                if (!prepareField(settings, k, kind, term))
+                    continue;
+                std::vector<std::int32_t>& plane = planes.fields[set.count];
+                if (plane.size() != pixelCount)
+                    plane.resize(pixelCount);
+                set.terms[set.count] = &term;
+                set.planes[set.count] = &plane;
+                ++set.count;
+            }
+            if (set.count > 0)
+            {
+                sumFieldsAlongRows(planes, set);
+                sumFieldsDownColumnsAndAccumulate(planes, set);
+            }
+        }
     }
 
     SxRgbaPixel* out = destination.getData();
