@@ -39,7 +39,7 @@ BrushStrokeShape flatStroke()
 {
     BrushStrokeShape s;
     s.length = 0.88f; s.width = 0.64f; s.bristles = 50; s.bristleSpread = 1.4f; s.roundness = 0.3f;
-    s.dryStart = 0.62f; s.dryness = 0.75f; s.startDeposit = 0.4f; s.edgeRidge = 0.35f; s.hairRelief = 0.55f;
+    s.dryStart = 0.68f; s.dryness = 0.75f; s.startDeposit = 0.4f; s.edgeRidge = 0.35f; s.hairRelief = 0.55f;
     s.clumping = 0.4f; s.bend = 0.1f;
     return s;
 }
@@ -62,10 +62,11 @@ ArtistBrushRange largeRange(BrushStrokeShape shape, float hueOffset)
 {
     ArtistBrushRange r;
     r.count = 50;
-    r.strokeLength = 288;
+    r.strokeLength = 304;
     r.strokeBreadth = 128;
     r.columns = 10;
     r.shape = shape;
+    r.shape.length = 0.9f;
     r.hueOffset = hueOffset;
     return r;
 }
@@ -357,7 +358,7 @@ GenRaster makeArtistBrushSheet(const ArtistBrushSet& set, std::uint64_t seed)
             // Frames of a range differ in width, bow and how dry they run.
             BrushStrokeShape shape = range.shape;
             shape.width = std::clamp(range.shape.width * rng.range(0.8f, 1.15f), 0.3f, 0.8f);
-            shape.length = std::clamp(range.shape.length * rng.range(0.94f, 1.03f), 0.6f, 0.92f);
+            shape.length = std::clamp(range.shape.length * rng.range(0.97f, 1.03f), 0.6f, 0.92f);
             shape.bend = range.shape.bend * (rng.next() < 0.5f ? -1.0f : 1.0f) * rng.range(0.4f, 1.6f);
             shape.dryness = clamp01(range.shape.dryness * rng.range(0.7f, 1.3f));
             shape.startDeposit = clamp01(range.shape.startDeposit * rng.range(0.7f, 1.3f));

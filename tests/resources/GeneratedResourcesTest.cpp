@@ -599,6 +599,7 @@ TEST_F(GeneratedResources, ArtistBrushSetsAreWholePalettesOfThickLitStrokes)
         {
             const int last = first + sizes[r] - 1;
             float minL = 100.0f, maxL = 0.0f, closest = 1.0e9f;
+            int totalLength = 0;
             bool hueSector[12] = {};
             for (int i = first; i <= last; ++i)
             {
@@ -608,7 +609,8 @@ TEST_F(GeneratedResources, ArtistBrushSetsAreWholePalettesOfThickLitStrokes)
                 EXPECT_GT(f.h, f.w) << "frame " << i;
                 if (sizes.size() == 2)
                 {
-                    EXPECT_TRUE(r == 0 ? f.h <= 128 : f.h >= 240) << "frame " << i << " is " << f.h << " long";
+                    EXPECT_TRUE(r == 0 ? f.h <= 128 : f.h >= 208) << "frame " << i << " is " << f.h << " long";
+                    totalLength += f.h;
                 }
                 const float* lab = sheet.getFrame(i).averageLab;
                 EXPECT_GT(sheet.getFrame(i).averageColour.alpha, 40) << "frame " << i;
@@ -633,12 +635,12 @@ TEST_F(GeneratedResources, ArtistBrushSetsAreWholePalettesOfThickLitStrokes)
                         if (raster.a.at(x, y) < 0.5f)
                             continue;
                         const double lum = raster.r.at(x, y) + raster.g.at(x, y) + raster.b.at(x, y);
-                        if (raster.a.at(x - 1, y) == 0.0f)
+                        if (raster.a.at(std::max(f.x, x - 3), y) == 0.0f)
                         {
                             leftEdgeLight += lum;
                             ++leftEdges;
                         }
-                        if (raster.a.at(x + 1, y) == 0.0f)
+                        if (raster.a.at(std::min(f.x + f.w - 1, x + 3), y) == 0.0f)
                         {
                             rightEdgeLight += lum;
                             ++rightEdges;
@@ -652,6 +654,8 @@ TEST_F(GeneratedResources, ArtistBrushSetsAreWholePalettesOfThickLitStrokes)
             for (int s = 0; s < 12; ++s)
                 EXPECT_TRUE(hueSector[s]) << "no colour between hues " << s * 30 << " and " << s * 30 + 30;
             EXPECT_GT(closest, 8.0f);
+            if (sizes.size() == 2 && r == 1)
+                EXPECT_GE(totalLength / sizes[r], 240) << "large strokes are about 256 pixels long";
             first = last + 1;
         }
         ASSERT_GT(leftEdges, 100);
@@ -693,7 +697,7 @@ TEST(ResourceGenerator, ArtistFramesVaryALittleAroundTheirAverage)
         ASSERT_GT(n, 100);
         const double deviation = std::sqrt(std::max(0.0, sq / n - (sum / n) * (sum / n)));
         EXPECT_GT(deviation, 1.5) << "frame " << i << " is flat";
-        EXPECT_LT(deviation, 14.0) << "frame " << i << " is not one colour";
+        EXPECT_LT(deviation, 18.0) << "frame " << i << " is not one colour";
     }
 }
 

@@ -1,8 +1,9 @@
 // The sticker tool's alignment icons "align_left", "align_center" and
-// "align_right" (48 x 42, shown stretched at 16 x 16 over the segments of the
+// "align_right" (32 x 32, shown stretched at 16 x 16 over the segments of the
 // alignment bar): four lines of text, ragged on the side they are not
-// aligned to. Every edge lies on a boundary of the 16 x 16 (and 32 x 32)
-// pixel grid the picture is shown on, so the lines stay crisp there.
+// aligned to. Like the interface pictures they are drawn at twice the size
+// they are shown at with every edge on even pixels, so they stay crisp at
+// 16 x 16 and on a display of twice the density.
 #include "resources/generator/interface/InterfacePictureMaker.h"
 
 namespace velumbra::resgen
@@ -11,7 +12,7 @@ namespace
 {
 namespace C = InterfaceColours;
 
-constexpr int stickerWidth = 48, stickerHeight = 42;
+constexpr int stickerWidth = 32, stickerHeight = 32;
 constexpr float unitX = stickerWidth / 16.0f, unitY = stickerHeight / 16.0f;
 
 enum class Alignment
