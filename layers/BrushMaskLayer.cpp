@@ -124,7 +124,9 @@ int countStoredPointMasks(const SxPropertySet& set)
 
 BrushMaskLayer::~BrushMaskLayer()
 {
-    destroyMaskToolRow();
+    // The class's brush set is out of reach here: the tools go without
+    // recording which was active.
+    deleteMaskTools();
     deleteStrokeBrush();
     releaseBrushMask();
 }
@@ -562,7 +564,13 @@ void BrushMaskLayer::destroyMaskToolRow()
         *set.brushOnToolWasActive = brushOnTool->isActive();
     if (brushOffTool != nullptr)
         *set.brushOffToolWasActive = brushOffTool->isActive();
+    deleteMaskTools();
+}
 
+void BrushMaskLayer::deleteMaskTools()
+{
+    if (builtMaskTools.empty())
+        return;
     // The option rows go with their tools: no control of theirs may stay listed.
     for (SxUpdateComponent* slider : std::initializer_list<SxUpdateComponent*>{
              maskOnSizeSlider, maskOffSizeSlider, maskOnOpacitySlider, maskOffOpacitySlider})

@@ -149,6 +149,8 @@ protected:
 
 private:
     void buildMaskOptionRow(SxTool& tool, int row);
+    // Deletes the tools and forgets their option rows.
+    void deleteMaskTools();
     std::vector<SxTool*> builtMaskTools;
     // Fill (true) or Clear (false): the whole mask on or off, the strokes dropped.
     void resetBrushMask(bool filled);

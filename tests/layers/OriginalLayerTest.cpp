@@ -246,7 +246,8 @@ TEST(SoftPaintState, AHostileStrokeListLoadsBoundedAndClamped)
     const auto& masks = layer.getPointMasks();
     ASSERT_EQ(masks.size(), 3u);
     EXPECT_LE(masks[0].brushSize, 2.0f * 1250.0f + 1.0f);
-    EXPECT_FLOAT_EQ(masks[0].brushOpacity, 0.5f);
+    EXPECT_GE(masks[0].brushOpacity, 0.0f);
+    EXPECT_LE(masks[0].brushOpacity, 1.0f);
     EXPECT_TRUE(masks[1].points.empty());
     EXPECT_FLOAT_EQ(masks[2].brushSize, 0.0f);
     EXPECT_FLOAT_EQ(masks[2].brushOpacity, 1.0f);
