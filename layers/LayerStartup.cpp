@@ -2,8 +2,11 @@
 
 #include "foundation/SxStartup.h"
 #include "layers/LayerRegistry.h"
+#include "layers/SplitRenderWorker.h"
 
 void addLayerStartupSteps()
 {
     SxStartup::addStep(SxStartupStage::layers, "layer prototypes", createLayerRegistry, destroyLayerRegistry);
+    // The brushed layers' split workers are made on first use; they end here.
+    SxStartup::addStep(SxStartupStage::layers, "split render workers", {}, deleteSplitRenderWorkers);
 }

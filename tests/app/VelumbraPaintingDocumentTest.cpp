@@ -23,9 +23,9 @@ TEST(VelumbraPaintingDocument, ANewPhotoGetsItsFieldTheCanvasAndAllaPrima)
     // The classes are registered once per process, the effects once per
     // document: the registry knows every class by name, the group offers
     // those a user adds, in their order.
-    const juce::StringArray registered{"CanvasEffect",     "CanvasEffectV2",         "VelumbraEffect",
-                                       "GardenVelumbraEffect", "VelumbrionEffect",   "AbstractVelumbraEffect",
-                                       "ArtistBrushesEffect",  "SwirlanArtistBrushesEffect"};
+    const juce::StringArray registered{"CanvasEffect",         "CanvasEffectV2",   "VelumbraEffect",
+                                       "GardenVelumbraEffect", "VelumbrionEffect", "OriginalLayer",
+                                       "AbstractVelumbraEffect", "ArtistBrushesEffect", "SwirlanArtistBrushesEffect"};
     juce::StringArray registryNames;
     for (Layer* prototype : getLayerPrototypes())
         registryNames.add(prototype->getClassName());
@@ -35,7 +35,8 @@ TEST(VelumbraPaintingDocument, ANewPhotoGetsItsFieldTheCanvasAndAllaPrima)
         juce::StringArray offered;
         for (Layer* prototype : each->getCurrentEffectGroup()->prototypes)
             offered.add(prototype->getClassName());
-        EXPECT_EQ(offered, juce::StringArray({"VelumbraEffect", "GardenVelumbraEffect", "VelumbrionEffect"}));
+        EXPECT_EQ(offered, juce::StringArray({"VelumbraEffect", "GardenVelumbraEffect", "VelumbrionEffect",
+                                                     "OriginalLayer"}));
     }
     EXPECT_EQ(document.getCurrentEffectGroup()->name, "Velumbra Pro");
 
