@@ -24,7 +24,7 @@ TEST(VelumbraPaintingDocument, ANewPhotoGetsItsFieldTheCanvasAndAllaPrima)
     // document: the registry knows every class by name, the group offers
     // those a user adds, in their order.
     const juce::StringArray registered{"CanvasEffect",     "CanvasEffectV2",         "VelumbraEffect",
-                                       "GardenVelumbraEffect", "VelumbrionEffect",   "AbstractVelumbraEffect",
+                                       "GardenVelumbraEffect", "VelumbrionEffect",   "AgedPaint", "AbstractVelumbraEffect",
                                        "ArtistBrushesEffect",  "SwirlanArtistBrushesEffect"};
     juce::StringArray registryNames;
     for (Layer* prototype : getLayerPrototypes())
@@ -35,7 +35,7 @@ TEST(VelumbraPaintingDocument, ANewPhotoGetsItsFieldTheCanvasAndAllaPrima)
         juce::StringArray offered;
         for (Layer* prototype : each->getCurrentEffectGroup()->prototypes)
             offered.add(prototype->getClassName());
-        EXPECT_EQ(offered, juce::StringArray({"VelumbraEffect", "GardenVelumbraEffect", "VelumbrionEffect"}));
+        EXPECT_EQ(offered, juce::StringArray({"VelumbraEffect", "GardenVelumbraEffect", "VelumbrionEffect", "AgedPaint"}));
     }
     EXPECT_EQ(document.getCurrentEffectGroup()->name, "Velumbra Pro");
 
