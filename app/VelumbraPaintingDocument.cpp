@@ -13,6 +13,7 @@
 #include "layers/GardenVelumbraEffect.h"
 #include "layers/LayerManager.h"
 #include "layers/LayerRegistry.h"
+#include "layers/OriginalLayer.h"
 #include "layers/StrokeTensorField.h"
 #include "layers/VelumbraEffect.h"
 #include "layers/VelumbrionEffect.h"
@@ -58,6 +59,7 @@ void VelumbraPaintingDocument::registerEffects()
     registerEffect(findOrRegister(new VelumbraEffect()));
     registerEffect(findOrRegisterQuietly<GardenVelumbraEffect>());
     registerEffect(findOrRegisterQuietly<VelumbrionEffect>());
+    registerEffect(findOrRegisterQuietly<OriginalLayer>());
     registerEffect(findOrRegisterQuietly<AgedPaint>());
     // Layers no screen offers: the registry makes them for stacks that name them.
     findOrRegisterQuietly<AbstractVelumbraEffect>();

@@ -103,12 +103,130 @@ SxCImgBytes sampledPlanes(int w, int h, int n, int m, Pick pick)
     return planes;
 }
 
+// A recursive Gaussian blur of every channel of a 2-D field along x, then y
+// (the library's blur: Van Vliet's filter, Neumann borders), with the rows and
+// then the columns spread over the worker pool. Each line is filtered alone,
+// so the values are those of the library's own blur on any number of threads.
+void blurLinesInParallel(SxCImgFloats& field, float sigma)
+{
+    const double nsigma = sigma >= 0.0f ? sigma : 0.0;
+    if (field.is_empty() || nsigma < 0.1)
+        return;
+    if (nsigma < 0.5 || field.depth() > 1)
+    {
+        field.blur(sigma);
+        return;
+    }
+    const double m0 = 1.16680, m1 = 1.10783, m2 = 1.40586;
+    const double m1sq = m1 * m1, m2sq = m2 * m2;
+    const double q = nsigma < 3.556 ? -0.2568 + 0.5784 * nsigma + 0.0561 * nsigma * nsigma
+                                    : 2.5091 + 0.9804 * (nsigma - 3.556);
+    const double qsq = q * q;
+    const double scale = (m0 + q) * (m1sq + m2sq + 2 * m1 * q + qsq);
+    const double b1 = -q * (2 * m0 * m1 + m1sq + m2sq + (2 * m0 + 4 * m1) * q + 3 * qsq) / scale;
+    const double b2 = qsq * (m0 + 2 * m1 + 3 * q) / scale;
+    const double b3 = -qsq * q / scale;
+    const double B = (m0 * (m1sq + m2sq)) / scale;
+    const double filter[4] = {B, -b1, -b2, -b3};
+
+    const int w = field.width(), h = field.height(), channels = field.spectrum();
+    if (w > 1)
+        sxParallelPixelRows(0, h * channels, w, [&](int first, int end) {
+            for (int line = first; line < end; ++line)
+                SxCImgFloats::_cimg_recursive_apply(field.data(0, line % h, 0, line / h), filter, w, 1U, 0, true);
+        });
+    if (h > 1)
+    {
+        // Columns in bands of 16 neighbours, so a band reads whole cache lines.
+        const int bandsPerChannel = (w + 15) / 16;
+        sxParallelRows(0, bandsPerChannel * channels, [&](int first, int end) {
+            for (int band = first; band < end; ++band)
+            {
+                const int c = band / bandsPerChannel;
+                const int x0 = (band % bandsPerChannel) * 16;
+                for (int x = x0; x < std::min(w, x0 + 16); ++x)
+                    SxCImgFloats::_cimg_recursive_apply(field.data(x, 0, 0, c), filter, h,
+                                                        (cimg_ulong) w, 0, true);
+            }
+        }, 1);
+    }
+}
+
+// The library's diffusion tensors of a 2-D image (its get_diffusion_tensors
+// with is_sqrt false), the three costly steps (structure tensors, their blur
+// and the eigen decomposition of every pixel) spread over the worker pool in
+// bands that write disjoint values: the same numbers on any number of threads.
+SxCImgFloats diffusionTensorsInParallel(const SxCImgBytes& bytes, float sharpness, float anisotropy, float alpha,
+                                        float sigma)
+{
+    if (bytes.depth() > 1 || bytes.is_empty())
+        return bytes.get_diffusion_tensors(sharpness, anisotropy, alpha, sigma, false);
+    const float nsharpness = std::max(sharpness, 1e-5f);
+    const float power1 = nsharpness;
+    const float power2 = power1 / (1e-7f + 1 - anisotropy);
+    SxCImgFloats image(bytes, false);
+    image.blur(alpha).normalize(0.0f, 255.0f);
+
+    const int w = image.width(), h = image.height(), channels = image.spectrum();
+    SxCImgFloats res(w, h, 1, 3, 0.0f);
+    // Central differences with the borders repeated, summed over the channels in order.
+    sxParallelPixelRows(0, h, w, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+        {
+            const int yp = y > 0 ? y - 1 : 0, yn = y < h - 1 ? y + 1 : h - 1;
+            float* r0 = res.data(0, y, 0, 0);
+            float* r1 = res.data(0, y, 0, 1);
+            float* r2 = res.data(0, y, 0, 2);
+            for (int c = 0; c < channels; ++c)
+            {
+                const float* row = image.data(0, y, 0, c);
+                const float* above = image.data(0, yp, 0, c);
+                const float* below = image.data(0, yn, 0, c);
+                for (int x = 0; x < w; ++x)
+                {
+                    const int xp = x > 0 ? x - 1 : 0, xn = x < w - 1 ? x + 1 : w - 1;
+                    const float ix = (row[xn] - row[xp]) / 2;
+                    const float iy = (below[x] - above[x]) / 2;
+                    r0[x] += ix * ix;
+                    r1[x] += ix * iy;
+                    r2[x] += iy * iy;
+                }
+            }
+        }
+    });
+    blurLinesInParallel(res, sigma);
+
+    sxParallelPixelRows(0, h, w, [&](int first, int end) {
+        cimg_library::CImg<float> val(2), vec(2, 2);
+        for (int y = first; y < end; ++y)
+        {
+            float* ptrd0 = res.data(0, y, 0, 0);
+            float* ptrd1 = res.data(0, y, 0, 1);
+            float* ptrd2 = res.data(0, y, 0, 2);
+            for (int x = 0; x < w; ++x)
+            {
+                res.get_tensor_at(x, y).symmetric_eigen(val, vec);
+                const float _l1 = val[1], _l2 = val[0];
+                const float l1 = _l1 > 0 ? _l1 : 0, l2 = _l2 > 0 ? _l2 : 0;
+                const float ux = vec(1, 0), uy = vec(1, 1);
+                const float vx = vec(0, 0), vy = vec(0, 1);
+                const float n1 = (float) std::pow(1 + l1 + l2, -power1);
+                const float n2 = (float) std::pow(1 + l1 + l2, -power2);
+                ptrd0[x] = n1 * ux * ux + n2 * vx * vx;
+                ptrd1[x] = n1 * ux * uy + n2 * vx * vy;
+                ptrd2[x] = n1 * uy * uy + n2 * vy * vy;
+            }
+        }
+    });
+    return res;
+}
+
 // The shared steps of the two diffusion-tensor builders: diffusion tensors
 // of the planes at their working size, scale, and the optional way back to
 // the image's size.
 SxTensorField diffusionTensorsOf(SxCImgBytes& image, int w, int h, float sigmaBase, float alpha, bool resizeBack)
 {
-    SxCImgFloats field = image.get_diffusion_tensors(0.0f, 1.0f, alpha, sigmaBase + 1.0f, false);
+    SxCImgFloats field = diffusionTensorsInParallel(image, 0.0f, 1.0f, alpha, sigmaBase + 1.0f);
     field *= scaleOf(w, h);
     if (resizeBack && (field.width() != w || field.height() != h))
         field.resize(w, h, -100, -100, 1, 0, 0.0f, 0.0f, 0.0f, 0.0f);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/SxWorkerPool.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPixelMath.h"
@@ -57,7 +58,6 @@ void smoothAlongStreamlines(SxCImgBytes& image, const SxTensorField& field, floa
     const std::vector<int> fieldY = fieldPositions(h, fh);
     std::vector<std::uint8_t> dirs(static_cast<size_t>(fw) * fh * 2);
     std::vector<std::uint8_t> unsmoothed(static_cast<size_t>(plane), 0);
-    std::vector<float> acc(static_cast<size_t>(channels));
     const unsigned char* src = source.data();
     unsigned char* out = image.data();
 
@@ -75,16 +75,23 @@ void smoothAlongStreamlines(SxCImgBytes& image, const SxTensorField& field, floa
         const float* pa = field.getPlane(0);
         const float* pb = field.getPlane(1);
         const float* pc = field.getPlane(2);
-        for (long i = 0; i < static_cast<long>(fw) * fh; ++i)
-        {
-            const float v = pa[i] * cosT + pb[i] * sinT;
-            const float u = pb[i] * cosT + pc[i] * sinT;
-            const double len = std::sqrt(double(v) * v + 0.00001 + double(u) * u);
-            dirs[static_cast<size_t>(i) * 2] = sxTruncByte(64.0 * (1.1 * v / len) + 128.0);
-            dirs[static_cast<size_t>(i) * 2 + 1] = sxTruncByte(64.0 * (1.1 * u / len) + 128.0);
-        }
+        // Row bands on the worker pool: every value and every pixel is
+        // written by one band from the same inputs, so the bytes do not
+        // depend on the number of threads.
+        sxParallelPixelRows(0, fh, fw, [&](int firstRow, int endRow) {
+            for (long i = static_cast<long>(firstRow) * fw; i < static_cast<long>(endRow) * fw; ++i)
+            {
+                const float v = pa[i] * cosT + pb[i] * sinT;
+                const float u = pb[i] * cosT + pc[i] * sinT;
+                const double len = std::sqrt(double(v) * v + 0.00001 + double(u) * u);
+                dirs[static_cast<size_t>(i) * 2] = sxTruncByte(64.0 * (1.1 * v / len) + 128.0);
+                dirs[static_cast<size_t>(i) * 2 + 1] = sxTruncByte(64.0 * (1.1 * u / len) + 128.0);
+            }
+        });
 
-        for (int y = 0; y < h; ++y)
+        sxParallelRows(0, h, [&](int firstRow, int endRow) {
+        std::vector<float> acc(static_cast<size_t>(channels));
+        for (int y = firstRow; y < endRow; ++y)
         {
             const std::uint8_t* maskRow = mask != nullptr ? mask->getRowPointer(y) : nullptr;
             const long fieldRow = static_cast<long>(fieldY[static_cast<size_t>(y)]) * fw;
@@ -132,6 +139,7 @@ void smoothAlongStreamlines(SxCImgBytes& image, const SxTensorField& field, floa
                 }
             }
         }
+        }, 4);
     }
 
     // A streamline of no length means no smoothing: such pixels keep their values.

@@ -3,9 +3,8 @@
 #include <vector>
 
 #include "image/SxRgbaPixel.h"
-#include "layers/Layer.h"
+#include "layers/BrushMaskLayer.h"
 #include "layers/LayerSettingsTable.h"
-#include "layers/SxPointMask.h"
 
 class SxBrush;
 class SxColorChipSelectionSlider;
@@ -22,7 +21,7 @@ struct SxFloatPlane;
 // Threads: settings, masks and tools change on the message thread; process
 // and renderWithCache run on whichever thread renders the stack, and
 // renderRegion also on the class's split worker.
-class AgedPaint : public Layer
+class AgedPaint : public BrushMaskLayer
 {
 public:
     AgedPaint();
@@ -49,6 +48,8 @@ public:
     // The crack style, the direction pad (Linear only), the seven sliders and
     // the crack colour with its strength.
     void buildControls() override;
+    // The paint-on and paint-off brushes with their option rows.
+    juce::Component* buildToolButtons() override;
     // Shows the direction row only for Linear cracks (animated), reloads the
     // controls and the direction pad.
     void refreshControls() override;
@@ -75,7 +76,8 @@ public:
     // process when stale, then the composite of the dirty rectangle, split
     // between the class's worker and the calling thread.
     SxImageRgbaBytes* renderWithCache(LayerRenderParams* params) override;
-    // The composite of the rows of rect (inclusive) into the output image.
+    // The composite of the rows of rect (inclusive) into the output image;
+    // the split worker runs it too, named "AgedGenerateThread".
     void renderRegion(const LayerRenderParams& params, const SxFloatRect& rect);
 
     //==== The crack simulation ========================================================
@@ -112,18 +114,8 @@ public:
     // their depths from photo's brightness; ids from 0, nextId after them.
     std::vector<SxCrack> seedCracks(const CrackSetup& setup, const SxImageRgbaBytes& photo, int& nextId) const;
 
-    // The processor count the split uses: 0 asks the system (tests set 1).
-    static int processorCountForSplit;
-    // Stops and deletes the split worker (the application's shutdown).
-    static void deleteSplitWorker();
     // The working-size factor of the simulation for an output of that size.
     static float workScaleFor(int width, int height) noexcept;
-
-    //==== The brush mask ============================================================
-    // Rebuilds mask from initialFill and the point masks.
-    virtual void renderBrushMask(SxImageAlphaByte* mask, LayerRenderParams* params);
-    // Flips initialFill and every point mask's remove flag.
-    virtual void invertBrushMask();
 
     //==== Settings (stored under the keys in quotes) =================================
     int crackStyle = 0;               // "crackStyle" 0 Linear, 1 Angled
@@ -138,9 +130,13 @@ public:
     float directionPadX = 0.0f;       // the direction pad's other value (not saved)
     SxRgbaPixel shadowColor{255, 255, 255, 255}; // "shadowColor.*"
     float shadowColorStrength = 0.2f; // "shadowColorStrength"
-    bool initialFill = true;          // "initialFill"
+    // "initialFill" (true for a new layer) is the brush mask's.
 
     //==== The Aged Paint brush, shared by every Aged Paint layer ========================
+    BrushSet getBrushSet() const override
+    {
+        return {&sharedBrushSize, &paintOnOpacity, &paintOffOpacity, &brushOnToolWasActive, &brushOffToolWasActive};
+    }
     static float sharedBrushSize;
     static float paintOnOpacity;
     static float paintOffOpacity;
@@ -148,26 +144,14 @@ public:
     static bool brushOffToolWasActive;
 
     //==== State ========================================================================
-    std::vector<SxPointMask>& getPointMasks() noexcept { return pointMasks; }
-    SxImageAlphaByte* getBrushMask() const noexcept { return brushMask; }
     SxImageRgbaBytes* getAgedColour() const noexcept { return agedColour; }
     SxImageAlphaByte* getReliefMap() const noexcept { return reliefMap; }
-    bool isStrokeInProgress() const noexcept { return strokeInProgress; }
 
 protected:
-    // The working image's size (LayerCallback), or (0, 0) without one.
-    SxStrokePoint getWorkingSize() const;
     // Bounds the stored settings after a load.
     void clampSettings() noexcept;
-    void deleteStrokeBrush() noexcept;
     void deleteRenderImages() noexcept;
 
-    SxImageAlphaByte* brushMask = nullptr;
-    std::vector<SxPointMask> pointMasks;
     SxImageRgbaBytes* agedColour = nullptr;
     SxImageAlphaByte* reliefMap = nullptr;
-    bool strokeInProgress = false;
-    // Whether the stroke in progress removes the effect (the paint-off tool).
-    bool strokeRemoves = false;
-    SxBrush* strokeBrush = nullptr;
 };

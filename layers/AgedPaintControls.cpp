@@ -108,6 +108,13 @@ void AgedPaint::buildControls()
     refreshControls();
 }
 
+juce::Component* AgedPaint::buildToolButtons()
+{
+    Layer::buildToolButtons();
+    buildMaskToolRow();
+    return nullptr;
+}
+
 void AgedPaint::refreshControls()
 {
     const auto pages = getTabPages();
@@ -129,7 +136,7 @@ void AgedPaint::destroyControls()
     crackDirectionComponent = nullptr;
     crackStyleSegment = nullptr;
     shadowColorPicker = nullptr;
-    strokeInProgress = false;
+    destroyMaskToolRow();
     Layer::destroyControls();
 }
 
@@ -149,6 +156,9 @@ void AgedPaint::controlChanged(juce::Component* control)
         resetRequested();
         return;
     }
+    // The tool row's brush size and opacities, Fill, Clear and Invert.
+    if (maskControlChanged(control))
+        return;
     if (name == "layerOpacitySlider")
     {
         repaintAll(false);

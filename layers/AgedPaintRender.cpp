@@ -17,8 +17,7 @@
 #include "image/SxShading.h"
 #include "layers/AgedPaint.h"
 #include "layers/SharedStrokeMask.h"
-
-int AgedPaint::processorCountForSplit = 0;
+#include "layers/SplitRenderWorker.h"
 
 namespace
 {
@@ -42,7 +41,7 @@ float agedHash(int a, int s) noexcept
 
 // The photo's brightness factor at a working position: 1 on white, and
 // 1 - sensitivity on black.
-float brightnessAt(const SxImageRgbaBytes& photo, float x, float y, float workScale, float sensitivity) noexcept
+float agedBrightnessAt(const SxImageRgbaBytes& photo, float x, float y, float workScale, float sensitivity) noexcept
 {
     const int px = std::clamp((int) (x / workScale), 0, photo.getWidth() - 1);
     const int py = std::clamp((int) (y / workScale), 0, photo.getHeight() - 1);
@@ -50,33 +49,7 @@ float brightnessAt(const SxImageRgbaBytes& photo, float x, float y, float workSc
     return 1.0f - (1.0f - (float) (p.red + p.green + p.blue) / 765.0f) * sensitivity;
 }
 
-// The split worker of every Aged Paint layer: renders the top part of a
-// region while the rendering thread does the rest.
-class AgedGenerateThread : public juce::Thread
-{
-public:
-    AgedGenerateThread() : juce::Thread("AgedGenerateThread") {}
-    ~AgedGenerateThread() override { stopThread(10000); }
-
-    void run() override
-    {
-        if (layer != nullptr)
-            layer->renderRegion(params, rect);
-    }
-
-    AgedPaint* layer = nullptr;
-    SxFloatRect rect;
-    LayerRenderParams params;
-};
-
-AgedGenerateThread* sharedAgedGenerateThread = nullptr;
 } // namespace
-
-void AgedPaint::deleteSplitWorker()
-{
-    delete sharedAgedGenerateThread;
-    sharedAgedGenerateThread = nullptr;
-}
 
 float AgedPaint::workScaleFor(int width, int height) noexcept
 {
@@ -131,7 +104,7 @@ std::vector<AgedPaint::SxCrack> AgedPaint::seedCracks(const CrackSetup& s, const
         for (float x = -s.offX; x < (float) W; x += s.stepX)
         {
             const int rx = std::clamp((int) x, 0, W - 1);
-            const float Y = brightnessAt(photo, (float) rx, (float) ry, s.workScale, paintSensitivity);
+            const float Y = agedBrightnessAt(photo, (float) rx, (float) ry, s.workScale, paintSensitivity);
             if (!(agedHash(j + 7777 + rx, s.seedA) > 0.0f))
                 continue;
             SxCrack c;
@@ -173,14 +146,14 @@ void AgedPaint::deleteRenderImages() noexcept
 
 void AgedPaint::sourceImageChanged(SxImageRgbaBytes* image, bool flag)
 {
-    Layer::sourceImageChanged(image, flag);
+    BrushMaskLayer::sourceImageChanged(image, flag);
     releaseImages();
     pointMasks.clear();
 }
 
 void AgedPaint::releaseImages()
 {
-    Layer::releaseImages();
+    BrushMaskLayer::releaseImages();
     if (agedColour != nullptr)
         agedColour->release();
     agedColour = nullptr;
@@ -189,19 +162,14 @@ void AgedPaint::releaseImages()
 
 void AgedPaint::rescaleToImage(SxImageRgbaBytes* from, SxImageRgbaBytes* to)
 {
-    Layer::rescaleToImage(from, to);
+    BrushMaskLayer::rescaleToImage(from, to);
     deleteStrokeBrush();
     delete reliefMap;
     reliefMap = nullptr;
     if (from == nullptr || to == nullptr || from->getWidth() <= 0 || from->getHeight() <= 0)
         return;
-    const SxStrokePoint oldSize{(float) from->getWidth(), (float) from->getHeight()};
-    const SxStrokePoint newSize{(float) to->getWidth(), (float) to->getHeight()};
-    for (auto& mask : pointMasks)
-    {
-        mask.brushSize *= newSize.x / oldSize.x;
-        rescalePointList(mask.points, newSize, oldSize, rescaleStretch);
-    }
+    rescalePointMasks({(float) to->getWidth(), (float) to->getHeight()},
+                      {(float) from->getWidth(), (float) from->getHeight()});
 }
 
 void AgedPaint::restoreScale(SxImageRgbaBytes* from, SxImageRgbaBytes* to)
@@ -220,9 +188,7 @@ void AgedPaint::process(LayerRenderParams* params)
     const int width = input->getWidth();
     const int height = input->getHeight();
 
-    delete brushMask;
-    brushMask = new SxImageAlphaByte(width, height);
-    renderBrushMask(brushMask, params);
+    rebuildBrushMask(width, height, params);
 
     deleteRenderImages();
     const float workScale = workScaleFor(width, height);
@@ -239,7 +205,7 @@ void AgedPaint::process(LayerRenderParams* params)
     const auto u = [](int a, int s) { return (float) noiseHash(a, s) / 65535.0f; };
 
     const SxImageRgbaBytes* photo = params->baseImage != nullptr ? params->baseImage : input;
-    const auto brightness = [&](float x, float y) { return brightnessAt(*photo, x, y, workScale, paintSensitivity); };
+    const auto brightness = [&](float x, float y) { return agedBrightnessAt(*photo, x, y, workScale, paintSensitivity); };
 
     SxImageAlphaByte occupied(std::max(W, 1), std::max(H, 1));
     SxCrackBrush brush((int) (params->scale * 3.0f), 1.0f, 1.0f);
@@ -387,27 +353,9 @@ SxImageRgbaBytes* AgedPaint::renderWithCache(LayerRenderParams* params)
     rect.clipTo(SxFloatRect::ofImage(outputImage->getWidth(), outputImage->getHeight()));
     if (rect.right >= rect.left && rect.bottom >= rect.top)
     {
-        const int processors = processorCountForSplit > 0 ? processorCountForSplit : getProcessorCount();
-        const int top = (int) rect.top, bottom = (int) rect.bottom;
-        if (processors <= 1 || bottom <= top)
-        {
-            renderRegion(*params, rect);
-        }
-        else
-        {
-            // The worker takes the upper half of the rectangle, this thread
-            // the rest.
-            if (sharedAgedGenerateThread == nullptr)
-                sharedAgedGenerateThread = new AgedGenerateThread();
-            const int split = top + (bottom - top) / 2;
-            AgedGenerateThread& worker = *sharedAgedGenerateThread;
-            worker.layer = this;
-            worker.params = *params;
-            worker.rect = {rect.left, rect.top, rect.right, (float) split};
-            worker.startThread();
-            renderRegion(*params, {rect.left, (float) (split + 1), rect.right, rect.bottom});
-            worker.waitForThreadToExit(-1);
-        }
+        const LayerRenderParams shared = *params;
+        renderSplitRows("AgedGenerateThread", rect,
+                        [this, &shared](const SxFloatRect& rows) { renderRegion(shared, rows); });
     }
 
     if (params->memorySaving)
@@ -415,8 +363,7 @@ SxImageRgbaBytes* AgedPaint::renderWithCache(LayerRenderParams* params)
         if (agedColour != nullptr)
             agedColour->release();
         agedColour = nullptr;
-        delete brushMask;
-        brushMask = nullptr;
+        releaseBrushMask();
         releaseSharedStrokeMask();
     }
     return outputImage;
@@ -445,13 +392,7 @@ void AgedPaint::renderRegion(const LayerRenderParams& params, const SxFloatRect&
     const bool mask = brushMask != nullptr && brushMask->getWidth() == width
                       && brushMask->getHeight() == outputImage->getHeight();
     const std::uint8_t unmasked = initialFill ? 255 : 0;
-    SxImageAlphaByte* stroke = nullptr;
-    if (strokeInProgress && !params.memorySaving)
-    {
-        stroke = peekSharedStrokeMask();
-        if (stroke != nullptr && (stroke->getWidth() != width || stroke->getHeight() != outputImage->getHeight()))
-            stroke = nullptr;
-    }
+    const SxImageAlphaByte* stroke = getLiveStroke(params);
     for (int y = y0; y <= y1; ++y)
     {
         SxRgbaPixel* out = outputImage->getData() + (std::ptrdiff_t) y * width;
@@ -463,13 +404,7 @@ void AgedPaint::renderRegion(const LayerRenderParams& params, const SxFloatRect&
         {
             int m = maskRow != nullptr ? maskRow[x] : unmasked;
             if (strokeRow != nullptr)
-            {
-                const int s = strokeRow[x];
-                if (strokeRemoves)
-                    m = divideBy255((255 - (int) ((float) s * paintOffOpacity)) * m);
-                else
-                    m = m + divideBy255((255 - m) * (int) ((float) s * paintOnOpacity));
-            }
+                m = combineWithLiveStroke(m, strokeRow[x]);
             if (m == 0)
                 continue;
             const float w = (float) m / 255.0f;

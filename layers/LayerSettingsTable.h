@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -77,6 +78,16 @@ public:
                             const char* control = "")
     {
         rows.push_back({key, Member(member), std::move(initValue), std::move(loadDefault), control});
+        return *this;
+    }
+    // Adds a row for a member the class inherits from Class.
+    template <class T, class Class>
+    LayerSettingsTable& add(const char* key, T Class::*member, juce::var initValue, juce::var loadDefault,
+                            const char* control = "")
+    {
+        static_assert(std::is_base_of_v<Class, Owner>, "the member must belong to the class or one of its bases");
+        T Owner::*own = member;
+        rows.push_back({key, Member(own), std::move(initValue), std::move(loadDefault), control});
         return *this;
     }
     // Adds a random rule of this class's randomizeSettings (drawn in the

@@ -1,12 +1,12 @@
 #include "layers/LayerStartup.h"
 
 #include "foundation/SxStartup.h"
-#include "layers/AgedPaint.h"
 #include "layers/LayerRegistry.h"
+#include "layers/SplitRenderWorker.h"
 
 void addLayerStartupSteps()
 {
     SxStartup::addStep(SxStartupStage::layers, "layer prototypes", createLayerRegistry, destroyLayerRegistry);
-    // The split worker of the Aged Paint layers is made on first use.
-    SxStartup::addStep(SxStartupStage::layers, "aged paint worker", [] {}, AgedPaint::deleteSplitWorker);
+    // The brushed layers' split workers are made on first use; they end here.
+    SxStartup::addStep(SxStartupStage::layers, "split render workers", {}, deleteSplitRenderWorkers);
 }

@@ -54,33 +54,6 @@ bool isUsableSize(const SxStrokePoint& size) noexcept
     return size.x > 0.0f && size.y > 0.0f && std::isfinite(size.x) && std::isfinite(size.y);
 }
 
-// A stored brush-mask diameter made safe to build a brush from: at most twice
-// the working image's diagonal (a brush that covers the image from anywhere on
-// it; a 4096-pixel square stands in while there is no working image), never
-// negative; not a number gives 0, the size a missing value reads as.
-float clampStoredMaskBrushSize(float size, const SxStrokePoint& working) noexcept
-{
-    const bool usable = isUsableSize(working);
-    const double width = usable ? (double) working.x : 4096.0;
-    const double height = usable ? (double) working.y : 4096.0;
-    const float largest = (float) (2.0 * std::hypot(width, height));
-    if (std::isnan(size))
-        return 0.0f;
-    return std::clamp(size, 0.0f, largest);
-}
-
-// Points that are not numbers cannot be stamped anywhere; they are dropped.
-void dropNonFinitePoints(SxStrokePointList& points)
-{
-    points.erase(std::remove_if(points.begin(), points.end(),
-                                [](const SxStrokePoint& p) { return !std::isfinite(p.x) || !std::isfinite(p.y); }),
-                 points.end());
-}
-
-juce::String indexed(const char* key, int index)
-{
-    return juce::String(key) + juce::String(index);
-}
 } // namespace
 
 VelumbraEffect::VelumbraEffect()
@@ -93,10 +66,6 @@ VelumbraEffect::~VelumbraEffect()
 {
     deleteBuiltTools();
     deletePaintImage();
-    deleteStrokeBrush();
-    if (brushMask != nullptr)
-        brushMask->release();
-    brushMask = nullptr;
 }
 
 Layer* VelumbraEffect::createInstance() const
@@ -169,14 +138,6 @@ void VelumbraEffect::randomizeSettings()
 
 //==== Storage ======================================================================
 
-SxStrokePoint VelumbraEffect::getWorkingSize() const
-{
-    if (callback != nullptr)
-        if (const SxImageRgbaBytes* working = callback->getWorkingImage())
-            return {(float) working->getWidth(), (float) working->getHeight()};
-    return {0.0f, 0.0f};
-}
-
 void VelumbraEffect::saveState(SxPropertySet& set, LayerStateOptions* options)
 {
     Layer::saveState(set, options);
@@ -209,24 +170,13 @@ void VelumbraEffect::saveState(SxPropertySet& set, LayerStateOptions* options)
     set.setFloatValue("spill", spill);
     set.setIntValue("initialFill", initialFill ? 1 : 0);
 
-    // The point masks are in the working image's coordinates.
-    const SxStrokePoint working = getWorkingSize();
-    set.setFloatValue("docSize.x", working.x);
-    set.setFloatValue("docSize.y", working.y);
-    set.setIntValue("pointMaskListCount", (int) pointMasks.size());
-    for (int i = 0; i < (int) pointMasks.size(); ++i)
-    {
-        const SxPointMask& mask = pointMasks[(size_t) i];
-        saveStrokePoints(mask.points, set, indexed("pointList", i));
-        set.setIntValue(indexed("shouldRemove", i), mask.shouldRemove ? 1 : 0);
-        set.setFloatValue(indexed("brushSize", i), mask.brushSize);
-        set.setFloatValue(indexed("brushOpacity", i), mask.brushOpacity);
-    }
+    savePointMasks(set);
 
     set.setFloatValue("detailBrushSize", detailBrushSize);
 
     if (detailEllipses.empty())
         return;
+    const SxStrokePoint working = getWorkingSize();
 
     // The ellipses are stored in a 1000 x 1000 frame, so they follow the
     // image whatever its size when they are read back.
@@ -290,38 +240,10 @@ void VelumbraEffect::loadState(SxPropertySet& set, LayerStateOptions* options)
     spill = readFloat(set, "spill", 0.1);
     initialFill = set.getIntValue("initialFill", 0) != 0;
 
-    // Point masks: stored in the coordinates of the working image of the
-    // time. A state without that size (older or damaged) cannot be rescaled;
-    // its points are taken as they are.
-    const SxStrokePoint docSize{readFloat(set, "docSize.x", 0.0), readFloat(set, "docSize.y", 0.0)};
-    const SxStrokePoint working = getWorkingSize();
-    const bool rescaleMasks = isUsableSize(docSize) && isUsableSize(working);
-    const int maskCount = set.getIntValue("pointMaskListCount", 0);
-    pointMasks.clear();
-    for (int i = 0; i < maskCount; ++i)
-    {
-        // Every entry has a point list; a count beyond the stored entries
-        // stops at the first one missing.
-        if (!set.containsKey(indexed("pointList", i)))
-            break;
-        SxStrokePointList points;
-        loadStrokePoints(points, set, indexed("pointList", i));
-        float size = readFloat(set, indexed("brushSize", i), 0.0);
-        const float maskOpacity = readFloat(set, indexed("brushOpacity", i), 0.5);
-        const bool remove = set.getIntValue(indexed("shouldRemove", i), 0) != 0;
-        if (rescaleMasks)
-        {
-            rescalePointList(points, working, docSize, rescaleStretch);
-            size *= working.x / docSize.x;
-        }
-        // Stored sizes and points come from files: a size far beyond the
-        // image would build a brush of gigabytes.
-        dropNonFinitePoints(points);
-        size = clampStoredMaskBrushSize(size, working);
-        pointMasks.emplace_back(std::move(points), size, maskOpacity, remove);
-    }
+    loadPointMasks(set, 0.5f);
 
     detailBrushSize = readFloat(set, "detailBrushSize", 0.15);
+    const SxStrokePoint working = getWorkingSize();
 
     const SxStrokePoint frame{ellipseFrame, ellipseFrame};
     const auto readEllipse = [&](const juce::String& suffix, bool selected) {
@@ -379,12 +301,6 @@ void VelumbraEffect::deletePaintImage() noexcept
     paintImage = nullptr;
 }
 
-void VelumbraEffect::deleteStrokeBrush() noexcept
-{
-    delete strokeBrush;
-    strokeBrush = nullptr;
-}
-
 void VelumbraEffect::sourceImageChanged(SxImageRgbaBytes* image, bool flag)
 {
     Layer::sourceImageChanged(image, flag);
@@ -420,11 +336,7 @@ void VelumbraEffect::restoreScale(SxImageRgbaBytes* from, SxImageRgbaBytes* to)
 
 void VelumbraEffect::rescaleMarks(const SxStrokePoint& newSize, const SxStrokePoint& oldSize)
 {
-    for (auto& mask : pointMasks)
-    {
-        mask.brushSize *= newSize.x / oldSize.x;
-        rescalePointList(mask.points, newSize, oldSize, rescaleStretch);
-    }
+    rescalePointMasks(newSize, oldSize);
     for (auto& e : detailEllipses)
     {
         e.updateTransform();

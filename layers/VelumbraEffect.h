@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "foundation/SxDetailEllipse.h"
-#include "layers/Layer.h"
-#include "layers/SxPointMask.h"
+#include "layers/BrushMaskLayer.h"
 #include "tools/SxToolCallbacks.h"
 
 class GenericImageList;
@@ -32,7 +31,7 @@ class SxSlider;
 // Threads: settings, masks and tools change on the message thread; process,
 // renderWithCache and applyBrushEdits run on whichever thread renders the
 // stack, process under the GPU render lock.
-class VelumbraEffect : public Layer, public SxBrushLineToolCallback, public SxEllipseToolCallback
+class VelumbraEffect : public BrushMaskLayer, public SxEllipseToolCallback
 {
 public:
     VelumbraEffect();
@@ -72,10 +71,6 @@ public:
     virtual void prepareRender() {}
     // Hook that may recolour the colour source.
     virtual void recolorImage(SxImageRgbaBytes* colorSource, LayerRenderParams* params) {}
-    // Toggles "initialFill" and the remove flag of every point mask.
-    virtual void invertBrushMask();
-    // Rebuilds mask from "initialFill" and the point masks.
-    virtual void renderBrushMask(SxImageAlphaByte* mask, LayerRenderParams* params);
     virtual float adjustStrokeAngle(float angle) { return angle; }
     virtual float unitFactor() { return 1.0f; }
     // The sheet image of the current brush style (owned by the caller), its
@@ -101,29 +96,17 @@ public:
     static void getColourSourceSize(int width, int height, int& sourceWidth, int& sourceHeight);
 
     //==== Brush masks and detail ellipses (VelumbraEffectMasks.cpp) ==============
-    SxImageAlphaByte* getMaskImage() override { return nullptr; }
-    float getDabSpacing(float dabWidth) override { return dabWidth / 5.0f; }
-    // Stamps a dab of the stroke in progress into the shared stroke mask and
-    // renders its rectangle at once.
-    void stampDab(SxTool* tool, SxStrokePoint point, SxStrokePoint previous, SxBrush* brush,
-                  bool eraseMode) override;
-    // Commits the stroke into the brush mask and its history.
-    void strokeCommitted(SxTool* tool, const SxStrokePointList& points) override;
-    bool shouldRerenderDirtyArea() override { return false; }
+    // The family's shared brush.
+    BrushSet getBrushSet() const override
+    {
+        return {&sharedBrushSize, &paintOnOpacity, &paintOffOpacity, &brushOnToolWasActive, &brushOffToolWasActive};
+    }
     void ellipsesChanged() override;
     std::vector<SxDetailEllipse>& getEllipses() override { return detailEllipses; }
     // A new ellipse over the middle of the working image (W x H): centre
     // (W / 2, H / 2), radii (W / 5, H / 5), a small random tilt, feather 0.4,
     // selected.
     SxDetailEllipse makeDefaultEllipse();
-    // The Fill, Clear and Invert buttons: change the mask and its history,
-    // then repaint the layer and record an undo step.
-    void fillBrushMask();
-    void clearBrushMask();
-    void invertBrushMaskImage();
-    // Which tools paint the brush mask on and off (set by the tool row).
-    SxTool* brushOnTool = nullptr;
-    SxTool* brushOffTool = nullptr;
 
     //==== Control panel and tool bar (VelumbraEffectControls.cpp) =================
     // The "Adjust" page: the settings as captioned sliders, the brush-style
@@ -190,7 +173,7 @@ public:
     float bristleStrength = 0.35f;     // "bristleStrength"
     int bristleStyle = 0;              // "bristleStyle" 0 Textured, 1 Thick, 2 Smooth
     float spill = 0.0f;                // "spill"
-    bool initialFill = true;           // "initialFill"
+    // "initialFill" is the brush mask's (true for this family).
     float detailBrushSize = 0.15f;     // "detailBrushSize"
 
     //==== Settings shared by every layer of the family ==============================
@@ -210,15 +193,9 @@ public:
     static bool ellipseToolWasActive;
 
     //==== State ======================================================================
-    const std::vector<SxPointMask>& getPointMasks() const noexcept { return pointMasks; }
-    std::vector<SxPointMask>& getPointMasks() noexcept { return pointMasks; }
-    SxImageAlphaByte* getBrushMask() const noexcept { return brushMask; }
     SxImageRgbaBytes* getPaintImage() const noexcept { return paintImage; }
-    bool isStrokeInProgress() const noexcept { return strokeInProgress; }
 
 protected:
-    // The working image's size (LayerCallback), or (0, 0) without one.
-    SxStrokePoint getWorkingSize() const;
     // The brush style in 0..10: a stored value outside maps to the nearest one.
     int getValidBrushStyle() const noexcept;
     // The linked or own values of the shared settings.
@@ -248,14 +225,8 @@ protected:
     // its brightness as the first option and the hue jitter.
     void colourStroke(Sprite& sprite, const StrokeGrid& grid, int x, int y);
 
-    SxImageAlphaByte* brushMask = nullptr;
-    std::vector<SxPointMask> pointMasks;
     std::vector<SxDetailEllipse> detailEllipses;
     SxImageRgbaBytes* paintImage = nullptr;
-    bool strokeInProgress = false;
-    // Whether the stroke in progress removes paint (the brush-off tool).
-    bool strokeRemoves = false;
-    SxBrush* strokeBrush = nullptr;
 
 private:
     // The tool row's parts (VelumbraEffectControls.cpp).
@@ -275,10 +246,7 @@ private:
     std::vector<SxTool*> builtTools;
 
     void deletePaintImage() noexcept;
-    void deleteStrokeBrush() noexcept;
     // Scales the committed strokes and the detail ellipses from an image of
     // oldSize to one of newSize.
     void rescaleMarks(const SxStrokePoint& newSize, const SxStrokePoint& oldSize);
-    // Fill (true) or Clear (false): the whole mask on or off, the strokes dropped.
-    void resetBrushMask(bool filled);
 };

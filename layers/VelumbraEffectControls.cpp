@@ -6,6 +6,7 @@
 
 #include "foundation/SxProcessGlobals.h"
 #include "image/SxResourcePack.h"
+#include "layers/EffectControlParts.h"
 #include "layers/LayerAppHost.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManager.h"
@@ -28,53 +29,6 @@ constexpr double smallestBrush = 10.0;
 constexpr double largestBrush = 250.0;
 
 const juce::String openPanelBounds = "0, 0, left + parent.width, top + parent.height";
-
-SxLabelSlider* makeAdjustSlider(const juce::String& name, juce::Component* popupParent, const juce::String& caption,
-                                float* bound, const juce::String& tooltip, juce::Slider::Listener* listener)
-{
-    auto* slider = new SxLabelSlider(name, popupParent, caption, false);
-    slider->bindFloatValue(bound);
-    slider->slider->setTooltip(tooltip);
-    slider->addListener(listener);
-    slider->update();
-    return slider;
-}
-
-// The link button of a holder: the plain link, lit while hovered or pressed.
-SxImageButton* makeLinkButton(const juce::String& name, juce::Button::Listener* listener)
-{
-    auto* button = new SxImageButton(name);
-    button->setTooltip("Link all layers to this setting");
-    button->addListener(listener);
-    return button;
-}
-
-void showLinkState(SxImageButton* button, bool linked)
-{
-    if (button == nullptr)
-        return;
-    const juce::Image lit = sxInterfaceImage("layer_link-active");
-    const juce::Image normal = linked ? lit : sxInterfaceImage("layer_link");
-    button->setImages(false, true, true, normal, 1.0f, {}, lit, 1.0f, {}, lit, 1.0f, {});
-}
-
-// A holder row: the linked slider on the left, its link button on the right.
-SxLayoutComponent* makeLinkHolder(int height)
-{
-    auto* holder = new SxLayoutComponent(false, false);
-    holder->setName("canvasStrengthHolder");
-    holder->setBounds("0, 0, parent.width, " + juce::String(height));
-    return holder;
-}
-
-void placeInHolder(SxLayoutComponent& holder, juce::Component& slider, const juce::String& sliderBounds,
-                   juce::Component& linkButton)
-{
-    holder.addAndMakeVisible(slider);
-    sxSetBounds(slider, sliderBounds);
-    holder.addAndMakeVisible(linkButton);
-    sxSetBounds(linkButton, "parent.width - 24, 16, left + 20, top + 20");
-}
 
 juce::Label* optionLabel(juce::Component& row, const juce::String& name, const juce::String& text,
                          const juce::String& componentId)
@@ -115,21 +69,21 @@ void VelumbraEffect::buildControls()
 
     prepareAdjustPage(page);
 
-    auto* layerOpacity = makeAdjustSlider("layerOpacitySlider", popupParent, "Layer Opacity", &opacity,
+    auto* layerOpacity = makeEffectSlider("layerOpacitySlider", popupParent, "Layer Opacity", &opacity,
                                           "Adjust to blend layers", this);
     page.addFullWidthRow(layerOpacity, false);
 
-    page.addPairRow(makeAdjustSlider("brushSizeSlider", popupParent, "Stroke Size", &brushSize,
+    page.addPairRow(makeEffectSlider("brushSizeSlider", popupParent, "Stroke Size", &brushSize,
                                      "Move left for small detailed strokes and right for large thick strokes", this),
-                    makeAdjustSlider("brushThicknessSlider", popupParent, "Stroke Volume", &brushThickness,
+                    makeEffectSlider("brushThicknessSlider", popupParent, "Stroke Volume", &brushThickness,
                                      "Adjusts the overall thickness of the strokes", this),
                     false);
 
-    auto* seedSlider = makeAdjustSlider("seedSlider", popupParent, "Stroke Variation", &seed,
+    auto* seedSlider = makeEffectSlider("seedSlider", popupParent, "Stroke Variation", &seed,
                                         "Move left to give the strokes an overall different look", this);
     seedSlider->slider->setRange(0.0, 100.0, 0.0);
     seedSlider->update();
-    page.addPairRow(makeAdjustSlider("strokeConformSlider", popupParent, "Conform Strokes", &spill,
+    page.addPairRow(makeEffectSlider("strokeConformSlider", popupParent, "Conform Strokes", &spill,
                                      "Conforms the brush strokes on the edges of the image. Higher values will keep "
                                      "the strokes looking more realistic and lower values will be more abstract",
                                      this),
@@ -144,23 +98,23 @@ void VelumbraEffect::buildControls()
     page.addRow(brushStyleList, false);
     page.setSpaceAbove(brushStyleList, -10);
 
-    canvasStrengthHolder = makeLinkHolder(48);
-    canvasStrengthSlider = makeAdjustSlider("canvasStrengthSlider", popupParent, "Canvas Strength", &canvasDepth,
+    canvasStrengthHolder = makeEffectLinkHolder(48);
+    canvasStrengthSlider = makeEffectSlider("canvasStrengthSlider", popupParent, "Canvas Strength", &canvasDepth,
                                             "Adjust the amount of canvas seen in the paint", this);
-    canvasStrengthLinkButton = makeLinkButton("canvasStrengthLinkButton", this);
-    placeInHolder(*canvasStrengthHolder, *canvasStrengthSlider, "0, 0, parent.width - 32, top + 40",
+    canvasStrengthLinkButton = makeEffectLinkButton("canvasStrengthLinkButton", this);
+    placeInEffectLinkHolder(*canvasStrengthHolder, *canvasStrengthSlider, "0, 0, parent.width - 32, top + 40",
                   *canvasStrengthLinkButton);
     page.addRow(canvasStrengthHolder, false);
 
-    colorEnhanceHolder = makeLinkHolder(48);
-    colorEnhanceSlider = makeAdjustSlider("colorEnhanceSlider", popupParent, "Color Enhance", &saturation,
+    colorEnhanceHolder = makeEffectLinkHolder(48);
+    colorEnhanceSlider = makeEffectSlider("colorEnhanceSlider", popupParent, "Color Enhance", &saturation,
                                           "Increase to make the painting bright and colorful", this);
-    colorEnhanceLinkButton = makeLinkButton("colorEnhanceLinkButton", this);
-    placeInHolder(*colorEnhanceHolder, *colorEnhanceSlider, "0, 0, parent.width - 32, top + 40",
+    colorEnhanceLinkButton = makeEffectLinkButton("colorEnhanceLinkButton", this);
+    placeInEffectLinkHolder(*colorEnhanceHolder, *colorEnhanceSlider, "0, 0, parent.width - 32, top + 40",
                   *colorEnhanceLinkButton);
     page.addRow(colorEnhanceHolder, false);
 
-    page.addFullWidthRow(makeAdjustSlider("strokeColorVariationSlider", popupParent, "Stroke Color Shift",
+    page.addFullWidthRow(makeEffectSlider("strokeColorVariationSlider", popupParent, "Stroke Color Shift",
                                           &strokeColorShift,
                                           "Controls how much the strokes will vary their overall hue", this),
                          false);
@@ -184,19 +138,19 @@ void VelumbraEffect::buildControls()
     page.setSpaceAbove(bristleStyleSegment, 2);
     page.setSpaceBelow(bristleStyleSegment, 6);
 
-    page.addPairRow(makeAdjustSlider("bristleStrengthSlider", popupParent, "Bristle Strength", &bristleStrength,
+    page.addPairRow(makeEffectSlider("bristleStrengthSlider", popupParent, "Bristle Strength", &bristleStrength,
                                      "Increase the amount of bristle texture seen on the edges of the brush strokes",
                                      this),
-                    makeAdjustSlider("bristleDepthSlider", popupParent, "Bristle Depth", &bristleDepth,
+                    makeEffectSlider("bristleDepthSlider", popupParent, "Bristle Depth", &bristleDepth,
                                      "Increase to see more stroke thickness through-out the painting", this),
                     false);
 
-    artisticFinishHolder = makeLinkHolder(52);
+    artisticFinishHolder = makeEffectLinkHolder(52);
     artisticFinishStrengthSlider =
-        makeAdjustSlider("artisticFinishStrengthSlider", popupParent, "Artistic Finish", &overlayStrength,
+        makeEffectSlider("artisticFinishStrengthSlider", popupParent, "Artistic Finish", &overlayStrength,
                          "Adds mottled light and color to the painting", this);
-    artisticFinishLinkButton = makeLinkButton("artisticFinishLinkButton", this);
-    placeInHolder(*artisticFinishHolder, *artisticFinishStrengthSlider, "0, 4, left + parent.width - 88, top + 40",
+    artisticFinishLinkButton = makeEffectLinkButton("artisticFinishLinkButton", this);
+    placeInEffectLinkHolder(*artisticFinishHolder, *artisticFinishStrengthSlider, "0, 4, left + parent.width - 88, top + 40",
                   *artisticFinishLinkButton);
 
     finishList = new GenericImageList(false, false, openPanelBounds, false);
@@ -430,9 +384,9 @@ void VelumbraEffect::refreshControls()
         finishList->selectItemByName(getEffectiveOverlayName());
     if (brushStyleList != nullptr)
         brushStyleList->setSelectedIndex(getValidBrushStyle());
-    showLinkState(canvasStrengthLinkButton, canvasStrengthLinked);
-    showLinkState(colorEnhanceLinkButton, colorEnhanceLinked);
-    showLinkState(artisticFinishLinkButton, artisticFinishLinked);
+    showEffectLinkState(canvasStrengthLinkButton, canvasStrengthLinked);
+    showEffectLinkState(colorEnhanceLinkButton, colorEnhanceLinked);
+    showEffectLinkState(artisticFinishLinkButton, artisticFinishLinked);
     if (canvasStrengthSlider != nullptr)
         canvasStrengthSlider->bindFloatValue(canvasStrengthLinked ? &canvasStrengthGlobal : &canvasDepth);
     if (colorEnhanceSlider != nullptr)

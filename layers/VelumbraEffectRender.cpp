@@ -96,54 +96,7 @@ void VelumbraEffect::applyBrushEdits(LayerRenderParams* params, const SxFloatRec
     else
         outputImage->copyRectFrom(input, rect, {rect.left, rect.top});
 
-    if (paintImage == nullptr)
-        return;
-
-    const SxImageAlphaByte* stroke = peekSharedStrokeMask();
-    const bool live = strokeInProgress && !params->memorySaving && !params->presetPreview && brushMask != nullptr
-                      && stroke != nullptr && stroke->getWidth() == brushMask->getWidth()
-                      && stroke->getHeight() == brushMask->getHeight()
-                      && brushMask->getWidth() == outputImage->getWidth()
-                      && brushMask->getHeight() == outputImage->getHeight();
-    if (!live)
-    {
-        if (brushMask != nullptr)
-            outputImage->blendThroughMaskWithOpacity(paintImage, brushMask, opacity, &rect);
-        else
-            outputImage->blendWithOpacity(paintImage, opacity, &rect);
-        return;
-    }
-
-    // The stroke being painted, shown combined with the committed mask
-    // without changing it.
-    const int left = std::max(0, (int) rect.left);
-    const int right = std::min((int) rect.right, outputImage->getWidth() - 1);
-    const int bottom = std::min((int) rect.bottom, outputImage->getHeight() - 1);
-    sxParallelPixelRows(std::max(0, (int) rect.top), bottom + 1, right - left + 1, [&](int firstRow, int endRow) {
-    for (int y = firstRow; y < endRow; ++y)
-    {
-        for (int x = left; x <= right; ++x)
-        {
-            const int m = brushMask->getValue(x, y);
-            const int k = stroke->getValue(x, y);
-            int combined;
-            if (!strokeRemoves)
-            {
-                const int t = (255 - m) * (int) ((float) k * paintOnOpacity);
-                combined = m + divideBy255(t);
-            }
-            else
-            {
-                const int t = (255 - (int) ((float) k * paintOffOpacity)) * m;
-                combined = divideBy255(t);
-            }
-            const auto q = (std::uint8_t) std::clamp((int) ((float) combined * opacity), 0, 255);
-            SxRgbaPixel out = outputImage->getData()[x + y * outputImage->getWidth()];
-            out.blendFrom(paintImage->getData()[x + y * paintImage->getWidth()], q);
-            outputImage->setPixel(out, x, y);
-        }
-    }
-    });
+    composeThroughMask(outputImage, paintImage, *params, rect);
 }
 
 void VelumbraEffect::clearImageBorder(SxImageRgbaBytes* image, int n)
@@ -213,9 +166,7 @@ void VelumbraEffect::process(LayerRenderParams* params)
     const bool preview = params->presetPreview;
     const bool memorySaving = params->memorySaving;
 
-    releaseAndClear(brushMask);
-    brushMask = new SxImageAlphaByte(width, height);
-    renderBrushMask(brushMask, params);
+    rebuildBrushMask(width, height, params);
 
     prepareRender();
     markTimingStart();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "foundation/SxWorkerPool.h"
 #include "image/SxCImgBridge.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
@@ -179,4 +180,24 @@ TEST(SxTensorField, CImgBridges)
     cimgBytesToAlpha(maskBytes, larger);
     EXPECT_EQ(larger.getValue(2, 1), 77);
     EXPECT_EQ(larger.getValue(4, 4), 9);
+}
+
+TEST(SxTensorField, SoftPaintsFullSizeFieldIsTheLibrarysOnAnyNumberOfThreads)
+{
+    // Soft Paint's arguments: no pre-blur, at the image's own size.
+    const auto photo = patternImage(301, 203, 5);
+    cimg_library::CImg<float> expected =
+        rgbaToCImgBytes(*photo).get_diffusion_tensors(0.0f, 1.0f, 0.0f, 2.75f, false) * (301 / 1024.0f);
+    for (const int threads : {1, 3, 8})
+    {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        sxSetWorkerThreadCount(threads);
+        const SxTensorField field = computeDiffusionTensors(photo.get(), 1.75f, 0.0f, false, true);
+        ASSERT_EQ(field.getWidth(), 301);
+        ASSERT_EQ(field.getHeight(), 203);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(std::memcmp(field.getPlane(c), expected.data(0, 0, 0, c), sizeof(float) * 301 * 203), 0)
+                << "plane " << c;
+    }
+    sxSetWorkerThreadCount(0);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/SxWorkerPool.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxTensorField.h"
@@ -99,4 +100,23 @@ TEST(SxTensorSmoothing, DiffusionKeepsFlatValuesAndSmoothsAlongEdges)
     auto colour = filledImage(12, 10, SxRgbaPixel{33, 10, 20, 30});
     colour->diffuseAlongTensors(1.0f);
     EXPECT_EQ(colour->getPixel(5, 5), (SxRgbaPixel{33, 10, 20, 30}));
+}
+
+TEST(SxTensorSmoothing, TheSameBytesOnAnyNumberOfThreads)
+{
+    const auto photo = patternImage(257, 190, 7);
+    const SxTensorField field = computeDiffusionTensors(photo.get(), 1.75f, 0.0f, false, true);
+    std::unique_ptr<SxImageRgbaBytes> first;
+    for (const int threads : {1, 4, 8})
+    {
+        sxSetWorkerThreadCount(threads);
+        std::unique_ptr<SxImageRgbaBytes> smoothed(photo->clone());
+        smoothed->smoothAnisotropic(1.8f, 1.1f, 60.0f, 1.0f, &field, nullptr);
+        if (first == nullptr)
+            first = std::move(smoothed);
+        else
+            EXPECT_TRUE(smoothed->equals(*first)) << threads << " threads";
+    }
+    sxSetWorkerThreadCount(0);
+    EXPECT_FALSE(first->equals(*photo));
 }

@@ -13,6 +13,7 @@
 #include "image/SxCrackBrush.h"
 #include "image/SxImageAlphaByte.h"
 #include "layers/AgedPaint.h"
+#include "layers/SplitRenderWorker.h"
 #include "tests/support/ImageComparison.h"
 
 namespace
@@ -272,16 +273,16 @@ TEST(AgedPaint, SplitRenderEqualsOneThread)
 {
     AgedRender scene;
     TestAgedPaint layer;
-    AgedPaint::processorCountForSplit = 1;
+    setSplitRenderProcessorCount(1);
     SxHeld<SxImageRgbaBytes> single(new SxImageRgbaBytes(*scene.run(layer, 1.0f, {3, 17, 200, 140})));
     for (SxFloatRect rect : {SxFloatRect{3, 17, 200, 140}, SxFloatRect{0, 0, 239, 159}, SxFloatRect{5, 30, 9, 30}})
     {
-        AgedPaint::processorCountForSplit = 1;
+        setSplitRenderProcessorCount(1);
         SxHeld<SxImageRgbaBytes> one(new SxImageRgbaBytes(*scene.run(layer, 1.0f, rect)));
-        AgedPaint::processorCountForSplit = 8;
+        setSplitRenderProcessorCount(8);
         EXPECT_TRUE(sameBytes(*scene.run(layer, 1.0f, rect), *one));
     }
-    AgedPaint::processorCountForSplit = 0;
+    setSplitRenderProcessorCount(0);
 }
 
 TEST(AgedPaint, RandomSettingsStayInTheirRanges)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class SxImageButton;
+class SxLabelSlider;
+class SxLayoutComponent;
+
+// Parts the effects' Adjust pages share.
+
+// A captioned slider bound to *bound, reporting to listener.
+SxLabelSlider* makeEffectSlider(const juce::String& name, juce::Component* popupParent, const juce::String& caption,
+                                float* bound, const juce::String& tooltip, juce::Slider::Listener* listener);
+
+// The link button of a holder: the plain link, lit while hovered or pressed.
+SxImageButton* makeEffectLinkButton(const juce::String& name, juce::Button::Listener* listener);
+
+// The link button shows the lit link in every state while linked.
+void showEffectLinkState(SxImageButton* button, bool linked);
+
+// A holder row ("canvasStrengthHolder", the page's width, height high) for a
+// linked slider and its link button.
+SxLayoutComponent* makeEffectLinkHolder(int height);
+
+// The slider at sliderBounds and the link button at the holder's right edge.
+void placeInEffectLinkHolder(SxLayoutComponent& holder, juce::Component& slider, const juce::String& sliderBounds,
+                             juce::Component& linkButton);
