@@ -269,6 +269,21 @@ TEST(AgedPaint, MaskLimitsTheCracksAndClearShowsTheInput)
     EXPECT_EQ(out->getPixel(50, 40).red, 198);
 }
 
+TEST(AgedPaint, NewLayerCoversTheImageUntilClear)
+{
+    AgedRender scene(64, 48);
+    AgedPaint layer;
+    layer.opacity = 1.0f;
+    EXPECT_TRUE(layer.initialFill);
+    EXPECT_EQ(scene.run(layer, 0.3f)->getPixel(30, 30).red, 198);
+
+    layer.getPointMasks().emplace_back(SxStrokePointList{{10.0f, 10.0f}}, 8.0f, 1.0f, false);
+    layer.clearBrushMask();
+    EXPECT_FALSE(layer.initialFill);
+    EXPECT_TRUE(layer.getPointMasks().empty());
+    EXPECT_TRUE(sameBytes(*scene.run(layer, 0.3f), *scene.photo));
+}
+
 TEST(AgedPaint, SplitRenderEqualsOneThread)
 {
     AgedRender scene;
