@@ -6,6 +6,7 @@
 #include "image/SxTensorField.h"
 #include "foundation/SxSystemRandom.h"
 #include "layers/AbstractVelumbraEffect.h"
+#include "layers/AgedPaint.h"
 #include "layers/ArtistBrushesEffect.h"
 #include "layers/CanvasEffect.h"
 #include "layers/CanvasEffectV2.h"
@@ -59,6 +60,7 @@ void VelumbraPaintingDocument::registerEffects()
     registerEffect(findOrRegisterQuietly<GardenVelumbraEffect>());
     registerEffect(findOrRegisterQuietly<VelumbrionEffect>());
     registerEffect(findOrRegisterQuietly<OriginalLayer>());
+    registerEffect(findOrRegisterQuietly<AgedPaint>());
     // Layers no screen offers: the registry makes them for stacks that name them.
     findOrRegisterQuietly<AbstractVelumbraEffect>();
     findOrRegisterQuietly<ArtistBrushesEffect>();

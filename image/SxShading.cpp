@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/SxPropertySet.h"
+#include "foundation/SxWorkerPool.h"
 #include "image/SxFloatPlane.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
@@ -175,8 +176,13 @@ void SxShading::shadeHeightPlane(SxImageAlphaByte& out, const SxFloatPlane* heig
     const bool withTexture = material.heightTexture != nullptr && material.heightDepth != 0.0f;
     const float w = static_cast<float>(width), hgt = static_cast<float>(height);
 
-    for (int y = static_cast<int>(rect.top); y <= static_cast<int>(rect.bottom); ++y)
-        for (int x = static_cast<int>(rect.left); x <= static_cast<int>(rect.right); ++x)
+    const int firstColumn = static_cast<int>(rect.left), lastColumn = static_cast<int>(rect.right);
+    // Every pixel depends only on the plane: row bands on the worker pool give
+    // the same bytes as one thread.
+    sxParallelPixelRows(static_cast<int>(rect.top), static_cast<int>(rect.bottom) + 1, lastColumn - firstColumn + 1,
+                        [&](int firstRow, int endRow) {
+    for (int y = firstRow; y < endRow; ++y)
+        for (int x = firstColumn; x <= lastColumn; ++x)
         {
             const int xm = std::max(x - 1, 0), xp = std::min(x + 1, width - 1);
             const int ym = std::max(y - 1, 0), yp = std::min(y + 1, height - 1);
@@ -202,4 +208,5 @@ void SxShading::shadeHeightPlane(SxImageAlphaByte& out, const SxFloatPlane* heig
                 byte = std::min(static_cast<int>(value), 255);
             out.setValue(x, y, static_cast<std::uint8_t>(byte));
         }
+                        });
 }

@@ -25,7 +25,8 @@ TEST(VelumbraPaintingDocument, ANewPhotoGetsItsFieldTheCanvasAndAllaPrima)
     // those a user adds, in their order.
     const juce::StringArray registered{"CanvasEffect",         "CanvasEffectV2",   "VelumbraEffect",
                                        "GardenVelumbraEffect", "VelumbrionEffect", "OriginalLayer",
-                                       "AbstractVelumbraEffect", "ArtistBrushesEffect", "SwirlanArtistBrushesEffect"};
+                                       "AgedPaint",            "AbstractVelumbraEffect",
+                                       "ArtistBrushesEffect",  "SwirlanArtistBrushesEffect"};
     juce::StringArray registryNames;
     for (Layer* prototype : getLayerPrototypes())
         registryNames.add(prototype->getClassName());
@@ -36,7 +37,7 @@ TEST(VelumbraPaintingDocument, ANewPhotoGetsItsFieldTheCanvasAndAllaPrima)
         for (Layer* prototype : each->getCurrentEffectGroup()->prototypes)
             offered.add(prototype->getClassName());
         EXPECT_EQ(offered, juce::StringArray({"VelumbraEffect", "GardenVelumbraEffect", "VelumbrionEffect",
-                                                     "OriginalLayer"}));
+                                                     "OriginalLayer", "AgedPaint"}));
     }
     EXPECT_EQ(document.getCurrentEffectGroup()->name, "Velumbra Pro");
 
