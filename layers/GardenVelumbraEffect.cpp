@@ -416,6 +416,8 @@ void GardenVelumbraEffect::buildControls()
     colorPickers = new SxLabelFiveColorPickers("colorPickersComponent", "Palette Colors", &chipColours[0],
                                                &chipColours[1], &chipColours[2], &chipColours[3], &chipColours[4],
                                                false);
+    // The chips carry the row's name; the row itself is named here.
+    colorPickers->setName("colorPickersComponent");
     colorPickers->ownerCallback = this;
     holder->addAndMakeVisible(colorPickers);
     sxSetBounds(*colorPickers, "0,0, parent.width - 30, 50");
@@ -487,7 +489,7 @@ void GardenVelumbraEffect::controlChanged(juce::Component* control)
             paletteColors = getBuiltInPalette(colorPalette);
         refreshControls();
     }
-    else if (name == "colorPickersComponent")
+    else if (name == "colorPickersComponent" || (colorPickers != nullptr && control == colorPickers))
     {
         // The chips edit the palette; an empty one takes all five chips.
         paletteColors.assign(chipColours.begin(), chipColours.end());

@@ -168,7 +168,7 @@ void VelumbrionEffect::paintStrokes(SxImageRgbaBytes* painting, std::vector<Spri
     if (!renderer.renderSprites(&drawn, &grid.list, w, h, false, nullptr, true, true, 0.0f, 1.0f, false))
         return;
     SxImageAlphaByte heights(drawn);
-    drawn.clear();
+    // The renderer replaces what the image held.
     if (!renderer.renderSprites(&drawn, &strokes, w, h, false, nullptr, true, true, 0.0f, 1.0f, false))
         return;
     const SxImageAlphaByte strokeHeights(drawn);

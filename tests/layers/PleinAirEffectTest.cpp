@@ -65,13 +65,13 @@ int hueOf(SxRgbaPixel colour)
     return h;
 }
 
-// A photo of two flat halves.
+// A photo of two flat halves, of the thumbnail's size (so scaling it blends nothing).
 SxImageRgbaBytes* makeTwoColourPhoto()
 {
-    auto* photo = new SxImageRgbaBytes(64, 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 64; ++x)
-            photo->setPixel(x < 32 ? pleinAirRgb(200, 40, 40) : pleinAirRgb(40, 60, 200), x, y);
+    auto* photo = new SxImageRgbaBytes(200, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            photo->setPixel(x < 100 ? pleinAirRgb(200, 40, 40) : pleinAirRgb(40, 60, 200), x, y);
     return photo;
 }
 } // namespace

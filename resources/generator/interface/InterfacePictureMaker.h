@@ -67,6 +67,7 @@ void addPlacementPictures(InterfacePictureList& out);
 void addTopBarPictures(InterfacePictureList& out);
 void addAllaPrimaPictures(InterfacePictureList& out);
 void addCanvasControlPictures(InterfacePictureList& out);
+void addPalettePictures(InterfacePictureList& out);
 
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();
