@@ -72,6 +72,10 @@ void addPalettePictures(InterfacePictureList& out);
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();
 
+// The sticker tool's pictures our generator draws, embedded in the sticker
+// table (resources/funstuff) as "<name>.png", in a fixed order.
+InterfacePictureList makeStickerPictures();
+
 // PNG bytes of a picture.
 juce::MemoryBlock encodeInterfacePicture(const juce::Image& image);
 
