@@ -87,6 +87,9 @@ public:
     virtual void clearImageBorder(SxImageRgbaBytes* image, int n);
     // The artistic finish, overlaid on the colour source.
     virtual void applyOverlayTexture(SxImageRgbaBytes* colorSource, LayerRenderParams* params);
+    // Whether paintStrokes reads the painted dabs from the painting: when it
+    // does not, the dabs may stay on the GPU for the canvas light.
+    virtual bool paintStrokesReadsPainting() const { return bristleStyle == 2; }
     // The bristle-depth pass of the smooth bristle style. The passed sprites
     // are only freed; the pass builds its own.
     virtual void paintStrokes(SxImageRgbaBytes* paintImage, std::vector<Sprite*> strokes, SpriteSheet* sheet,

@@ -295,7 +295,7 @@ void VelumbraEffect::process(LayerRenderParams* params)
                                                      SxRgbaPixel{255, 255, 255, 255});
             // Without the bristle-depth pass in between, the dabs go on to
             // the canvas light on the GPU without a trip through main memory.
-            renderer.setKeepResultOnGpu(canvas != nullptr && bristleStyle != 2);
+            renderer.setKeepResultOnGpu(canvas != nullptr && !paintStrokesReadsPainting());
             renderer.renderSprites(paintImage, &strokes.list, width, height, true, nullptr, true, true, 0.0f, 1.0f,
                                    false);
             dabsOnGpu = renderer.takeResultTexture();
