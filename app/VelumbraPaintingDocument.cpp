@@ -12,8 +12,10 @@
 #include "layers/GardenVelumbraEffect.h"
 #include "layers/LayerManager.h"
 #include "layers/LayerRegistry.h"
+#include "layers/SmudgeEffect.h"
 #include "layers/StrokeTensorField.h"
 #include "layers/VelumbraEffect.h"
+#include "layers/VelumbraSignatureLayer.h"
 #include "layers/VelumbrionEffect.h"
 
 namespace
@@ -57,6 +59,8 @@ void VelumbraPaintingDocument::registerEffects()
     registerEffect(findOrRegister(new VelumbraEffect()));
     registerEffect(findOrRegisterQuietly<GardenVelumbraEffect>());
     registerEffect(findOrRegisterQuietly<VelumbrionEffect>());
+    registerEffect(findOrRegisterQuietly<SmudgeEffect>());
+    registerEffect(findOrRegisterQuietly<VelumbraSignatureLayer>());
     // Layers no screen offers: the registry makes them for stacks that name them.
     findOrRegisterQuietly<AbstractVelumbraEffect>();
     findOrRegisterQuietly<ArtistBrushesEffect>();

@@ -2,8 +2,12 @@
 
 #include "foundation/SxStartup.h"
 #include "layers/LayerRegistry.h"
+#include "layers/VelumbraSignatureLayer.h"
 
 void addLayerStartupSteps()
 {
     SxStartup::addStep(SxStartupStage::layers, "layer prototypes", createLayerRegistry, destroyLayerRegistry);
+    // The signature layers' shared font box, made with the first controls.
+    SxStartup::addStep(SxStartupStage::layers, "signature font box", [] {},
+                       VelumbraSignatureLayer::deleteSharedFontCombo);
 }

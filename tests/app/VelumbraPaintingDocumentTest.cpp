@@ -23,8 +23,10 @@ TEST(VelumbraPaintingDocument, ANewPhotoGetsItsFieldTheCanvasAndAllaPrima)
     // The classes are registered once per process, the effects once per
     // document: the registry knows every class by name, the group offers
     // those a user adds, in their order.
-    const juce::StringArray registered{"CanvasEffect",     "CanvasEffectV2",         "VelumbraEffect",
-                                       "GardenVelumbraEffect", "VelumbrionEffect",   "AbstractVelumbraEffect",
+    const juce::StringArray registered{"CanvasEffect",         "CanvasEffectV2",
+                                       "VelumbraEffect",       "GardenVelumbraEffect",
+                                       "VelumbrionEffect",     "SmudgeEffect",
+                                       "VelumbraSignatureLayer", "AbstractVelumbraEffect",
                                        "ArtistBrushesEffect",  "SwirlanArtistBrushesEffect"};
     juce::StringArray registryNames;
     for (Layer* prototype : getLayerPrototypes())
@@ -35,7 +37,8 @@ TEST(VelumbraPaintingDocument, ANewPhotoGetsItsFieldTheCanvasAndAllaPrima)
         juce::StringArray offered;
         for (Layer* prototype : each->getCurrentEffectGroup()->prototypes)
             offered.add(prototype->getClassName());
-        EXPECT_EQ(offered, juce::StringArray({"VelumbraEffect", "GardenVelumbraEffect", "VelumbrionEffect"}));
+        EXPECT_EQ(offered, juce::StringArray({"VelumbraEffect", "GardenVelumbraEffect", "VelumbrionEffect",
+                                              "SmudgeEffect", "VelumbraSignatureLayer"}));
     }
     EXPECT_EQ(document.getCurrentEffectGroup()->name, "Velumbra Pro");
 
