@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/SxSmartPtr.h"
+#include "foundation/SxTiming.h"
 #include "gpu/GPURenderGlobals.h"
 #include "gpu/Sprite.h"
 #include "gpu/SpriteRendererVBOTextured.h"

@@ -42,12 +42,12 @@ juce::String trimSignatureFinishName(const juce::String& name)
     return name;
 }
 
-float clampUnit(float value) noexcept
+float signatureClampUnit(float value) noexcept
 {
     return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
 }
 
-bool isFinitePlacement(const SxPlacement& p) noexcept
+bool isFiniteSignaturePlacement(const SxPlacement& p) noexcept
 {
     return std::isfinite(p.center.x) && std::isfinite(p.center.y) && std::isfinite(p.scale.x)
            && std::isfinite(p.scale.y) && std::isfinite(p.orientation);
@@ -246,7 +246,7 @@ void VelumbraSignatureLayer::loadState(SxPropertySet& set, LayerStateOptions* op
         signaturePlacement.readFromPropertySet(set, "edgePlacement", working, 4);
     else
         resetPlacement(working.x, working.y);
-    if (!isFinitePlacement(signaturePlacement))
+    if (!isFiniteSignaturePlacement(signaturePlacement))
         resetPlacement(working.x, working.y);
 
     const auto& table = settingsTable();
@@ -285,11 +285,11 @@ void VelumbraSignatureLayer::loadState(SxPropertySet& set, LayerStateOptions* op
 
 void VelumbraSignatureLayer::clampLoadedValues()
 {
-    brushSize = clampUnit(brushSize);
-    brushThickness = clampUnit(brushThickness);
-    sigColorStrength = clampUnit(sigColorStrength);
-    sizeJitter = clampUnit(sizeJitter);
-    overlayStrength = clampUnit(overlayStrength);
+    brushSize = signatureClampUnit(brushSize);
+    brushThickness = signatureClampUnit(brushThickness);
+    sigColorStrength = signatureClampUnit(sigColorStrength);
+    sizeJitter = signatureClampUnit(sizeJitter);
+    overlayStrength = signatureClampUnit(overlayStrength);
     randomSeed = std::isfinite(randomSeed) ? std::clamp(randomSeed, -1.0e6f, 1.0e6f) : 0.0f;
 }
 

@@ -20,6 +20,7 @@
 #include "layers/VelumbraSignatureLayer.h"
 #include "layers/SxStrokePointStorage.h"
 #include "tests/support/ComponentSearch.h"
+#include "tools/SxCenterResizePlacementTool.h"
 #include "tests/support/ImageComparison.h"
 #include "widgets/SxComboBox.h"
 #include "widgets/SxImageButton.h"
@@ -126,7 +127,6 @@ class SignatureTestHost : public LayerAppHost
 public:
     SignatureTestHost() { LayerAppHost::setInstance(this); }
     ~SignatureTestHost() override { LayerAppHost::setInstance(nullptr); }
-    void setActiveTool(SxTool* tool) override { active = tool; }
     void renderRegionNow(const SxFloatRect&, bool) override {}
     int getMaxLayerCount() override { return defaultMaxLayerCount; }
     SxFloatRect getMaxWorkingSize() override { return defaultMaxWorkingSize; }
