@@ -101,6 +101,9 @@ VelumbraSignatureLayer::~VelumbraSignatureLayer()
     deleteTool();
     if (auto* combo = getSharedFontCombo(false))
         combo->removeListener(this);
+    // The editor may outlive this layer's look within the pages.
+    if (textEditor != nullptr)
+        textEditor->setLookAndFeel(nullptr);
     releaseAndClear(padMask);
     deleteCaches();
     signatureStrokes.clear();

@@ -19,7 +19,7 @@ namespace
 {
 [[maybe_unused]] const bool signatureMallocSet = (sxRestartWithHugePageMalloc(), true);
 
-VelumbraSignatureLayer* addSignature(VelumbraPaintingDocument& document)
+VelumbraSignatureLayer* addBenchmarkSignature(VelumbraPaintingDocument& document)
 {
     VelumbraSignatureLayer prototype;
     auto* signature = dynamic_cast<VelumbraSignatureLayer*>(document.addLayer(&prototype, false));
@@ -68,7 +68,7 @@ void signatureFullSize(benchmark::State& state)
     {
         state.PauseTiming();
         auto document = makeDocument(*photo);
-        addSignature(*document);
+        addBenchmarkSignature(*document);
         ImagePtr painting = timeFullSizeRender(state, *document);
         painting.reset();
         document.reset();
@@ -78,10 +78,10 @@ void signatureFullSize(benchmark::State& state)
 }
 
 // Stands for the view's overlay: keeps nothing.
-struct DiscardingOverlay : DocumentOverlayTarget
+struct SignatureDragOverlay : DocumentOverlayTarget
 {
-    DiscardingOverlay() { setDocumentOverlayTarget(this); }
-    ~DiscardingOverlay() override { setDocumentOverlayTarget(nullptr); }
+    SignatureDragOverlay() { setDocumentOverlayTarget(this); }
+    ~SignatureDragOverlay() override { setDocumentOverlayTarget(nullptr); }
     void setOverlayAlpha(SxImageRgbaBytes*) override {}
 };
 
@@ -90,7 +90,7 @@ void signatureDragStep(benchmark::State& state)
     startUp();
     const ImagePtr photo = makeBenchmarkPhoto(12.0);
     auto document = makeDocument(*photo);
-    VelumbraSignatureLayer* signature = addSignature(*document);
+    VelumbraSignatureLayer* signature = addBenchmarkSignature(*document);
     if (signature == nullptr)
     {
         state.SkipWithError("no signature");
@@ -98,7 +98,7 @@ void signatureDragStep(benchmark::State& state)
     }
     signature->buildToolButtons();
     document->renderPreview();
-    DiscardingOverlay overlay;
+    SignatureDragOverlay overlay;
     std::vector<double> steps;
     for (auto _ : state)
     {

@@ -39,7 +39,7 @@ std::vector<SxStrokePointList> snapshotSignatureStrokes()
 }
 
 // The page of a layer, laid out on the panel grey and written.
-int writePage(Layer& layer, const juce::File& folder, const juce::String& name)
+int writeSignatureSnapshotPage(Layer& layer, const juce::File& folder, const juce::String& name)
 {
     SxMainTabComponent& page = *layer.getTabPages().front();
     const int height = page.controller->totalHeight + 12;
@@ -69,7 +69,7 @@ int writeSignaturePages(const juce::File& folder, int)
         layer.signatureStrokes = snapshotSignatureStrokes();
         layer.buildControls();
         layer.refreshControls();
-        failed += writePage(layer, folder, style == 0 ? "signature-type-page" : "signature-paint-page");
+        failed += writeSignatureSnapshotPage(layer, folder, style == 0 ? "signature-type-page" : "signature-paint-page");
         layer.destroyControls();
     }
     VelumbraSignatureLayer::deleteSharedFontCombo();
@@ -102,7 +102,7 @@ int writeBackgroundPaintPage(const juce::File& folder, int)
     effect.seed = 37.0f;
     effect.buildControls();
     effect.refreshControls();
-    const int failed = writePage(effect, folder, "background-paint-page");
+    const int failed = writeSignatureSnapshotPage(effect, folder, "background-paint-page");
     effect.destroyControls();
     return failed;
 }
