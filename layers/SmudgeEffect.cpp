@@ -112,7 +112,8 @@ void SmudgeEffect::paintSmear(LayerRenderParams* params)
     float f = 1.0f;
     float t = 1.0f;
     juce::String atlasText;
-    SxHeld<SxImageRgbaBytes> sheetImage(selectBrushSheet(d, f, t, atlasText, params));
+    // The sprite sheet takes the sheet image over.
+    SxImageRgbaBytes* sheetImage = selectBrushSheet(d, f, t, atlasText, params);
     lastSmearDabCount = 0;
     if (sheetImage == nullptr)
         return;
@@ -121,7 +122,7 @@ void SmudgeEffect::paintSmear(LayerRenderParams* params)
     const float textureStrength = (bristleStrength * 0.75f + 0.25f) * t;
 
     SpriteSheet sheet;
-    sheet.load(sheetImage.get(), atlasText, preview ? 0.25f : 1.0f);
+    sheet.load(sheetImage, atlasText, preview ? 0.25f : 1.0f);
 
     const float o = (brushSize * 30.0f + 25.0f) * s * f;
     const float extent = sheet.getSmallestFittedExtent({o, o});

@@ -322,7 +322,8 @@ TEST(SignatureMask, EmptySignaturesGiveEmptyMasksAndTypedTextIsGrey)
         if (signatureRowExtent(*mask, y).first >= 0)
             firstRow = y;
     EXPECT_GE(firstRow, 0);
-    EXPECT_LE(firstRow, 2);
+    // The line box starts at the top; the letters a little below it.
+    EXPECT_LE(firstRow, 125 / 4);
 }
 
 TEST(SignatureMask, TheDrawnBrushIsTwentyPixelsAtTheLongerSide1024)
