@@ -382,10 +382,14 @@ TEST_F(SignatureRender, TheSameSeedPaintsTheSameDabsInsideTheBox)
     const int reach = 30;
     for (int y = 0; y < painted.getHeight(); ++y)
         for (int x = 0; x < painted.getWidth(); ++x)
+        {
             if (painted.getData()[x + y * painted.getWidth()].alpha > 0)
+            {
                 ASSERT_TRUE((float) x >= box.left - reach && (float) x <= box.right + reach
                             && (float) y >= box.top - reach && (float) y <= box.bottom + reach)
                     << x << ", " << y;
+            }
+        }
 
     stack.layer->markDirty();
     const auto again = stack.render();
