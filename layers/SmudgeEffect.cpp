@@ -71,6 +71,13 @@ void SmudgeEffect::buildControls()
     // "Stroke Variation" takes the whole third row.
     if (seedSlider != nullptr && seedSlider->getParentComponent() == conform->getParentComponent())
         sxSetBounds(*seedSlider, "0, 0, parent.width, top + " + juce::String(seedSlider->getHeight()));
+    // Nothing may reload the slider once it is gone.
+    if (auto* widget = dynamic_cast<SxUpdateComponent*>(conform))
+    {
+        auto& tracked = page.trackedWidgets;
+        tracked.erase(std::remove(tracked.begin(), tracked.end(), widget), tracked.end());
+        updatables.erase(std::remove(updatables.begin(), updatables.end(), widget), updatables.end());
+    }
     delete conform;
     if (page.controller != nullptr)
         page.controller->layoutRows();
