@@ -14,8 +14,10 @@
 #include "layers/LayerManager.h"
 #include "layers/LayerRegistry.h"
 #include "layers/OriginalLayer.h"
+#include "layers/SmudgeEffect.h"
 #include "layers/StrokeTensorField.h"
 #include "layers/VelumbraEffect.h"
+#include "layers/VelumbraSignatureLayer.h"
 #include "layers/VelumbrionEffect.h"
 
 namespace
@@ -60,7 +62,9 @@ void VelumbraPaintingDocument::registerEffects()
     registerEffect(findOrRegisterQuietly<GardenVelumbraEffect>());
     registerEffect(findOrRegisterQuietly<VelumbrionEffect>());
     registerEffect(findOrRegisterQuietly<OriginalLayer>());
+    registerEffect(findOrRegisterQuietly<SmudgeEffect>());
     registerEffect(findOrRegisterQuietly<AgedPaint>());
+    registerEffect(findOrRegisterQuietly<VelumbraSignatureLayer>());
     // Layers no screen offers: the registry makes them for stacks that name them.
     findOrRegisterQuietly<AbstractVelumbraEffect>();
     findOrRegisterQuietly<ArtistBrushesEffect>();

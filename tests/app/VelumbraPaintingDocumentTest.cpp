@@ -25,7 +25,8 @@ TEST(VelumbraPaintingDocument, ANewPhotoGetsItsFieldTheCanvasAndAllaPrima)
     // those a user adds, in their order.
     const juce::StringArray registered{"CanvasEffect",         "CanvasEffectV2",   "VelumbraEffect",
                                        "GardenVelumbraEffect", "VelumbrionEffect", "OriginalLayer",
-                                       "AgedPaint",            "AbstractVelumbraEffect",
+                                       "SmudgeEffect",         "AgedPaint",        "VelumbraSignatureLayer",
+                                       "AbstractVelumbraEffect",
                                        "ArtistBrushesEffect",  "SwirlanArtistBrushesEffect"};
     juce::StringArray registryNames;
     for (Layer* prototype : getLayerPrototypes())
@@ -37,7 +38,8 @@ TEST(VelumbraPaintingDocument, ANewPhotoGetsItsFieldTheCanvasAndAllaPrima)
         for (Layer* prototype : each->getCurrentEffectGroup()->prototypes)
             offered.add(prototype->getClassName());
         EXPECT_EQ(offered, juce::StringArray({"VelumbraEffect", "GardenVelumbraEffect", "VelumbrionEffect",
-                                                     "OriginalLayer", "AgedPaint"}));
+                                              "OriginalLayer", "SmudgeEffect", "AgedPaint",
+                                              "VelumbraSignatureLayer"}));
     }
     EXPECT_EQ(document.getCurrentEffectGroup()->name, "Velumbra Pro");
 
