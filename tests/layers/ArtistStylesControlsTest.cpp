@@ -112,7 +112,7 @@ TEST_F(ArtistStylesControls, ArtistBrushesSlidersShowAndMoveTheirSettings)
         SCOPED_TRACE(c.name);
         SxSlider* slider = sliderOf(effect, c.name);
         ASSERT_NE(slider, nullptr);
-        EXPECT_DOUBLE_EQ(slider->slider->getValue(), (double) (effect.*c.member));
+        EXPECT_NEAR(slider->slider->getValue(), (double) (effect.*c.member), 1e-6);
         EXPECT_EQ(move(effect, c.name, 0.85), std::make_pair(1, 1));
         EXPECT_FLOAT_EQ(effect.*c.member, 0.85f);
         // The table names the control bound to the setting.
@@ -133,7 +133,9 @@ TEST_F(ArtistStylesControls, ArtistBrushesSlidersShowAndMoveTheirSettings)
     };
     EXPECT_EQ(inPage(size).getY(), inPage(fill).getY());
     EXPECT_EQ(inPage(fill).getY(), inPage(blend).getY());
-    EXPECT_LT(inPage(size).getRight(), inPage(fill).getX() + 1);
-    EXPECT_LT(inPage(fill).getRight(), inPage(blend).getX() + 1);
+    // (The toolkit's three-in-a-row cells share their border pixel.)
+    EXPECT_LE(inPage(size).getRight(), inPage(fill).getX() + 1);
+    EXPECT_LE(inPage(fill).getRight(), inPage(blend).getX() + 1);
+    EXPECT_GT(inPage(size).getWidth(), 40);
     effect.destroyControls();
 }

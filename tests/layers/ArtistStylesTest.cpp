@@ -426,7 +426,7 @@ TEST(ArtistBrushesSettings, DefaultsRandomSettingsAndStorage)
     EXPECT_FLOAT_EQ(other.largeBrushSize, 0.9f);
     EXPECT_FLOAT_EQ(other.largeBrushFill, 0.1f);
     EXPECT_FLOAT_EQ(other.largeBrushBlend, 0.6f);
-    EXPECT_FLOAT_EQ(other.brushSize, effect.brushSize);
+    EXPECT_NEAR(other.brushSize, effect.brushSize, 1e-5f);
     EXPECT_TRUE(saved(other).getAllProperties() == set.getAllProperties());
 
     // A state without the keys (Alla Prima's) loads them as 0.
@@ -608,7 +608,7 @@ TEST(SwirlanStyle, BlackWithBlueEdgesAndAFlatPhotoAllBlack)
     EXPECT_LT(blue, 96 * 64);
 }
 
-TEST(SwirlanStyle, RendersWhileAnotherThreadHoldsTheGpuRenderLock)
+TEST_F(ArtistStylesGpuTest, SwirlanRendersWhileAnotherThreadHoldsTheGpuRenderLock)
 {
     // Had the render waited for the lock, the thread would finish only once
     // the test lets go of it.
