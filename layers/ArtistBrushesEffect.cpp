@@ -23,6 +23,8 @@
 #include "layers/EffectSprites.h"
 #include "layers/LayerKindNames.h"
 #include "layers/StrokeTensorField.h"
+#include "widgets/SxComponent.h"
+#include "widgets/SxLabel.h"
 #include "widgets/SxMainTabComponent.h"
 #include "widgets/SxSlider.h"
 
@@ -72,6 +74,13 @@ SxLabelSlider* makeArtistSlider(const juce::String& name, juce::Component* popup
                                 float* bound, juce::Slider::Listener* listener)
 {
     auto* slider = new SxLabelSlider(name, popupParent, caption, false);
+    // A third of the page is narrow for "Large Brush Size": the caption
+    // narrows its letters rather than being cut.
+    if (slider->label != nullptr)
+    {
+        sxSetBounds(*slider->label, "0, 0, parent.width, top + 23");
+        slider->label->setMinimumHorizontalScale(0.6f);
+    }
     slider->bindFloatValue(bound);
     slider->slider->setTooltip("");
     slider->addListener(listener);
