@@ -99,7 +99,7 @@ GenRaster makeBrushSheet(const BrushSheetStyle& style, std::uint64_t seed)
     return sheet;
 }
 
-std::vector<juce::Rectangle<int>> brushFrameRects(const BrushSheetStyle& style, const GenRaster& sheet)
+juce::Rectangle<int> brushFrameRectInCell(const GenRaster& sheet, const juce::Rectangle<int>& cell)
 {
     // Dab grids space the dabs by the frame size, so a frame is the dab's own
     // bounds plus a one-pixel clear border, widened to multiples of 4 so the
@@ -107,50 +107,54 @@ std::vector<juce::Rectangle<int>> brushFrameRects(const BrushSheetStyle& style, 
     // the painter leaves their outer pixel clear, so the frame stays inside.
     auto down4 = [](int v) { return v - (((v % 4) + 4) % 4); };
     auto up4 = [&](int v) { return down4(v + 3); };
+    int minX = cell.getRight(), minY = cell.getBottom(), maxX = cell.getX() - 1, maxY = cell.getY() - 1;
+    for (int y = cell.getY(); y < cell.getBottom(); ++y)
+        for (int x = cell.getX(); x < cell.getRight(); ++x)
+            if (sheet.a.at(x, y) > 0.0f)
+            {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    if (maxX < minX)
+        return cell; // an empty cell keeps its full size
+    int x0 = std::max(cell.getX(), down4(minX - 1)), y0 = std::max(cell.getY(), down4(minY - 1));
+    int x1 = std::min(cell.getRight(), up4(maxX + 2)), y1 = std::min(cell.getBottom(), up4(maxY + 2));
+    // A very thin frame would multiply the number of dabs a grid lays:
+    // the short side grows, a step on each side in turn, to a quarter of the long side.
+    const auto growToAQuarter = [](int& lo, int& hi, int floor, int ceiling, int longSide) {
+        for (bool before = true; 4 * (hi - lo) < longSide; before = !before)
+        {
+            if (before && lo > floor)
+                lo -= 4;
+            else if (hi < ceiling)
+                hi += 4;
+            else if (lo > floor)
+                lo -= 4;
+            else
+                break;
+        }
+    };
+    growToAQuarter(y0, y1, cell.getY(), cell.getBottom(), x1 - x0);
+    growToAQuarter(x0, x1, cell.getX(), cell.getRight(), y1 - y0);
+    return { x0, y0, x1 - x0, y1 - y0 };
+}
+
+std::vector<juce::Rectangle<int>> brushFrameRects(const BrushSheetStyle& style, const GenRaster& sheet)
+{
     std::vector<juce::Rectangle<int>> frames;
     for (int f = 0; f < style.frameCount(); ++f)
-    {
-        const auto cell = brushCellRect(style, f);
-        int minX = cell.getRight(), minY = cell.getBottom(), maxX = cell.getX() - 1, maxY = cell.getY() - 1;
-        for (int y = cell.getY(); y < cell.getBottom(); ++y)
-            for (int x = cell.getX(); x < cell.getRight(); ++x)
-                if (sheet.a.at(x, y) > 0.0f)
-                {
-                    minX = std::min(minX, x);
-                    maxX = std::max(maxX, x);
-                    minY = std::min(minY, y);
-                    maxY = std::max(maxY, y);
-                }
-        if (maxX < minX)
-        {
-            frames.push_back(cell); // an empty cell keeps its full size
-            continue;
-        }
-        int x0 = std::max(cell.getX(), down4(minX - 1)), y0 = std::max(cell.getY(), down4(minY - 1));
-        int x1 = std::min(cell.getRight(), up4(maxX + 2)), y1 = std::min(cell.getBottom(), up4(maxY + 2));
-        // A very thin frame would multiply the number of dabs a grid lays:
-        // the short side grows, a step on each side in turn, to a quarter of the long side.
-        const auto growToAQuarter = [](int& lo, int& hi, int floor, int ceiling, int longSide) {
-            for (bool before = true; 4 * (hi - lo) < longSide; before = !before)
-            {
-                if (before && lo > floor)
-                    lo -= 4;
-                else if (hi < ceiling)
-                    hi += 4;
-                else if (lo > floor)
-                    lo -= 4;
-                else
-                    break;
-            }
-        };
-        growToAQuarter(y0, y1, cell.getY(), cell.getBottom(), x1 - x0);
-        growToAQuarter(x0, x1, cell.getX(), cell.getRight(), y1 - y0);
-        frames.push_back({ x0, y0, x1 - x0, y1 - y0 });
-    }
+        frames.push_back(brushFrameRectInCell(sheet, brushCellRect(style, f)));
     return frames;
 }
 
 juce::String makeAtlasText(const BrushSheetStyle& style, const std::vector<juce::Rectangle<int>>& frames)
+{
+    return makeAtlasText(style.sheetName, frames);
+}
+
+juce::String makeAtlasText(const std::string& sheetName, const std::vector<juce::Rectangle<int>>& frames)
 {
     juce::XmlElement plist("plist");
     auto* dict = plist.createNewChildElement("dict");
@@ -163,7 +167,7 @@ juce::String makeAtlasText(const BrushSheetStyle& style, const std::vector<juce:
     {
         const auto& rect = frames[static_cast<size_t>(f)];
         const juce::String prefix(f + 1);
-        add(prefix + "_name", juce::String(style.sheetName) + "_" + juce::String(f + 1).paddedLeft('0', 2));
+        add(prefix + "_name", juce::String(sheetName) + "_" + juce::String(f + 1).paddedLeft('0', 2));
         add(prefix + "_x", juce::String(rect.getX()));
         add(prefix + "_y", juce::String(rect.getY()));
         add(prefix + "_width", juce::String(rect.getWidth()));

@@ -101,14 +101,15 @@ std::vector<BrushSheetStyle> buildStyles()
     depth.edgeRidge = 0.5f; depth.hairRelief = 0.85f; depth.clumping = 0.55f; depth.bend = 0.1f;
     styles.push_back(make("Brushes_Depth", 160, 80, 4, 4, depth));
 
-    // Palette-knife smears of the abstract style.
+    // Palette-knife smears of the abstract style, drawn large: its dabs are
+    // the broadest of all (size factor 1.5) and stay crisp on large paintings.
     BrushStrokeShape knife;
     knife.length = 0.84f; knife.width = 0.74f; knife.bristles = 120; knife.bristleSpread = 2.2f;
     knife.roundness = 0.15f; knife.touchDown = 0.08f; knife.liftOff = 0.2f; knife.endWidth = 0.85f;
     knife.dryStart = 0.75f; knife.dryness = 0.5f; knife.bodySkips = 0.35f; knife.startDeposit = 0.2f;
     knife.edgeRidge = 0.55f; knife.endRidge = 0.6f; knife.hairRelief = 0.25f; knife.clumping = 0.8f;
     knife.wander = 0.15f; knife.grain = 0.25f; knife.bend = 0.15f; knife.edgeRoughness = 0.3f; knife.splay = 0.02f;
-    BrushSheetStyle abstract = make("Abstract_01", 160, 120, 4, 4, knife, 0.3f);
+    BrushSheetStyle abstract = make("Abstract_01", 256, 192, 4, 4, knife, 0.3f);
     abstract.atlasName = "Abstract_01_atlas";
     abstract.group = "Brushes_Abstract";
     abstract.smallGroup.clear();

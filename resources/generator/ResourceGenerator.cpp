@@ -1,5 +1,6 @@
 #include "resources/generator/ResourceGenerator.h"
 
+#include "resources/generator/ArtistBrushSets.h"
 #include "resources/generator/BrushSheetMaker.h"
 #include "resources/generator/BrushSwatchPainter.h"
 #include "resources/generator/CanvasTextureMaker.h"
@@ -140,6 +141,14 @@ void ResourceGenerator::generate(ResourceSink& sink) const
     }
     for (size_t i = 0; i < edgeMaskNames().size(); ++i)
         sink.addEntry(pngEntry("Thumbnail_Edges", edgeMaskNames()[i], reduceTo(edges[i], thumbnailSize)));
+
+    // The artist brush sets: coloured frames with their atlases.
+    for (const auto& set : artistBrushSets())
+    {
+        const GenRaster sheet = makeArtistBrushSheet(set, entrySeed(set.sheetName));
+        sink.addEntry(pngEntry(artistBrushGroup, set.sheetName, toImage(sheet)));
+        sink.addEntry(atlasEntry(artistBrushGroup, set.atlasName, makeAtlasText(set.sheetName, artistBrushFrameRects(set, sheet))));
+    }
 }
 
 } // namespace velumbra::resgen

@@ -7,6 +7,7 @@
 
 #include "gpu/Sprite.h"
 #include "gpu/SpriteRenderer.h"
+#include "gpu/SpriteRendererColorBrush.h"
 #include "gpu/SpriteRendererVBOTextured.h"
 #include "gpu/SpriteRendererVBOTextured_Spill.h"
 #include "gpu/SpriteSheet.h"
@@ -145,6 +146,8 @@ TEST_F(SpriteRendererTest, TiledRenderEqualsSingleTileRender)
                                                                      -45.0f, 55.0f, 1.0f,
                                                                      SxRgbaPixel::fromWord(0xffffffffu));
          }},
+        {"colour brush on canvas",
+         [&] { return std::make_unique<SpriteRendererColorBrush>(sheet.get(), 0.4f, &canvas, 1.5f); }},
     };
     for (const auto& c : cases)
     {
@@ -319,4 +322,68 @@ TEST_F(SpriteRendererTest, SpillFadesDabsThatDoNotConformToThePhoto)
         // 1 - min(|k2 - k1| x 1.65 x spill, 1) of 255.
         EXPECT_NEAR(target.getPixel(10, 10).alpha, c.alpha, 2) << c.spill << " " << c.reference;
     }
+}
+
+// The colour brush draws the brush image's own colours tinted toward the dab
+// colour by the sepia strength (0: the brush's colours, 1: the dab colour),
+// the brush alpha times the dab's opacity, with or without the grey-scale
+// flag. The canvas grain at texture strength 0 changes nothing; at strength 1
+// a canvas of 0 keeps the alpha, 255 removes the dab, 128 leaves about 0.75.
+TEST_F(SpriteRendererTest, ColorBrushTintsTheBrushTowardTheDabColour)
+{
+    const ScopedGpuRender render;
+    auto* image = new SxImageRgbaBytes(32, 16);
+    image->fill(SxRgbaPixel::fromArgb(255, 200, 50, 20));
+    SxFloatRect halfAlpha(16.0f, 0.0f, 31.0f, 15.0f);
+    image->fillRect(halfAlpha, SxRgbaPixel::fromArgb(128, 200, 50, 20));
+    SpriteSheet sheet;
+    sheet.load(image, atlasText({{0, 0, 16, 16}, {16, 0, 16, 16}}), 1.0f);
+
+    struct Case
+    {
+        float sepia;
+        int frame;
+        float opacity;
+        int canvasValue; // -1: no canvas
+        float textureStrength;
+        SxRgbaPixel expected;
+    };
+    const Case cases[] = {
+        {0.0f, 0, 1.0f, -1, 0.0f, SxRgbaPixel::fromArgb(255, 200, 50, 20)},
+        {1.0f, 0, 1.0f, -1, 0.0f, SxRgbaPixel::fromArgb(255, 0, 100, 250)},
+        {0.5f, 0, 1.0f, -1, 0.0f, SxRgbaPixel::fromArgb(255, 100, 75, 135)},
+        {1.0f, 1, 0.5f, -1, 0.0f, SxRgbaPixel::fromArgb(64, 0, 100, 250)},
+        {0.0f, 0, 1.0f, 255, 0.0f, SxRgbaPixel::fromArgb(255, 200, 50, 20)},
+        {0.0f, 0, 1.0f, 0, 1.0f, SxRgbaPixel::fromArgb(255, 200, 50, 20)},
+        {1.0f, 1, 1.0f, 0, 1.0f, SxRgbaPixel::fromArgb(128, 0, 100, 250)},
+        {0.0f, 0, 1.0f, 255, 1.0f, SxRgbaPixel::fromArgb(0, 0, 0, 0)},
+        {0.0f, 0, 1.0f, 128, 1.0f, SxRgbaPixel::fromArgb(190, 200, 50, 20)},
+    };
+    for (const auto& c : cases)
+        for (const bool greyScale : {true, false})
+        {
+            SpriteSet set;
+            Sprite& dab = set.add();
+            dab.setSheetFrame(sheet, c.frame);
+            dab.setSize(20, 20);
+            dab.setPosition(5, 5);
+            dab.setColor(SxRgbaPixel::fromArgb(90, 0, 100, 250)); // its alpha is not used
+            dab.setOpacity(c.opacity);
+            dab.setTextureStrength(c.textureStrength);
+            SxImageAlphaByte canvas(8, 8);
+            canvas.fill(static_cast<std::uint8_t>(std::max(0, c.canvasValue)));
+            SpriteRendererColorBrush renderer(&sheet, c.sepia, c.canvasValue >= 0 ? &canvas : nullptr, 1.0f);
+            SxImageRgbaBytes target(30, 30);
+            ASSERT_TRUE(renderer.renderSprites(&target, &set.list, 0, 0, greyScale, nullptr, true, true, 0, 1, false));
+            const SxRgbaPixel got = target.getPixel(15, 15);
+            EXPECT_NEAR(got.alpha, c.expected.alpha, 3) << c.sepia << " canvas " << c.canvasValue;
+            if (c.expected.alpha > 0)
+            {
+                EXPECT_TRUE(nearColour(got, SxRgbaPixel::fromArgb(got.alpha, c.expected.red, c.expected.green,
+                                                                  c.expected.blue),
+                                       3))
+                    << c.sepia << " canvas " << c.canvasValue;
+            }
+            EXPECT_EQ(target.getPixel(2, 2).alpha, 0);
+        }
 }

@@ -2,6 +2,7 @@
 // entry marked as made is found by group and name through the pack reader
 // with its kind and size; the quarter-size sheets, the list orders and
 // the rules the renderers rely on hold; the generator is repeatable.
+#include "resources/generator/ArtistBrushSets.h"
 #include "resources/generator/BrushSheetMaker.h"
 #include "resources/generator/GenRaster.h"
 #include "resources/generator/PackResourceSink.h"
@@ -9,6 +10,7 @@
 #include "resources/generator/interface/InterfacePictureMaker.h"
 
 #include "foundation/SxPropertySet.h"
+#include "gpu/SpriteSheet.h"
 #include "foundation/SxResourceTables.h"
 #include "foundation/SxStartup.h"
 #include "image/SxImageRgbaBytes.h"
@@ -24,6 +26,7 @@
 #include <tuple>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 
 using namespace velumbra::resgen;
 
@@ -162,6 +165,16 @@ TEST_F(GeneratedResources, EveryMadeEntryLoadsByGroupAndNameWithItsKindAndSize)
             const juce::Image image = juce::ImageFileFormat::loadFrom(data, static_cast<size_t>(size));
             EXPECT_EQ(juce::String(image.getWidth()) + "x" + juce::String(image.getHeight()), row.size);
             EXPECT_EQ(juce::MemoryBlock(data, static_cast<size_t>(size)), encodeInterfacePicture(makeApplicationIcon()));
+            continue;
+        }
+        if (row.kind == "embedded picture" && row.group == "sticker pictures")
+        {
+            // Drawn at build time into the sticker table, found by name.
+            const char* data = nullptr;
+            int size = 0;
+            ASSERT_TRUE(funStuffImageTable().findData(row.name, data, size));
+            const juce::Image image = juce::ImageFileFormat::loadFrom(data, static_cast<size_t>(size));
+            EXPECT_EQ(juce::String(image.getWidth()) + "x" + juce::String(image.getHeight()), row.size);
             continue;
         }
         if (row.kind == "embedded picture")
@@ -548,4 +561,193 @@ TEST_F(GeneratedResources, InterfacePicturesAreTheMadeRowsAndStaySharpWhenHalved
                     clear += picture.image.getPixelAt(x, y).getAlpha() < 255 ? 1 : 0;
             EXPECT_EQ(clear, 0) << picture.name;
         }
+}
+
+// The artist sets, read as the Artist Brushes effects read them: a sprite sheet
+// of the pack image and atlas, frames picked by the nearest average colour in
+// L*a*b*. Each range of frames must be a whole palette on its own.
+TEST_F(GeneratedResources, ArtistBrushSetsAreWholePalettesOfThickLitStrokes)
+{
+    // Frame counts the effects index into: Artist Brushes reads 0-49 detail and
+    // 50-99 large of Corvin_All, Swirlan 0-55 of MColor.
+    const std::map<std::string, std::vector<int>> rangeSizes = {
+        { "Corvins_Large", { 50 } }, { "Corvins_Combined", { 50, 50 } }, { "Corvins_Combined_2", { 50, 50 } },
+        { "Corvins_Detail", { 50 } }, { "Corvin_All", { 50, 50 } },     { "MColor", { 56 } }
+    };
+    ASSERT_EQ(artistBrushSets().size(), rangeSizes.size());
+    for (const auto& set : artistBrushSets())
+    {
+        SCOPED_TRACE(set.sheetName);
+        ASSERT_EQ(rangeSizes.count(set.sheetName), 1u);
+        SxImageRgbaBytes* pixels = loadResourcePackRgba(artistBrushGroup, set.sheetName);
+        ASSERT_NE(pixels, nullptr);
+        const int sheetW = pixels->getWidth(), sheetH = pixels->getHeight();
+        const juce::String description = loadText(artistBrushGroup, set.atlasName);
+        SpriteSheet sheet;
+        sheet.load(pixels, description, 1.0f);
+        int count = 0;
+        const auto frames = parseAtlas(description, count);
+        const auto& sizes = rangeSizes.at(set.sheetName);
+        ASSERT_EQ(count, std::accumulate(sizes.begin(), sizes.end(), 0));
+        ASSERT_EQ(sheet.getFrameCount(), count);
+
+        const GenRaster raster = fromImage(loadImage(artistBrushGroup, set.sheetName));
+        double leftEdgeLight = 0, rightEdgeLight = 0;
+        int leftEdges = 0, rightEdges = 0;
+        int first = 0;
+        for (size_t r = 0; r < sizes.size(); ++r)
+        {
+            const int last = first + sizes[r] - 1;
+            float minL = 100.0f, maxL = 0.0f, closest = 1.0e9f;
+            int totalLength = 0;
+            bool hueSector[12] = {};
+            for (int i = first; i <= last; ++i)
+            {
+                const auto& f = frames[static_cast<size_t>(i)];
+                ASSERT_TRUE(f.x >= 0 && f.y >= 0 && f.x + f.w <= sheetW && f.y + f.h <= sheetH) << "frame " << i;
+                // Drawn down the frame; large strokes about 256 pixels long, detail about half.
+                EXPECT_GT(f.h, f.w) << "frame " << i;
+                if (sizes.size() == 2)
+                {
+                    EXPECT_TRUE(r == 0 ? f.h <= 128 : f.h >= 208) << "frame " << i << " is " << f.h << " long";
+                    totalLength += f.h;
+                }
+                const float* lab = sheet.getFrame(i).averageLab;
+                EXPECT_GT(sheet.getFrame(i).averageColour.alpha, 40) << "frame " << i;
+                minL = std::min(minL, lab[1]);
+                maxL = std::max(maxL, lab[1]);
+                const float chroma = std::hypot(lab[2], lab[3]);
+                if (chroma > 20.0f)
+                {
+                    const float hue = std::atan2(lab[3], lab[2]) * 180.0f / 3.14159265f + 360.0f;
+                    hueSector[static_cast<int>(hue / 30.0f) % 12] = true;
+                }
+                for (int j = first; j < i; ++j)
+                {
+                    const float* other = sheet.getFrame(j).averageLab;
+                    closest = std::min(closest, std::hypot(lab[1] - other[1], std::hypot(lab[2] - other[2], lab[3] - other[3])));
+                }
+                // Light baked in from the upper left: the paint's left edges
+                // face it, its right edges turn away.
+                for (int y = f.y + 1; y < f.y + f.h - 1; ++y)
+                    for (int x = f.x + 1; x < f.x + f.w - 1; ++x)
+                    {
+                        if (raster.a.at(x, y) < 0.5f)
+                            continue;
+                        const double lum = raster.r.at(x, y) + raster.g.at(x, y) + raster.b.at(x, y);
+                        if (raster.a.at(std::max(f.x, x - 3), y) == 0.0f)
+                        {
+                            leftEdgeLight += lum;
+                            ++leftEdges;
+                        }
+                        if (raster.a.at(std::min(f.x + f.w - 1, x + 3), y) == 0.0f)
+                        {
+                            rightEdgeLight += lum;
+                            ++rightEdges;
+                        }
+                    }
+            }
+            SCOPED_TRACE("frames " + std::to_string(first) + "-" + std::to_string(last));
+            // From near black to near white, round all the hues, no two alike.
+            EXPECT_LT(minL, 15.0f);
+            EXPECT_GT(maxL, 88.0f);
+            for (int s = 0; s < 12; ++s)
+                EXPECT_TRUE(hueSector[s]) << "no colour between hues " << s * 30 << " and " << s * 30 + 30;
+            EXPECT_GT(closest, 8.0f);
+            if (sizes.size() == 2 && r == 1)
+                EXPECT_GE(totalLength / sizes[r], 240) << "large strokes are about 256 pixels long";
+            first = last + 1;
+        }
+        ASSERT_GT(leftEdges, 100);
+        ASSERT_GT(rightEdges, 100);
+        EXPECT_GT(leftEdgeLight / leftEdges, rightEdgeLight / rightEdges + 0.15);
+    }
+}
+
+// A thick stroke varies a little in colour (hair texture, drift, light) but
+// stays one colour, so the frame picked for a colour paints that colour.
+TEST(ResourceGenerator, ArtistFramesVaryALittleAroundTheirAverage)
+{
+    const auto* set = findArtistBrushSet("Corvins_Detail");
+    ASSERT_NE(set, nullptr);
+    const GenRaster sheet = makeArtistBrushSheet(*set, 11);
+    const auto frames = artistBrushFrameRects(*set, sheet);
+    const auto palette = artistPalette(set->frameCount(), set->ranges[0].hueOffset, set->ranges[0].vividTiers);
+    ASSERT_EQ(frames.size(), palette.size());
+    for (size_t i = 0; i < frames.size(); i += 7)
+    {
+        const auto& f = frames[i];
+        float target[3], mean[3];
+        colourToLab(palette[i], target);
+        colourToLab(averageFrameColour(sheet, f), mean);
+        // The mean is brought onto the palette colour.
+        EXPECT_LT(std::hypot(target[0] - mean[0], std::hypot(target[1] - mean[1], target[2] - mean[2])), 3.0f) << i;
+        double sum = 0, sq = 0;
+        int n = 0;
+        for (int y = f.getY(); y < f.getBottom(); ++y)
+            for (int x = f.getX(); x < f.getRight(); ++x)
+                if (sheet.a.at(x, y) > 0.5f)
+                {
+                    float lab[3];
+                    colourToLab(juce::Colour::fromFloatRGBA(sheet.r.at(x, y), sheet.g.at(x, y), sheet.b.at(x, y), 1.0f), lab);
+                    sum += lab[0];
+                    sq += lab[0] * lab[0];
+                    ++n;
+                }
+        ASSERT_GT(n, 100);
+        const double deviation = std::sqrt(std::max(0.0, sq / n - (sum / n) * (sum / n)));
+        EXPECT_GT(deviation, 1.5) << "frame " << i << " is flat";
+        EXPECT_LT(deviation, 18.0) << "frame " << i << " is not one colour";
+    }
+}
+
+TEST_F(GeneratedResources, StickerPicturesAreTheMadeRowsAndStayCrispAtTheirShownSize)
+{
+    juce::StringArray madeRows, drawn;
+    for (const auto& row : rows)
+        if (row.made && row.kind == "embedded picture" && row.group == "sticker pictures")
+            madeRows.add(row.name);
+    for (const auto& picture : makeStickerPictures())
+    {
+        SCOPED_TRACE(picture.name.toStdString());
+        drawn.add(picture.name);
+        const char* data = nullptr;
+        int size = 0;
+        ASSERT_TRUE(funStuffImageTable().findData(picture.name, data, size));
+        EXPECT_EQ(juce::MemoryBlock(data, static_cast<size_t>(size)), encodeInterfacePicture(picture.image));
+
+        // Shown stretched at 16 x 16 and 32 x 32: the area average of every
+        // shown pixel is solid or clear, so the lines stay sharp.
+        const auto& image = picture.image;
+        for (const int shown : { 16, 32 })
+        {
+            const double sx = static_cast<double>(image.getWidth()) / shown, sy = static_cast<double>(image.getHeight()) / shown;
+            int blurred = 0, solid = 0;
+            for (int j = 0; j < shown; ++j)
+                for (int i = 0; i < shown; ++i)
+                {
+                    double alpha = 0.0;
+                    for (int y = static_cast<int>(j * sy); y < image.getHeight() && y < (j + 1) * sy; ++y)
+                        for (int x = static_cast<int>(i * sx); x < image.getWidth() && x < (i + 1) * sx; ++x)
+                        {
+                            const double wy = std::min<double>(y + 1, (j + 1) * sy) - std::max<double>(y, j * sy);
+                            const double wx = std::min<double>(x + 1, (i + 1) * sx) - std::max<double>(x, i * sx);
+                            alpha += wx * wy * image.getPixelAt(x, y).getFloatAlpha();
+                        }
+                    alpha /= sx * sy;
+                    blurred += alpha > 0.06 && alpha < 0.94 ? 1 : 0;
+                    solid += alpha >= 0.94 ? 1 : 0;
+                }
+            EXPECT_EQ(blurred, 0) << shown;
+            EXPECT_GT(solid, shown * shown / 8) << shown;
+        }
+    }
+    madeRows.sort(false);
+    drawn.sort(false);
+    EXPECT_EQ(madeRows, drawn);
+    // The three alignments differ.
+    const auto pictures = makeStickerPictures();
+    for (size_t a = 0; a < pictures.size(); ++a)
+        for (size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_NE(encodeInterfacePicture(pictures[a].image), encodeInterfacePicture(pictures[b].image));
 }

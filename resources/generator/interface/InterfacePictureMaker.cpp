@@ -49,6 +49,7 @@ InterfacePictureList makeInterfacePictures()
     addTopBarPictures(pictures);
     addAllaPrimaPictures(pictures);
     addCanvasControlPictures(pictures);
+    addPalettePictures(pictures);
     return pictures;
 }
 

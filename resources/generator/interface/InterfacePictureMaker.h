@@ -67,9 +67,14 @@ void addPlacementPictures(InterfacePictureList& out);
 void addTopBarPictures(InterfacePictureList& out);
 void addAllaPrimaPictures(InterfacePictureList& out);
 void addCanvasControlPictures(InterfacePictureList& out);
+void addPalettePictures(InterfacePictureList& out);
 
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();
+
+// The sticker tool's pictures our generator draws, embedded in the sticker
+// table (resources/funstuff) as "<name>.png", in a fixed order.
+InterfacePictureList makeStickerPictures();
 
 // PNG bytes of a picture.
 juce::MemoryBlock encodeInterfacePicture(const juce::Image& image);

@@ -1,5 +1,7 @@
 // Writes a contact sheet (PNG) of everything the resource generator makes:
 // velumbra_contact_sheet OUTPUT.png [--seed N]
+// and one PNG per artist brush set beside it, OUTPUT-<set name>.png.
+#include "resources/generator/ArtistBrushSets.h"
 #include "resources/generator/ContactSheet.h"
 #include "resources/generator/GenRaster.h"
 #include "resources/generator/ResourceGenerator.h"
@@ -30,5 +32,18 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%s (%d x %d)\n", out.getFullPathName().toRawUTF8(), sheet.getWidth(), sheet.getHeight());
+
+    for (const auto& set : velumbra::resgen::artistBrushSets())
+    {
+        const auto picture = velumbra::resgen::makeArtistSetContactSheet(entries, set.sheetName, seed);
+        const auto file = out.getSiblingFile(out.getFileNameWithoutExtension() + "-" + juce::String(set.sheetName) + ".png");
+        const auto bytes = velumbra::resgen::encodePng(picture);
+        if (!picture.isValid() || !file.replaceWithData(bytes.getData(), bytes.getSize()))
+        {
+            std::fprintf(stderr, "cannot write %s\n", file.getFullPathName().toRawUTF8());
+            return 1;
+        }
+        std::printf("%s (%d x %d)\n", file.getFullPathName().toRawUTF8(), picture.getWidth(), picture.getHeight());
+    }
     return 0;
 }

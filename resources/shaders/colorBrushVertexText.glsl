@@ -1,0 +1,6 @@
+//! vertex
+#include "pieces/colorDabVertex.glsl"
+void main()
+{
+    placeDab();
+}
