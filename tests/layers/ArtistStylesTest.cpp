@@ -558,6 +558,19 @@ TEST_F(ArtistStylesGpuTest, ArtistBrushesPaintRepeatablyInTheSetsColoursUnlikeAl
     EXPECT_FALSE(sameBytes(*first, *allaPrima));
 }
 
+TEST_F(ArtistStylesGpuTest, ArtistBrushesPaintWithThePacksSet)
+{
+    ArtistStyleStack<ArtistBrushesEffect> stack;
+    const auto painting = stack.renderCopy();
+    ASSERT_NE(painting, nullptr);
+    const SxImageRgbaBytes* paint = stack.style->getPaintImage();
+    ASSERT_NE(paint, nullptr);
+    int painted = 0;
+    for (int i = 0; i < 128 * 96; ++i)
+        painted += paint->getData()[i].alpha > 0 ? 1 : 0;
+    EXPECT_GT(painted, 128 * 96 * 3 / 4);
+}
+
 //==== Swirlan Artist Brushes =====================================================================
 
 namespace
