@@ -234,7 +234,15 @@ protected:
     void addDetailStrokes(std::vector<Sprite*>& strokes, const StrokeGrid& grid, LayerRenderParams* params);
     // A dab's colour from the colour source at painting position (x, y), with
     // its brightness as the first option and the hue jitter.
-    void colourStroke(Sprite& sprite, const StrokeGrid& grid, int x, int y);
+    virtual void colourStroke(Sprite& sprite, const StrokeGrid& grid, int x, int y);
+    // What the render takes from the settings; a style of the family may
+    // answer otherwise. The saturation amount of the colour source:
+    virtual float getColourSourceSaturation() const { return getEffectiveSaturation(); }
+    // Whether the sheet gets bristle edges from its alpha:
+    virtual bool makesBristleEdges() const { return bristleStyle == 0 || bristleStyle == 1; }
+    // The stroke renderer's colour spill and relief strength:
+    virtual float getStrokeSpill() const { return spill; }
+    virtual float getStrokeReliefStrength(const LayerRenderParams& params) const;
 
     std::vector<SxDetailEllipse> detailEllipses;
     SxImageRgbaBytes* paintImage = nullptr;

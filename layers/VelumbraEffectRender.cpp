@@ -135,6 +135,11 @@ SxImageRgbaBytes* VelumbraEffect::selectBrushSheet(float& density, float& sizeFa
     return sheet;
 }
 
+float VelumbraEffect::getStrokeReliefStrength(const LayerRenderParams& params) const
+{
+    return bristleStyle == 2 ? 0.0f : bristleDepth * (params.memorySaving ? 10.0f : 12.0f);
+}
+
 void VelumbraEffect::applyOverlayTexture(SxImageRgbaBytes* colorSource, LayerRenderParams* params)
 {
     const juce::String name = getEffectiveOverlayName();
@@ -201,7 +206,7 @@ void VelumbraEffect::process(LayerRenderParams* params)
         }
     }
     RgbaHandle colorSource(new SxImageRgbaBytes(colourPhoto->getWidth(), colourPhoto->getHeight()));
-    adjustSaturation(colourPhoto, colorSource.get(), getEffectiveSaturation());
+    adjustSaturation(colourPhoto, colorSource.get(), getColourSourceSaturation());
     recolorImage(colorSource.get(), params);
     applyOverlayTexture(colorSource.get(), params);
     if (colourBase != nullptr)
@@ -244,7 +249,7 @@ void VelumbraEffect::process(LayerRenderParams* params)
     {
         // Bristle edges: the feathered, blurred outline of every dab goes into
         // the sheet's red channel, which carries the bristle texture.
-        if (bristleStyle == 0 || bristleStyle == 1)
+        if (makesBristleEdges())
         {
             const bool thick = bristleStyle == 1;
             SxImageAlphaByte edges(sheetImage->getWidth(), sheetImage->getHeight());
@@ -288,10 +293,10 @@ void VelumbraEffect::process(LayerRenderParams* params)
             strokes.list.insert(strokes.list.end(), detail.begin(), detail.end());
         }
 
-        const float lightStrength = bristleStyle == 2 ? 0.0f : bristleDepth * (memorySaving ? 10.0f : 12.0f);
+        const float lightStrength = getStrokeReliefStrength(*params);
         {
             SpriteRendererVBOTextured_Spill renderer(&sheet, canvas.get(), canvasTextureScale, colorSource.get(),
-                                                     spill, -45.0f, 55.0f, lightStrength,
+                                                     getStrokeSpill(), -45.0f, 55.0f, lightStrength,
                                                      SxRgbaPixel{255, 255, 255, 255});
             // Without the bristle-depth pass in between, the dabs go on to
             // the canvas light on the GPU without a trip through main memory.
