@@ -109,27 +109,6 @@ public:
         jassertfalse;
         return *this;
     }
-    // Adds a row for a member the class inherits from Class.
-    template <class T, class Class>
-    LayerSettingsTable& add(const char* key, T Class::*member, juce::var initValue, juce::var loadDefault,
-                            const char* control = "")
-    {
-        static_assert(std::is_base_of_v<Class, Owner>, "the member must belong to the class or one of its bases");
-        T Owner::*own = member;
-        rows.push_back({key, Member(own), std::move(initValue), std::move(loadDefault), control});
-        return *this;
-    }
-    // Adds a row for a member the class inherits (one its base class stores;
-    // a subclass adds it so that its own random rules can set it).
-    template <class T, class Class>
-    LayerSettingsTable& add(const char* key, T Class::*member, juce::var initValue, juce::var loadDefault,
-                            const char* control = "")
-    {
-        static_assert(std::is_base_of_v<Class, Owner>, "the member must belong to the owner or a base of it");
-        T Owner::*converted = member;
-        rows.push_back({key, Member(converted), std::move(initValue), std::move(loadDefault), control});
-        return *this;
-    }
     // Adds a random rule of this class's randomizeSettings (drawn in the
     // order added).
     LayerSettingsTable& randomUniform(const char* key, float offset, float range)
