@@ -1,6 +1,8 @@
 // Aged Paint's Adjust page and the dispatch of its controls.
 #include "layers/AgedPaint.h"
 
+#include "layers/EffectControlParts.h"
+
 #include "widgets/SxLabel.h"
 #include "widgets/SxLabelColorPickers.h"
 #include "widgets/SxLabelSegmentController.h"
@@ -9,19 +11,6 @@
 #include "widgets/SxOffsetControl.h"
 #include "widgets/SxSlider.h"
 
-namespace
-{
-SxLabelSlider* agedSlider(const juce::String& name, juce::Component* popupParent, const juce::String& caption,
-                          float* bound, const juce::String& tooltip, juce::Slider::Listener* listener)
-{
-    auto* slider = new SxLabelSlider(name, popupParent, caption, false);
-    slider->bindFloatValue(bound);
-    slider->slider->setTooltip(tooltip);
-    slider->addListener(listener);
-    slider->update();
-    return slider;
-}
-} // namespace
 
 void AgedPaint::buildControls()
 {
@@ -32,7 +21,7 @@ void AgedPaint::buildControls()
     SxMainTabComponent& page = *pages.front();
     prepareAdjustPage(page);
 
-    page.addFullWidthRow(agedSlider("layerOpacitySlider", popupParent, "Layer Opacity", &opacity, {}, this), false);
+    page.addFullWidthRow(makeEffectSlider("layerOpacitySlider", popupParent, "Layer Opacity", &opacity, {}, this), false);
 
     crackStyleSegment = new SxLabelSegmentController("crackStyleSegmentController", "Crack Style", &crackStyle, false,
                                                      false);
@@ -73,24 +62,24 @@ void AgedPaint::buildControls()
     crackDirectionComponent = holder;
     page.addRow(holder, false);
 
-    page.addFullWidthRow(agedSlider("spacingSlider", popupParent, "Spacing", &spacing,
+    page.addFullWidthRow(makeEffectSlider("spacingSlider", popupParent, "Spacing", &spacing,
                                     "Increases width between cracks", this),
                          false);
-    page.addFullWidthRow(agedSlider("branchingSlider", popupParent, "Branch Length", &branching,
+    page.addFullWidthRow(makeEffectSlider("branchingSlider", popupParent, "Branch Length", &branching,
                                     "Increases crack amount and connects them", this),
                          false);
-    page.addPairRow(agedSlider("irregularitySlider", popupParent, "Irregularity", &irregularity,
+    page.addPairRow(makeEffectSlider("irregularitySlider", popupParent, "Irregularity", &irregularity,
                                "Offsets the angle of the crack", this),
-                    agedSlider("allignmentSlider", popupParent, "Align", &alignment,
+                    makeEffectSlider("allignmentSlider", popupParent, "Align", &alignment,
                                "Controls the consistency of the angle", this),
                     false);
-    page.addFullWidthRow(agedSlider("paintSensitivitySlider", popupParent, "Paint Sensitivity", &paintSensitivity,
+    page.addFullWidthRow(makeEffectSlider("paintSensitivitySlider", popupParent, "Paint Sensitivity", &paintSensitivity,
                                     "Recesses the cracks into darker areas", this),
                          false);
-    page.addFullWidthRow(agedSlider("variationSlider", popupParent, "Variation", &variation,
+    page.addFullWidthRow(makeEffectSlider("variationSlider", popupParent, "Variation", &variation,
                                     "Changes the crack placement", this),
                          false);
-    page.addFullWidthRow(agedSlider("depthSlider", popupParent, "Crack Strength", &depth,
+    page.addFullWidthRow(makeEffectSlider("depthSlider", popupParent, "Crack Strength", &depth,
                                     "Move right to add depth to the crack", this),
                          false);
 
@@ -150,21 +139,11 @@ void AgedPaint::controlChanged(juce::Component* control)
 {
     if (control == nullptr)
         return;
+    // The reset button, the tool row (the brush: no render, no undo step; the
+    // mask buttons) and the layer opacity.
+    if (brushedLayerControlChanged(control))
+        return;
     const juce::String name = control->getName();
-    if (name == "resetButton")
-    {
-        resetRequested();
-        return;
-    }
-    // The tool row's brush size and opacities, Fill, Clear and Invert.
-    if (maskControlChanged(control))
-        return;
-    if (name == "layerOpacitySlider")
-    {
-        repaintAll(false);
-        notifyLayerCallback();
-        return;
-    }
     if (name == "directionSlider" && directionPad != nullptr)
         direction = directionPad->getAngle();
     refreshControls();

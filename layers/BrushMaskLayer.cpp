@@ -1,6 +1,8 @@
 // The brushed mask shared by the layers the user paints on and off.
 #include "layers/BrushMaskLayer.h"
 
+#include "layers/EffectControlParts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -9,6 +11,8 @@
 
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxWorkerPool.h"
+#include "image/SxRandomNumbers.h"
+#include "image/SxResourcePack.h"
 #include "image/SxBrush.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
@@ -69,32 +73,6 @@ void dropNonFinitePoints(SxStrokePointList& points)
 // The size sliders' range when no slider is there to ask.
 constexpr double smallestMaskBrush = 10.0;
 constexpr double largestMaskBrush = 250.0;
-
-juce::Label* maskRowLabel(juce::Component& row, const juce::String& name, const juce::String& text,
-                          const juce::String& componentId)
-{
-    auto* label = sxMakeRowCaption(name, text);
-    label->setComponentID(componentId);
-    row.addAndMakeVisible(label);
-    return label;
-}
-
-SxRoundRectangleButton* maskRowButton(juce::Component& row, const juce::String& name, const juce::String& text,
-                                      const juce::String& tooltip, juce::Button::Listener* listener)
-{
-    const SxRgbaPixel grey119 = SxRgbaPixel::fromArgb(255, 119, 119, 119);
-    const SxRgbaPixel grey99 = SxRgbaPixel::fromArgb(255, 99, 99, 99);
-    auto* button = new SxRoundRectangleButton(name, text, tooltip, 3, grey119, grey99, grey119, grey99);
-    button->setComponentID(name);
-    button->addListener(listener);
-    row.addAndMakeVisible(button);
-    return button;
-}
-
-bool isMaskSlider(const juce::Component* control, const SxSlider* slider)
-{
-    return slider != nullptr && control != nullptr && (control == slider || control == slider->slider);
-}
 
 juce::String maskKey(const char* key, int index)
 {
@@ -483,7 +461,7 @@ void BrushMaskLayer::buildMaskOptionRow(SxTool& tool, int row)
     const bool on = row == 1;
     const BrushSet set = getBrushSet();
 
-    auto* sizeLabel = maskRowLabel(options, "brushSize", "Brush Size:", "brushSize" + n);
+    auto* sizeLabel = makeMaskRowLabel(options, "brushSize", "Brush Size:", "brushSize" + n);
     sizeLabel->setSize(190, 23);
     sxSetBounds(*sizeLabel, "0, 3, left + 190, top + 23");
 
@@ -497,7 +475,7 @@ void BrushMaskLayer::buildMaskOptionRow(SxTool& tool, int row)
     size->setBounds(65, 6, 150, 21);
     (on ? maskOnSizeSlider : maskOffSizeSlider) = size;
 
-    auto* opacityLabel = maskRowLabel(options, "brushOpacityLabel" + n, "Opacity:", "brushOpacityLabel" + n);
+    auto* opacityLabel = makeMaskRowLabel(options, "brushOpacityLabel" + n, "Opacity:", "brushOpacityLabel" + n);
     sxSetBounds(*opacityLabel, "220, 3, left + 50, top + 23");
 
     const juce::String opacityId = on ? "manualBrushOpacitySliderPaintOn" : "manualBrushOpacitySliderPaintOff";
@@ -511,15 +489,15 @@ void BrushMaskLayer::buildMaskOptionRow(SxTool& tool, int row)
     sxSetBounds(*opacitySlider, "brushOpacityLabel" + n + ".right + 5, 6, left + 150, top + 21");
     (on ? maskOnOpacitySlider : maskOffOpacitySlider) = opacitySlider;
 
-    auto* maskLabel = maskRowLabel(options, "strokesLabel" + n, "Mask:", "strokesLabel" + n);
+    auto* maskLabel = makeMaskRowLabel(options, "strokesLabel" + n, "Mask:", "strokesLabel" + n);
     sxSetBounds(*maskLabel, opacityId + ".right + 5, 3, left + 42, top + 23");
 
-    auto* fill = maskRowButton(options, "fillButton" + n, "Fill", "Fills in the entire image", this);
+    auto* fill = makeMaskRowButton(options, "fillButton" + n, "Fill", "Fills in the entire image", this);
     sxSetBounds(*fill, "strokesLabel" + n + ".right + 1, 5, left + 65, top+20");
-    auto* clear = maskRowButton(options, "clearButton" + n, "Clear", "Clears entire image", this);
+    auto* clear = makeMaskRowButton(options, "clearButton" + n, "Clear", "Clears entire image", this);
     sxSetBounds(*clear, "fillButton" + n + ".right + 7, 5, left + 55, top+20");
     auto* invert =
-        maskRowButton(options, "invertButton" + n, "Invert", "Changes fill or brushed areas to the opposite", this);
+        makeMaskRowButton(options, "invertButton" + n, "Invert", "Changes fill or brushed areas to the opposite", this);
     sxSetBounds(*invert, "clearButton" + n + ".right + 7, 5, left + 55, top+20");
 
     updatables.push_back(size);
@@ -595,16 +573,16 @@ bool BrushMaskLayer::maskControlChanged(juce::Component* control)
     if (control == nullptr)
         return false;
     const BrushSet set = getBrushSet();
-    const bool onSize = isMaskSlider(control, maskOnSizeSlider);
-    if (onSize || isMaskSlider(control, maskOffSizeSlider))
+    const bool onSize = isControlOfSlider(control, maskOnSizeSlider);
+    if (onSize || isControlOfSlider(control, maskOffSizeSlider))
     {
         *set.size = (float) (onSize ? maskOnSizeSlider : maskOffSizeSlider)->slider->getValue();
         applyMaskBrushSettings();
         return true;
     }
-    if (isMaskSlider(control, maskOnOpacitySlider) || isMaskSlider(control, maskOffOpacitySlider))
+    if (isControlOfSlider(control, maskOnOpacitySlider) || isControlOfSlider(control, maskOffOpacitySlider))
     {
-        if (isMaskSlider(control, maskOnOpacitySlider))
+        if (isControlOfSlider(control, maskOnOpacitySlider))
             *set.paintOnOpacity = (float) maskOnOpacitySlider->slider->getValue();
         else
             *set.paintOffOpacity = (float) maskOffOpacitySlider->slider->getValue();
@@ -656,5 +634,56 @@ bool BrushMaskLayer::keyPressed(const juce::KeyPress& key)
     size = changed;
     applyMaskBrushSettings();
     notifyLayerCallback();
+    return true;
+}
+
+bool BrushMaskLayer::brushedLayerControlChanged(juce::Component* control)
+{
+    const juce::String name = control->getName();
+    if (name == "resetButton")
+    {
+        resetRequested();
+        return true;
+    }
+    if (maskControlChanged(control))
+        return true;
+    if (name == "layerOpacitySlider")
+    {
+        repaintAll(false);
+        notifyLayerCallback();
+        return true;
+    }
+    return false;
+}
+
+void BrushMaskLayer::randomizeArtisticFinish(bool linked, juce::String& fileName, float& strength)
+{
+    const float entryDraw = systemRandomFloat();
+    if (!linked)
+    {
+        const juce::StringArray names = getResourcePackEntryNames("Artistic_Overlay", false);
+        if (!names.isEmpty())
+            fileName = names[std::clamp((int) (entryDraw * (float) names.size()), 0, names.size() - 1)];
+    }
+    strength = 0.2f + 0.3f * systemRandomFloat();
+    if (!(systemRandomFloat() > 0.7f))
+        strength = 0.0f;
+}
+
+bool BrushMaskLayer::processWhenStale(LayerRenderParams* params, const SxImageRgbaBytes* kept, SxFloatRect& rect)
+{
+    const SxImageRgbaBytes* input = params->inputImage;
+    const auto hasInputSize = [input](const SxImageRgbaBytes* image) {
+        return image != nullptr && image->getWidth() == input->getWidth() && image->getHeight() == input->getHeight();
+    };
+    if (isDirty() || !hasInputSize(outputImage) || !hasInputSize(kept))
+    {
+        process(params);
+        setDirty(false);
+    }
+    if (outputImage == nullptr)
+        return false;
+    rect = params->dirtyRect;
+    rect.clipTo(SxFloatRect::ofImage(outputImage->getWidth(), outputImage->getHeight()));
     return true;
 }

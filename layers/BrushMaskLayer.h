@@ -133,6 +133,20 @@ protected:
     void destroyMaskToolRow();
     // The option rows' controls: true when control was one of them (handled).
     bool maskControlChanged(juce::Component* control);
+    // What every brushed layer's page does alike: the reset button, the tool
+    // row (maskControlChanged) and the layer opacity, which repaints without
+    // a new render. True when control was one of them.
+    bool brushedLayerControlChanged(juce::Component* control);
+
+    // The random artistic finish of randomizeSettings: an entry of the finish
+    // textures (drawn whether or not the finish is linked, so the draws that
+    // follow do not depend on the link; taken only when it is not) and a
+    // strength of 0.2..0.5, 0 three times in ten.
+    static void randomizeArtisticFinish(bool linked, juce::String& fileName, float& strength);
+    // Processes the layer again when it is dirty or when its output or the
+    // image it keeps (kept) has lost the input's size. Returns false when
+    // there is no output; otherwise rect is the dirty rectangle clipped to it.
+    bool processWhenStale(LayerRenderParams* params, const SxImageRgbaBytes* kept, SxFloatRect& rect);
     // Both tools take the brush set's size and opacities; both size sliders show the size.
     void applyMaskBrushSettings();
     // Makes tool the document's active tool and this layer's current one.

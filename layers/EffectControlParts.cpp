@@ -1,5 +1,7 @@
 #include "layers/EffectControlParts.h"
 
+#include "image/SxRgbaPixel.h"
+#include "widgets/GenericImageList.h"
 #include "widgets/SxImageButton.h"
 #include "widgets/SxInterfaceImages.h"
 #include "widgets/SxMainTabComponent.h"
@@ -48,4 +50,53 @@ void placeInEffectLinkHolder(SxLayoutComponent& holder, juce::Component& slider,
     sxSetBounds(slider, sliderBounds);
     holder.addAndMakeVisible(linkButton);
     sxSetBounds(linkButton, "parent.width - 24, 16, left + 20, top + 20");
+}
+
+GenericImageList* makeArtisticFinishList(juce::Component& holder, GenericImageListCallback* callback,
+                                         const juce::String& selectedName)
+{
+    auto* list = new GenericImageList(false, false, "0, 0, left + parent.width, top + parent.height", false);
+    list->setName("artisticFinishImageList");
+    holder.addAndMakeVisible(list);
+    list->callback = callback;
+    list->setImageSource("Thumbnail_Artistic_Overlay", {});
+    list->columns = 3;
+    list->tileSize = 65;
+    list->isPopup = true;
+    list->showNumbers = true;
+    list->showSelectionFrame = true;
+    list->title = "Artistic Finish";
+    list->setSize(50, 50);
+    list->build();
+    list->setBounds("parent.width - 82, 2, left + 50, top + 50");
+    list->selectItemByName(selectedName);
+    if (list->openerButton != nullptr)
+        list->openerButton->setTooltip("Change Finish");
+    return list;
+}
+
+juce::Label* makeMaskRowLabel(juce::Component& row, const juce::String& name, const juce::String& text,
+                              const juce::String& componentId)
+{
+    auto* label = sxMakeRowCaption(name, text);
+    label->setComponentID(componentId);
+    row.addAndMakeVisible(label);
+    return label;
+}
+
+SxRoundRectangleButton* makeMaskRowButton(juce::Component& row, const juce::String& name, const juce::String& text,
+                                          const juce::String& tooltip, juce::Button::Listener* listener)
+{
+    const SxRgbaPixel grey119 = SxRgbaPixel::fromArgb(255, 119, 119, 119);
+    const SxRgbaPixel grey99 = SxRgbaPixel::fromArgb(255, 99, 99, 99);
+    auto* button = new SxRoundRectangleButton(name, text, tooltip, 3, grey119, grey99, grey119, grey99);
+    button->setComponentID(name);
+    button->addListener(listener);
+    row.addAndMakeVisible(button);
+    return button;
+}
+
+bool isControlOfSlider(const juce::Component* control, const SxSlider* slider)
+{
+    return slider != nullptr && control != nullptr && (control == slider || control == slider->slider);
 }

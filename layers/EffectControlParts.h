@@ -2,9 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class GenericImageList;
+class GenericImageListCallback;
 class SxImageButton;
 class SxLabelSlider;
 class SxLayoutComponent;
+class SxRoundRectangleButton;
+class SxSlider;
 
 // Parts the effects' Adjust pages share.
 
@@ -25,3 +29,18 @@ SxLayoutComponent* makeEffectLinkHolder(int height);
 // The slider at sliderBounds and the link button at the holder's right edge.
 void placeInEffectLinkHolder(SxLayoutComponent& holder, juce::Component& slider, const juce::String& sliderBounds,
                              juce::Component& linkButton);
+
+// The artistic-finish list at the right of its holder row, showing
+// selectedName, reporting to callback.
+GenericImageList* makeArtisticFinishList(juce::Component& holder, GenericImageListCallback* callback,
+                                         const juce::String& selectedName);
+
+// The brushed layers' tool rows: a caption and a grey rounded button (Fill,
+// Clear, Invert) added to row.
+juce::Label* makeMaskRowLabel(juce::Component& row, const juce::String& name, const juce::String& text,
+                              const juce::String& componentId);
+SxRoundRectangleButton* makeMaskRowButton(juce::Component& row, const juce::String& name, const juce::String& text,
+                                          const juce::String& tooltip, juce::Button::Listener* listener);
+
+// Whether control is the slider or its inner slider.
+bool isControlOfSlider(const juce::Component* control, const SxSlider* slider);

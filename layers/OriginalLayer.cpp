@@ -106,16 +106,7 @@ void OriginalLayer::initSettings()
 void OriginalLayer::randomizeSettings()
 {
     getSettingsTable().randomize(*this);
-    const float entryDraw = systemRandomFloat();
-    if (!VelumbraEffect::artisticFinishLinked)
-    {
-        const juce::StringArray names = getResourcePackEntryNames(softFinishGroup, false);
-        if (!names.isEmpty())
-            overlayTextureFileName = names[std::clamp((int) (entryDraw * (float) names.size()), 0, names.size() - 1)];
-    }
-    overlayStrength = 0.2f + 0.3f * systemRandomFloat();
-    if (!(systemRandomFloat() > 0.7f))
-        overlayStrength = 0.0f;
+    randomizeArtisticFinish(VelumbraEffect::artisticFinishLinked, overlayTextureFileName, overlayStrength);
 
     if (!getTabPages().empty())
         refreshControls();
@@ -339,22 +330,11 @@ void OriginalLayer::process(LayerRenderParams* params)
 
 SxImageRgbaBytes* OriginalLayer::renderWithCache(LayerRenderParams* params)
 {
-    const SxImageRgbaBytes* input = params->inputImage;
-    if (input == nullptr)
+    if (params->inputImage == nullptr)
         return outputImage;
-    const auto hasInputSize = [input](const SxImageRgbaBytes* image) {
-        return image != nullptr && image->getWidth() == input->getWidth() && image->getHeight() == input->getHeight();
-    };
-    if (isDirty() || !hasInputSize(outputImage) || !hasInputSize(softPhoto))
-    {
-        process(params);
-        setDirty(false);
-    }
-    if (outputImage == nullptr)
+    SxFloatRect rect;
+    if (!processWhenStale(params, softPhoto, rect))
         return nullptr;
-
-    SxFloatRect rect = params->dirtyRect;
-    rect.clipTo(SxFloatRect::ofImage(outputImage->getWidth(), outputImage->getHeight()));
     const LayerRenderParams& shared = *params;
     renderSplitRows(workerName, rect, [this, &shared](const SxFloatRect& rows) { renderRegion(shared, rows); });
 

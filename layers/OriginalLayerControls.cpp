@@ -51,23 +51,7 @@ void OriginalLayer::buildControls()
     placeInEffectLinkHolder(*finishHolder, *artisticFinishStrengthSlider, "0, 4, left + parent.width - 88, top + 40",
                             *artisticFinishLinkButton);
 
-    finishList = new GenericImageList(false, false, "0, 0, left + parent.width, top + parent.height", false);
-    finishList->setName("artisticFinishImageList");
-    finishHolder->addAndMakeVisible(finishList);
-    finishList->callback = this;
-    finishList->setImageSource("Thumbnail_Artistic_Overlay", {});
-    finishList->columns = 3;
-    finishList->tileSize = 65;
-    finishList->isPopup = true;
-    finishList->showNumbers = true;
-    finishList->showSelectionFrame = true;
-    finishList->title = "Artistic Finish";
-    finishList->setSize(50, 50);
-    finishList->build();
-    finishList->setBounds("parent.width - 82, 2, left + 50, top + 50");
-    finishList->selectItemByName(getEffectiveOverlayName());
-    if (finishList->openerButton != nullptr)
-        finishList->openerButton->setTooltip("Change Finish");
+    finishList = makeArtisticFinishList(*finishHolder, this, getEffectiveOverlayName());
     page.addRow(finishHolder, false);
 
     page.layoutRows();
@@ -121,21 +105,11 @@ void OriginalLayer::controlChanged(juce::Component* control)
 {
     if (control == nullptr)
         return;
+    // The reset button, the tool row (the brush: no render, no undo step; the
+    // mask buttons) and the layer opacity.
+    if (brushedLayerControlChanged(control))
+        return;
     const juce::String name = control->getName();
-    if (name == "resetButton")
-    {
-        resetRequested();
-        return;
-    }
-    // The tool row: the brush (no render, no undo step) and the mask buttons.
-    if (maskControlChanged(control))
-        return;
-    if (name == "layerOpacitySlider")
-    {
-        repaintAll(false);
-        notifyLayerCallback();
-        return;
-    }
 
     if ((name == "canvasStrengthSlider" && VelumbraEffect::canvasStrengthLinked)
         || (name == "colorEnhanceSlider" && VelumbraEffect::colorEnhanceLinked)

@@ -30,7 +30,6 @@ bool VelumbraEffect::ellipseToolWasActive = false;
 
 namespace
 {
-const juce::String finishGroup{"Artistic_Overlay"};
 const juce::String defaultFinishName{"Artistic_01"};
 // The frame the detail ellipses are stored in.
 constexpr float ellipseFrame = 1000.0f;
@@ -138,18 +137,7 @@ void VelumbraEffect::randomizeSettings()
 {
     getSettingsTable().randomize(*this);
 
-    // The finish entry is drawn whether or not the finish is linked, so the
-    // draws that follow do not depend on the link.
-    const float entryDraw = systemRandomFloat();
-    if (!artisticFinishLinked)
-    {
-        const juce::StringArray names = getResourcePackEntryNames(finishGroup, false);
-        if (!names.isEmpty())
-            overlayTextureFileName = names[std::clamp((int) (entryDraw * (float) names.size()), 0, names.size() - 1)];
-    }
-    overlayStrength = 0.2f + 0.3f * systemRandomFloat();
-    if (!(systemRandomFloat() > 0.7f))
-        overlayStrength = 0.0f;
+    randomizeArtisticFinish(artisticFinishLinked, overlayTextureFileName, overlayStrength);
 
     if (!getTabPages().empty())
         refreshControls();

@@ -30,31 +30,6 @@ constexpr double largestBrush = 250.0;
 
 const juce::String openPanelBounds = "0, 0, left + parent.width, top + parent.height";
 
-juce::Label* optionLabel(juce::Component& row, const juce::String& name, const juce::String& text,
-                         const juce::String& componentId)
-{
-    auto* label = sxMakeRowCaption(name, text);
-    label->setComponentID(componentId);
-    row.addAndMakeVisible(label);
-    return label;
-}
-
-SxRoundRectangleButton* maskButton(juce::Component& row, const juce::String& name, const juce::String& text,
-                                   const juce::String& tooltip, juce::Button::Listener* listener)
-{
-    const SxRgbaPixel grey119 = SxRgbaPixel::fromArgb(255, 119, 119, 119);
-    const SxRgbaPixel grey99 = SxRgbaPixel::fromArgb(255, 99, 99, 99);
-    auto* button = new SxRoundRectangleButton(name, text, tooltip, 3, grey119, grey99, grey119, grey99);
-    button->setComponentID(name);
-    button->addListener(listener);
-    row.addAndMakeVisible(button);
-    return button;
-}
-
-bool isSlider(const juce::Component* control, const SxSlider* slider)
-{
-    return slider != nullptr && control != nullptr && (control == slider || control == slider->slider);
-}
 } // namespace
 
 //==== The Adjust page ===================================================================
@@ -153,23 +128,7 @@ void VelumbraEffect::buildControls()
     placeInEffectLinkHolder(*artisticFinishHolder, *artisticFinishStrengthSlider, "0, 4, left + parent.width - 88, top + 40",
                   *artisticFinishLinkButton);
 
-    finishList = new GenericImageList(false, false, openPanelBounds, false);
-    finishList->setName("artisticFinishImageList");
-    artisticFinishHolder->addAndMakeVisible(finishList);
-    finishList->callback = this;
-    finishList->setImageSource("Thumbnail_Artistic_Overlay", {});
-    finishList->columns = 3;
-    finishList->tileSize = 65;
-    finishList->isPopup = true;
-    finishList->showNumbers = true;
-    finishList->showSelectionFrame = true;
-    finishList->title = "Artistic Finish";
-    finishList->setSize(50, 50);
-    finishList->build();
-    finishList->setBounds("parent.width - 82, 2, left + 50, top + 50");
-    finishList->selectItemByName(getEffectiveOverlayName());
-    if (finishList->openerButton != nullptr)
-        finishList->openerButton->setTooltip("Change Finish");
+    finishList = makeArtisticFinishList(*artisticFinishHolder, this, getEffectiveOverlayName());
     page.addRow(artisticFinishHolder, false);
     page.setSpaceAbove(artisticFinishHolder, 10);
 
@@ -243,7 +202,7 @@ void VelumbraEffect::buildBrushOptionRow(SxTool& tool, int row)
     const juce::String n(row);
     const bool on = row == 1;
 
-    auto* sizeLabel = optionLabel(options, "brushSize", "Brush Size:", "brushSize" + n);
+    auto* sizeLabel = makeMaskRowLabel(options, "brushSize", "Brush Size:", "brushSize" + n);
     sizeLabel->setSize(190, 23);
     sxSetBounds(*sizeLabel, "0, 4, left + 190, top + 23");
 
@@ -257,7 +216,7 @@ void VelumbraEffect::buildBrushOptionRow(SxTool& tool, int row)
     size->setBounds(65, 6, 150, 21);
     (on ? brushOnSizeSlider : brushOffSizeSlider) = size;
 
-    auto* opacityLabel = optionLabel(options, "brushOpacity", "Opacity:", "brushOpacityLabel" + n);
+    auto* opacityLabel = makeMaskRowLabel(options, "brushOpacity", "Opacity:", "brushOpacityLabel" + n);
     sxSetBounds(*opacityLabel, "220, 3, left + 50, top + 23");
 
     const juce::String opacityId = on ? "manualBrushOpacitySliderPaintOn" : "manualBrushOpacitySliderPaintOff";
@@ -271,15 +230,15 @@ void VelumbraEffect::buildBrushOptionRow(SxTool& tool, int row)
     sxSetBounds(*opacitySlider, "brushOpacityLabel" + n + ".right + 5, 6, left + 150, top + 21");
     (on ? brushOnOpacitySlider : brushOffOpacitySlider) = opacitySlider;
 
-    auto* maskLabel = optionLabel(options, "strokesLabel" + n, "Mask:", "strokesLabel" + n);
+    auto* maskLabel = makeMaskRowLabel(options, "strokesLabel" + n, "Mask:", "strokesLabel" + n);
     sxSetBounds(*maskLabel, opacityId + ".right + 5, 3, left + 42, top + 23");
 
-    auto* fill = maskButton(options, "fillButton" + n, "Fill", "Fills in the entire image", this);
+    auto* fill = makeMaskRowButton(options, "fillButton" + n, "Fill", "Fills in the entire image", this);
     sxSetBounds(*fill, "strokesLabel" + n + ".right + 1, 5, left + 65, top+20");
-    auto* clear = maskButton(options, "clearButton" + n, "Clear", "Clears entire image", this);
+    auto* clear = makeMaskRowButton(options, "clearButton" + n, "Clear", "Clears entire image", this);
     sxSetBounds(*clear, "fillButton" + n + ".right + 7, 5, left + 55, top+20");
     auto* invert =
-        maskButton(options, "invertButton" + n, "Invert", "Changes fill or brushed areas to the opposite", this);
+        makeMaskRowButton(options, "invertButton" + n, "Invert", "Changes fill or brushed areas to the opposite", this);
     sxSetBounds(*invert, "clearButton" + n + ".right + 7, 5, left + 55, top+20");
 
     updatables.push_back(size);
@@ -290,7 +249,7 @@ void VelumbraEffect::buildEllipseOptionRow(SxTool& tool)
 {
     SxComponent& options = *tool.toolUIComponent;
 
-    auto* addLabel = optionLabel(options, "Add Detail", "Add Detail:", "addDetailLabel");
+    auto* addLabel = makeMaskRowLabel(options, "Add Detail", "Add Detail:", "addDetailLabel");
     addLabel->setBounds(0, 4, 90, 23);
 
     addEllipseButton = new SxImageButton("addEllipseTool");
@@ -303,7 +262,7 @@ void VelumbraEffect::buildEllipseOptionRow(SxTool& tool)
     options.addAndMakeVisible(addEllipseButton);
     addEllipseButton->setBounds(52, 2, 52, 27);
 
-    auto* deleteLabel = optionLabel(options, "Delete Detail", "Delete Detail:", "deleteDetailLabel");
+    auto* deleteLabel = makeMaskRowLabel(options, "Delete Detail", "Delete Detail:", "deleteDetailLabel");
     deleteLabel->setBounds(103, 4, 99, 23);
 
     removeEllipseButton = new SxImageButton("removeEllipseTool");
@@ -478,17 +437,17 @@ void VelumbraEffect::controlChanged(juce::Component* control)
     }
 
     // 2. The brush settings of the tool row: no render, no undo step.
-    const bool onSize = isSlider(control, brushOnSizeSlider);
-    const bool offSize = isSlider(control, brushOffSizeSlider);
+    const bool onSize = isControlOfSlider(control, brushOnSizeSlider);
+    const bool offSize = isControlOfSlider(control, brushOffSizeSlider);
     if (onSize || offSize)
     {
         sharedBrushSize = (float) (onSize ? brushOnSizeSlider : brushOffSizeSlider)->slider->getValue();
         applyBrushSettings();
         return;
     }
-    if (isSlider(control, brushOnOpacitySlider) || isSlider(control, brushOffOpacitySlider))
+    if (isControlOfSlider(control, brushOnOpacitySlider) || isControlOfSlider(control, brushOffOpacitySlider))
     {
-        if (isSlider(control, brushOnOpacitySlider))
+        if (isControlOfSlider(control, brushOnOpacitySlider))
             paintOnOpacity = (float) brushOnOpacitySlider->slider->getValue();
         else
             paintOffOpacity = (float) brushOffOpacitySlider->slider->getValue();

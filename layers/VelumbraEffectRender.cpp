@@ -56,23 +56,11 @@ SxImageRgbaBytes* VelumbraEffect::getSourceImage(LayerRenderParams* params)
 
 SxImageRgbaBytes* VelumbraEffect::renderWithCache(LayerRenderParams* params)
 {
-    const SxImageRgbaBytes* input = params->inputImage;
-    if (input == nullptr)
+    if (params->inputImage == nullptr)
         return outputImage;
-
-    const auto hasInputSize = [input](const SxImageRgbaBytes* image) {
-        return image != nullptr && image->getWidth() == input->getWidth() && image->getHeight() == input->getHeight();
-    };
-    if (isDirty() || !hasInputSize(outputImage) || !hasInputSize(paintImage))
-    {
-        process(params);
-        setDirty(false);
-    }
-    if (outputImage == nullptr)
+    SxFloatRect rect;
+    if (!processWhenStale(params, paintImage, rect))
         return nullptr;
-
-    SxFloatRect rect = params->dirtyRect;
-    rect.clipTo(SxFloatRect::ofImage(outputImage->getWidth(), outputImage->getHeight()));
     applyBrushEdits(params, rect);
 
     if (params->memorySaving)
