@@ -4,6 +4,8 @@
 // placement tool moving the painted edge through a document view.
 #include <gtest/gtest.h>
 
+#include "foundation/SxSystemRandom.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -398,6 +400,9 @@ TEST_F(CanvasControls, TheEdgeListRendersAndRecordsOnlyANewPicture)
 
 TEST_F(CanvasControls, ThePlacementToolMovesThePaintedEdgeInTheRender)
 {
+    // The edge's brushed outline draws from the process-wide random source:
+    // a fixed sequence keeps the band counts below the same on every run.
+    SxSystemRandom::setSeed(20261217);
     startGpu();
     // A square edge; its brushed outline is what the render shows of it.
     canvas->paintedEdgeStyleMode = CanvasEffectV2::styleSquare;
