@@ -1,0 +1,3 @@
+#include "panels/PanelsAppHost.h"
+
+PanelsAppHost::~PanelsAppHost() = default;
