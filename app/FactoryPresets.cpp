@@ -104,7 +104,8 @@ int installFactoryPresetFiles(const juce::File& folder, bool force)
             out.flush();
             ok = ok && out.getStatus().wasOk();
         }
-        ok = ok && std::rename(temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+        ok = ok && temporary.getSize() == (juce::int64) size &&
+             std::rename(temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
         if (ok)
             ++written;
         else

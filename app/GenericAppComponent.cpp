@@ -277,7 +277,13 @@ void GenericAppComponent::timerCallback(int timerId)
         startupStep();
         break;
     case presetPreviewTimer:
-        // Preset previews are not rendered in this product.
+        // Never in this product: no class renders preset previews.
+        if (!rendersPresetPreviews())
+            break;
+        if (document != nullptr && document->getWorkingImage() != nullptr && controlsEnabled && !renderInProgress)
+            startPresetPreviewThread();
+        else
+            startTimer(presetPreviewTimer, 100);
         break;
     case defaultsSavedTimer:
         showMessageBox("Default Settings",

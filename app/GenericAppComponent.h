@@ -506,7 +506,9 @@ class GenericAppComponent : public juce::Component,
 
     // The preview thread (never started in this product).
     virtual bool rendersPresetPreviews() const { return false; }
+    void startPresetPreviewThread();
     void stopPresetPreviewThread();
+    bool hasPresetPreviewThread() const noexcept { return presetPreviewThread != nullptr; }
 
   protected:
     // The dialogs and boxes of projects and presets; tests answer them.
@@ -522,6 +524,14 @@ class GenericAppComponent : public juce::Component,
     virtual void reloadPresetList() {}
     virtual void forgetPresetPreview(const juce::File&) {}
     virtual void showLayerPresetDialogAgain() { showSaveLayerPresetDialog(); }
+    // What the preview thread renders: the browser's presets of its current
+    // category, those already previewed, and where the images go. False:
+    // nothing to render.
+    virtual bool collectPresetPreviewJob(juce::Array<juce::File>&, juce::StringArray&,
+                                         std::function<void(const juce::File&, const SxImageRgbaBytes&)>&)
+    {
+        return false;
+    }
     // The entries the random look picks from: names and bytes of the
     // "Layer_Presets" group of the resource pack.
     virtual std::vector<std::pair<juce::String, juce::MemoryBlock>> listRandomPresetEntries();

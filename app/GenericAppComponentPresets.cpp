@@ -20,6 +20,34 @@ namespace
 {
 constexpr const char* layerPresetGroup = "Layer_Presets";
 constexpr const char* layerPresetDialogName = "PresetLayersSaveDialog";
+
+// A whole stack (its layers numbered from 1 under a "SelectedLayer") renumbered
+// from 0 as a layer preset is, so that adding it keeps every layer. Other sets
+// are returned as they are.
+SxPropertySet asLayerPreset(const SxPropertySet& set)
+{
+    if (!set.containsKey("SelectedLayer") || set.containsKey("ClassName0"))
+        return set;
+    SxPropertySet renumbered;
+    // No more layers than the set has pairs, whatever the count says.
+    const int count = juce::jlimit(0, set.getPairs().size(), set.getIntValue("LayerCount"));
+    renumbered.setIntValue("LayerCount", count);
+    const auto copy = [&set, &renumbered](const juce::String& from, const juce::String& to) {
+        if (set.containsKey(from))
+            renumbered.setStringValue(to, set.getValue(from));
+    };
+    for (int i = 1; i <= count; ++i)
+    {
+        const juce::String from(i), to(i - 1);
+        for (const char* key : {"ClassName", "EffectDictionary", "SubLayerCount"})
+            copy(key + from, key + to);
+        const int subCount = juce::jlimit(0, set.getPairs().size(), set.getIntValue("SubLayerCount" + from));
+        for (int j = 0; j < subCount; ++j)
+            for (const char* key : {"SubLayerClassName", "SubLayerEffectDictionary"})
+                copy(key + from + "Sub" + juce::String(j), key + to + "Sub" + juce::String(j));
+    }
+    return renumbered;
+}
 } // namespace
 
 // Writes one preset on the worker of a modal activity window.
@@ -124,7 +152,8 @@ void GenericAppComponent::presetNameEntered(const juce::String& name, SxNamingDi
 
 bool GenericAppComponent::runSavePresetWindow(const juce::String& name, int kind)
 {
-    if (document == nullptr || document->getWorkingImage() == nullptr)
+    if (document == nullptr || document->getWorkingImage() == nullptr || renderInProgress ||
+        activeRenderThread != nullptr)
         return false;
     stopPresetPreviewThread();
     SxImageRgbaBytes* shown = document->getRenderResult();
@@ -249,7 +278,8 @@ bool GenericAppComponent::applyPresetSet(SxPropertySet& set, bool add)
     bool applied = true;
     if (add)
     {
-        applied = manager.appendFromPropertySet(set, document.get());
+        SxPropertySet layers = asLayerPreset(set);
+        applied = manager.appendFromPropertySet(layers, document.get());
     }
     else
     {
@@ -396,6 +426,23 @@ void GenericAppComponent::presetPreviewsInvalidated(int, int, bool)
 {
     stopPresetPreviewThread();
     startTimer(presetPreviewTimer, 500);
+}
+
+void GenericAppComponent::startPresetPreviewThread()
+{
+    stopPresetPreviewThread();
+    if (document == nullptr || document->getWorkingImage() == nullptr)
+        return;
+    juce::Array<juce::File> presets;
+    juce::StringArray previewed;
+    PresetPreviewThread::Sink sink;
+    if (!collectPresetPreviewJob(presets, previewed, sink) || !sink)
+        return;
+    Layer* firstEffect = document->getLayerManager().getFirstEffectLayer();
+    presetPreviewThread = std::make_unique<PresetPreviewThread>(
+        presets, previewed, std::move(sink), *document->getWorkingImage(),
+        firstEffect != nullptr ? firstEffect->getClassName() : juce::String());
+    presetPreviewThread->startThread();
 }
 
 void GenericAppComponent::stopPresetPreviewThread()

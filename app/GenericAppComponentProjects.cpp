@@ -97,7 +97,8 @@ bool GenericAppComponent::writeProjectWithPreview(const juce::File& file, const 
 
 bool GenericAppComponent::saveProjectTo(const juce::File& file)
 {
-    if (document == nullptr || document->getSourceImage() == nullptr || file == juce::File())
+    if (document == nullptr || document->getSourceImage() == nullptr || file == juce::File() || renderInProgress ||
+        activeRenderThread != nullptr)
         return false;
     stopPresetPreviewThread();
     // The painting as shown, copied: the worker reads it while the view may repaint.

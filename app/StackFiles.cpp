@@ -124,6 +124,7 @@ bool writeStackFile(const juce::File& target, const SxPropertySet& set, const ju
 
     const juce::File temporary = temporaryBeside(target);
     bool written = false;
+    juce::int64 end = -1;
     {
         juce::FileOutputStream out(temporary, 16384);
         if (!out.failedToOpen())
@@ -133,7 +134,8 @@ bool writeStackFile(const juce::File& target, const SxPropertySet& set, const ju
             const juce::int64 offset = out.getPosition();
             if (written && previewJpeg.getSize() > 0)
                 written = out.write(previewJpeg.getData(), previewJpeg.getSize());
-            const juce::int64 length = out.getPosition() - offset;
+            end = out.getPosition();
+            const juce::int64 length = end - offset;
             written = written && offset <= 0x7fffffff && length <= 0x7fffffff && out.setPosition(4) &&
                       writeInt(out, (int) offset) && writeInt(out, (int) length);
             out.flush();
@@ -141,6 +143,8 @@ bool writeStackFile(const juce::File& target, const SxPropertySet& set, const ju
         }
     }
 
+    // The stream does not report a write the system cut short: the size tells.
+    written = written && temporary.getSize() == end;
     if (written && syncToDisk)
         written = syncFileToDisk(temporary);
     if (written)
