@@ -256,12 +256,10 @@ bool GenericAppComponent::perform(const InvocationInfo& info)
                 layer->penGesture();
         return true;
     case openProjectCommand:
-        if (hasProjectCommands())
-            showOpenProjectDialog();
+        showOpenProjectDialog();
         return true;
     case saveProjectCommand:
-        if (hasProjectCommands())
-            saveProject(false);
+        saveProject(false);
         return true;
     case savePresetCommand:
         if (controlsEnabled)

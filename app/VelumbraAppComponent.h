@@ -14,7 +14,6 @@ class VelumbraAppComponent : public GenericAppComponent
     bool appliesStartupSettings() const override { return true; }
     bool hasProductTips() const override { return true; }
     bool offersPresetFolder() const override { return true; }
-    bool hasProjectCommands() const override { return true; }
     juce::String getProjectExtension() const override { return "dovp"; }
     // 1.5.0: a first start after an older version writes the factory presets again.
     int getPresetReinstallVersion() const override { return 66816; }
