@@ -492,8 +492,7 @@ class GenericAppComponent : public juce::Component,
     // applied (a render runs, the file is unreadable, too many layers).
     bool applyPresetFile(const juce::File& file);
 
-    // The preset browser's requests.
-    bool isRenderInProgressForPresets() const noexcept { return renderInProgress; }
+    // The preset browser's requests (isRenderInProgress above answers it too).
     void presetChosen(const juce::File& file);
     void presetsChanged();
     void randomizeCurrentEffect();

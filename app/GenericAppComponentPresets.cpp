@@ -339,6 +339,9 @@ void GenericAppComponent::applyRandomPreset(juce::Random* random)
     if (entries.empty())
         return;
     juce::Random& generator = random != nullptr ? *random : juce::Random::getSystemRandom();
+    // The group is drawn first, though this product has only the one.
+    const juce::StringArray groups{layerPresetGroup};
+    (void) groups[juce::jlimit(0, groups.size() - 1, (int) (generator.nextFloat() * (float) groups.size()))];
     const auto pick = juce::jlimit(0, (int) entries.size() - 1, (int) (generator.nextFloat() * (float) entries.size()));
     const auto& [name, bytes] = entries[(size_t) pick];
     chosenPresetFile = getLayerPresetFolder().getChildFile(name);

@@ -167,6 +167,7 @@ TEST_F(ProjectAndPresetTest, ASeededRandomLookAppliesTheChosenEntry)
     for (juce::int64 seed : {1, 2, 3, 77})
     {
         juce::Random expected(seed);
+        expected.nextFloat(); // the group
         const int pick = (int) (expected.nextFloat() * 3.0f);
         juce::Random random(seed);
         component->applyRandomPreset(&random);
