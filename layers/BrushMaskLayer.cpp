@@ -419,16 +419,10 @@ void BrushMaskLayer::buildMaskToolRow()
     // Tools of an earlier build that was never taken down go first.
     destroyMaskToolRow();
 
-    auto* brushOn = new SxBrushLineTool("brushOnTool", sxInterfaceImage("icon_Mtab_brush-on"),
-                                        sxInterfaceImage("icon_Mtab_brush-on"),
-                                        sxInterfaceImage("icon_Mtab_brush-on_active"), false);
-    sxSetBounds(*brushOn, "0, 0, left + 50, top + 27");
-    brushOn->setTooltip("Add back the effect that was removed");
-    auto* brushOff = new SxBrushLineTool("brushOffTool", sxInterfaceImage("icon_Mtab_eraser"),
-                                         sxInterfaceImage("icon_Mtab_eraser"),
-                                         sxInterfaceImage("icon_Mtab_eraser_active"), true);
-    sxSetBounds(*brushOff, "48, 0, left + 50, top + 27");
-    brushOff->setTooltip("Remove the effect on specific parts of the image");
+    const BrushOnOffTools tools = makeBrushOnOffTools("Add back the effect that was removed",
+                                                      "Remove the effect on specific parts of the image");
+    auto* brushOn = tools.on;
+    auto* brushOff = tools.off;
     for (auto* tool : {brushOn, brushOff})
     {
         tool->setSoftness(1.0f);

@@ -1,6 +1,7 @@
 #include "layers/EffectControlParts.h"
 
 #include "image/SxRgbaPixel.h"
+#include "tools/SxBrushLineTool.h"
 #include "widgets/GenericImageList.h"
 #include "widgets/SxImageButton.h"
 #include "widgets/SxInterfaceImages.h"
@@ -99,4 +100,19 @@ SxRoundRectangleButton* makeMaskRowButton(juce::Component& row, const juce::Stri
 bool isControlOfSlider(const juce::Component* control, const SxSlider* slider)
 {
     return slider != nullptr && control != nullptr && (control == slider || control == slider->slider);
+}
+
+BrushOnOffTools makeBrushOnOffTools(const juce::String& onTooltip, const juce::String& offTooltip)
+{
+    auto* on = new SxBrushLineTool("brushOnTool", sxInterfaceImage("icon_Mtab_brush-on"),
+                                   sxInterfaceImage("icon_Mtab_brush-on"),
+                                   sxInterfaceImage("icon_Mtab_brush-on_active"), false);
+    sxSetBounds(*on, "0, 0, left + 50, top + 27");
+    on->setTooltip(onTooltip);
+    auto* off = new SxBrushLineTool("brushOffTool", sxInterfaceImage("icon_Mtab_eraser"),
+                                    sxInterfaceImage("icon_Mtab_eraser"), sxInterfaceImage("icon_Mtab_eraser_active"),
+                                    true);
+    sxSetBounds(*off, "48, 0, left + 50, top + 27");
+    off->setTooltip(offTooltip);
+    return {on, off};
 }

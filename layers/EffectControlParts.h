@@ -7,6 +7,7 @@ class GenericImageListCallback;
 class SxImageButton;
 class SxLabelSlider;
 class SxLayoutComponent;
+class SxBrushLineTool;
 class SxRoundRectangleButton;
 class SxSlider;
 
@@ -44,3 +45,12 @@ SxRoundRectangleButton* makeMaskRowButton(juce::Component& row, const juce::Stri
 
 // Whether control is the slider or its inner slider.
 bool isControlOfSlider(const juce::Component* control, const SxSlider* slider);
+
+// The brush-on and eraser tools of a brushed layer's tool bar, side by side,
+// with their tooltips.
+struct BrushOnOffTools
+{
+    SxBrushLineTool* on;
+    SxBrushLineTool* off;
+};
+BrushOnOffTools makeBrushOnOffTools(const juce::String& onTooltip, const juce::String& offTooltip);

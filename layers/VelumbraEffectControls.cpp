@@ -144,16 +144,10 @@ juce::Component* VelumbraEffect::buildToolButtons()
     // Tools of an earlier build that was never torn down go first.
     deleteBuiltTools();
 
-    auto* brushOn = new SxBrushLineTool("brushOnTool", sxInterfaceImage("icon_Mtab_brush-on"),
-                                        sxInterfaceImage("icon_Mtab_brush-on"),
-                                        sxInterfaceImage("icon_Mtab_brush-on_active"), false);
-    sxSetBounds(*brushOn, "0, 0, left + 50, top + 27");
-    brushOn->setTooltip("Add back in the effect that was removed (B)");
-    auto* brushOff = new SxBrushLineTool("brushOffTool", sxInterfaceImage("icon_Mtab_eraser"),
-                                         sxInterfaceImage("icon_Mtab_eraser"),
-                                         sxInterfaceImage("icon_Mtab_eraser_active"), true);
-    sxSetBounds(*brushOff, "48, 0, left + 50, top + 27");
-    brushOff->setTooltip("Remove the effect on specific parts of the image (E)");
+    const BrushOnOffTools tools = makeBrushOnOffTools("Add back in the effect that was removed (B)",
+                                                      "Remove the effect on specific parts of the image (E)");
+    auto* brushOn = tools.on;
+    auto* brushOff = tools.off;
     for (auto* tool : {brushOn, brushOff})
     {
         tool->setSoftness(0.2f);
