@@ -54,3 +54,12 @@ struct BrushOnOffTools
     SxBrushLineTool* off;
 };
 BrushOnOffTools makeBrushOnOffTools(const juce::String& onTooltip, const juce::String& offTooltip);
+
+// The rest of a brush tool's option row after its size slider: the opacity
+// caption (named opacityLabelName) and slider (named opacitySliderName, bound
+// to *opacity), the Mask caption and the Fill, Clear and Invert buttons. Row
+// 1 is the brush-on tool's, 2 the eraser's. Returns the opacity slider.
+SxSlider* addMaskOpacityAndFillControls(juce::Component& options, int row, const juce::String& opacityLabelName,
+                                        const juce::String& opacitySliderName, juce::Component* popupParent,
+                                        float* opacity, juce::Slider::Listener* sliderListener,
+                                        juce::Button::Listener* buttonListener);
