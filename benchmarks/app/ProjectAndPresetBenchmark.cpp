@@ -17,6 +17,7 @@
 #include "app/FactoryPresets.h"
 #include "app/SxPhotoSaving.h"
 #include "app/VelumbraAppComponent.h"
+#include "benchmarks/support/BenchmarkGui.h"
 
 using namespace paintingBenchmarks;
 
@@ -62,7 +63,7 @@ bool waitForPainting(GenericAppComponent& component)
 // The product's component with a 12-megapixel photo painted.
 std::unique_ptr<VelumbraAppComponent> makePaintedComponent()
 {
-    static juce::ScopedJuceInitialiser_GUI gui;
+    ensureBenchmarkGui();
     startUp();
     SxSystemRandom::setSeed(1);
     seedSharedRandom(1);
