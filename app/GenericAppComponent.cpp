@@ -48,7 +48,7 @@ GenericAppComponent::~GenericAppComponent()
     stopTimer(presetPreviewTimer);
     stopTimer(defaultsSavedTimer);
     stopTimer(fitToWindowTimer);
-    for (int id : {(int)closedPanelLayoutTimer, (int)openPanelLayoutTimer, (int)focusViewTimer})
+    for (int id : {(int)closedPanelLayoutTimer, (int)openPanelLayoutTimer, (int)focusViewTimer, savePopoverTimer})
         stopTimer(id);
     componentAnimator.cancelAllAnimations(false);
     linkedAnimator.cancelAllAnimations(false);
@@ -143,6 +143,8 @@ void GenericAppComponent::resized()
 void GenericAppComponent::onStartupComplete()
 {
     startTimer(startupCompleteTimer, 100);
+    if (!batchRequested)
+        createShareController();
 }
 
 void GenericAppComponent::startupStep()
@@ -155,7 +157,10 @@ void GenericAppComponent::startupStep()
     }
     restoreSidePanels();
     if (!batchRequested)
+    {
+        showStartupTips();
         return;
+    }
 
     juce::String problem;
     runBatchRender(problem);
@@ -303,6 +308,9 @@ void GenericAppComponent::timerCallback(int timerId)
         break;
     case preferencesClosedTimer:
         closePreferencesPanel();
+        break;
+    case savePopoverTimer:
+        savePhoto();
         break;
     default:
         break;
