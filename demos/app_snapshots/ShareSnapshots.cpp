@@ -14,6 +14,7 @@
 #include "panels/SxInfoWizardController.h"
 #include "panels/SxProShareController.h"
 #include "widgets/SxCallOutBox.h"
+#include "widgets/SxImageButton.h"
 #include "widgets/SxInterfaceImages.h"
 #include "widgets/SxScroller.h"
 
