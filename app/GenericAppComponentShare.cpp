@@ -10,6 +10,7 @@
 // their entries then open nothing.
 #include "app/GenericAppComponent.h"
 
+#include "app/GenericAppComponentPlaces.h"
 #include "app/GenericAppDocument.h"
 #include "foundation/SxResourceTables.h"
 #include "image/SxImageRgbaBytes.h"
@@ -50,8 +51,8 @@ struct GenericAppShareState : public ShareHost, public SxProShareDialogCallback,
     juce::Component* getWizardParent() override { return &component; }
     juce::Point<int> getWizardAnchor() override
     {
-        const juce::Component* adjust = component.findChildWithID("effectControlComponent");
-        const juce::Component* presets = component.findChildWithID("presetControlComponent");
+        const juce::Component* adjust = component.effectControlComponent;
+        const juce::Component* presets = component.presetPanel;
         return {adjust != nullptr ? adjust->getX() : component.getWidth() - 256,
                 presets != nullptr ? presets->getY() : component.getHeight()};
     }

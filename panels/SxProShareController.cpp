@@ -44,7 +44,7 @@ SxProShareController::SxProShareController(SxProShareDialogCallback* owner) : ca
 SxProShareController::~SxProShareController()
 {
     cancelPendingUpdate();
-    reset();
+    clearRows(false);
 }
 
 juce::Component* SxProShareController::getContent() const noexcept
@@ -149,6 +149,11 @@ void SxProShareController::addEntry(const juce::String& name, const juce::Image&
 
 void SxProShareController::reset()
 {
+    clearRows(true);
+}
+
+void SxProShareController::clearRows(bool deferDeletion)
+{
     if (scroller == nullptr)
         return;
     setOpaque(true);
@@ -156,8 +161,19 @@ void SxProShareController::reset()
     entries.clear();
     recommendedShown.clear();
     // The scroller deletes the content's children and, owning it, the content.
+    // A reset comes from a click on one of those children or a key: they go
+    // once that event has returned.
     removeChildComponent(scroller);
-    delete scroller;
+    for (auto* child : content->getChildren())
+        if (auto* button = dynamic_cast<juce::Button*>(child))
+            button->removeListener(this);
+    if (deferDeletion && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+    {
+        std::shared_ptr<SxScroller> retired(scroller);
+        juce::MessageManager::callAsync([retired] {});
+    }
+    else
+        delete scroller;
     scroller = nullptr;
     content = nullptr;
     itemHeight = 32;

@@ -78,6 +78,7 @@ public:
 
 private:
     void resizeContent();
+    void clearRows(bool deferDeletion);
     void updateScrollBar();
 
     std::vector<std::unique_ptr<ProShareObject>> entries;

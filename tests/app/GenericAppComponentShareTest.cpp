@@ -139,8 +139,10 @@ TEST_F(AppComponentTest, TheTipsWizardOpensOnceByItselfAndAlwaysFromTheInfoButto
     SxInfoWizardController* wizard = s.component->getTipsWizard();
     ASSERT_NE(wizard, nullptr);
     EXPECT_EQ(wizard->getNumPages(), 4);
-    EXPECT_EQ(wizard->getWidth(), 680);
-    EXPECT_EQ(wizard->getHeight(), 512);
+    // Centred on the adjust panel's left edge (1024) and the preset browser's top.
+    const juce::Component* presets = s.component->findChildWithID("presetControlComponent");
+    ASSERT_NE(presets, nullptr);
+    EXPECT_EQ(wizard->getBounds(), juce::Rectangle<int>(1024 / 2 - 340, presets->getY() / 2 - 230, 680, 512));
     EXPECT_TRUE(wizard->isCurrentlyModal(false));
     wizard->close();
     EXPECT_EQ(s.component->getTipsWizard(), nullptr);
