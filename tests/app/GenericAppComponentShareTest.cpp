@@ -88,9 +88,17 @@ TEST_F(AppComponentTest, TheSaveButtonOpensTheSharePanelAfreshEachTime)
     EXPECT_FALSE(panel->isBuilt());
     ASSERT_TRUE(pumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
 
+    // A click on "Newsletter Signup" closes the box and resets the panel from
+    // inside the click, then opens the page.
     s.component->controlChanged(save);
     EXPECT_EQ(panel->getEntries().size(), 6u);
-    s.component->closeShareDialog();
+    auto* newsletter = dynamic_cast<juce::Button*>(ShareAppSetup::findNamed(*panel, "9"));
+    ASSERT_NE(newsletter, nullptr);
+    newsletter->triggerClick();
+    ASSERT_TRUE(pumpUntil([&] { return s.component->getShareBox() == nullptr; }));
+    EXPECT_FALSE(panel->isBuilt());
+    EXPECT_EQ(s.lastOpened(), "https://" + juce::String(SxOpener::defaultMakerWebHost) +
+                                  "/newsletter-signup.html\n--end--\n");
     pumpFor(20);
 }
 
