@@ -69,7 +69,6 @@ int writeSharePanel(const juce::File& folder, const juce::String& name, int prog
         panel.getScroller()->setViewPosition(0, panel.getNextY());
     const int failures = writeAppSnapshot(backdrop, folder, name);
     box.owner = nullptr;
-    panel.reset();
     return failures;
 }
 
