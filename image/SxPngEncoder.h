@@ -26,6 +26,10 @@ struct SxPngSpeed
 };
 
 // As encodePng, written to the stream as it is encoded, with the given
-// compression. False on any failure (the stream may hold part of the file).
+// compression. The rows are filtered and deflated in bands of about a
+// megabyte on the worker pool, each band's deflate output ending on a byte
+// boundary so that the bands join into one stream; the file depends on the
+// image and the speed only, not on the number of threads. False on any
+// failure (the stream may hold part of the file).
 bool encodePngToStream(const SxImageRgbaBytes& image, juce::OutputStream& out, double dotsPerInchX,
                        double dotsPerInchY, const SxPngSpeed& speed);
