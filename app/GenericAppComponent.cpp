@@ -121,6 +121,9 @@ void GenericAppComponent::initialiseComponent()
     addAndMakeVisible(documentView);
     sxSetBounds(*documentView, "30, 34, left+parent.width - 300, top+parent.height - 150");
     buildTools();
+
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+        startHostBridge(application->getCommandLineParameters());
 }
 
 std::unique_ptr<PaintingDocument> GenericAppComponent::createDocument()
@@ -143,6 +146,7 @@ void GenericAppComponent::resized()
 void GenericAppComponent::onStartupComplete()
 {
     startTimer(startupCompleteTimer, 100);
+    startHostImageReload();
 }
 
 void GenericAppComponent::startupStep()
@@ -181,6 +185,8 @@ void GenericAppComponent::quitApplication()
 
 bool GenericAppComponent::quitRequested()
 {
+    if (isPluginMode())
+        return pluginQuitRequested();
     // Stand-alone, quitting always goes ahead; the flag is set only then, so
     // that call-out boxes keep working when a quit is turned down.
     getOriginalCopyFile().deleteFile();
@@ -264,6 +270,9 @@ void GenericAppComponent::timerCallback(int timerId)
     {
     case startupCompleteTimer:
         startupStep();
+        break;
+    case reloadHostImageTimer:
+        reloadHostImage();
         break;
     case presetPreviewTimer:
         // Preset previews are not rendered in this product.
