@@ -379,10 +379,16 @@ void GenericAppComponent::savePhotoForHost()
 bool GenericAppComponent::pluginQuitRequested()
 {
     auto& state = bridgeState(hostBridge, *this);
-    if (state.quitAlert != nullptr)
+    if (auto* shown = dynamic_cast<SxPluginAlertComponent*>(state.quitAlert.getComponent()))
     {
-        state.quitAlert->toFront(false);
-        return false;
+        if (!shown->isClosing())
+        {
+            shown->toFront(false);
+            return false;
+        }
+        // Apply or Quit was chosen and did not end the program (a write-back
+        // that failed): that alert has slid away, a new one asks again.
+        delete shown;
     }
     // Not quitting yet: the flag stays clear, so call-out boxes keep working
     // when the user cancels.
