@@ -148,3 +148,22 @@ TEST_F(HostStandIn, APathHostNeedsNoExchangeFiles)
     kill(program, SIGKILL);
     EXPECT_TRUE(host->waitForExit(30000));
 }
+
+// With the program already running on its own, a host's start is not handed
+// to that window (which cannot answer the host) but edits by itself.
+TEST_F(HostStandIn, APluginStartBesideARunningWindowEditsByItself)
+{
+    StartedProcess running(juce::StringArray{VELUMBRA_PRO_PROGRAM, scratch.file("picture.png").getFullPathName()},
+                           juce::StringArray{"DISPLAY=" + display.getName()}, scratch.file("running-out.txt"),
+                           scratch.file("running-err.txt"), -1, scratch.folder);
+    ASSERT_TRUE(waitForWindow(display.getName(), "picture.png", 120000).has_value());
+
+    ASSERT_EQ(runAs("PaintShop", {"--picture", "picture.png", "--replay", writeRecordedStack().getFullPathName(),
+                                  "--result", "beside.png"}),
+              0)
+        << errors().loadFileAsString();
+    const std::unique_ptr<SxImageRgbaBytes> painting(loadImageFile(scratch.file("beside.png")));
+    ASSERT_NE(painting, nullptr);
+    EXPECT_EQ(painting->getWidth(), 120);
+    EXPECT_TRUE(running.isRunning()) << "the running window stays";
+}
