@@ -131,6 +131,9 @@ void GenericAppComponent::initialiseComponent()
     addAndMakeVisible(documentView);
     sxSetBounds(*documentView, "30, 34, left+parent.width - 300, top+parent.height - 150");
     buildTools();
+
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+        startHostBridge(application->getCommandLineParameters());
 }
 
 std::unique_ptr<PaintingDocument> GenericAppComponent::createDocument()
@@ -155,6 +158,7 @@ void GenericAppComponent::onStartupComplete()
     startTimer(startupCompleteTimer, 100);
     if (!batchRequested)
         createShareController();
+    startHostImageReload();
 }
 
 void GenericAppComponent::startupStep()
@@ -196,6 +200,8 @@ void GenericAppComponent::quitApplication()
 
 bool GenericAppComponent::quitRequested()
 {
+    if (isPluginMode())
+        return pluginQuitRequested();
     // Stand-alone, quitting always goes ahead; the flag is set only then, so
     // that call-out boxes keep working when a quit is turned down.
     getOriginalCopyFile().deleteFile();
@@ -280,6 +286,9 @@ void GenericAppComponent::timerCallback(int timerId)
     {
     case startupCompleteTimer:
         startupStep();
+        break;
+    case reloadHostImageTimer:
+        reloadHostImage();
         break;
     case presetPreviewTimer:
         // Never in this product: no class renders preset previews.

@@ -605,6 +605,72 @@ class GenericAppComponent : public juce::Component,
     friend struct GenericAppShareState;
     void showShareMessage(const juce::String& title, const juce::String& text);
 
+  public:
+    //==== Plug-in host bridge (GenericAppComponentHostBridge.cpp) ===================================
+    // Timer 8300: the host's image is read 325 ms after start-up completes.
+    static constexpr int reloadHostImageTimer = 8300;
+    // Host detection runs only when true.
+    virtual bool supportsPluginHosts() const { return true; }
+    // Start-up (initialiseComponent): the host kind from the parent process
+    // (or the command line), then, in plug-in mode, the exchange paths and the
+    // check of the exchange files.
+    void startHostBridge(const juce::String& commandLine);
+    // Plug-in mode: the four exchange files in the data folder.
+    virtual void setUpExchangeFilePaths();
+    // Hosts that exchange files (2, 9, 10): the flag file and the image file
+    // with a sound header must be there, else the exchange is refused.
+    virtual void checkExchangeFiles();
+    // Timer 8300's action: hosts that exchange files hand their image over
+    // (a damaged or missing exchange is refused); the view is fitted unless
+    // an action replays.
+    virtual void reloadHostImage();
+    // Reads ".DovoImg.dat" (header only: the host string and the replay
+    // length); the whole read makes the photo, the host mask and the profile,
+    // deletes the file and goes on with readActionData. False, with the
+    // reason in problem, when the file is missing or damaged.
+    bool readHostImage(const juce::File& file, bool headerOnly, juce::String& problem);
+    // After the host's image is read: the normal start, or the replay of the
+    // recorded action, which renders at full size, writes back and quits.
+    virtual void readActionData();
+    // Converts the full-size result into the host's layout (the host mask
+    // and the colour profile applied); the bytes wait in getHostOutput.
+    bool writeHostResult(SxImageRgbaBytes* result);
+    // The host's colour profile to sRGB and back; nothing without one.
+    virtual void convertFromHostProfile(SxImageRgbaBytes* image);
+    virtual void convertToHostProfile(SxImageRgbaBytes* image);
+    // The source shows through the mask unpainted and keeps its transparency.
+    virtual void applyHostMask(SxImageRgbaBytes* result, SxImageRgbaBytes* source, SxImageAlphaByte* mask);
+    // The stack's settings and "EffectName" as XML text for the host.
+    std::string makeActionData();
+    // Nothing calls it: makes the component the editor of the Photos host.
+    void configureForPhotosHost();
+    // The folder of the exchange files; tests use their own.
+    void setExchangeFolder(const juce::File& folder);
+    juce::File getExchangeFolder() const;
+    juce::String getHostString() const;
+    int getHostReplayLength() const;
+    // The host's selection at full size (inverted), or null.
+    SxImageAlphaByte* getHostMask() const;
+    const std::vector<std::uint8_t>& getHostOutput() const;
+    // The Photos host's settings file (nothing in the application sets it).
+    void setHostSettingsFile(const juce::File& file);
+    // The quit alert while it is shown, else null.
+    juce::Component* getPluginQuitAlert() const;
+
+  protected:
+    // Ends the process at once with exit code 174, reason on stderr; tests
+    // override it.
+    virtual void refuseHostExchange(const juce::String& reason);
+
+  private:
+    // Save Photo in plug-in mode: the write-back or the overwrite of the
+    // host's file, then quitting.
+    void savePhotoForHost();
+    bool handlePluginQuitControl(juce::Component* control);
+    bool pluginQuitRequested();
+    void startHostImageReload();
+    std::shared_ptr<struct GenericAppHostBridgeState> hostBridge;
+
   protected:
     // Timer 1000's action: focus, then the batch render when asked for.
     virtual void startupStep();

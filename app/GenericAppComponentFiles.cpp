@@ -221,6 +221,11 @@ void GenericAppComponent::savePhoto()
 {
     if (document == nullptr || document->getSourceImage() == nullptr || renderInProgress)
         return;
+    if (isPluginMode())
+    {
+        savePhotoForHost();
+        return;
+    }
     if (batchRequested)
     {
         juce::String problem;

@@ -462,7 +462,7 @@ void GenericAppComponent::controlChanged(juce::Component* control)
 {
     if (control == nullptr)
         return;
-    if (handleCropControl(control))
+    if (handleCropControl(control) || handlePluginQuitControl(control))
         return;
     const juce::String name = control->getName();
     if (name == "randomizeEffectButton")

@@ -14,6 +14,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/HostBridge.h"
 #include "app/SxCommandLine.h"
 #include "app/VelumbraProApplication.h"
 #include "platform/SxCrashHandler.h"
@@ -89,7 +90,12 @@ int main(int argc, char* argv[])
     switch (instance->tryBecomePrimary())
     {
         case SxSingleInstance::Role::secondary:
-            return handOver(*instance, arguments);
+            // A host's plug-in waits for its own editor's answer: the running
+            // window cannot give it, so a plug-in start runs on its own.
+            if (hostKindForText(findHostText(arguments.joinIntoString(" "))) == 0)
+                return handOver(*instance, arguments);
+            instance.reset();
+            break;
         case SxSingleInstance::Role::unavailable:
             std::cerr << "No private runtime folder for the instance lock: running without it.\n";
             break;

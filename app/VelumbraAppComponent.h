@@ -21,4 +21,6 @@ class VelumbraAppComponent : public GenericAppComponent
     // "Dovomar Info": the product's page on the maker's web host.
     void showInfo() override { openMakerPage("/velumbra-pro/info-Desktop.html"); }
     std::unique_ptr<PaintingDocument> createDocument() override;
+    // The host applies its own selection to what it gets back.
+    void applyHostMask(SxImageRgbaBytes*, SxImageRgbaBytes*, SxImageAlphaByte*) override {}
 };

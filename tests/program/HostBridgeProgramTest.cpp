@@ -1,0 +1,169 @@
+// The program as a host's editor, started by the host's stand-in under the
+// file names by which the program knows its host: refused exchanges end with
+// exit code 174, a replay paints at full size, writes back and quits, and a
+// host that hands over a path needs no exchange files.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+#include "app/HostBridge.h"
+#include "app/SxPhotoSaving.h"
+#include "app/SxSamplePhoto.h"
+#include "foundation/SxPropertySet.h"
+#include "image/SxImageRgbaBytes.h"
+#include "image/SxPhotoLoading.h"
+#include "tests/program/ProgramTestSupport.h"
+
+namespace
+{
+constexpr int standInTimeoutMs = 400000;
+
+class HostStandIn : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.isUp()) << "Xvfb did not start";
+        const std::unique_ptr<SxImageRgbaBytes> photo(makeSamplePhoto(120, 80, 11));
+        ASSERT_EQ(savePhotoFile(*photo, scratch.file("picture.png"), {}), SxPhotoSaveResult::saved);
+    }
+
+    void TearDown() override
+    {
+        for (const auto& file : {paths.image, paths.flag, paths.data, paths.actionData})
+            file.deleteFile();
+    }
+
+    // The stand-in copied under the host's name; its exit code, or -1 when
+    // it did not end in time. Its output (and the program's) goes to
+    // out<n>.txt and err<n>.txt.
+    int runAs(const juce::String& hostName, juce::StringArray arguments, int timeoutMs = standInTimeoutMs)
+    {
+        auto process = startAs(hostName, arguments);
+        if (!process->waitForExit(timeoutMs))
+            return -1;
+        return process->exitCode();
+    }
+
+    std::unique_ptr<StartedProcess> startAs(const juce::String& hostName, juce::StringArray arguments)
+    {
+        const juce::File host = scratch.file(hostName);
+        if (!host.existsAsFile())
+        {
+            EXPECT_TRUE(juce::File(VELUMBRA_HOST_STANDIN).copyFileTo(host));
+            host.setExecutePermission(true);
+        }
+        arguments.insert(0, VELUMBRA_PRO_PROGRAM);
+        arguments.insert(0, host.getFullPathName());
+        ++runs;
+        return std::make_unique<StartedProcess>(arguments, juce::StringArray{"DISPLAY=" + display.getName()},
+                                                output(), errors(), -1, scratch.folder);
+    }
+
+    juce::File output() const { return scratch.file("out" + juce::String(runs) + ".txt"); }
+    juce::File errors() const { return scratch.file("err" + juce::String(runs) + ".txt"); }
+
+    // An Alla Prima stack, as the program records it for a replay.
+    juce::File writeRecordedStack()
+    {
+        const auto xml = juce::XmlDocument::parse(
+            juce::File(VELUMBRA_SOURCE_DIR).getChildFile("tests/app/fixtures/alla_prima_stacks/every_setting.plist"));
+        EXPECT_NE(xml, nullptr);
+        SxPropertySet state, stack;
+        if (xml != nullptr)
+            state.restoreFromXml(*xml);
+        stack.setIntValue("LayerCount", 1);
+        stack.setIntValue("SelectedLayer", 1);
+        stack.setStringValue("ClassName1", "VelumbraEffect");
+        stack.setPropertySetValue("EffectDictionary1", state);
+        stack.setStringValue("EffectName", "Alla Prima");
+        const juce::File file = scratch.file("recorded.plist");
+        EXPECT_TRUE(file.replaceWithText(stack.createXml()->toString()));
+        return file;
+    }
+
+    VirtualDisplay display;
+    ScratchFolder scratch{"bridge"};
+    HostExchangePaths paths = HostExchangePaths::inFolder(
+        juce::File(juce::SystemStats::getEnvironmentVariable("XDG_DATA_HOME", {})));
+    int runs = 0;
+};
+} // namespace
+
+// Without the flag file, or with a damaged image file, the program ends at
+// once with 174 and a line on stderr, and writes nothing back.
+TEST_F(HostStandIn, RefusedExchangesEndWith174AndWriteNothing)
+{
+    for (const char* damage : {"--no-flag", "--damage"})
+    {
+        SCOPED_TRACE(damage);
+        EXPECT_EQ(runAs("Photoshop", {"--picture", "picture.png", damage}), 174);
+        EXPECT_TRUE(errors().loadFileAsString().contains("refused")) << errors().loadFileAsString();
+        EXPECT_TRUE(paths.image.existsAsFile()) << "the host's image stays";
+        EXPECT_FALSE(paths.data.exists());
+        TearDown();
+    }
+}
+
+// Photoshop, PaintShop and Affinity Photo replay a recorded stack: painted
+// at the picture's full size, written back in the host's layout, and the
+// program quits by itself.
+TEST_F(HostStandIn, AReplayPaintsAtFullSizeWritesBackAndQuits)
+{
+    const juce::File recorded = writeRecordedStack();
+    const std::unique_ptr<SxImageRgbaBytes> picture(loadImageFile(scratch.file("picture.png")));
+    for (const char* host : {"Photoshop", "PaintShop", "Photo"})
+    {
+        SCOPED_TRACE(host);
+        const juce::String result = juce::String(host) + ".png";
+        ASSERT_EQ(runAs(host, {"--picture", "picture.png", "--replay", recorded.getFullPathName(), "--result", result}),
+                  0)
+            << errors().loadFileAsString();
+        EXPECT_TRUE(output().loadFileAsString().contains("application: Velumbra Pro"));
+        const std::unique_ptr<SxImageRgbaBytes> painting(loadImageFile(scratch.file(result)));
+        ASSERT_NE(painting, nullptr);
+        EXPECT_EQ(painting->getWidth(), 120);
+        EXPECT_EQ(painting->getHeight(), 80);
+        EXPECT_FALSE(painting->equals(*picture)) << "painted";
+        juce::MemoryBlock done;
+        ASSERT_TRUE(paths.data.loadFileAsData(done));
+        EXPECT_EQ(done.getSize(), 4u);
+        TearDown();
+    }
+}
+
+// Lightroom hands over a path: no exchange files are needed, the program
+// opens the picture and waits for the user.
+TEST_F(HostStandIn, APathHostNeedsNoExchangeFiles)
+{
+    auto host = startAs("Lightroom", {"--path", scratch.file("picture.png").getFullPathName()});
+    EXPECT_TRUE(waitForWindow(display.getName(), "picture.png", 120000).has_value()) << errors().loadFileAsString();
+    EXPECT_TRUE(host->isRunning());
+    // The program (the stand-in's child) says who it is on its first line.
+    const juce::String line = output().loadFileAsString().fromFirstOccurrenceOf("PID: ", false, false);
+    const int program = line.getIntValue();
+    ASSERT_GT(program, 0) << output().loadFileAsString();
+    EXPECT_TRUE(line.contains("PPID: " + juce::String(host->getPid())));
+    kill(program, SIGKILL);
+    EXPECT_TRUE(host->waitForExit(30000));
+}
+
+// With the program already running on its own, a host's start is not handed
+// to that window (which cannot answer the host) but edits by itself.
+TEST_F(HostStandIn, APluginStartBesideARunningWindowEditsByItself)
+{
+    StartedProcess running(juce::StringArray{VELUMBRA_PRO_PROGRAM, scratch.file("picture.png").getFullPathName()},
+                           juce::StringArray{"DISPLAY=" + display.getName()}, scratch.file("running-out.txt"),
+                           scratch.file("running-err.txt"), -1, scratch.folder);
+    ASSERT_TRUE(waitForWindow(display.getName(), "picture.png", 120000).has_value());
+
+    ASSERT_EQ(runAs("PaintShop", {"--picture", "picture.png", "--replay", writeRecordedStack().getFullPathName(),
+                                  "--result", "beside.png"}),
+              0)
+        << errors().loadFileAsString();
+    const std::unique_ptr<SxImageRgbaBytes> painting(loadImageFile(scratch.file("beside.png")));
+    ASSERT_NE(painting, nullptr);
+    EXPECT_EQ(painting->getWidth(), 120);
+    EXPECT_TRUE(running.isRunning()) << "the running window stays";
+}
