@@ -60,7 +60,7 @@ bool parseFactoryPresetRecipe(const juce::String& text, FactoryPresetRecipe& rec
             problem = where + "\"" + line + "\" needs a value.";
             return false;
         }
-        if (word == "seed")
+        if (word == "seed" && recipe.layers.empty())
         {
             if (!isWholeNumber(rest))
             {

@@ -18,8 +18,9 @@ class SxPropertySet;
 //     mBrushSize 0.42
 //     layerOpacity 0.9
 //
-// "seed" starts the process-wide random source before the stack is built, so
-// each new layer draws the same random settings every time; "layer" appends a
+// "seed" before the first layer starts the process-wide random source before
+// the stack is built, so each new layer draws the same random settings every
+// time (below a layer it is that layer's stroke seed); "layer" appends a
 // layer of that class (bottom to top, the canvas layer first); the lines
 // below a layer set its settings under the keys the layer saves them by,
 // over the values the new layer drew.

@@ -1,4 +1,5 @@
-// velumbra_make_presets PRESETS_DIR [--order FILE] [--out DIR] [--sheet FILE] [--full NAME]... [--only NAME]...
+// velumbra_make_presets PRESETS_DIR [--order FILE] [--out DIR] [--sheet FILE] [--renders DIR]
+//                       [--full NAME]... [--only NAME]...
 // Makes the factory presets from their recipes: for every name of
 // PRESETS_DIR/order.txt the recipe PRESETS_DIR/recipes/<name without .pre>.txt
 // is built on the sample photo (2400 x 1600, seed 1), rendered at the working
@@ -35,13 +36,13 @@ constexpr int previewSide = 400;
 
 int usage()
 {
-    std::cerr << "usage: velumbra_make_presets PRESETS_DIR [--order FILE] [--out DIR] [--sheet FILE] [--full NAME]...\n"
-                 "                             [--only NAME]...\n"
+    std::cerr << "usage: velumbra_make_presets PRESETS_DIR [--order FILE] [--out DIR] [--sheet FILE] [--renders DIR]\n"
+                 "                             [--full NAME]... [--only NAME]...\n"
                  "  PRESETS_DIR holds order.txt (or --order names the list) and recipes/; the presets are\n"
                  "  written there unless --out names another folder.\n"
-                 "  --sheet writes a PNG of all previews; each --full writes a full-size PNG of\n"
-                 "  that preset (a name such as \"27 Portrait\") into the output folder; --only makes just the\n"
-                 "  named presets.\n";
+                 "  --sheet writes a PNG of all previews; each --full writes a full-size PNG of that preset\n"
+                 "  (a name such as \"27 Portrait\") into --renders (else the output folder); --only makes just\n"
+                 "  the named presets.\n";
     return 2;
 }
 
@@ -134,7 +135,7 @@ int main(int argc, char** argv)
 {
     sxRestartWithHugePageMalloc();
     const juce::File here = juce::File::getCurrentWorkingDirectory();
-    juce::File presetsFolder, outFolder, sheetFile, orderFile;
+    juce::File presetsFolder, outFolder, sheetFile, orderFile, rendersFolder;
     juce::StringArray fullNames, onlyNames;
     for (int i = 1; i < argc; ++i)
     {
@@ -146,6 +147,8 @@ int main(int argc, char** argv)
             orderFile = here.getChildFile(juce::String::fromUTF8(argv[++i]));
         else if (arg == "--out")
             outFolder = here.getChildFile(juce::String::fromUTF8(argv[++i]));
+        else if (arg == "--renders")
+            rendersFolder = here.getChildFile(juce::String::fromUTF8(argv[++i]));
         else if (arg == "--sheet")
             sheetFile = here.getChildFile(juce::String::fromUTF8(argv[++i]));
         else if (arg == "--full")
@@ -161,6 +164,8 @@ int main(int argc, char** argv)
         return usage();
     if (outFolder == juce::File())
         outFolder = presetsFolder;
+    if (rendersFolder == juce::File())
+        rendersFolder = outFolder;
 
     if (orderFile == juce::File())
         orderFile = presetsFolder.getChildFile("order.txt");
@@ -173,11 +178,12 @@ int main(int argc, char** argv)
         std::cerr << "No preset names in " << orderFile.getFullPathName() << "\n";
         return 1;
     }
-    if (!outFolder.createDirectory())
-    {
-        std::cerr << "Cannot make the folder " << outFolder.getFullPathName() << "\n";
-        return 1;
-    }
+    for (const juce::File& folder : {outFolder, rendersFolder})
+        if (!folder.createDirectory())
+        {
+            std::cerr << "Cannot make the folder " << folder.getFullPathName() << "\n";
+            return 1;
+        }
 
     ScopedAppStartup subsystems;
     if (getResourcePackState() != SxResourcePackState::loaded)
@@ -240,7 +246,7 @@ int main(int argc, char** argv)
         {
             std::unique_ptr<SxImageRgbaBytes, void (*)(SxImageRgbaBytes*)> full(
                 document.renderFullResolution(false), [](SxImageRgbaBytes* image) { image->release(); });
-            const juce::File png = outFolder.getChildFile(name + " full.png");
+            const juce::File png = rendersFolder.getChildFile(name + " full.png");
             juce::String saveProblem;
             if (full == nullptr ||
                 savePhotoFile(*full, png, document.getResolution(), &saveProblem) != SxPhotoSaveResult::saved)
