@@ -98,10 +98,15 @@ bool parseFactoryPresetRecipe(const juce::String& text, FactoryPresetRecipe& rec
 
 bool buildFactoryPresetStack(PaintingDocument& document, const FactoryPresetRecipe& recipe, juce::String& problem)
 {
+    LayerManager& manager = document.getLayerManager();
+    if (document.getWorkingImage() == nullptr || manager.getNumLayers() != 1)
+    {
+        problem = "The stack is built on a document holding a photo and no other layer.";
+        return false;
+    }
     SxSystemRandom::setSeed(recipe.seed);
     seedSharedRandom((int) (recipe.seed & 0x7fffffff));
 
-    LayerManager& manager = document.getLayerManager();
     LayerStateOptions options;
     for (const FactoryPresetRecipeLayer& wanted : recipe.layers)
     {

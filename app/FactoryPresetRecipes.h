@@ -4,7 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
-class PaintingDocument;
+#include "app/VelumbraPaintingDocument.h"
+
 class SxPropertySet;
 
 // The factory looks are made from text recipes (resources/presets/recipes/),
@@ -43,11 +44,20 @@ struct FactoryPresetRecipe
 // one (no seed, a setting before the first layer, a line that is neither).
 bool parseFactoryPresetRecipe(const juce::String& text, FactoryPresetRecipe& recipe, juce::String& problem);
 
+// The product's document whose new photo gets no layer above the photo
+// layer: the recipes build them all.
+class FactoryPresetDocument : public VelumbraPaintingDocument
+{
+public:
+    void addDefaultLayer() override {}
+};
+
 // Builds the recipe's stack above the photo layer of a document that holds
 // a photo and no other layer: seeds the random sources, appends a new layer
-// of each class (false, naming it, when the layer registry has no such
-// class), gives it the recipe's settings, selects the top layer and marks
-// the stack dirty. Call registerEffects on the document first.
+// of each class, gives it the recipe's settings, selects the top layer and
+// marks the stack dirty. False, saying why, for a document without a photo
+// or with layers above it, and for a class the layer registry does not know.
+// Call registerEffects on the document first.
 bool buildFactoryPresetStack(PaintingDocument& document, const FactoryPresetRecipe& recipe, juce::String& problem);
 
 // How a saved stack (LayerManager::saveToPropertySet) differs from the

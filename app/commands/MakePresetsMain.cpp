@@ -18,7 +18,6 @@
 #include "app/FactoryPresetRecipes.h"
 #include "app/SxPhotoSaving.h"
 #include "app/SxSamplePhoto.h"
-#include "app/VelumbraPaintingDocument.h"
 #include "foundation/SxAppServices.h"
 #include "foundation/SxPropertySet.h"
 #include "image/SxImageRgbaBytes.h"
@@ -45,13 +44,6 @@ int usage()
                  "  the named presets.\n";
     return 2;
 }
-
-// A stack whose new photo gets no layer: the recipe builds them all.
-class RecipeDocument : public VelumbraPaintingDocument
-{
-public:
-    void addDefaultLayer() override {}
-};
 
 // The preview of a preset: the painting cover-fitted into 400 x 400 over grey 127.
 juce::Image makePreview(const SxImageRgbaBytes& painting)
@@ -214,7 +206,7 @@ int main(int argc, char** argv)
         recipe.name = name;
 
         const juce::uint32 start = juce::Time::getMillisecondCounter();
-        RecipeDocument document;
+        FactoryPresetDocument document;
         document.registerEffects();
         document.setPhoto(photo->clone());
         if (!buildFactoryPresetStack(document, recipe, problem))

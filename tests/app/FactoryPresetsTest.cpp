@@ -137,7 +137,7 @@ TEST(FactoryPresets, TheTableHoldsTheCommittedFilesInOrderAndEachLoadsAsItsLookW
 TEST(FactoryPresets, PreviewsAre400SquareAndNoTwoLooksAlike)
 {
     const ScopedAppStartup startup;
-    std::vector<juce::Image> previews;
+    std::vector<std::vector<int>> previews; // red, green, blue of every pixel
     juce::StringArray names;
     for (int i = 0; i < factoryPresetTable().getNumRows(); ++i)
     {
@@ -145,24 +145,27 @@ TEST(FactoryPresets, PreviewsAre400SquareAndNoTwoLooksAlike)
         FactoryPresetParts parts = readFactoryPresetBytes(row.data, row.size);
         ASSERT_TRUE(parts.problem.isEmpty()) << row.name << ": " << parts.problem;
         ASSERT_TRUE(parts.preview.isValid()) << row.name;
-        EXPECT_EQ(parts.preview.getWidth(), 400) << row.name;
-        EXPECT_EQ(parts.preview.getHeight(), 400) << row.name;
-        previews.push_back(parts.preview.rescaled(100, 100));
+        ASSERT_EQ(parts.preview.getWidth(), 400) << row.name;
+        ASSERT_EQ(parts.preview.getHeight(), 400) << row.name;
+        std::vector<int> channels;
+        channels.reserve(400 * 400 * 3);
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x)
+            {
+                const juce::Colour c = parts.preview.getPixelAt(x, y);
+                channels.insert(channels.end(), {c.getRed(), c.getGreen(), c.getBlue()});
+            }
+        previews.push_back(std::move(channels));
         names.add(row.name);
     }
     ASSERT_EQ(previews.size(), 32u);
     for (size_t a = 0; a < previews.size(); ++a)
         for (size_t b = a + 1; b < previews.size(); ++b)
         {
-            double sum = 0.0;
-            for (int y = 0; y < 100; ++y)
-                for (int x = 0; x < 100; ++x)
-                {
-                    const juce::Colour p = previews[a].getPixelAt(x, y), q = previews[b].getPixelAt(x, y);
-                    sum += std::abs(p.getRed() - q.getRed()) + std::abs(p.getGreen() - q.getGreen()) +
-                           std::abs(p.getBlue() - q.getBlue());
-                }
-            EXPECT_GE(sum / (3.0 * 100 * 100), 3.0) << names[(int) a] << " and " << names[(int) b];
+            long long sum = 0;
+            for (size_t k = 0; k < previews[a].size(); ++k)
+                sum += std::abs(previews[a][k] - previews[b][k]);
+            EXPECT_GE((double) sum / (double) previews[a].size(), 3.0) << names[(int) a] << " and " << names[(int) b];
         }
 }
 
@@ -209,7 +212,7 @@ TEST(FactoryPresetRecipes, ABuiltStackHoldsTheRecipeAndTheSameSeedBuildsTheSameS
         << problem;
 
     auto build = [&recipe](SxPropertySet& stack) {
-        VelumbraPaintingDocument document;
+        FactoryPresetDocument document;
         document.registerEffects();
         document.setPhoto(new SxImageRgbaBytes(64, 48));
         juce::String why;
@@ -238,11 +241,19 @@ TEST(FactoryPresetRecipes, ABuiltStackHoldsTheRecipeAndTheSameSeedBuildsTheSameS
     EXPECT_TRUE(differences.contains("not GardenVelumbraEffect")) << differences;
     EXPECT_TRUE(differences.contains("the recipe 3")) << differences;
 
+    // An unknown class is named; a document with layers of its own is refused.
     FactoryPresetRecipe unknown = recipe;
     unknown.layers[1].className = "NoSuchEffect";
-    VelumbraPaintingDocument document;
-    document.registerEffects();
-    document.setPhoto(new SxImageRgbaBytes(64, 48));
-    EXPECT_FALSE(buildFactoryPresetStack(document, unknown, problem));
-    EXPECT_TRUE(problem.contains("NoSuchEffect"));
+    FactoryPresetDocument empty;
+    empty.registerEffects();
+    empty.setPhoto(new SxImageRgbaBytes(64, 48));
+    EXPECT_FALSE(buildFactoryPresetStack(empty, unknown, problem));
+    EXPECT_TRUE(problem.contains("NoSuchEffect")) << problem;
+    VelumbraPaintingDocument painted; // a new photo gets the canvas and Alla Prima
+    painted.registerEffects();
+    painted.setPhoto(new SxImageRgbaBytes(64, 48));
+    problem.clear();
+    EXPECT_FALSE(buildFactoryPresetStack(painted, recipe, problem));
+    EXPECT_EQ(painted.getLayerManager().getNumLayers(), 3);
+    EXPECT_TRUE(problem.contains("no other layer")) << problem;
 }
