@@ -18,7 +18,7 @@
 #include "app/FactoryPresetRecipes.h"
 #include "app/SxPhotoSaving.h"
 #include "app/SxSamplePhoto.h"
-#include "foundation/SxAppServices.h"
+#include "app/StackFiles.h"
 #include "foundation/SxPropertySet.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxResourcePack.h"
@@ -31,7 +31,6 @@ namespace
 constexpr int samplePhotoWidth = 2400;
 constexpr int samplePhotoHeight = 1600;
 constexpr std::uint32_t samplePhotoSeed = 1;
-constexpr int previewSide = 400;
 
 int usage()
 {
@@ -45,44 +44,10 @@ int usage()
     return 2;
 }
 
-// The preview of a preset: the painting cover-fitted into 400 x 400 over grey 127.
-juce::Image makePreview(const SxImageRgbaBytes& painting)
+// The preview as the application writes it, decoded again for the sheet.
+juce::Image decodePreview(const juce::MemoryBlock& jpeg)
 {
-    juce::Image preview(juce::Image::ARGB, previewSide, previewSide, true);
-    juce::Graphics g(preview);
-    g.fillAll(juce::Colour(127, 127, 127));
-    SxFloatRect rect(0.0f, 0.0f, (float) painting.getWidth() - 1.0f, (float) painting.getHeight() - 1.0f);
-    fillRectKeepingAspect(rect, SxFloatRect(0.0f, 0.0f, previewSide - 1.0f, previewSide - 1.0f));
-    const int width = juce::roundToInt(rect.right - rect.left + 1.0f);
-    const int height = juce::roundToInt(rect.bottom - rect.top + 1.0f);
-    const juce::Image source = painting.toImage().createCopy();
-    const juce::Image scaled = source.rescaled(width, height, juce::Graphics::highResamplingQuality);
-    g.drawImageAt(scaled, juce::roundToInt(rect.left), juce::roundToInt(rect.top));
-    return preview;
-}
-
-juce::MemoryBlock encodeJpeg(const juce::Image& image)
-{
-    juce::MemoryOutputStream out;
-    juce::JPEGImageFormat jpeg;
-    jpeg.setQuality(0.85f);
-    jpeg.writeImageToStream(image.convertedToFormat(juce::Image::RGB), out);
-    return out.getMemoryBlock();
-}
-
-// "VER3", the preview's offset and length, the stack's stream, the preview.
-bool writePresetFile(const juce::File& target, const SxPropertySet& stack, const juce::MemoryBlock& jpeg)
-{
-    juce::MemoryOutputStream stream;
-    if (!stack.writeToStream(stream))
-        return false;
-    juce::MemoryOutputStream file;
-    file.writeInt(0x33524556);
-    file.writeInt(12 + (int) stream.getDataSize());
-    file.writeInt((int) jpeg.getSize());
-    file.write(stream.getData(), stream.getDataSize());
-    file.write(jpeg.getData(), jpeg.getSize());
-    return target.replaceWithData(file.getData(), file.getDataSize());
+    return juce::ImageFileFormat::loadFrom(jpeg.getData(), jpeg.getSize());
 }
 
 double meanAbsoluteDifference(const juce::Image& a, const juce::Image& b)
@@ -112,10 +77,12 @@ bool writeContactSheet(const juce::File& file, const juce::StringArray& names, c
     {
         const int x = gap + (int) (i % columns) * (thumb + gap);
         const int y = gap + (int) (i / columns) * (thumb + label + gap);
-        g.drawImage(previews[i], x, y, thumb, thumb, 0, 0, previewSide, previewSide);
+        g.drawImage(previews[i], x, y, thumb, thumb, 0, 0, previews[i].getWidth(), previews[i].getHeight());
         g.setColour(juce::Colours::black);
         g.drawText(names[(int) i], x, y + thumb, thumb, label, juce::Justification::centred);
     }
+    if (!file.getParentDirectory().createDirectory())
+        return false;
     file.deleteFile();
     juce::FileOutputStream out(file);
     juce::PNGImageFormat png;
@@ -220,15 +187,22 @@ int main(int argc, char** argv)
             std::cerr << name << ": the stack rendered nothing.\n";
             return 1;
         }
-        const juce::Image preview = makePreview(*painting);
+        const juce::MemoryBlock jpeg = makeStackPreviewJpeg(*painting);
+        const juce::Image preview = decodePreview(jpeg);
+        if (jpeg.isEmpty() || !preview.isValid())
+        {
+            std::cerr << name << ": the preview could not be made.\n";
+            return 1;
+        }
 
         SxPropertySet stack;
         LayerStateOptions options;
         document.getLayerManager().saveToPropertySet(stack, &options);
         const juce::File target = outFolder.getChildFile(name + ".pre");
-        if (!writePresetFile(target, stack, encodeJpeg(preview)))
+        juce::String writeProblem;
+        if (!writeStackFile(target, stack, jpeg, false, writeProblem))
         {
-            std::cerr << "Cannot write " << target.getFullPathName() << "\n";
+            std::cerr << "Cannot write " << target.getFullPathName() << ": " << writeProblem << "\n";
             return 1;
         }
         std::cout << target.getFileName() << ": " << target.getSize() << " bytes, "
