@@ -151,4 +151,32 @@ void ResourceGenerator::generate(ResourceSink& sink) const
     }
 }
 
+bool addLayerPresetCopies(ResourceSink& sink, const juce::File& folder, juce::String& problem)
+{
+    const juce::File list = folder.getChildFile("order.txt");
+    juce::StringArray names;
+    names.addLines(list.loadFileAsString());
+    names.trim();
+    names.removeEmptyStrings();
+    if (names.isEmpty())
+    {
+        problem = "no preset names in " + list.getFullPathName();
+        return false;
+    }
+    for (const auto& name : names)
+    {
+        ResourceEntry e;
+        e.group = "Layer_Presets";
+        e.fileName = name;
+        e.kind = ResourceEntryKind::presetFile;
+        if (!folder.getChildFile(name).loadFileAsData(e.bytes) || e.bytes.isEmpty())
+        {
+            problem = "cannot read " + folder.getChildFile(name).getFullPathName();
+            return false;
+        }
+        sink.addEntry(e);
+    }
+    return true;
+}
+
 } // namespace velumbra::resgen

@@ -31,4 +31,10 @@ private:
     std::uint64_t seed;
 };
 
+// Copies the factory presets of folder (the files its order.txt lists, in
+// that order) into the group "Layer_Presets", where the random look picks
+// from. False, naming the file, when the list is missing or a file cannot be
+// read.
+bool addLayerPresetCopies(ResourceSink& sink, const juce::File& folder, juce::String& problem);
+
 } // namespace velumbra::resgen

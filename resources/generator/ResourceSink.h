@@ -1,6 +1,6 @@
 #pragma once
 // Where generated resource entries go. An entry is one file of a group:
-// an encoded image (PNG or JPEG) or an atlas text, addressed by group and
+// an encoded image (PNG or JPEG), an atlas text or a copied preset file, addressed by group and
 // file name exactly as the resource pack lists it.
 #include <juce_graphics/juce_graphics.h>
 
@@ -10,7 +10,8 @@ namespace velumbra::resgen
 enum class ResourceEntryKind
 {
     image,
-    atlasText
+    atlasText,
+    presetFile // a preset file copied as it is
 };
 
 struct ResourceEntry

@@ -194,6 +194,18 @@ TEST_F(GeneratedResources, EveryMadeEntryLoadsByGroupAndNameWithItsKindAndSize)
             EXPECT_EQ(juce::String(image->getWidth()) + "x" + juce::String(image->getHeight()), row.size);
             continue;
         }
+        if (row.kind == "pack preset")
+        {
+            // A copy of the factory preset of the same name, byte for byte.
+            EXPECT_TRUE(entryNames(row.group).contains(row.name));
+            juce::MemoryBlock copied;
+            appendResourcePackBytes(row.group, row.name, copied);
+            const char* data = nullptr;
+            int size = 0;
+            ASSERT_TRUE(factoryPresetTable().findData(row.name, data, size));
+            EXPECT_TRUE(copied.matches(data, static_cast<size_t>(size)));
+            continue;
+        }
         ASSERT_TRUE(row.kind == "pack image" || row.kind == "pack atlas") << "only pack entries are generated";
         // Stored under the manifest's name, found also without the extension.
         EXPECT_TRUE(entryNames(row.group).contains(row.name));
