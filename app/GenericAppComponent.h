@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/PaintingDocument.h"
+#include "app/GenericAppComponentLayersPanel.h"
 #include "app/SxUndo.h"
 #include "layers/LayerAppHost.h"
 #include "tools/SxPanTool.h"
@@ -31,6 +32,7 @@ class SxNotifyButton;
 class SxTabSegmentController;
 class PresetPanelPlace;
 class GenericAppComponentStretchableLayoutResizerBar;
+class LayerController;
 
 // The main window's content: it holds the painting document (the photo, its
 // layer stack and the effect groups, shared with the painting command), the
@@ -295,7 +297,8 @@ class GenericAppComponent : public juce::Component,
     void forgetActiveTool() override;
     // The effect-controls area once the interface is built, else this.
     juce::Component* getControlsParent() override;
-    LayerPanelRow* createLayerPanelRow(Layer&) override { return nullptr; }
+    // A row of the layers panel (GenericAppComponentLayersPanel.cpp).
+    LayerPanelRow* createLayerPanelRow(Layer& layer) override;
 
     //==== SxToolHost ==============================================================================
     // The one way to change the current tool (null: none); the selected layer
@@ -366,6 +369,21 @@ class GenericAppComponent : public juce::Component,
     bool areSidePanelsSliding() const;
     // Ctrl+A: with a layer stack the layers panel selects all its layers.
     virtual void selectAll();
+
+    //==== Layers panel (GenericAppComponentLayersPanel.cpp) =========================================
+    // The "LAYERS" panel, built with the control panel when the document is
+    // a layer stack; null before.
+    LayerController* getLayerPanel() const noexcept { return layerPanel; }
+    // The panel's rows rebuilt from the stack; scroll: the selection is
+    // brought into view.
+    void updateLayerPanel(bool scroll);
+    // "Save Layers as Defaults" is offered.
+    virtual bool supportsStartupDefaults() const { return true; }
+    // The photo set up again with the start-up layers; the undo history
+    // starts over.
+    void resetLayersToDefaults();
+    // An OK/Cancel question; true for OK (tests answer without a window).
+    virtual bool askOkCancel(const juce::String& title, const juce::String& text);
 
     //==== About box, preferences, web pages (GenericAppComponentAbout.cpp) ==========================
     void showAboutBox();
@@ -462,6 +480,8 @@ class GenericAppComponent : public juce::Component,
     void clickPresetPanel(const juce::String& buttonName);
     // Start-up: the side panels as they were left.
     void restoreSidePanels();
+    // Makes the layers panel and its delegate.
+    LayerController* buildLayerPanel();
 
     // The top bar's crop button (built by buildUserInterface; a child of the
     // top bar, or owned here when the product shows none).
@@ -484,6 +504,8 @@ class GenericAppComponent : public juce::Component,
     PresetPanelPlace* presetPanel = nullptr;
     SxColorComponent* effectControlComponent = nullptr;
     juce::Component* layerContainer = nullptr;
+    LayerController* layerPanel = nullptr; // the layerContainer place when the stack has a panel
+    std::unique_ptr<GenericAppLayersPanelDelegate> layersDelegate;
     SxComponent* effectControlArea = nullptr;
     juce::Label* effectTitleLabel = nullptr;
     juce::Button* randomizeEffectButton = nullptr;
