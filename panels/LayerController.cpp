@@ -28,13 +28,12 @@ void slideRow(EaseComponentAnimator& animator, juce::Component* row, juce::Recta
 }
 
 SxImageButton* makeHeaderButton(const juce::String& name, const juce::String& picture, bool stretch,
-                                const juce::String& bounds, const juce::String& tooltip)
+                                const juce::String& tooltip)
 {
     auto* button = new SxImageButton(name);
     const juce::Image up = sxInterfaceImage(picture);
     const juce::Image down = sxInterfaceImage(picture + "_down");
     button->setImages(false, true, !stretch, up, 1.0f, {}, up, 1.0f, {}, down, 1.0f, {});
-    sxSetBounds(*button, bounds);
     button->setTooltip(tooltip);
     return button;
 }
@@ -117,24 +116,25 @@ void LayerController::buildPanel()
     title->setText("LAYERS", juce::dontSendNotification);
     sxSetBounds(*title, "4, 1, 95, top + 30");
 
-    addSubLayerButton.reset(makeHeaderButton("addSubLayerButton", "layers_add_sub", true, {}, {}));
+    addSubLayerButton.reset(makeHeaderButton("addSubLayerButton", "layers_add_sub", true, {}));
     addSubLayerButton->setSize(35, 44);
     addSubLayerButton->addListener(this);
 
-    addLayerButton = makeHeaderButton("addLayerButton", "layers_add", true, "parent.width - 115, -6, left + 35, top + 44",
+    addLayerButton = makeHeaderButton("addLayerButton", "layers_add", true,
                                       "Add a layer using one of the included layer styles");
     addAndMakeVisible(addLayerButton);
+    sxSetBounds(*addLayerButton, "parent.width - 115, -6, left + 35, top + 44");
     addLayerButton->addListener(this);
 
-    removeButton = makeHeaderButton("removeLayerButton", "layers_remove", false,
-                                    "parent.width - 80, -6, left + 35, top + 44", "Delete the selected layer");
+    removeButton = makeHeaderButton("removeLayerButton", "layers_remove", false, "Delete the selected layer");
     addAndMakeVisible(removeButton);
+    sxSetBounds(*removeButton, "parent.width - 80, -6, left + 35, top + 44");
     removeButton->addListener(this);
 
     duplicateButton = makeHeaderButton("duplicateLayerButton", "layers_duplicate", false,
-                                       "parent.width - 45, -6, left + 35, top + 44",
                                        "Duplicate the chosen layer or reset layers to default");
     addAndMakeVisible(duplicateButton);
+    sxSetBounds(*duplicateButton, "parent.width - 45, -6, left + 35, top + 44");
     duplicateButton->addListener(this);
 
     auto* background = new SxColorComponent();
@@ -214,8 +214,8 @@ void LayerController::rebuildRows()
     {
         LayerItem* row = makeRow(layerManager->getLayer(p));
         row->setName("Layer" + juce::String(p - 1));
-        sxSetBounds(*row, "0, " + juce::String(y) + ", left + parent.width, top + " + juce::String(row->getRowHeight()));
         rowContainer->addAndMakeVisible(row);
+        sxSetBounds(*row, "0, " + juce::String(y) + ", left + parent.width, top + " + juce::String(row->getRowHeight()));
         row->buildRow();
         row->update();
         rows.push_back(row);
@@ -416,8 +416,8 @@ LayerItem* LayerController::addLayerRow(Layer* layer, int position)
         return nullptr;
     LayerItem* row = makeRow(layer);
     row->setName("Layer" + juce::String((int)rows.size() - 1));
-    sxSetBounds(*row, "0, 1, left + parent.width, top + " + juce::String(LayerItem::baseHeight));
     rowContainer->addAndMakeVisible(row);
+    sxSetBounds(*row, "0, 1, left + parent.width, top + " + juce::String(LayerItem::baseHeight));
     row->buildRow();
     row->setAlpha(0.0f);
 
@@ -593,8 +593,8 @@ void LayerController::duplicateSelected()
             layerManager->insertLayer(copy, lowest + 1);
             LayerItem* row = makeRow(copy);
             row->setName("Layer" + juce::String((int)rows.size() - 1));
-            sxSetBounds(*row, "0, 1, left + parent.width, top + " + juce::String(LayerItem::baseHeight));
             rowContainer->addAndMakeVisible(row);
+            sxSetBounds(*row, "0, 1, left + parent.width, top + " + juce::String(LayerItem::baseHeight));
             row->buildRow();
             row->setAlpha(0.0f);
             rows.insert(rows.begin() + lowest + 1, row);

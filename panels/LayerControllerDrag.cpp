@@ -130,9 +130,9 @@ void LayerController::mouseDrag(const juce::MouseEvent& e)
         picture->setComponentID("topBarShadow");
         picture->setImage(sxInterfaceImage("layers_drag_shadow"), juce::RectanglePlacement::stretchToFit);
         picture->setInterceptsMouseClicks(false, false);
+        rowContainer->addAndMakeVisible(shadow);
         shadow->addAndMakeVisible(picture);
         sxSetBounds(*picture, "0, parent.height - 15, left + parent.width, top + 15");
-        rowContainer->addAndMakeVisible(shadow);
         dragShadow = shadow;
     }
     dragging = true;

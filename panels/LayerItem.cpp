@@ -34,10 +34,10 @@ LayerCenterItem::LayerCenterItem(const juce::String& itemText, LayerCenterItemCa
 void LayerCenterItem::buildLabel()
 {
     auto* back = new SxImageComponent();
+    addAndMakeVisible(back);
     sxSetBounds(*back, "0, 0, left + parent.width, top + parent.height");
     back->setImage(sxInterfaceImage("layers_name_back"), juce::RectanglePlacement::stretchToFit);
     back->setInterceptsMouseClicks(false, false);
-    addAndMakeVisible(back);
 
     label = new SxLabel({}, {});
     label->setText(text, juce::dontSendNotification);
@@ -148,9 +148,9 @@ void LayerItem::adjustHeight()
 void LayerItem::buildRow()
 {
     background = new SxImageComponent();
+    addAndMakeVisible(background);
     sxSetBounds(*background, "0, 0, left + parent.width, top + " + juce::String(baseHeight));
     background->addMouseListener(this, true);
-    addAndMakeVisible(background);
     background->setImage(getBackgroundImage(layer->isSelected()), juce::RectanglePlacement::stretchToFit);
     background->setInterceptsMouseClicks(false, false);
 
@@ -205,9 +205,9 @@ void LayerItem::buildRow()
     adjustHeight();
 
     subRowContainer = new SxComponent("ItemLayerContainer");
+    addAndMakeVisible(subRowContainer);
     sxSetBounds(*subRowContainer, "0, " + juce::String(baseHeight - 1) + ", left + parent.width, top + " +
                                       juce::String(subRowHeight * getSubLayerCount()));
-    addAndMakeVisible(subRowContainer);
 
     const auto& subLayers = layer->getSubLayers();
     std::vector<SubLayerItem*> made;
@@ -218,8 +218,8 @@ void LayerItem::buildRow()
         subRow->parentRow = this;
         subRow->owner = owner;
         subRow->setName("SubLayer" + juce::String(k));
-        sxSetBounds(*subRow, "0, " + juce::String(y) + ", left + parent.width, top + " + juce::String(subRowHeight));
         subRowContainer->addAndMakeVisible(subRow);
+        sxSetBounds(*subRow, "0, " + juce::String(y) + ", left + parent.width, top + " + juce::String(subRowHeight));
         subRow->buildRow();
         made.push_back(subRow);
         y += subRowHeight;
@@ -312,8 +312,8 @@ SubLayerItem* LayerItem::addSubLayerRow(Layer* subLayer, int index)
     subRow->parentRow = this;
     subRow->owner = owner;
     subRow->setName("SubLayer" + juce::String(getSubLayerCount() - 1));
-    sxSetBounds(*subRow, "0, 0, left + parent.width, top + " + juce::String(subRowHeight));
     subRowContainer->addAndMakeVisible(subRow);
+    sxSetBounds(*subRow, "0, 0, left + parent.width, top + " + juce::String(subRowHeight));
     subRow->buildRow();
     const size_t at = index == -1 ? subRows.size() : (size_t)juce::jlimit(0, (int)subRows.size(), index + 1);
     subRows.insert(subRows.begin() + (std::ptrdiff_t)at, subRow);
@@ -391,8 +391,8 @@ juce::Image SubLayerItem::getBackgroundImage(bool selected) const
 void SubLayerItem::buildRow()
 {
     background = new SxImageComponent();
-    sxSetBounds(*background, "0, 0, left + parent.width, top + " + juce::String(subRowHeight));
     addAndMakeVisible(background);
+    sxSetBounds(*background, "0, 0, left + parent.width, top + " + juce::String(subRowHeight));
     background->setImage(getBackgroundImage(layer->isSelected()), juce::RectanglePlacement::stretchToFit);
 
     nameItem = new SubLayerCenterItem(layer->getName(), this);
