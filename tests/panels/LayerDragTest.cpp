@@ -5,26 +5,38 @@
 namespace
 {
 // A press on a row at a point of it, a drag by steps of dy pixels until the
-// pointer has moved by distance, and optionally the release.
+// pointer has moved by distance, and optionally the release. Positions are
+// given relative to the row where it is at each event, as the framework
+// gives them while the row moves under a pointer.
 struct RowGesture
 {
-    LayersPanelFixture& f;
-    LayerItem* row;
-    juce::Point<int> down;
+    RowGesture(LayersPanelFixture& fixture, LayerItem* pressed, juce::Point<int> at)
+        : f(fixture), row(pressed), pointer(pressed->getPosition() + at)
+    {
+    }
 
-    void press() { f.panel.mouseDown(layersPanelEvent(*row, down, down)); }
+    juce::MouseEvent eventAt(int dy) const
+    {
+        const juce::Point<int> origin = row->getPosition();
+        return layersPanelEvent(*row, pointer + juce::Point<int>(0, dy) - origin, pointer - origin);
+    }
+    void press() { f.panel.mouseDown(eventAt(0)); }
     void dragBy(int distance, int step = 3)
     {
         const int sign = distance < 0 ? -1 : 1;
         for (int moved = step; moved <= std::abs(distance); moved += step)
-            f.panel.mouseDrag(layersPanelEvent(*row, down + juce::Point<int>(0, sign * moved), down));
+            f.panel.mouseDrag(eventAt(sign * moved));
     }
     void release(int distance)
     {
-        const auto at = down + juce::Point<int>(0, distance);
-        row->mouseUp(layersPanelEvent(*row, at, down));
-        f.panel.mouseUp(layersPanelEvent(*row, at, down));
+        const juce::MouseEvent e = eventAt(distance);
+        row->mouseUp(e);
+        f.panel.mouseUp(e);
     }
+
+    LayersPanelFixture& f;
+    LayerItem* row;
+    juce::Point<int> pointer; // in the row container
 };
 
 // Rows bottom first, read from their places on screen (top first) after the
@@ -171,8 +183,8 @@ TEST(LayerDragTest, ThePointerAtTheListsEdgeScrollsItByAtMost30Pixels)
     RowGesture g{f, f.row(7), onGrip};
     g.press();
     const int toEdge = scroller->getHeight() - 3 - onGrip.y;
-    f.panel.mouseDrag(layersPanelEvent(*g.row, g.down + juce::Point<int>(0, 3), g.down));
-    f.panel.mouseDrag(layersPanelEvent(*g.row, g.down + juce::Point<int>(0, toEdge), g.down));
+    f.panel.mouseDrag(g.eventAt(3));
+    f.panel.mouseDrag(g.eventAt(toEdge));
     const int scrolled = scroller->getViewPosition().y;
     EXPECT_GT(scrolled, 0);
     EXPECT_LE(scrolled, 30);
