@@ -36,10 +36,20 @@ void addHeaderButtons(InterfacePictureList& out)
             g.fillRect(17, 40, 36, 4);
         }));
         out.push_back(headerButton("layers_add_sub" + suffix, pressed, [](juce::Graphics& g) {
-            g.setFont(juce::Font(30.0f, juce::Font::bold));
-            g.drawText("fx", 10, 18, 50, 38, juce::Justification::centred);
+            // The letters f and x as strokes (no font: the same pixels everywhere).
+            juce::Path letters;
+            letters.startNewSubPath(26.0f, 54.0f);
+            letters.lineTo(26.0f, 30.0f);
+            letters.quadraticTo(26.0f, 22.0f, 34.0f, 22.0f);
+            letters.startNewSubPath(19.0f, 36.0f);
+            letters.lineTo(33.0f, 36.0f);
+            letters.startNewSubPath(38.0f, 36.0f);
+            letters.lineTo(52.0f, 54.0f);
+            letters.startNewSubPath(52.0f, 36.0f);
+            letters.lineTo(38.0f, 54.0f);
+            g.strokePath(letters, juce::PathStrokeType(4.0f));
             juce::Path arrow;
-            arrow.addTriangle(27.0f, 60.0f, 43.0f, 60.0f, 35.0f, 68.0f);
+            arrow.addTriangle(27.0f, 62.0f, 43.0f, 62.0f, 35.0f, 70.0f);
             g.fillPath(arrow);
         }));
         out.push_back(headerButton("layers_remove" + suffix, pressed, [](juce::Graphics& g) {
