@@ -45,13 +45,24 @@ void GenericAppComponent::resetLayersToDefaults()
     requestRender();
 }
 
-bool GenericAppComponent::askOkCancel(const juce::String& title, const juce::String& text)
+void GenericAppComponent::askToResetLayers()
 {
-#if JUCE_MODAL_LOOPS_PERMITTED
-    return juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, title, text, {}, {}, this);
-#else
-    return false;
-#endif
+    juce::Component::SafePointer<GenericAppComponent> self(this);
+    askOkCancel("Reset Layers?", "This will clear your layers and set them to the defaults", [self](bool ok) {
+        if (ok && self != nullptr)
+            self->resetLayersToDefaults();
+    });
+}
+
+void GenericAppComponent::refreshLayersPanel()
+{
+    updateLayerPanel(false);
+}
+
+void GenericAppComponent::rebuildLayersPanelList()
+{
+    if (layerPanel != nullptr)
+        layerPanel->updateAddButton();
 }
 
 LayerPanelRow* GenericAppComponent::createLayerPanelRow(Layer& layer)
@@ -83,8 +94,7 @@ Layer* GenericAppLayersPanelDelegate::addEffectLayer(int index)
 
 void GenericAppLayersPanelDelegate::showLayerPresetSaveDialog()
 {
-    // The layer-preset naming dialog comes with the preset files; until then
-    // the item does nothing.
+    owner.showSaveLayerPresetDialog();
 }
 
 bool GenericAppLayersPanelDelegate::hasWorkingImage()
@@ -117,12 +127,7 @@ void GenericAppLayersPanelDelegate::suppressNextActivityOverlay()
     owner.suppressNextActivityOverlay();
 }
 
-bool GenericAppLayersPanelDelegate::confirmResetLayers()
+void GenericAppLayersPanelDelegate::askToResetLayers()
 {
-    return owner.askOkCancel("Reset Layers?", "This will clear your layers and set them to the defaults");
-}
-
-void GenericAppLayersPanelDelegate::resetLayers()
-{
-    owner.resetLayersToDefaults();
+    owner.askToResetLayers();
 }

@@ -22,8 +22,7 @@ public:
     bool supportsStartupDefaults() override;
     void defineCurrentSettingsAsDefaults() override;
     void suppressNextActivityOverlay() override;
-    bool confirmResetLayers() override;
-    void resetLayers() override;
+    void askToResetLayers() override;
 
 private:
     GenericAppComponent& owner;

@@ -527,8 +527,8 @@ void LayerController::itemChosen(SxPopoverComboBox* chosen, int index)
         duplicateSelected();
         break;
     case 1:
-        if (delegate != nullptr && delegate->confirmResetLayers())
-            delegate->resetLayers();
+        if (delegate != nullptr)
+            delegate->askToResetLayers();
         break;
     case 2:
         if (delegate != nullptr)

@@ -44,9 +44,7 @@ public:
     virtual void defineCurrentSettingsAsDefaults() = 0;
     // The next render request shows no "Rendering..." overlay.
     virtual void suppressNextActivityOverlay() = 0;
-    // "Reset Layers?": true when the user answers OK.
-    virtual bool confirmResetLayers() = 0;
-    // Sets the image up again with the start-up layers (the undo history
-    // starts over) and updates the panel.
-    virtual void resetLayers() = 0;
+    // Asks "Reset Layers?"; on OK the image is set up again with the
+    // start-up layers (the undo history starts over) and the panel updated.
+    virtual void askToResetLayers() = 0;
 };

@@ -49,8 +49,7 @@ public:
     bool supportsStartupDefaults() override { return true; }
     void defineCurrentSettingsAsDefaults() override {}
     void suppressNextActivityOverlay() override {}
-    bool confirmResetLayers() override { return false; }
-    void resetLayers() override {}
+    void askToResetLayers() override {}
 };
 
 struct BenchPanel

@@ -59,8 +59,7 @@ public:
     bool supportsStartupDefaults() override { return true; }
     void defineCurrentSettingsAsDefaults() override {}
     void suppressNextActivityOverlay() override {}
-    bool confirmResetLayers() override { return false; }
-    void resetLayers() override {}
+    void askToResetLayers() override {}
 };
 
 const char* const kinds[] = {"Alla Prima", "Tache", "En Plein Air", "Background Paint", "Soft Paint", "Aged Paint"};

@@ -12,10 +12,10 @@ namespace
 class LayersWiringComponent : public TestAppComponent
 {
 public:
-    bool askOkCancel(const juce::String& title, const juce::String&) override
+    void askOkCancel(const juce::String& title, const juce::String&, std::function<void(bool)> reply) override
     {
         questions.add(title);
-        return answer;
+        reply(answer);
     }
     juce::StringArray questions;
     bool answer = false;

@@ -257,19 +257,15 @@ TEST(LayerControllerTest, ThePopoverItemsReachTheDelegate)
     struct Case
     {
         int index;
-        bool answer;
-        int presetDialogs, defaults, questions, resets;
+        int questions, presetDialogs, defaults;
     };
-    for (const Case& c : {Case{1, false, 0, 0, 1, 0}, Case{1, true, 0, 0, 2, 1}, Case{2, true, 1, 0, 2, 1},
-                          Case{3, true, 1, 1, 2, 1}})
+    for (const Case& c : {Case{1, 1, 0, 0}, Case{2, 1, 1, 0}, Case{3, 1, 1, 1}})
     {
-        f.delegate.resetAnswer = c.answer;
         f.panel.controlChanged(f.panel.getDuplicateButton());
         f.panel.itemChosen(f.panel.getPopover(), c.index);
+        EXPECT_EQ(f.delegate.resetQuestions, c.questions);
         EXPECT_EQ(f.delegate.presetDialogs, c.presetDialogs);
         EXPECT_EQ(f.delegate.defaultsStored, c.defaults);
-        EXPECT_EQ(f.delegate.resetQuestions, c.questions);
-        EXPECT_EQ(f.delegate.resets, c.resets);
         // The pop-over lives until its callback has returned.
         EXPECT_EQ(f.panel.getPopover(), nullptr);
     }

@@ -62,12 +62,7 @@ public:
     bool supportsStartupDefaults() override { return startupDefaults; }
     void defineCurrentSettingsAsDefaults() override { ++defaultsStored; }
     void suppressNextActivityOverlay() override { overlaySuppressed = true; }
-    bool confirmResetLayers() override
-    {
-        ++resetQuestions;
-        return resetAnswer;
-    }
-    void resetLayers() override { ++resets; }
+    void askToResetLayers() override { ++resetQuestions; }
 
     LayerController* panel = nullptr;
     std::vector<Layer*> shownLayers;
@@ -80,8 +75,6 @@ public:
     int defaultsStored = 0;
     bool overlaySuppressed = false;
     int resetQuestions = 0;
-    bool resetAnswer = true;
-    int resets = 0;
 };
 
 class RecordingRowsListener : public LayerControllerListener
