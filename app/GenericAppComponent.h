@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/PaintingDocument.h"
+#include "app/GenericAppComponentLayersPanel.h"
 #include "app/SxUndo.h"
 #include "layers/LayerAppHost.h"
 #include "tools/SxPanTool.h"
@@ -36,6 +37,7 @@ class SxNotifyButton;
 class SxTabSegmentController;
 class PresetPanelPlace;
 class GenericAppComponentStretchableLayoutResizerBar;
+class LayerController;
 class ColorHistoryAddon;
 class PresetPreviewThread;
 
@@ -303,7 +305,8 @@ class GenericAppComponent : public juce::Component,
     void forgetActiveTool() override;
     // The effect-controls area once the interface is built, else this.
     juce::Component* getControlsParent() override;
-    LayerPanelRow* createLayerPanelRow(Layer&) override { return nullptr; }
+    // A row of the layers panel (GenericAppComponentLayersPanel.cpp).
+    LayerPanelRow* createLayerPanelRow(Layer& layer) override;
 
     //==== SxToolHost ==============================================================================
     // The one way to change the current tool (null: none); the selected layer
@@ -374,6 +377,20 @@ class GenericAppComponent : public juce::Component,
     bool areSidePanelsSliding() const;
     // Ctrl+A: with a layer stack the layers panel selects all its layers.
     virtual void selectAll();
+
+    //==== Layers panel (GenericAppComponentLayersPanel.cpp) =========================================
+    // The "LAYERS" panel, built with the control panel when the document is
+    // a layer stack; null before.
+    LayerController* getLayerPanel() const noexcept { return layerPanel; }
+    // The panel's rows rebuilt from the stack; scroll: the selection is
+    // brought into view.
+    void updateLayerPanel(bool scroll);
+    // "Save Layers as Defaults" is offered.
+    virtual bool supportsStartupDefaults() const { return true; }
+    // "Reset Layers?"; on OK the photo is set up again with the start-up
+    // layers and the undo history starts over.
+    void askToResetLayers();
+    void resetLayersToDefaults();
 
     //==== About box, preferences, web pages (GenericAppComponentAbout.cpp) ==========================
     void showAboutBox();
@@ -522,8 +539,10 @@ class GenericAppComponent : public juce::Component,
     virtual void askOkCancel(const juce::String& title, const juce::String& text, std::function<void(bool)> answer);
     // The panels' side of stack changes (the layers panel and the preset
     // browser connect them).
-    virtual void refreshLayersPanel() {}
-    virtual void rebuildLayersPanelList() {}
+    // The layers panel's rows rebuilt (GenericAppComponentLayersPanel.cpp).
+    virtual void refreshLayersPanel();
+    // The layers panel's add button follows the new layer count.
+    virtual void rebuildLayersPanelList();
     virtual void reloadPresetList() {}
     virtual void forgetPresetPreview(const juce::File&) {}
     virtual void showLayerPresetDialogAgain() { showSaveLayerPresetDialog(); }
@@ -714,6 +733,8 @@ class GenericAppComponent : public juce::Component,
     void clickPresetPanel(const juce::String& buttonName);
     // Start-up: the side panels as they were left.
     void restoreSidePanels();
+    // Makes the layers panel and its delegate.
+    LayerController* buildLayerPanel();
 
     // The top bar's crop button (built by buildUserInterface; a child of the
     // top bar, or owned here when the product shows none).
@@ -736,6 +757,8 @@ class GenericAppComponent : public juce::Component,
     PresetPanelPlace* presetPanel = nullptr;
     SxColorComponent* effectControlComponent = nullptr;
     juce::Component* layerContainer = nullptr;
+    LayerController* layerPanel = nullptr; // the layerContainer place when the stack has a panel
+    std::unique_ptr<GenericAppLayersPanelDelegate> layersDelegate;
     SxComponent* effectControlArea = nullptr;
     juce::Label* effectTitleLabel = nullptr;
     juce::Button* randomizeEffectButton = nullptr;

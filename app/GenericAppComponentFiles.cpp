@@ -111,6 +111,7 @@ void GenericAppComponent::setUpOpenedPhoto(bool fitLater)
     documentLayerChanged();
     settingUp = false;
     LayerManager& manager = document->getLayerManager();
+    updateLayerPanel(true);
     showLayerControls(manager.getSelectedLayers().size() == 1 ? manager.getSelectedLayer() : nullptr);
 
     if (!imageSetUp)

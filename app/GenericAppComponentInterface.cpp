@@ -7,6 +7,7 @@
 #include "app/GenericAppComponentPlaces.h"
 #include "app/GenericAppComponentStretchableLayoutResizerBar.h"
 #include "app/GenericAppDocument.h"
+#include "panels/LayerController.h"
 #include "image/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
@@ -297,10 +298,12 @@ void GenericAppComponent::buildControlPanel()
     effectControlComponent->addComponentListener(this);
 
     // The layers panel's place.
-    auto* layers = makeColourPlace("layerContainer", opaque(52, 52, 52));
+    juce::Component* layers =
+        usesLayerStack() ? (juce::Component*)buildLayerPanel() : makeColourPlace("layerContainer", opaque(52, 52, 52));
     effectControlComponent->addAndMakeVisible(layers);
     sxSetBounds(*layers, "0, 0, parent.width, parent.height/2 - 4");
     layerContainer = layers;
+    updateLayerPanel(false);
 
     effectControlArea = new SxComponent("effectControlComponent");
     effectControlArea->setComponentID("effectControlComponent");
@@ -692,6 +695,11 @@ void GenericAppComponent::selectAll()
     LayerManager& manager = document->getLayerManager();
     if (manager.getNumLayers() < 2)
         return;
+    if (layerPanel != nullptr)
+    {
+        layerPanel->selectAllRows();
+        return;
+    }
     for (int i = 1; i < manager.getNumLayers(); ++i)
         manager.selectLayer(manager.getLayer(i), false);
     showLayerControls(nullptr);

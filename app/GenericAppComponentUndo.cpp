@@ -1,6 +1,7 @@
 #include "app/GenericAppComponent.h"
 
 #include "app/GenericAppDocument.h"
+#include "panels/LayerController.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
 
@@ -41,6 +42,7 @@ void GenericAppComponent::loadUndoSnapshot(SxPropertySet& snapshot)
     LayerStateOptions options;
     options.nested = true;
     manager.loadFromPropertySet(snapshot, document.get(), &options, true);
+    updateLayerPanel(true);
     showLayerControls(manager.getSelectedLayers().size() == 1 ? manager.getSelectedLayer() : nullptr);
 }
 
@@ -120,6 +122,7 @@ void GenericAppComponent::showEffect(int index, bool requestRenderAfter)
         selected->destroyControls();
     const int layersBefore = manager.getNumLayers();
     document->showEffect(index, requestRenderAfter);
+    updateLayerPanel(false);
     if (manager.getNumLayers() == layersBefore)
         return;
     // The new layer's pages and tools in the control panel and the tool row.
@@ -133,7 +136,10 @@ Layer* GenericAppComponent::addEffectLayer(int index)
         index >= (int)groups.front().prototypes.size())
         return nullptr;
     Layer* layer = createLayerFromPrototype(groups.front().prototypes[(size_t)index]);
-    document->getLayerManager().addLayerAboveSelected(layer);
+    if (layerPanel != nullptr)
+        layerPanel->addLayerRow(layer, -1);
+    else
+        document->getLayerManager().addLayerAboveSelected(layer);
     layer->requestRender(nullptr);
     if (isShowing())
         grabKeyboardFocus();

@@ -283,6 +283,12 @@ void Layer::removeSubLayer(Layer* layer)
         subLayers.erase(found);
 }
 
+void Layer::insertSubLayerBefore(Layer* layer, Layer* before)
+{
+    const auto found = std::find(subLayers.begin(), subLayers.end(), before);
+    subLayers.insert(found, layer);
+}
+
 void Layer::rescaleSubLayersToImage(SxImageRgbaBytes* from, SxImageRgbaBytes* to)
 {
     for (auto* sub : subLayers)

@@ -134,6 +134,8 @@ public:
                                const juce::Rectangle<int>& viewBounds)
     {
     }
+    // Whether the layers panel shows an opacity slider on the layer's row.
+    virtual bool showsOpacityControl() const { return false; }
     virtual bool keyPressed(const juce::KeyPress& key) { return false; }
     virtual bool keyStateChanged(bool isKeyDown) { return false; }
     virtual void penGesture() {}
@@ -208,6 +210,9 @@ public:
     virtual void insertSubLayer(Layer* layer, int index);
     // Removes the first entry equal to layer, without deleting it.
     virtual void removeSubLayer(Layer* layer);
+    // Inserts layer in front of before, or appends it when before is not a
+    // sub-layer of this one. Sets nothing else on layer.
+    virtual void insertSubLayerBefore(Layer* layer, Layer* before);
     virtual void rescaleSubLayersToImage(SxImageRgbaBytes* from, SxImageRgbaBytes* to);
     virtual void restoreSubLayerScales(SxImageRgbaBytes* from, SxImageRgbaBytes* to);
     const std::vector<Layer*>& getSubLayers() const noexcept { return subLayers; }
@@ -243,6 +248,8 @@ public:
     juce::Component* popupParent = nullptr;
     // Set on a sub-layer to the layer that holds it.
     Layer* parent = nullptr;
+    // The layers panel shows a sub-row for each sub-layer while it is set.
+    bool subLayersShown = true;
 
 protected:
     // Visible, dirty, not selected, without images, callback or manager.

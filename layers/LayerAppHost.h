@@ -12,7 +12,7 @@ class LayerPanelRow
 {
 public:
     virtual ~LayerPanelRow() = default;
-    virtual void hideVisibilityCheckbox() = 0;
+    virtual void hideVisibilityButton() = 0;
 };
 
 // What the layers need of the application's main component beyond their

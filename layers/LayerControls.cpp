@@ -18,7 +18,7 @@ LayerPanelRow* Layer::createLayerListItem()
         return nullptr;
     auto* row = host->createLayerPanelRow(*this);
     if (row != nullptr && alwaysRenders())
-        row->hideVisibilityCheckbox();
+        row->hideVisibilityButton();
     return row;
 }
 

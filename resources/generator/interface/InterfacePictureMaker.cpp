@@ -51,6 +51,7 @@ InterfacePictureList makeInterfacePictures()
     addCanvasControlPictures(pictures);
     addPalettePictures(pictures);
     addSharePictures(pictures);
+    addLayersPanelPictures(pictures);
     return pictures;
 }
 

@@ -70,6 +70,7 @@ void addCanvasControlPictures(InterfacePictureList& out);
 void addPalettePictures(InterfacePictureList& out);
 // The share panel's and the tips wizard's pictures.
 void addSharePictures(InterfacePictureList& out);
+void addLayersPanelPictures(InterfacePictureList& out);
 
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();

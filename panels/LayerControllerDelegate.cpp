@@ -1,0 +1,3 @@
+#include "panels/LayerControllerDelegate.h"
+
+LayerControllerDelegate::~LayerControllerDelegate() = default;
