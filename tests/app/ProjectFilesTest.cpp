@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include "image/SxPhotoLoading.h"
+#include "tests/support/ImageComparison.h"
 
 namespace
 {

@@ -675,7 +675,9 @@ TEST_F(GeneratedResources, ArtistBrushSetsAreWholePalettesOfThickLitStrokes)
                 EXPECT_TRUE(hueSector[s]) << "no colour between hues " << s * 30 << " and " << s * 30 + 30;
             EXPECT_GT(closest, 8.0f);
             if (sizes.size() == 2 && r == 1)
+            {
                 EXPECT_GE(totalLength / sizes[r], 240) << "large strokes are about 256 pixels long";
+            }
             first = last + 1;
         }
         ASSERT_GT(leftEdges, 100);
