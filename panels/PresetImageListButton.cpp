@@ -45,17 +45,6 @@ PresetImageButtonHoverOverComponent::PresetImageButtonHoverOverComponent(const j
 }
 
 //==============================================================================
-void WhiteTurquoiseThickBorderComponent::paint(juce::Graphics& g)
-{
-    g.saveState();
-    g.setColour(juce::Colours::white);
-    g.drawRect(0, 0, getWidth(), getHeight(), 2);
-    g.setColour(juce::Colour(78, 191, 208));
-    g.drawRect(2, 2, getWidth() - 4, getHeight() - 4, 2);
-    g.restoreState();
-}
-
-//==============================================================================
 PresetImageListButton::PresetImageListButton(const juce::String& name)
     : SxScaleToFillImageButton(name, nullptr, false)
 {

@@ -2,6 +2,7 @@
 
 #include "widgets/ColorComponent.h"
 #include "widgets/SxImageButton.h"
+#include "widgets/SxPaintedComponents.h"
 
 class PresetImageList;
 class PresetImageListButton;
@@ -29,14 +30,6 @@ public:
 
     juce::Image image;
     juce::File file;
-};
-
-// The frame around the last chosen thumbnail: white outside, turquoise inside.
-class WhiteTurquoiseThickBorderComponent : public SxComponent
-{
-public:
-    explicit WhiteTurquoiseThickBorderComponent(const juce::String& name = {}) : SxComponent(name) {}
-    void paint(juce::Graphics& g) override;
 };
 
 // One preset's square thumbnail in the list. Hovering opens its enlarged

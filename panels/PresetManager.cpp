@@ -27,6 +27,18 @@ juce::Component* presetManagerMainComponent()
     return host != nullptr ? host->getMainComponent() : nullptr;
 }
 
+// The clip of the tab row: the row is centred or stretched again whenever
+// its width changes (it follows the panel's width through its bounds).
+class PresetTabRowParent : public SxComponent
+{
+public:
+    explicit PresetTabRowParent(PresetManager& owner) : owner(owner) {}
+    void resized() override { owner.resized(); }
+
+private:
+    PresetManager& owner;
+};
+
 void presetManagerButtonImages(SxImageButton& button, const juce::Image& normal, const juce::Image& down,
                                bool resize, bool keepProportions)
 {
@@ -117,7 +129,7 @@ void PresetManager::buildBackgroundAndInner()
 
 void PresetManager::buildTabRow(const juce::String& scrollerParentBounds, const juce::String& arrowImagePrefix)
 {
-    scrollerParent = new SxComponent();
+    scrollerParent = new PresetTabRowParent(*this);
     scrollerParent->setComponentID("scrollerParent");
     innerComponent->addAndMakeVisible(scrollerParent);
     sxSetBounds(*scrollerParent, scrollerParentBounds);

@@ -84,13 +84,15 @@ juce::Image PresetThumbnailReader::decodePictureBytes(const void* data, size_t s
         return {};
     }
     SxDecodeProblem why = SxDecodeProblem::none;
-    std::unique_ptr<SxImageRgbaBytes> decoded(decodeImage(data, size, &why));
+    SxImageRgbaBytes* decoded = decodeImage(data, size, &why);
     if (decoded == nullptr)
     {
         problem = "the picture cannot be decoded";
         return {};
     }
+    // The framework image keeps the decoded pixels alive; ours goes.
     const juce::Image image = decoded->toImage();
+    decoded->release();
     if (!image.isValid())
     {
         problem = "the picture has no pixels";

@@ -68,6 +68,7 @@ void addTopBarPictures(InterfacePictureList& out);
 void addAllaPrimaPictures(InterfacePictureList& out);
 void addCanvasControlPictures(InterfacePictureList& out);
 void addPalettePictures(InterfacePictureList& out);
+void addPresetBrowserPictures(InterfacePictureList& out);
 
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();
