@@ -10,6 +10,8 @@
 #include "app/PaintingDocument.h"
 #include "app/SxUndo.h"
 #include "layers/LayerAppHost.h"
+#include "panels/PresetBrowserHost.h"
+#include "panels/PresetManagerCallback.h"
 #include "tools/SxPanTool.h"
 #include "tools/SxToolHost.h"
 #include "tools/SxToolRouting.h"
@@ -29,7 +31,7 @@ class SxMainLookAndFeel;
 class SxMainTabController;
 class SxNotifyButton;
 class SxTabSegmentController;
-class PresetPanelPlace;
+class PresetManager;
 class GenericAppComponentStretchableLayoutResizerBar;
 
 // The main window's content: it holds the painting document (the photo, its
@@ -54,6 +56,8 @@ class GenericAppComponentStretchableLayoutResizerBar;
 class GenericAppComponent : public juce::Component,
                             public SxToolkitHost,
                             public LayerAppHost,
+                            public PresetBrowserHost,
+                            public PresetManagerCallback,
                             public SxToolHost,
                             public PaintingDocumentHost,
                             public juce::MultiTimer,
@@ -287,6 +291,16 @@ class GenericAppComponent : public juce::Component,
     // interface is built.
     juce::Component* getPanelArea() override;
 
+    //==== The preset browser's view (GenericAppComponentPresetBrowser.cpp) ========================
+    bool hasWorkingImage() override;
+    juce::File getUserDataFolder() override;
+    juce::Array<PresetBrowserHost::Effect> getCurrentEffects() override;
+    juce::String getFirstEffectCategoryName() override;
+    bool isTouchConfiguration() override { return isHost(7); }
+    bool hidesAppBar() override { return isHost(2) || isHost(9) || isHost(10); }
+    // The preset browser ("presetControlComponent"); null before the interface is built.
+    PresetManager* getPresetBrowser() const noexcept { return presetPanel; }
+
     //==== LayerAppHost ============================================================================
     void renderRegionNow(const SxFloatRect& rect, bool fastRender) override;
     int getMaxLayerCount() override { return defaultMaxLayerCount; }
@@ -347,6 +361,10 @@ class GenericAppComponent : public juce::Component,
     // Builds the top bar, tool bar, control panel, preset and layers places
     // and the pan tool, once, after initialiseComponent.
     virtual void buildUserInterface();
+    // Builds the preset browser below the bottom edge (closed) and fills it.
+    void buildPresetBrowser();
+    // Enables the browser's tabs and buttons with the main controls.
+    void setPresetBrowserEnabled(bool enabled);
     // The product's tooltips of the top bar; after buildUserInterface.
     virtual void setTooltips();
     // The main controls on (only with an image and no overlay tool) or off
@@ -481,7 +499,7 @@ class GenericAppComponent : public juce::Component,
     juce::Button* productsButton = nullptr;
     juce::Button* randomizeButton = nullptr;
     SxNotifyButton* newsButton = nullptr;
-    PresetPanelPlace* presetPanel = nullptr;
+    PresetManager* presetPanel = nullptr;
     SxColorComponent* effectControlComponent = nullptr;
     juce::Component* layerContainer = nullptr;
     SxComponent* effectControlArea = nullptr;

@@ -37,7 +37,7 @@ public:
     // "Layer_Presets" lie in it.
     virtual juce::File getUserDataFolder() = 0;
     // True for an application whose document is a stack of layers.
-    virtual bool usesLayerStack() { return true; }
+    virtual bool usesLayerStack() const { return true; }
     // The effect prototypes of the current effect group, in order.
     virtual juce::Array<Effect> getCurrentEffects() { return {}; }
     // The preset category of the document's first effect layer.
@@ -50,14 +50,14 @@ public:
     // Opens the preset naming dialog; the main component writes the preset.
     virtual void showSavePresetDialog() {}
     // True where the category browser shows its "Projects" category.
-    virtual bool showsProjectsCategory() { return false; }
+    virtual bool showsProjectsCategory() const { return false; }
     // The extension of project files, without the dot.
-    virtual juce::String getProjectExtension() { return "dovp"; }
+    virtual juce::String getProjectExtension() const { return "dovp"; }
     // The busy overlay over the document view.
     virtual void showActivityOverlay(const juce::String& text, bool spinning, bool show) {}
     virtual void removeActivityOverlay() {}
-    // Writes the document as a project file, replacing an existing one.
-    virtual void writeProject(const juce::File& file) {}
+    // Writes the document as a project file at once, replacing an existing one.
+    virtual void saveProjectFile(const juce::File& file) {}
     // Opens a project file (replacing the document) and renders it.
     virtual void openProject(const juce::File& file) {}
     // Asks an OK/Cancel question in front of the window; answer(true) on OK.

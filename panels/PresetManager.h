@@ -57,6 +57,8 @@ public:
     // Opens or closes the panel as the show and hide buttons do.
     void openPanel();
     void closePanel();
+    // True while the panel slides open or closed.
+    bool isSliding() const { return animator.isAnimating(const_cast<PresetManager*>(this)); }
 
     void setEnabled(bool shouldBeEnabled);
     void resized() override;

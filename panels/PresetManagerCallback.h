@@ -25,7 +25,7 @@ public:
     // Switch to group and show its effect.
     virtual void categoryChosen(int group, int effect, bool flag) {}
     // The same by group name; not called by the browser.
-    virtual void categoryChosenByName(juce::String group, int effect, bool flag) {}
+    virtual void categoryChosenByName(const juce::String& group, int effect, bool flag) {}
     // The preset previews must be made again.
     virtual void presetPreviewsInvalidated(int group, int effect, bool flag) {}
 

@@ -259,7 +259,7 @@ void PresetManagerCategory::timerCallback(int timerId)
         stopTimer(timerId);
         if (host != nullptr)
         {
-            host->writeProject(pendingProjectFile);
+            host->saveProjectFile(pendingProjectFile);
             build();
             host->removeActivityOverlay();
         }

@@ -94,7 +94,7 @@ public:
         effects.add({"Brushed", "Brushed"});
         return effects;
     }
-    bool showsProjectsCategory() override { return projects; }
+    bool showsProjectsCategory() const override { return projects; }
 
     juce::File folder;
     bool projects = false;

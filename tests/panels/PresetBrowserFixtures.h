@@ -29,14 +29,14 @@ public:
     bool hasWorkingImage() override { return imageOpen; }
     juce::PropertiesFile* getSettings() override { return toolkit.getSettings(); }
     juce::File getUserDataFolder() override { return data.folder; }
-    bool usesLayerStack() override { return layered; }
+    bool usesLayerStack() const override { return layered; }
     juce::Array<Effect> getCurrentEffects() override { return effects; }
     juce::String getFirstEffectCategoryName() override { return effects.isEmpty() ? "" : effects[0].categoryName; }
     void showSavePresetDialog() override { log.add("showSavePresetDialog"); }
-    bool showsProjectsCategory() override { return projects; }
+    bool showsProjectsCategory() const override { return projects; }
     void showActivityOverlay(const juce::String& text, bool, bool) override { log.add("overlay " + text); }
     void removeActivityOverlay() override { log.add("removeOverlay"); }
-    void writeProject(const juce::File& file) override
+    void saveProjectFile(const juce::File& file) override
     {
         log.add("writeProject " + file.getFileName());
         file.replaceWithText("project " + juce::String(++projectWrites));
