@@ -262,6 +262,7 @@ void PresetImageList::reload()
         selectionFrame = nullptr;
     }
     thumbnailButtons.clear();
+    loaderPending = false;
     editShown = false;
     frameTarget = 0.0f;
     ++generation;
@@ -349,7 +350,10 @@ void PresetImageList::reload()
     placeScroller();
     editShown = editModeOnRebuild && !deleteIcons.isEmpty();
     editModeOnRebuild = false;
-    startPictureLoader();
+    // The loader starts on the next pass of the message loop, so that the
+    // strip shows before any decoding competes with it.
+    loaderPending = true;
+    triggerAsyncUpdate();
 }
 
 void PresetImageList::placeScroller()
@@ -376,8 +380,19 @@ void PresetImageList::addThumbnail(int index, int x, int y)
     const juce::File preset = presetFiles[index];
     const juce::String indexName(index);
 
+    // The shadow and the icons are shared by every thumbnail of the strip;
+    // the shadow is scaled once to the size it is drawn at.
+    if (!stripShadow.isValid() || stripShadow.getWidth() != s + 6)
+        stripShadow = PresetThumbnailReader::resampleTo(sxInterfaceImage("shadow-preset"), s + 6, s + 6);
+    if (!deleteImage.isValid())
+    {
+        deleteImage = sxInterfaceImage("preset_delete_icon");
+        heartImage = sxInterfaceImage("preset_heart");
+        filledHeartImage = sxInterfaceImage("preset_heart_filled");
+        badgeImage = sxInterfaceImage("preset_layered_badge");
+    }
     auto* shadow = new juce::ImageComponent();
-    shadow->setImage(sxInterfaceImage("shadow-preset"), juce::RectanglePlacement::stretchToFit);
+    shadow->setImage(stripShadow, juce::RectanglePlacement::stretchToFit);
     shadow->setBounds(x, y, s + 6, s + 6);
     shadow->setInterceptsMouseClicks(false, false);
     content->addAndMakeVisible(shadow);
@@ -435,7 +450,7 @@ void PresetImageList::addThumbnail(int index, int x, int y)
     const bool favourite = favourites.contains(preset.getFileNameWithoutExtension());
 
     auto* deleteIcon = new SxImageButton(indexName);
-    presetListIconImages(*deleteIcon, sxInterfaceImage("preset_delete_icon"));
+    presetListIconImages(*deleteIcon, deleteImage);
     deleteIcon->setBounds((int)(x + 0.05f * s), y + 2, 29, 29);
     deleteIcon->addListener(this);
     deleteIcon->setTooltip("Permanently deletes this preset");
@@ -443,7 +458,7 @@ void PresetImageList::addThumbnail(int index, int x, int y)
     deleteIcons.add(deleteIcon);
 
     auto* heart = new SxImageButton(indexName);
-    presetListIconImages(*heart, sxInterfaceImage(favourite ? "preset_heart_filled" : "preset_heart"));
+    presetListIconImages(*heart, favourite ? filledHeartImage : heartImage);
     heart->setBounds((int)(x + 0.65f * s), y + 5, 23, 23);
     heart->addListener(this);
     heart->setTooltip("Moves this preset to the beginning");
@@ -454,7 +469,7 @@ void PresetImageList::addThumbnail(int index, int x, int y)
     if (isLayeredPreset(preset))
     {
         auto* image = new SxImageComponent(indexName);
-        image->setImage(sxInterfaceImage("preset_layered_badge"), juce::RectanglePlacement::stretchToFit);
+        image->setImage(badgeImage, juce::RectanglePlacement::stretchToFit);
         image->setBounds((int)(x + 0.05f * s + 2), y + 5, 23, 23);
         image->setInterceptsMouseClicks(false, false);
         content->addAndMakeVisible(image);
@@ -475,6 +490,7 @@ void PresetImageList::addThumbnail(int index, int x, int y)
 //==============================================================================
 void PresetImageList::startPictureLoader()
 {
+    loaderPending = false;
     if (pool == nullptr)
     {
         const int threads = juce::jlimit(1, 4, juce::SystemStats::getNumCpus() / 2);
@@ -494,6 +510,8 @@ int PresetImageList::getPendingPictureCount() const
 
 void PresetImageList::handleAsyncUpdate()
 {
+    if (loaderPending)
+        startPictureLoader();
     std::vector<LoaderState::Result> done;
     {
         const juce::ScopedLock sl(loader->lock);
@@ -509,6 +527,8 @@ void PresetImageList::handleAsyncUpdate()
 
 bool PresetImageList::waitForPictures(int timeoutMs)
 {
+    if (loaderPending)
+        startPictureLoader();
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
     while (getPendingPictureCount() > 0)
     {

@@ -87,7 +87,7 @@ public:
     bool waitForPictures(int timeoutMs);
     // Ends the running fades at their end state (tests, snapshots).
     void finishFades() { fadeAnimator.cancelAllAnimations(true); }
-    // The number of thumbnails still waiting for their picture.
+    // The number of pictures the loader still has to decode.
     int getPendingPictureCount() const;
 
     juce::String categoryName;
@@ -130,7 +130,9 @@ private:
 
     // Edit mode and the frame as last asked for (their fades take a while).
     bool editShown = false;
+    bool loaderPending = false;
     float frameTarget = 0.0f;
+    juce::Image stripShadow, deleteImage, heartImage, filledHeartImage, badgeImage;
     juce::Point<int> pressPoint;
     std::shared_ptr<LoaderState> loader;
     std::unique_ptr<juce::ThreadPool> pool;

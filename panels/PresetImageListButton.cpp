@@ -108,8 +108,9 @@ void PresetImageListButton::applyPicture()
                           : PresetThumbnailReader::coverTo(picture, w, h);
     else
         shown = picture;
+    // Drawn at its own size, so painting is a plain copy and needs no buffer.
     setImages(false, true, false, shown, 0.9f, {}, shown, 1.0f, {}, shown, 1.0f, {}, 0.0f);
-    setBufferedToImage(!stretched);
+    setBufferedToImage(false);
     repaint();
 }
 

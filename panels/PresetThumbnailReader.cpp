@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "image/SxImageDecoding.h"
 #include "image/SxImageRgbaBytes.h"
@@ -133,6 +134,43 @@ juce::Image PresetThumbnailReader::loadPictureFile(const juce::File& picture)
     return image;
 }
 
+namespace
+{
+// For each target position along one axis, the source positions it covers
+// and their weights (partial pixels weighted, summing to 1).
+struct AreaTaps
+{
+    std::vector<int> first, count;
+    std::vector<float> weights; // count[i] entries per target, in order
+    std::vector<int> offsets;
+};
+
+AreaTaps areaTaps(int sourceSize, int targetSize)
+{
+    AreaTaps taps;
+    const double f = (double)sourceSize / targetSize;
+    for (int t = 0; t < targetSize; ++t)
+    {
+        const double a = t * f, b = std::max(a + 1e-9, (t + 1) * f);
+        const int s0 = std::min(sourceSize - 1, (int)a), s1 = std::min(sourceSize, (int)std::ceil(b));
+        taps.first.push_back(s0);
+        taps.offsets.push_back((int)taps.weights.size());
+        double total = 0;
+        std::vector<float> w;
+        for (int s = s0; s < std::max(s1, s0 + 1); ++s)
+        {
+            const double cover = std::max(0.0, std::min(b, s + 1.0) - std::max(a, (double)s));
+            w.push_back((float)cover);
+            total += cover;
+        }
+        for (auto& x : w)
+            taps.weights.push_back(total > 0 ? (float)(x / total) : 1.0f / (float)w.size());
+        taps.count.push_back((int)w.size());
+    }
+    return taps;
+}
+} // namespace
+
 juce::Image PresetThumbnailReader::resampleTo(const juce::Image& source, int w, int h)
 {
     if (!source.isValid() || w <= 0 || h <= 0)
@@ -141,40 +179,45 @@ juce::Image PresetThumbnailReader::resampleTo(const juce::Image& source, int w, 
     const int sw = src.getWidth(), sh = src.getHeight();
     if (sw == w && sh == h)
         return src;
+    // Each target pixel averages the source area it covers: rows first, then columns.
+    const AreaTaps across = areaTaps(sw, w), down = areaTaps(sh, h);
+    std::vector<float> rows((size_t)w * sh * 4);
+    {
+        const juce::Image::BitmapData in(src, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < sh; ++y)
+        {
+            const std::uint8_t* line = in.getLinePointer(y);
+            float* out = rows.data() + (size_t)y * w * 4;
+            for (int x = 0; x < w; ++x)
+            {
+                float acc[4] = {0, 0, 0, 0};
+                const float* wt = across.weights.data() + across.offsets[(size_t)x];
+                const std::uint8_t* p = line + across.first[(size_t)x] * in.pixelStride;
+                for (int k = 0; k < across.count[(size_t)x]; ++k, p += in.pixelStride)
+                    for (int c = 0; c < 4; ++c)
+                        acc[c] += p[c] * wt[k];
+                for (int c = 0; c < 4; ++c)
+                    out[x * 4 + c] = acc[c];
+            }
+        }
+    }
     juce::Image result(juce::Image::ARGB, w, h, false);
-    const juce::Image::BitmapData in(src, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData out(result, juce::Image::BitmapData::writeOnly);
-    // Each target pixel averages the source area it covers (partial pixels
-    // weighted); when enlarging, this is a nearest-area pick.
-    const double fx = (double)sw / w, fy = (double)sh / h;
     for (int y = 0; y < h; ++y)
     {
-        const double y0 = y * fy, y1 = std::max(y0 + 1e-9, (y + 1) * fy);
+        const float* wt = down.weights.data() + down.offsets[(size_t)y];
+        std::uint8_t* q = out.getLinePointer(y);
         for (int x = 0; x < w; ++x)
         {
-            const double x0 = x * fx, x1 = std::max(x0 + 1e-9, (x + 1) * fx);
-            double acc[4] = {0, 0, 0, 0}, weight = 0;
-            for (int sy = (int)y0; sy < std::min(sh, (int)std::ceil(y1)); ++sy)
+            float acc[4] = {0, 0, 0, 0};
+            for (int k = 0; k < down.count[(size_t)y]; ++k)
             {
-                const double wy = std::min(y1, sy + 1.0) - std::max(y0, (double)sy);
-                if (wy <= 0)
-                    continue;
-                const std::uint8_t* row = in.getLinePointer(sy);
-                for (int sx = (int)x0; sx < std::min(sw, (int)std::ceil(x1)); ++sx)
-                {
-                    const double wx = std::min(x1, sx + 1.0) - std::max(x0, (double)sx);
-                    if (wx <= 0)
-                        continue;
-                    const std::uint8_t* p = row + sx * in.pixelStride;
-                    const double wgt = wx * wy;
-                    for (int c = 0; c < 4; ++c)
-                        acc[c] += p[c] * wgt;
-                    weight += wgt;
-                }
+                const float* p = rows.data() + ((size_t)(down.first[(size_t)y] + k) * w + x) * 4;
+                for (int c = 0; c < 4; ++c)
+                    acc[c] += p[c] * wt[k];
             }
-            std::uint8_t* q = out.getPixelPointer(x, y);
             for (int c = 0; c < 4; ++c)
-                q[c] = (std::uint8_t)juce::jlimit(0, 255, (int)(acc[c] / std::max(weight, 1e-9) + 0.5));
+                q[x * out.pixelStride + c] = (std::uint8_t)juce::jlimit(0, 255, (int)(acc[c] + 0.5f));
         }
     }
     return result;
