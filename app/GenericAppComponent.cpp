@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/GenericAppDocument.h"
+#include "app/PresetPreviewThread.h"
 #include "app/RenderThread.h"
 #include "app/SxMainLookAndFeel.h"
 #include "foundation/SxAppServices.h"
@@ -11,6 +12,7 @@
 #include "layers/LayerManager.h"
 #include "platform/SxPlatformFolders.h"
 #include "widgets/ColorComponent.h"
+#include "widgets/ColorHistoryAddon.h"
 #include "widgets/SxActivity.h"
 
 namespace
@@ -49,6 +51,9 @@ GenericAppComponent::~GenericAppComponent()
     stopTimer(defaultsSavedTimer);
     stopTimer(fitToWindowTimer);
     for (int id : {(int)closedPanelLayoutTimer, (int)openPanelLayoutTimer, (int)focusViewTimer})
+        stopTimer(id);
+    for (int id : {(int)presetApplyTimer, (int)projectSaveTimer, (int)presetListTimer, (int)presetDialogAgainTimer,
+                   (int)layerPresetDialogAgainTimer})
         stopTimer(id);
     componentAnimator.cancelAllAnimations(false);
     linkedAnimator.cancelAllAnimations(false);
@@ -118,6 +123,11 @@ void GenericAppComponent::initialiseComponent()
     document = createDocument();
     document->setHost(this);
     document->registerEffects();
+
+    getColorHistory().loadHistory();
+    if (getDataResetVersion() != -1 && previousVersionNumber < getDataResetVersion())
+        resetAppDataFolder();
+    installFactoryPresetsForPreviousVersion(previousVersionNumber);
 
     documentView = new GenericAppDocument();
     addAndMakeVisible(documentView);
@@ -200,6 +210,7 @@ void GenericAppComponent::shutdownComponent()
     // No render starts any more.
     shutDown = true;
     stopTimer(fitToWindowTimer);
+    stopPresetPreviewThread();
     if (activeRenderThread != nullptr)
     {
         // The worker may be waiting for the message-manager lock in a view
@@ -268,7 +279,13 @@ void GenericAppComponent::timerCallback(int timerId)
         startupStep();
         break;
     case presetPreviewTimer:
-        // Preset previews are not rendered in this product.
+        // Never in this product: no class renders preset previews.
+        if (!rendersPresetPreviews())
+            break;
+        if (document != nullptr && document->getWorkingImage() != nullptr && controlsEnabled && !renderInProgress)
+            startPresetPreviewThread();
+        else
+            startTimer(presetPreviewTimer, 100);
         break;
     case defaultsSavedTimer:
         showMessageBox("Default Settings",
@@ -305,6 +322,25 @@ void GenericAppComponent::timerCallback(int timerId)
         break;
     case preferencesClosedTimer:
         closePreferencesPanel();
+        break;
+    case presetApplyTimer:
+        applyPresetFile(chosenPresetFile);
+        break;
+    case projectSaveTimer:
+        if (saveProjectTo(projectFileToSave) && loadPendingAfterProjectSave)
+            openPendingFile();
+        else if (settingsStore != nullptr)
+            settingsStore->setValue("NeedsToLoadImagePath", "");
+        loadPendingAfterProjectSave = false;
+        break;
+    case presetListTimer:
+        reloadPresetList();
+        break;
+    case presetDialogAgainTimer:
+        showSavePresetDialog();
+        break;
+    case layerPresetDialogAgainTimer:
+        showLayerPresetDialogAgain();
         break;
     default:
         break;

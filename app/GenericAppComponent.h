@@ -17,6 +17,7 @@
 #include "tools/SxToolRouting.h"
 #include "tools/SxToolTabController.h"
 #include "widgets/EaseComponentAnimator.h"
+#include "widgets/SxNamingDialog.h"
 #include "widgets/SxToolkitHost.h"
 
 class CropController;
@@ -33,6 +34,8 @@ class SxNotifyButton;
 class SxTabSegmentController;
 class PresetManager;
 class GenericAppComponentStretchableLayoutResizerBar;
+class ColorHistoryAddon;
+class PresetPreviewThread;
 
 // The main window's content: it holds the painting document (the photo, its
 // layer stack and the effect groups, shared with the painting command), the
@@ -65,7 +68,8 @@ class GenericAppComponent : public juce::Component,
                             public juce::ApplicationCommandTarget,
                             public juce::MenuBarModel,
                             public juce::Button::Listener,
-                            public juce::ComponentListener
+                            public juce::ComponentListener,
+                            public SxNamingDialogCallback
 {
   public:
     // The running version, 65536 x major + 256 x minor + patch (1.8.14).
@@ -280,7 +284,7 @@ class GenericAppComponent : public juce::Component,
     SxRgbaPixel getPixelColourAtViewPoint(juce::Point<float> viewPoint) override;
     juce::Point<int> getRenderedImageSize() override;
     void setMouseInterceptCallback(GenericAppDocumentMouseInterceptCallback* callback) override;
-    void rebuildDefaultPresets() override {}
+    void rebuildDefaultPresets() override;
     void showTooltips() override;
     void hideTooltips() override;
     bool hasTooltipWindow() const noexcept { return tooltipWindow != nullptr; }
@@ -434,6 +438,146 @@ class GenericAppComponent : public juce::Component,
     SxFloatRect getLastCropRect() const noexcept;
     int getLastCropMode() const noexcept;
 
+
+    //==== Projects (GenericAppComponentProjects.cpp) ================================================
+    enum ProjectAndPresetTimerIds
+    {
+        presetApplyTimer = 300,
+        projectSaveTimer = 303,
+        presetListTimer = 500,
+        presetDialogAgainTimer = 512,
+        layerPresetDialogAgainTimer = 513
+    };
+    // The project file's extension, without its dot.
+    virtual juce::String getProjectExtension() const { return "dvz"; }
+    // Writes the document (stack, colour history, full-size photo, resolution
+    // and a preview) to file; runs on the "Saving Project..." worker. The old
+    // file stays when anything fails; problem says why.
+    bool writeProject(const juce::File& file, juce::String& problem);
+    // Asks about unsaved changes, then opens the project. A file that cannot
+    // be read, or holds no photo, changes nothing and is reported.
+    void openProject(const juce::File& file);
+    // The open dialog for projects.
+    void showOpenProjectDialog();
+    // Saves in place when the document is a project, else asks for a name;
+    // loadPendingAfterSave: then opens the file waiting in
+    // "NeedsToLoadImagePath".
+    void saveProject(bool loadPendingAfterSave);
+    // Runs the "Saving Project..." window for file on the message thread; true
+    // when the project was written (the document is then saved).
+    bool saveProjectTo(const juce::File& file);
+    // The file the chooser picked for timer 303.
+    const juce::File& getProjectFileToSave() const noexcept { return projectFileToSave; }
+    // The document has no unsaved changes ("freshProject").
+    bool isDocumentSaved();
+    ColorHistoryAddon& getColorHistory();
+
+    //==== Presets (GenericAppComponentPresets.cpp) ==================================================
+    // The naming dialogs of "Save Preset" and "Save selected Layer(s) as Preset".
+    void showSavePresetDialog();
+    void showSaveLayerPresetDialog();
+    SxNamingDialog* getCurrentNamingDialog() const noexcept { return currentNamingDialog.getComponent(); }
+    void nameEntered(juce::String text, SxNamingDialog* dialog) override;
+    void presetNameEntered(const juce::String& name, SxNamingDialog* dialog);
+    // Writes the preset (kind 0 ".pre" the whole stack, 1 ".prel" the
+    // selected layers) into the user preset folder; runs on the "Saving
+    // Preset..." worker. The other kind's file and an old ".jpg" beside it go
+    // only after the new file is in place.
+    bool writePreset(const juce::String& name, int kind, juce::String& problem);
+    // The folder presets are written to: "EffectPresets" in the user data folder.
+    virtual juce::File getUserPresetFolder() const;
+    // "Layer_Presets" beside it.
+    juce::File getLayerPresetFolder() const;
+    // Copies the factory presets into the preset folder, in install order,
+    // when it is missing or force is set.
+    virtual void installFactoryPresets(bool force);
+    // The start-up decision: forced when the previous run is older than the
+    // preset reinstall version and the running version.
+    void installFactoryPresetsForPreviousVersion(int previousVersion);
+    virtual int getPresetReinstallVersion() const { return -1; }
+    virtual int getDataResetVersion() const { return -1; }
+    // Deletes the contents of the application's user data folder (never
+    // following links, never outside it); false when refused or incomplete.
+    bool resetAppDataFolder();
+    // The top bar's random look.
+    void randomize();
+    // Applies a random look of the "Layer_Presets" group; random picks with
+    // the generator when given (repeatable), else the system's.
+    void applyRandomPreset(juce::Random* random = nullptr);
+    // The preset waiting for timer 300.
+    const juce::File& getChosenPresetFile() const noexcept { return chosenPresetFile; }
+    // Applies a preset file now (timer 300's action); false when it was not
+    // applied (a render runs, the file is unreadable, too many layers).
+    bool applyPresetFile(const juce::File& file);
+
+    // The preset browser's requests (isRenderInProgress above answers it too).
+    void presetChosen(const juce::File& file);
+    void presetsChanged();
+    void randomizeCurrentEffect();
+    void effectChosen(int index);
+    juce::Array<juce::Image> getCategoryIcons();
+    juce::StringArray getCategoryNames();
+    void categoryChosen(int index, int effectIndex, bool requestRenderAfter);
+    void categoryChosenByName(const juce::String& name, int effectIndex, bool requestRenderAfter);
+    void presetPreviewsInvalidated(int, int, bool);
+
+    // The preview thread (never started in this product).
+    virtual bool rendersPresetPreviews() const { return false; }
+    void startPresetPreviewThread();
+    void stopPresetPreviewThread();
+    bool hasPresetPreviewThread() const noexcept { return presetPreviewThread != nullptr; }
+
+  protected:
+    // The dialogs and boxes of projects and presets; tests answer them.
+    virtual void chooseProjectFile(const juce::String& title, bool save, const juce::File& start,
+                                   std::function<void(const juce::File&)> answer);
+    // 1 Yes, 2 No, 0 Cancel.
+    virtual void askYesNoCancel(const juce::String& title, const juce::String& text, std::function<void(int)> answer);
+    virtual void askOkCancel(const juce::String& title, const juce::String& text, std::function<void(bool)> answer);
+    // The panels' side of stack changes (the layers panel and the preset
+    // browser connect them).
+    virtual void refreshLayersPanel() {}
+    virtual void rebuildLayersPanelList() {}
+    virtual void reloadPresetList() {}
+    virtual void forgetPresetPreview(const juce::File&) {}
+    virtual void showLayerPresetDialogAgain() { showSaveLayerPresetDialog(); }
+    // What the preview thread renders: the browser's presets of its current
+    // category, those already previewed, and where the images go. False:
+    // nothing to render.
+    virtual bool collectPresetPreviewJob(juce::Array<juce::File>&, juce::StringArray&,
+                                         std::function<void(const juce::File&, const SxImageRgbaBytes&)>&)
+    {
+        return false;
+    }
+    // The entries the random look picks from: names and bytes of the
+    // "Layer_Presets" group of the resource pack.
+    virtual std::vector<std::pair<juce::String, juce::MemoryBlock>> listRandomPresetEntries();
+    // The alert of a refused layer preset.
+    virtual void showTooManyLayersAlert();
+
+  private:
+    friend class SaveProjectActivityWindow;
+    friend class SavePresetActivityWindow;
+    bool writeProjectWithPreview(const juce::File& file, const SxImageRgbaBytes* painting, juce::String& problem);
+    bool writePresetWithPreview(const juce::String& name, int kind, const SxImageRgbaBytes* painting,
+                                juce::String& problem);
+    bool readAndReplaceDocument(const juce::File& file);
+    void openPendingFile();
+    void markDocumentSaved();
+    bool applyPresetSet(SxPropertySet& set, bool add);
+    void destroyLayerControls();
+    void showSelectedLayerControls();
+    bool runSavePresetWindow(const juce::String& name, int kind);
+
+    std::unique_ptr<ColorHistoryAddon> colorHistory;
+    std::unique_ptr<PresetPreviewThread> presetPreviewThread;
+    juce::Component::SafePointer<SxNamingDialog> currentNamingDialog;
+    juce::File projectFileToSave;
+    juce::File chosenPresetFile;
+    bool loadPendingAfterProjectSave = false;
+    bool buildingProjectStack = false;
+
+  public:
   private:
     std::shared_ptr<GenericAppCropState> cropState;
 

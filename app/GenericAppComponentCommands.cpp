@@ -255,11 +255,18 @@ bool GenericAppComponent::perform(const InvocationInfo& info)
             if (Layer* layer = document->getLayerManager().getSelectedLayer())
                 layer->penGesture();
         return true;
-    // Projects, presets and update checks come with their own parts of the
-    // program; printing, the clipboard and the second tips entry do nothing.
     case openProjectCommand:
-    case savePresetCommand:
+        showOpenProjectDialog();
+        return true;
     case saveProjectCommand:
+        saveProject(false);
+        return true;
+    case savePresetCommand:
+        if (controlsEnabled)
+            showSavePresetDialog();
+        return true;
+    // Update checks come with their own part of the program; a new project,
+    // printing, the clipboard and the second tips entry do nothing.
     case newProjectCommand:
     case printCommand:
     case cutCommand:

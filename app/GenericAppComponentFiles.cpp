@@ -136,6 +136,9 @@ void GenericAppComponent::setUpOpenedPhoto(bool fitLater)
 
 bool GenericAppComponent::documentAddStartupLayers()
 {
+    // A project brings its own layers: the photo starts bare.
+    if (buildingProjectStack)
+        return true;
     if (!appliesStartupSettings() || settingsStore == nullptr || document == nullptr)
         return false;
     const std::unique_ptr<juce::XmlElement> xml = settingsStore->getXmlValue("startupLayerSettings");

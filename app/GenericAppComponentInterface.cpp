@@ -488,9 +488,7 @@ void GenericAppComponent::controlChanged(juce::Component* control)
             showOriginal(button->isDown());
     }
     else if (name == "randomizeButton")
-    {
-        // Random styles come with the preset files.
-    }
+        randomize();
     else if (name == "undoButton")
         undo();
     else if (name == "redoButton")

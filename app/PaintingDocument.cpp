@@ -1,4 +1,5 @@
 #include "app/PaintingDocument.h"
+#include "app/StackRenderLock.h"
 
 #include <algorithm>
 
@@ -272,6 +273,7 @@ float PaintingDocument::getPreviewScale()
 
 SxImageRgbaBytes* PaintingDocument::renderPreview()
 {
+    const juce::ScopedLock exclusive(stackRenderLock());
     renderPending = false;
     layerManager->setMemorySaving(false);
     renderResult = layerManager->render(nullptr, false, false);
@@ -280,6 +282,7 @@ SxImageRgbaBytes* PaintingDocument::renderPreview()
 
 SxImageRgbaBytes* PaintingDocument::renderRegionNow(const SxFloatRect& rect, bool fastRender)
 {
+    const juce::ScopedLock exclusive(stackRenderLock());
     layerManager->setMemorySaving(false);
     renderResult = layerManager->render(&rect, fastRender, false);
     return renderResult;
@@ -291,6 +294,7 @@ SxImageRgbaBytes* PaintingDocument::renderFullResolution(bool renderPreviewAfter
     if (sourceImage == nullptr || photoLayer == nullptr)
         return nullptr;
 
+    const juce::ScopedLock exclusive(stackRenderLock());
     layerManager->setMemorySaving(true);
     Layer* firstEffect = layerManager->getFirstEffectLayer();
     SxImageRgbaBytes* full =

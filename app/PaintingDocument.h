@@ -104,6 +104,12 @@ class PaintingDocument : public LayerManagerCallback, public LayerCallback
     const std::vector<EffectGroup>& getEffectGroups() const noexcept { return effectGroups; }
     EffectGroup* getCurrentEffectGroup() noexcept;
     int getCurrentGroupIndex() const noexcept { return currentGroup; }
+    // Makes group index current (ignored outside the groups).
+    void setCurrentGroupIndex(int index) noexcept
+    {
+        if (index >= 0 && index < (int) effectGroups.size())
+            currentGroup = index;
+    }
 
     // A new layer of the prototype's class with randomised settings, this
     // document's manager and callback, its images set up for the working

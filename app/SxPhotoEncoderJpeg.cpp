@@ -96,9 +96,10 @@ bool encode(JpegEncoder& e, const SxImageRgbaBytes& image, int quality, SxPhotoR
 }
 } // namespace
 
-bool writeJpegPhotoFile(const SxImageRgbaBytes& image, const juce::File& file, SxPhotoResolution resolution,
+bool encodeJpegToMemory(const SxImageRgbaBytes& image, juce::MemoryBlock& out, SxPhotoResolution resolution,
                         int quality)
 {
+    out.reset();
     if (image.getData() == nullptr || image.getWidth() <= 0 || image.getHeight() <= 0)
         return false;
     if (image.getWidth() > JPEG_MAX_DIMENSION || image.getHeight() > JPEG_MAX_DIMENSION)
@@ -113,11 +114,21 @@ bool writeJpegPhotoFile(const SxImageRgbaBytes& image, const juce::File& file, S
     std::vector<unsigned char> rgbRow(static_cast<size_t>(image.getWidth()) * 3);
     if (!encode(e, image, juce::jlimit(1, 100, quality), resolution, rowImage, rgbRow.data()))
         return false;
+    out.replaceAll(e.buffer, e.size);
+    return true;
+}
+
+bool writeJpegPhotoFile(const SxImageRgbaBytes& image, const juce::File& file, SxPhotoResolution resolution,
+                        int quality)
+{
+    juce::MemoryBlock bytes;
+    if (!encodeJpegToMemory(image, bytes, resolution, quality))
+        return false;
 
     if (!file.deleteFile())
         return false;
     juce::FileOutputStream out(file, 16384);
-    if (out.failedToOpen() || !out.write(e.buffer, e.size))
+    if (out.failedToOpen() || !out.write(bytes.getData(), bytes.getSize()))
         return false;
     out.flush();
     return out.getStatus().wasOk();

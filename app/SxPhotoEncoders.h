@@ -43,6 +43,9 @@ bool writePngPhotoFile(const SxImageRgbaBytes& image, const juce::File& file, Sx
 // not changed), the resolution as JFIF density in dots per inch.
 bool writeJpegPhotoFile(const SxImageRgbaBytes& image, const juce::File& file, SxPhotoResolution resolution,
                         int quality = sxSavedJpegQuality);
+// The same JPEG bytes in memory; false (out empty) on any failure.
+bool encodeJpegToMemory(const SxImageRgbaBytes& image, juce::MemoryBlock& out, SxPhotoResolution resolution = {},
+                        int quality = sxSavedJpegQuality);
 // Uncompressed contiguous RGBA, 8 bits a sample, photometric RGB, the fourth
 // sample marked as unassociated alpha (ExtraSamples), XResolution and
 // YResolution (inches, the TIFF default unit), one scanline a row.

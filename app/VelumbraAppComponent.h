@@ -14,6 +14,10 @@ class VelumbraAppComponent : public GenericAppComponent
     bool appliesStartupSettings() const override { return true; }
     bool hasProductTips() const override { return true; }
     bool offersPresetFolder() const override { return true; }
+    juce::String getProjectExtension() const override { return "dovp"; }
+    // 1.5.0: a first start after an older version writes the factory presets again.
+    int getPresetReinstallVersion() const override { return 66816; }
+    void installFactoryPresets(bool force) override;
     // "Dovomar Info": the product's page on the maker's web host.
     void showInfo() override { openMakerPage("/velumbra-pro/info-Desktop.html"); }
     std::unique_ptr<PaintingDocument> createDocument() override;

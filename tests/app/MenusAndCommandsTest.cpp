@@ -238,6 +238,18 @@ TEST_F(AppComponentTest, EveryCommandIsPerformedAndPagesGoToTheOpener)
         EXPECT_TRUE(component->perform(info)) << juce::String::toHexString(id);
         if (auto* box = component->getAboutBox())
             sxDismiss(box);
+        // The project choosers and the preset naming dialog are cancelled.
+        if (auto* dialog = SxFileDialog::findShownOver(*component))
+        {
+            dialog->cancel();
+            pumpFor(20);
+        }
+        if (auto* naming = component->getCurrentNamingDialog())
+        {
+            if (auto* host = SxToolkitHost::getInstance())
+                host->endModal(naming);
+            delete naming;
+        }
         if (component->getPreferencesPanel() != nullptr)
             component->closePreferencesPanel();
         // One start of the opener at a time, so that none of the records is lost.

@@ -1,0 +1,312 @@
+// Project files: writing the document on the "Saving Project..." worker,
+// reading it back, and the Save Project / Open Project flows.
+#include "app/GenericAppComponent.h"
+
+#include "app/GenericAppDocument.h"
+#include "app/SxFileDialog.h"
+#include "app/StackFiles.h"
+#include "image/SxImageRgbaBytes.h"
+#include "layers/Layer.h"
+#include "layers/LayerManager.h"
+#include "widgets/ColorHistoryAddon.h"
+#include "widgets/SxActivity.h"
+
+namespace
+{
+constexpr const char* sourceImageKey = "ORIG_IMAGE";
+} // namespace
+
+// Writes one project on the worker of a modal activity window.
+class SaveProjectActivityWindow : public ThreadedActivityWindow
+{
+  public:
+    SaveProjectActivityWindow(GenericAppComponent& component, juce::File target, SxImageRgbaBytes* painting)
+        : ThreadedActivityWindow("Saving Project...", 10000), component(component), target(std::move(target)),
+          painting(painting)
+    {
+    }
+    void run() override { saved = component.writeProjectWithPreview(target, painting.get(), problem); }
+
+    GenericAppComponent& component;
+    const juce::File target;
+    SxHeld<SxImageRgbaBytes> painting;
+    juce::String problem;
+    bool saved = false;
+};
+
+ColorHistoryAddon& GenericAppComponent::getColorHistory()
+{
+    if (colorHistory == nullptr)
+        colorHistory = std::make_unique<ColorHistoryAddon>();
+    return *colorHistory;
+}
+
+bool GenericAppComponent::isDocumentSaved()
+{
+    return settingsStore == nullptr || settingsStore->getBoolValue("freshProject", true);
+}
+
+void GenericAppComponent::markDocumentSaved()
+{
+    if (settingsStore == nullptr)
+        return;
+    settingsStore->removeValue("freshProjectUndoCount");
+    settingsStore->setValue("freshProject", true);
+    settingsStore->saveIfNeeded();
+}
+
+//==== Writing ==========================================================================================
+
+bool GenericAppComponent::writeProject(const juce::File& file, juce::String& problem)
+{
+    return writeProjectWithPreview(file, nullptr, problem);
+}
+
+bool GenericAppComponent::writeProjectWithPreview(const juce::File& file, const SxImageRgbaBytes* painting,
+                                                  juce::String& problem)
+{
+    SxImageRgbaBytes* source = document != nullptr ? document->getSourceImage() : nullptr;
+    if (source == nullptr)
+    {
+        problem = "There is no photo to save in a project.";
+        return false;
+    }
+
+    SxPropertySet set;
+    LayerStateOptions options;
+    if (!document->getLayerManager().saveToPropertySet(set, &options))
+    {
+        problem = "The settings of a layer could not be stored.";
+        return false;
+    }
+    getColorHistory().writeToPropertySet(set);
+    if (!source->writeToPropertySet(set, sourceImageKey, false))
+    {
+        problem = "The photo is too large to be kept in a project.";
+        return false;
+    }
+    const SxPhotoResolution resolution = document->getResolution();
+    set.setStringValue("doc_WidthDPI", SxPropertySet::floatToText(resolution.x));
+    set.setStringValue("doc_HeightDPI", SxPropertySet::floatToText(resolution.y));
+
+    if (painting == nullptr)
+        painting = document->renderPreview();
+    const juce::MemoryBlock preview = painting != nullptr ? makeStackPreviewJpeg(*painting) : juce::MemoryBlock();
+    return writeStackFile(file, set, preview, true, problem);
+}
+
+bool GenericAppComponent::saveProjectTo(const juce::File& file)
+{
+    if (document == nullptr || document->getSourceImage() == nullptr || file == juce::File() || renderInProgress ||
+        activeRenderThread != nullptr)
+        return false;
+    stopPresetPreviewThread();
+    // The painting as shown, copied: the worker reads it while the view may repaint.
+    SxImageRgbaBytes* shown = document->getRenderResult();
+    SaveProjectActivityWindow window(*this, file, shown != nullptr ? shown->clone() : nullptr);
+    window.runThread(5);
+    window.stopWorker();
+    if (!window.saved)
+    {
+        showMessageBox("Save Project", window.problem.isNotEmpty() ? window.problem
+                                                                   : "The project could not be written.");
+        return false;
+    }
+    markDocumentSaved();
+    return true;
+}
+
+void GenericAppComponent::saveProject(bool loadPendingAfterSave)
+{
+    if (document == nullptr || document->getSourceImage() == nullptr || renderInProgress)
+        return;
+    const juce::String extension = getProjectExtension();
+    const juce::File current(settingsStore != nullptr ? settingsStore->getValue("ImagePath") : juce::String());
+    if (current.hasFileExtension("." + extension) && juce::File::isAbsolutePath(current.getFullPathName()))
+    {
+        saveProjectTo(current);
+        return;
+    }
+
+    const juce::File proposal = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)
+                                    .getChildFile("project." + extension);
+    chooseProjectFile("Save Project Location", true, proposal,
+                      [this, extension, loadPendingAfterSave](const juce::File& chosen) {
+                          if (chosen == juce::File())
+                          {
+                              // Cancelled: the document stays unsaved and nothing waits to open.
+                              if (settingsStore != nullptr)
+                                  settingsStore->setValue("NeedsToLoadImagePath", "");
+                              return;
+                          }
+                          projectFileToSave = chosen.withFileExtension("." + extension);
+                          loadPendingAfterProjectSave = loadPendingAfterSave;
+                          startTimer(projectSaveTimer, 75);
+                      });
+}
+
+void GenericAppComponent::openPendingFile()
+{
+    if (settingsStore == nullptr)
+        return;
+    const juce::String path = settingsStore->getValue("NeedsToLoadImagePath");
+    settingsStore->setValue("NeedsToLoadImagePath", "");
+    if (path.isEmpty() || path == "newProject" || !juce::File::isAbsolutePath(path))
+        return;
+    const juce::File file(path);
+    if (!file.existsAsFile())
+        return;
+    if (path.endsWith("." + getProjectExtension()))
+        openProject(file);
+    else
+        openImage(file, false);
+}
+
+//==== Reading ==========================================================================================
+
+void GenericAppComponent::showOpenProjectDialog()
+{
+    chooseProjectFile("Image Selection", false, juce::File(), [this](const juce::File& chosen) {
+        if (chosen.existsAsFile())
+            openProject(chosen);
+    });
+}
+
+void GenericAppComponent::openProject(const juce::File& file)
+{
+    if (document == nullptr || renderInProgress || activeRenderThread != nullptr || shutDown)
+        return;
+    if (document->getSourceImage() == nullptr || isDocumentSaved())
+    {
+        readAndReplaceDocument(file);
+        return;
+    }
+
+    juce::Component::SafePointer<GenericAppComponent> safeThis(this);
+    askYesNoCancel("Save Image?", "You have unsaved changes. Would you like to save?", [safeThis, file](int answer) {
+        GenericAppComponent* self = safeThis.getComponent();
+        if (self == nullptr || answer == 0)
+            return;
+        if (answer == 1)
+        {
+            const juce::File current(self->settingsStore != nullptr ? self->settingsStore->getValue("ImagePath")
+                                                                     : juce::String());
+            if (!current.hasFileExtension("." + self->getProjectExtension()))
+            {
+                // Asks for a name; the project opens once it has been written.
+                if (self->settingsStore != nullptr)
+                    self->settingsStore->setValue("NeedsToLoadImagePath", file.getFullPathName());
+                self->saveProject(true);
+                return;
+            }
+            if (!self->saveProjectTo(current))
+                return;
+        }
+        self->readAndReplaceDocument(file);
+    });
+}
+
+bool GenericAppComponent::readAndReplaceDocument(const juce::File& file)
+{
+    stopPresetPreviewThread();
+    const auto refuse = [this, &file](const juce::String& why) {
+        lastOpenProblem = "Cannot open " + file.getFullPathName() + ": " + why;
+        juce::Logger::writeToLog(lastOpenProblem);
+        showMessageBox("Open Project", why);
+        return false;
+    };
+
+    // Everything is read and checked before the open document is touched.
+    StackFileContents contents = readStackFile(file);
+    if (!contents.isValid())
+        return refuse(contents.problem);
+
+    SxReadStatus status = SxReadStatus::failed;
+    SxImageRgbaBytes* source = nullptr;
+    SxPhotoResolution resolution = document->getResolution();
+    if (contents.kind == StackFileKind::xml)
+    {
+        juce::FileInputStream in(file);
+        if (contents.imageChunkOffset > 0 && !in.failedToOpen() && in.setPosition(contents.imageChunkOffset))
+            source = SxImageRgbaBytes::readImageChunk(in, &status);
+    }
+    else
+    {
+        source = SxImageRgbaBytes::createFromPropertySet(contents.set, sourceImageKey, false, &status);
+        resolution.x = contents.set.getDoubleValue("doc_WidthDPI", 72.0);
+        resolution.y = contents.set.getDoubleValue("doc_HeightDPI", 72.0);
+        if (!(resolution.x >= 1.0 && resolution.x <= 65535.0))
+            resolution.x = 72.0;
+        if (!(resolution.y >= 1.0 && resolution.y <= 65535.0))
+            resolution.y = 72.0;
+    }
+    if (source == nullptr || status != SxReadStatus::complete || source->getWidth() <= 0 ||
+        source->getHeight() <= 0)
+    {
+        if (source != nullptr)
+            source->release();
+        return refuse("\"" + file.getFileName() + "\" holds no readable photo.");
+    }
+
+    if (settingsStore != nullptr)
+    {
+        settingsStore->setValue("ImagePath", file.getFullPathName());
+        settingsStore->setValue("freshProject", true);
+        settingsStore->removeValue("freshProjectUndoCount");
+        settingsStore->saveIfNeeded();
+    }
+    if (auto* window = getTopLevelComponent(); window != nullptr && window != this)
+        window->setName(document->getCurrentPhotoFile().getFileName());
+
+    if (documentView != nullptr)
+        documentView->setImage(nullptr);
+    setActiveTool(nullptr);
+
+    settingUp = true;
+    buildingProjectStack = true;
+    document->replacePhoto(source, document->getCurrentPhotoFile(), resolution);
+    buildingProjectStack = false;
+    if (!source->saveRawFile(getOriginalCopyFile().getFileName()))
+        juce::Logger::writeToLog("Could not keep a copy of the photo as first opened");
+
+    LayerManager& manager = document->getLayerManager();
+    if (contents.set.containsKey("LayerCount"))
+    {
+        LayerStateOptions options;
+        manager.loadFromPropertySet(contents.set, document.get(), &options, true);
+    }
+    getColorHistory().readFromPropertySet(contents.set);
+    setUpOpenedPhoto(false);
+    refreshLayersPanel();
+    return true;
+}
+
+//==== Dialogs ==========================================================================================
+
+void GenericAppComponent::chooseProjectFile(const juce::String& title, bool save, const juce::File& start,
+                                            std::function<void(const juce::File&)> answer)
+{
+    if (SxFileDialog::findShownOver(*this) != nullptr)
+        return;
+    const juce::String extension = getProjectExtension();
+    SxFileDialog::show(*this, title, save ? SxFileDialog::Mode::save : SxFileDialog::Mode::open, start,
+                       save ? SxFileDialog::projectSaveFilter(extension)
+                            : SxFileDialog::projectOpenFilter("." + extension),
+                       std::move(answer));
+}
+
+void GenericAppComponent::askYesNoCancel(const juce::String& title, const juce::String& text,
+                                         std::function<void(int)> answer)
+{
+    juce::AlertWindow::showYesNoCancelBox(juce::MessageBoxIconType::QuestionIcon, title, text, "Yes", "No",
+                                          "Cancel", this,
+                                          juce::ModalCallbackFunction::create(std::move(answer)));
+}
+
+void GenericAppComponent::askOkCancel(const juce::String& title, const juce::String& text,
+                                      std::function<void(bool)> answer)
+{
+    juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, title, text, "OK", "Cancel", this,
+                                       juce::ModalCallbackFunction::create(
+                                           [answer = std::move(answer)](int result) { answer(result != 0); }));
+}

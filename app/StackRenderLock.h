@@ -1,0 +1,9 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Held around every render of a layer stack in the process (the document's
+// and the preset previews' private stacks): the layers share process-wide
+// state (the split-mask workers, the linked settings), so two stacks never
+// render at once. Recursive: a render may nest inside one of the same thread.
+juce::CriticalSection& stackRenderLock();
