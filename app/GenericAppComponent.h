@@ -304,6 +304,8 @@ class GenericAppComponent : public juce::Component,
     bool hidesAppBar() override { return isHost(2) || isHost(9) || isHost(10); }
     // The preset browser ("presetControlComponent"); null before the interface is built.
     PresetManager* getPresetBrowser() const noexcept { return presetPanel; }
+    // The category browser's project save: the project written at once.
+    void saveProjectFile(const juce::File& file) override;
 
     //==== LayerAppHost ============================================================================
     void renderRegionNow(const SxFloatRect& rect, bool fastRender) override;
@@ -538,17 +540,16 @@ class GenericAppComponent : public juce::Component,
     // browser connect them).
     virtual void refreshLayersPanel() {}
     virtual void rebuildLayersPanelList() {}
-    virtual void reloadPresetList() {}
-    virtual void forgetPresetPreview(const juce::File&) {}
+    // The preset browser's list read again; a preset's preview forgotten
+    // (GenericAppComponentPresetBrowser.cpp).
+    virtual void reloadPresetList();
+    virtual void forgetPresetPreview(const juce::File& preset);
     virtual void showLayerPresetDialogAgain() { showSaveLayerPresetDialog(); }
     // What the preview thread renders: the browser's presets of its current
     // category, those already previewed, and where the images go. False:
     // nothing to render.
-    virtual bool collectPresetPreviewJob(juce::Array<juce::File>&, juce::StringArray&,
-                                         std::function<void(const juce::File&, const SxImageRgbaBytes&)>&)
-    {
-        return false;
-    }
+    virtual bool collectPresetPreviewJob(juce::Array<juce::File>& presets, juce::StringArray& previewedPaths,
+                                         std::function<void(const juce::File&, const SxImageRgbaBytes&)>& sink);
     // The entries the random look picks from: names and bytes of the
     // "Layer_Presets" group of the resource pack.
     virtual std::vector<std::pair<juce::String, juce::MemoryBlock>> listRandomPresetEntries();

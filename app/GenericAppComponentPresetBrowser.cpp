@@ -71,3 +71,46 @@ juce::String GenericAppComponent::getFirstEffectCategoryName()
     const auto effects = getCurrentEffects();
     return effects.isEmpty() ? juce::String() : effects.getReference(0).categoryName;
 }
+
+void GenericAppComponent::saveProjectFile(const juce::File& file)
+{
+    juce::String problem;
+    if (!writeProject(file, problem))
+        showMessageBox("Save Project", problem);
+}
+
+//==== The preset list and its previews =========================================================
+
+void GenericAppComponent::reloadPresetList()
+{
+    if (presetPanel != nullptr)
+        presetPanel->build();
+}
+
+void GenericAppComponent::forgetPresetPreview(const juce::File& preset)
+{
+    if (presetPanel == nullptr || presetPanel->presetList == nullptr)
+        return;
+    auto& previews = presetPanel->presetList->renderedPreviews;
+    for (int i = previews.size(); --i >= 0;)
+        if (previews[i]->file == preset)
+            previews.remove(i);
+}
+
+bool GenericAppComponent::collectPresetPreviewJob(
+    juce::Array<juce::File>& presets, juce::StringArray& previewedPaths,
+    std::function<void(const juce::File&, const SxImageRgbaBytes&)>& sink)
+{
+    if (presetPanel == nullptr || presetPanel->presetList == nullptr)
+        return false;
+    PresetImageList& list = *presetPanel->presetList;
+    presets = list.getAllPresetFiles();
+    for (auto* preview : list.renderedPreviews)
+        previewedPaths.add(preview->file.getFullPathName());
+    juce::Component::SafePointer<PresetManager> browser(presetPanel);
+    sink = [browser](const juce::File& preset, const SxImageRgbaBytes& preview) {
+        if (browser != nullptr)
+            browser->setRenderedPreview(preset, &preview);
+    };
+    return !presets.isEmpty();
+}
