@@ -38,6 +38,18 @@ TEST_F(AppComponentTest, PresetBrowserFollowsTheMainComponent)
     component->showEffect(0, false);
     EXPECT_EQ(browser->categoryTabs->getSelectedIndex(), 0);
 
+    // A written preset shows after timer 500; a chosen one waits for its apply.
+    const juce::File later = presets.getChildFile("Wiring Later.pre");
+    later.replaceWithText("VER3");
+    component->timerCallback(GenericAppComponent::presetListTimer);
+    bool laterListed = false;
+    for (auto* thumbnail : browser->presetList->thumbnailButtons)
+        laterListed = laterListed || thumbnail->presetFile.getFileName() == later.getFileName();
+    EXPECT_TRUE(laterListed);
+    browser->presetChosen(later);
+    EXPECT_EQ(component->getChosenPresetFile().getFileName(), later.getFileName());
+    later.deleteFile();
+
     // A new photo ends the edit mode.
     browser->buttonClicked(browser->removeButton);
     EXPECT_TRUE(browser->presetList->isEditModeShown());
