@@ -6,6 +6,7 @@
 // "Projects, a2, A10, b" (preset-browser/*).
 #include <iostream>
 
+#include "app/FactoryPresets.h"
 #include "demos/app_snapshots/AppSnapshots.h"
 #include "demos/snapshots/SnapshotToolkitHost.h"
 #include "panels/PresetBrowserHost.h"
@@ -163,6 +164,8 @@ juce::File browserSceneData(const juce::File& folder, const juce::String& name)
 void writeHundredPresets(const juce::File& data)
 {
     const auto presets = data.getChildFile("EffectPresets");
+    // The factory presets the program carries, then ours.
+    installFactoryPresetFiles(presets, true);
     for (int i = 1; i <= 100; ++i)
     {
         const juce::String name = "Style " + juce::String(i);

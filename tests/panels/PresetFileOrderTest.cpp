@@ -5,7 +5,7 @@
 
 namespace
 {
-int signOf(int v)
+int presetOrderSign(int v)
 {
     return (v > 0) - (v < 0);
 }
@@ -32,8 +32,8 @@ TEST(PresetFileOrder, ComparesNamesNaturallyIgnoringCase)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ(signOf(presetNaturalCompare(c.a, c.b)), c.expected) << c.a << " vs " << c.b;
-        EXPECT_EQ(signOf(presetNaturalCompare(c.b, c.a)), -c.expected) << c.b << " vs " << c.a;
+        EXPECT_EQ(presetOrderSign(presetNaturalCompare(c.a, c.b)), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(presetOrderSign(presetNaturalCompare(c.b, c.a)), -c.expected) << c.b << " vs " << c.a;
     }
 }
 
