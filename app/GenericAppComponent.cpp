@@ -50,7 +50,7 @@ GenericAppComponent::~GenericAppComponent()
     stopTimer(presetPreviewTimer);
     stopTimer(defaultsSavedTimer);
     stopTimer(fitToWindowTimer);
-    for (int id : {(int)closedPanelLayoutTimer, (int)openPanelLayoutTimer, (int)focusViewTimer})
+    for (int id : {(int)closedPanelLayoutTimer, (int)openPanelLayoutTimer, (int)focusViewTimer, savePopoverTimer})
         stopTimer(id);
     for (int id : {(int)presetApplyTimer, (int)projectSaveTimer, (int)presetListTimer, (int)presetDialogAgainTimer,
                    (int)layerPresetDialogAgainTimer})
@@ -155,6 +155,8 @@ void GenericAppComponent::resized()
 void GenericAppComponent::onStartupComplete()
 {
     startTimer(startupCompleteTimer, 100);
+    if (!batchRequested)
+        createShareController();
 }
 
 void GenericAppComponent::startupStep()
@@ -167,7 +169,10 @@ void GenericAppComponent::startupStep()
     }
     restoreSidePanels();
     if (!batchRequested)
+    {
+        showStartupTips();
         return;
+    }
 
     juce::String problem;
     runBatchRender(problem);
@@ -341,6 +346,9 @@ void GenericAppComponent::timerCallback(int timerId)
         break;
     case layerPresetDialogAgainTimer:
         showLayerPresetDialogAgain();
+        break;
+    case savePopoverTimer:
+        savePhoto();
         break;
     default:
         break;

@@ -22,6 +22,10 @@
 
 class CropController;
 struct GenericAppCropState;
+struct GenericAppShareState;
+class SxInfoWizardController;
+class SxProShareController;
+class SxProShareSendToAppController;
 class GenericAppDocument;
 class RenderThread;
 class SxImageAlphaByte;
@@ -411,8 +415,8 @@ class GenericAppComponent : public juce::Component,
     bool openMakerPage(const juce::String& path);
     // The product's information page ("Dovomar Info"); nothing in the base.
     virtual void showInfo() {}
-    // The product's tips (a later issue brings the tips wizard).
-    virtual void showProductTips() {}
+    // The product's tips wizard, whenever asked (GenericAppComponentShare.cpp).
+    virtual void showProductTips();
     // The folder "Reveal Preset Folder" shows: "EffectPresets" in the user
     // data folder (created when missing).
     static juce::File getPresetFolder();
@@ -579,8 +583,46 @@ class GenericAppComponent : public juce::Component,
     bool buildingProjectStack = false;
 
   public:
+    //==== Sharing (GenericAppComponentShare.cpp) ====================================================
+    // When start-up completes: the send-to scan and the (empty) share panel.
+    void createShareController();
+    // The stand-alone save button: the share panel, built and filled, in a
+    // call-out box at the button.
+    void openSavePopover();
+    // Resets the share panel and closes its box.
+    void closeShareDialog();
+    // An entry of the share panel: closes it, then 0 Save Photo, 1 Save
+    // Project, 2 Save Preset, 4 the information page, 5 the products page,
+    // 8 the social page, 9 the newsletter page, 10 the support e-mail,
+    // 100-199 send-to; other ids nothing.
+    void shareItemChosen(int id);
+    // The tips wizard; without force only when it has not been shown before.
+    // True when it is open.
+    bool openTipsWizard(bool force);
+    // At start-up and when the first photo is ready: the tips, once.
+    void showStartupTips();
+    // The product offers "Save Project" in the share panel.
+    virtual bool offersSaveProjectInShare() const { return false; }
+    SxProShareController* getSharePanel() const noexcept;
+    SxProShareSendToAppController* getSendToController() const noexcept;
+    juce::Component* getShareBox() const noexcept;
+    SxInfoWizardController* getTipsWizard() const noexcept;
+    // The settings of the social page (an https address) and the support
+    // e-mail address; empty by default.
+    static constexpr const char* socialPageKey = "makerSocialPage";
+    static constexpr const char* supportAddressKey = "makerSupportAddress";
+    // Timer 1100: Save Photo once the save pop-over has gone.
+    static constexpr int savePopoverTimer = 1100;
+    // Where send-to looks for programs and writes pictures (tests point them elsewhere).
+    juce::File sendToProgramFolder{"/opt/Dovomar Software"};
+    juce::File sendToPictureFolder{
+        juce::File::getSpecialLocation(juce::File::userPicturesDirectory).getChildFile("Dovomar")};
+
   private:
     std::shared_ptr<GenericAppCropState> cropState;
+    std::shared_ptr<GenericAppShareState> shareState;
+    friend struct GenericAppShareState;
+    void showShareMessage(const juce::String& title, const juce::String& text);
 
   protected:
     // Timer 1000's action: focus, then the batch render when asked for.

@@ -165,6 +165,7 @@ void GenericAppComponent::onImageReady()
         grabKeyboardFocus();
     if (documentView != nullptr)
         documentView->repaint();
+    showStartupTips();
 }
 
 bool GenericAppComponent::isInterestedInFileDrag(const juce::StringArray& files)

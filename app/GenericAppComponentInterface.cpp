@@ -476,7 +476,12 @@ void GenericAppComponent::controlChanged(juce::Component* control)
     else if (handlePreferenceControl(control))
         return;
     else if (name == "savePhotoButton")
-        savePhoto();
+    {
+        if (isHost(0))
+            openSavePopover();
+        else
+            savePhoto();
+    }
     else if (name == "originalButton")
     {
         SxImageRgbaBytes* source = document != nullptr ? document->getSourceImage() : nullptr;
@@ -495,7 +500,10 @@ void GenericAppComponent::controlChanged(juce::Component* control)
         redo();
     else if (name == "infoButton")
     {
-        // The product tips come with their wizard.
+        if (hasProductTips())
+            showProductTips();
+        else
+            showInfo();
     }
     else if (name == "newsButton")
     {

@@ -177,6 +177,14 @@ TEST_F(GeneratedResources, EveryMadeEntryLoadsByGroupAndNameWithItsKindAndSize)
             EXPECT_EQ(juce::String(image.getWidth()) + "x" + juce::String(image.getHeight()), row.size);
             continue;
         }
+        if (row.kind == "embedded picture" && row.group == "wizard pages")
+        {
+            // Drawn at build time into the wizard table, found by name.
+            std::unique_ptr<SxImageRgbaBytes> image(loadWizardPageImage(row.name));
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(juce::String(image->getWidth()) + "x" + juce::String(image->getHeight()), row.size);
+            continue;
+        }
         if (row.kind == "embedded picture")
         {
             // Drawn at build time into the interface table, found by name.

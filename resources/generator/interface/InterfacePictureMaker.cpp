@@ -51,6 +51,7 @@ InterfacePictureList makeInterfacePictures()
     addCanvasControlPictures(pictures);
     addPalettePictures(pictures);
     addPresetBrowserPictures(pictures);
+    addSharePictures(pictures);
     return pictures;
 }
 

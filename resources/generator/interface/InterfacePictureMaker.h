@@ -69,6 +69,8 @@ void addAllaPrimaPictures(InterfacePictureList& out);
 void addCanvasControlPictures(InterfacePictureList& out);
 void addPalettePictures(InterfacePictureList& out);
 void addPresetBrowserPictures(InterfacePictureList& out);
+// The share panel's and the tips wizard's pictures.
+void addSharePictures(InterfacePictureList& out);
 
 // Every interface picture, in a fixed order; the same bytes on every run.
 InterfacePictureList makeInterfacePictures();
@@ -76,6 +78,10 @@ InterfacePictureList makeInterfacePictures();
 // The sticker tool's pictures our generator draws, embedded in the sticker
 // table (resources/funstuff) as "<name>.png", in a fixed order.
 InterfacePictureList makeStickerPictures();
+
+// The tips wizard's four pages, "velumbraWizardPage_01" .. "04", 680 x 477,
+// embedded in the wizard table (resources/wizard).
+InterfacePictureList makeWizardPages();
 
 // PNG bytes of a picture.
 juce::MemoryBlock encodeInterfacePicture(const juce::Image& image);
