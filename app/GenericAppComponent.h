@@ -11,6 +11,8 @@
 #include "app/GenericAppComponentLayersPanel.h"
 #include "app/SxUndo.h"
 #include "layers/LayerAppHost.h"
+#include "panels/PresetBrowserHost.h"
+#include "panels/PresetManagerCallback.h"
 #include "tools/SxPanTool.h"
 #include "tools/SxToolHost.h"
 #include "tools/SxToolRouting.h"
@@ -35,7 +37,7 @@ class SxMainLookAndFeel;
 class SxMainTabController;
 class SxNotifyButton;
 class SxTabSegmentController;
-class PresetPanelPlace;
+class PresetManager;
 class GenericAppComponentStretchableLayoutResizerBar;
 class LayerController;
 class ColorHistoryAddon;
@@ -63,6 +65,8 @@ class PresetPreviewThread;
 class GenericAppComponent : public juce::Component,
                             public SxToolkitHost,
                             public LayerAppHost,
+                            public PresetBrowserHost,
+                            public PresetManagerCallback,
                             public SxToolHost,
                             public PaintingDocumentHost,
                             public juce::MultiTimer,
@@ -297,6 +301,18 @@ class GenericAppComponent : public juce::Component,
     // interface is built.
     juce::Component* getPanelArea() override;
 
+    //==== The preset browser's view (GenericAppComponentPresetBrowser.cpp) ========================
+    bool hasWorkingImage() override;
+    juce::File getUserDataFolder() override;
+    juce::Array<PresetBrowserHost::Effect> getCurrentEffects() override;
+    juce::String getFirstEffectCategoryName() override;
+    bool isTouchConfiguration() override { return isHost(7); }
+    bool hidesAppBar() override { return isHost(2) || isHost(9) || isHost(10); }
+    // The preset browser ("presetControlComponent"); null before the interface is built.
+    PresetManager* getPresetBrowser() const noexcept { return presetPanel; }
+    // The category browser's project save: the project written at once.
+    void saveProjectFile(const juce::File& file) override;
+
     //==== LayerAppHost ============================================================================
     void renderRegionNow(const SxFloatRect& rect, bool fastRender) override;
     int getMaxLayerCount() override { return defaultMaxLayerCount; }
@@ -358,6 +374,10 @@ class GenericAppComponent : public juce::Component,
     // Builds the top bar, tool bar, control panel, preset and layers places
     // and the pan tool, once, after initialiseComponent.
     virtual void buildUserInterface();
+    // Builds the preset browser below the bottom edge (closed) and fills it.
+    void buildPresetBrowser();
+    // Enables the browser's tabs and buttons with the main controls.
+    void setPresetBrowserEnabled(bool enabled);
     // The product's tooltips of the top bar; after buildUserInterface.
     virtual void setTooltips();
     // The main controls on (only with an image and no overlay tool) or off
@@ -543,17 +563,16 @@ class GenericAppComponent : public juce::Component,
     virtual void refreshLayersPanel();
     // The layers panel's add button follows the new layer count.
     virtual void rebuildLayersPanelList();
-    virtual void reloadPresetList() {}
-    virtual void forgetPresetPreview(const juce::File&) {}
+    // The preset browser's list read again; a preset's preview forgotten
+    // (GenericAppComponentPresetBrowser.cpp).
+    virtual void reloadPresetList();
+    virtual void forgetPresetPreview(const juce::File& preset);
     virtual void showLayerPresetDialogAgain() { showSaveLayerPresetDialog(); }
     // What the preview thread renders: the browser's presets of its current
     // category, those already previewed, and where the images go. False:
     // nothing to render.
-    virtual bool collectPresetPreviewJob(juce::Array<juce::File>&, juce::StringArray&,
-                                         std::function<void(const juce::File&, const SxImageRgbaBytes&)>&)
-    {
-        return false;
-    }
+    virtual bool collectPresetPreviewJob(juce::Array<juce::File>& presets, juce::StringArray& previewedPaths,
+                                         std::function<void(const juce::File&, const SxImageRgbaBytes&)>& sink);
     // The entries the random look picks from: names and bytes of the
     // "Layer_Presets" group of the resource pack.
     virtual std::vector<std::pair<juce::String, juce::MemoryBlock>> listRandomPresetEntries();
@@ -754,7 +773,7 @@ class GenericAppComponent : public juce::Component,
     juce::Button* productsButton = nullptr;
     juce::Button* randomizeButton = nullptr;
     SxNotifyButton* newsButton = nullptr;
-    PresetPanelPlace* presetPanel = nullptr;
+    PresetManager* presetPanel = nullptr;
     SxColorComponent* effectControlComponent = nullptr;
     juce::Component* layerContainer = nullptr;
     LayerController* layerPanel = nullptr; // the layerContainer place when the stack has a panel

@@ -8,6 +8,7 @@
 #include "image/SxPhotoLoading.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
+#include "panels/PresetManager.h"
 
 namespace
 {
@@ -110,6 +111,9 @@ void GenericAppComponent::setUpOpenedPhoto(bool fitLater)
     undoStore.reset();
     documentLayerChanged();
     settingUp = false;
+    // A new photo: the browser leaves edit mode and forgets its previews.
+    if (presetPanel != nullptr)
+        presetPanel->closePresetList(true);
     LayerManager& manager = document->getLayerManager();
     updateLayerPanel(true);
     showLayerControls(manager.getSelectedLayers().size() == 1 ? manager.getSelectedLayer() : nullptr);

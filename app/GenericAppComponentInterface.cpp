@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "app/GenericAppComponentPlaces.h"
 #include "app/GenericAppComponentStretchableLayoutResizerBar.h"
 #include "app/GenericAppDocument.h"
 #include "panels/LayerController.h"
 #include "image/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
+#include "panels/PresetManager.h"
 #include "tools/SxPanTool.h"
 #include "widgets/ColorComponent.h"
 #include "widgets/SxImageButton.h"
@@ -86,11 +86,7 @@ void GenericAppComponent::buildUserInterface()
 
     // The preset browser's place starts below the bottom edge; the start-up
     // step slides it in.
-    presetPanel = new PresetPanelPlace();
-    addAndMakeVisible(presetPanel);
-    const bool tallPresetPanel = getEffectGroups().size() >= 2 && !(isHost(2) || isHost(9) || isHost(10));
-    presetPanel->setBounds(juce::String("0, parent.height, left + parent.width, top + ") +
-                           (tallPresetPanel ? "170" : "140"));
+    buildPresetBrowser();
 
     buildControlPanel();
 
@@ -405,8 +401,9 @@ void GenericAppComponent::enableControls()
          {(juce::Component*)getPhotoButton, (juce::Component*)savePhotoButton, (juce::Component*)zoomInButton,
           (juce::Component*)undoButton, (juce::Component*)cropButton, (juce::Component*)zoomOutButton,
           (juce::Component*)redoButton, (juce::Component*)originalButton, (juce::Component*)randomizeButton,
-          (juce::Component*)randomizeEffectButton, (juce::Component*)presetPanel})
+          (juce::Component*)randomizeEffectButton})
         setControlEnabled(control, true);
+    setPresetBrowserEnabled(true);
     if (toolStrip != nullptr && topBar != nullptr)
         toolStrip->setEnabled(true);
     commandManager->commandStatusChanged();
@@ -421,8 +418,9 @@ void GenericAppComponent::disableControls()
          {(juce::Component*)savePhotoButton, (juce::Component*)zoomInButton, (juce::Component*)undoButton,
           (juce::Component*)cropButton, (juce::Component*)zoomOutButton, (juce::Component*)redoButton,
           (juce::Component*)originalButton, (juce::Component*)randomizeButton,
-          (juce::Component*)randomizeEffectButton, (juce::Component*)presetPanel})
+          (juce::Component*)randomizeEffectButton})
         setControlEnabled(control, false);
+    setPresetBrowserEnabled(false);
     if (toolStrip != nullptr && topBar != nullptr)
         toolStrip->setEnabled(false);
     commandManager->commandStatusChanged();

@@ -10,10 +10,10 @@
 // their entries then open nothing.
 #include "app/GenericAppComponent.h"
 
-#include "app/GenericAppComponentPlaces.h"
 #include "app/GenericAppDocument.h"
 #include "foundation/SxResourceTables.h"
 #include "image/SxImageRgbaBytes.h"
+#include "panels/PresetManager.h"
 #include "panels/SxInfoWizardController.h"
 #include "panels/SxProShareController.h"
 #include "panels/SxProShareSendToAppController.h"

@@ -4,6 +4,7 @@
 #include "panels/LayerController.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
+#include "panels/PresetManager.h"
 
 //==== Undo and redo ======================================================================================
 
@@ -125,8 +126,11 @@ void GenericAppComponent::showEffect(int index, bool requestRenderAfter)
     updateLayerPanel(false);
     if (manager.getNumLayers() == layersBefore)
         return;
-    // The new layer's pages and tools in the control panel and the tool row.
+    // The new layer's pages and tools in the control panel and the tool row,
+    // and its presets in the browser.
     showLayerControls(manager.getSelectedLayer());
+    if (presetPanel != nullptr && manager.getSelectedLayer() != nullptr)
+        presetPanel->selectCategoryByName(manager.getSelectedLayer()->getTypeName());
 }
 
 Layer* GenericAppComponent::addEffectLayer(int index)
