@@ -112,6 +112,7 @@ void GenericAppComponent::initialiseComponent()
     useImageLocation = settingsStore->getBoolValue("useImageLocation", true);
     previousVersionNumber = settingsStore->getIntValue("lastVersionNumber", 0);
     settingsStore->setValue("lastVersionNumber", versionNumber);
+    startUpdateKit();
 
     document = createDocument();
     document->setHost(this);
@@ -197,6 +198,7 @@ void GenericAppComponent::shutdownComponent()
 {
     // No render starts any more.
     shutDown = true;
+    stopUpdateKit();
     stopTimer(fitToWindowTimer);
     if (activeRenderThread != nullptr)
     {

@@ -19,6 +19,7 @@
 
 class CropController;
 struct GenericAppCropState;
+struct GenericAppOnlineState;
 class GenericAppDocument;
 class RenderThread;
 class SxImageAlphaByte;
@@ -415,6 +416,26 @@ class GenericAppComponent : public juce::Component,
     // 0 before the first.
     SxFloatRect getLastCropRect() const noexcept;
     int getLastCropMode() const noexcept;
+
+
+    //==== Online services (GenericAppComponentOnline.cpp) ==========================================
+    // The maker's web host: the "makerWebHost" setting, or its default.
+    juce::String getMakerWebHost() const;
+    // Start-up: a "CheckingforUpdateThread" points the update kit at the
+    // feed and starts it; the kit's two callbacks are registered.
+    void startUpdateKit();
+    // "Check for Updates": a new "CheckingforUpdateThread" asks the kit for
+    // an interactive check.
+    void checkForUpdates();
+    // Waits for the update threads and stops the kit; safe more than once.
+    void stopUpdateKit();
+    // Asks the application to quit (systemRequestedQuit, so quitRequested
+    // decides); the update kit's shutdown request arrives here, posted to
+    // the message thread.
+    virtual void requestQuit();
+
+  private:
+    std::shared_ptr<GenericAppOnlineState> onlineState;
 
   private:
     std::shared_ptr<GenericAppCropState> cropState;

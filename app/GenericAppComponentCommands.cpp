@@ -255,7 +255,7 @@ bool GenericAppComponent::perform(const InvocationInfo& info)
             if (Layer* layer = document->getLayerManager().getSelectedLayer())
                 layer->penGesture();
         return true;
-    // Projects, presets and update checks come with their own parts of the
+    // Projects and presets come with their own parts of the
     // program; printing, the clipboard and the second tips entry do nothing.
     case openProjectCommand:
     case savePresetCommand:
@@ -268,7 +268,9 @@ bool GenericAppComponent::perform(const InvocationInfo& info)
     case pasteAndMatchStyleCommand:
     case deleteCommand:
     case secondProductTipsCommand:
+        return true;
     case checkForUpdatesCommand:
+        checkForUpdates();
         return true;
     default:
         return false;
