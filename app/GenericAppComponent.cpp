@@ -143,6 +143,8 @@ void GenericAppComponent::resized()
 
 void GenericAppComponent::onStartupComplete()
 {
+    if (!batchRequested)
+        startOnlineContent();
     startTimer(startupCompleteTimer, 100);
 }
 

@@ -20,6 +20,8 @@
 class CropController;
 struct GenericAppCropState;
 struct GenericAppOnlineState;
+class SxNewsController;
+class SxAdvertisementClass;
 class GenericAppDocument;
 class RenderThread;
 class SxImageAlphaByte;
@@ -433,6 +435,34 @@ class GenericAppComponent : public juce::Component,
     // decides); the update kit's shutdown request arrives here, posted to
     // the message thread.
     virtual void requestQuit();
+    // The newsletter sign-up dialog (the save pop-over's action type 11,
+    // which no entry of this product carries); Ok sends the address.
+    void showEmailSignupDialog();
+    // Sends the sign-up request with "InApp Email Signup:" + the app name,
+    // on the calling thread.
+    void submitNewsletterSignup(const juce::String& address);
+    // Offers to send the newest new crash dump (nothing calls it here).
+    void checkForCrashDumps();
+    // The product's reverse-domain identifier, which the news and notices
+    // lists name ("com.dovomar.velumbrapro" for Velumbra Pro).
+    virtual juce::String getAppId() const { return "com.dovomar." + getAppName().removeCharacters(" ").toLowerCase(); }
+    // After start-up (not in batch runs): the news controller is made and
+    // starts its download.
+    void startOnlineContent();
+    // The news controller once made, else null.
+    SxNewsController* getNewsController() const;
+    // The controller's counts: "newsButton" shows when total is not 0, its
+    // badge counts the unseen items.
+    void showNewsCount(int total, int unseen);
+    // "newsButton": the controller opens its pop-over.
+    void newsButtonClicked(juce::Component* button);
+    // A new image is set up: a notice check, when the setting
+    // "currentSaveCount_v2" is above 5 and the notices controller exists.
+    void checkForNotices();
+    // The notices controller once made, else null; the control its bubble
+    // points at.
+    SxAdvertisementClass* getNoticesController() const;
+    juce::Component* getNoticeAnchor() const;
 
   private:
     std::shared_ptr<GenericAppOnlineState> onlineState;

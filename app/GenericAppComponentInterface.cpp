@@ -502,9 +502,7 @@ void GenericAppComponent::controlChanged(juce::Component* control)
         // The product tips come with their wizard.
     }
     else if (name == "newsButton")
-    {
-        // The news list comes with the online services.
-    }
+        newsButtonClicked(control);
     else if (name == "productsButton")
         openProductsPage();
 }

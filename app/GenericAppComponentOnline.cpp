@@ -1,10 +1,16 @@
 // The main component's online services: the update kit's threads and
-// callbacks and the quit request the kit may send.
+// callbacks, the quit request the kit may send, the newsletter sign-up and
+// the crash report.
 #include "app/GenericAppComponent.h"
 
+#include "panels/SxAdvertisementClass.h"
+#include "panels/SxEmailSignupDialog.h"
+#include "panels/SxNewsController.h"
 #include "platform/SxOnlineAddress.h"
+#include "platform/SxOnlineRequests.h"
 #include "platform/SxOpener.h"
 #include "platform/SxUpdateKit.h"
+#include "widgets/SxImageButton.h"
 
 namespace
 {
@@ -42,8 +48,17 @@ private:
 };
 } // namespace
 
-struct GenericAppOnlineState
+struct GenericAppOnlineState : public SxNewsControllerCallback, public SxAdvertisementCallback
 {
+    explicit GenericAppOnlineState(GenericAppComponent& owner) : component(owner) {}
+    void newsCountChanged(int total, int unseen) override { component.showNewsCount(total, unseen); }
+    void openNewsUrl(juce::String url) override { SxOpener::openUrl(url); }
+    void openUrl(juce::String url) override { SxOpener::openUrl(url); }
+    juce::Component* getNoticeAnchor() override { return component.getNoticeAnchor(); }
+
+    GenericAppComponent& component;
+    juce::Component::SafePointer<SxNewsController> news;
+    juce::Component::SafePointer<SxAdvertisementClass> notices;
     std::vector<std::unique_ptr<juce::Thread>> updateThreads;
     bool updateKitStarted = false;
 
@@ -67,7 +82,7 @@ juce::String GenericAppComponent::getMakerWebHost() const
 void GenericAppComponent::startUpdateKit()
 {
     if (onlineState == nullptr)
-        onlineState = std::make_shared<GenericAppOnlineState>();
+        onlineState = std::make_shared<GenericAppOnlineState>(*this);
     SxUpdateKit::setAppDetails("Dovomar Software", getAppName(), versionNumber);
     SxUpdateKit::setDialogsOnDesktop(getPeer() != nullptr);
     onlineState->startUpdateThread(
@@ -89,7 +104,7 @@ void GenericAppComponent::startUpdateKit()
 void GenericAppComponent::checkForUpdates()
 {
     if (onlineState == nullptr)
-        onlineState = std::make_shared<GenericAppOnlineState>();
+        onlineState = std::make_shared<GenericAppOnlineState>(*this);
     // The kit's window goes on the desktop beside a main window only.
     SxUpdateKit::setDialogsOnDesktop(getPeer() != nullptr);
     onlineState->startUpdateThread(
@@ -111,4 +126,87 @@ void GenericAppComponent::requestQuit()
 {
     if (auto* application = juce::JUCEApplicationBase::getInstance())
         application->systemRequestedQuit();
+}
+
+void GenericAppComponent::showEmailSignupDialog()
+{
+    juce::Component::SafePointer<GenericAppComponent> self(this);
+    new SxEmailSignupDialog([self](const juce::String& address) {
+        if (auto* component = self.getComponent())
+            component->submitNewsletterSignup(address);
+    });
+}
+
+void GenericAppComponent::submitNewsletterSignup(const juce::String& address)
+{
+    SxOnlineRequests::submitNewsletterSignup(getMakerWebHost(), address, "InApp Email Signup:" + getAppName());
+}
+
+void GenericAppComponent::checkForCrashDumps()
+{
+    const juce::String host = getMakerWebHost();
+    const juce::String appName = getAppName();
+    SxOnlineRequests::checkForCrashDumps(host, appName, [] {
+        return juce::NativeMessageBox::showOkCancelBox(
+            juce::MessageBoxIconType::QuestionIcon, "Send Crash Report?",
+            "We detected that a Dovomar App crashed the last time it ran. Would you like to send the crash report?",
+            nullptr, nullptr);
+    });
+}
+
+void GenericAppComponent::startOnlineContent()
+{
+    if (onlineState == nullptr)
+        onlineState = std::make_shared<GenericAppOnlineState>(*this);
+    if (onlineState->news != nullptr)
+        return;
+    auto* news = new SxNewsController(getMakerWebHost(), getAppName(), getAppId());
+    addChildComponent(news);
+    sxSetBounds(*news, "0, 0, 0, 0");
+    news->callback = onlineState.get();
+    onlineState->news = news;
+    news->startNews();
+
+    auto* notices = new SxAdvertisementClass(getMakerWebHost(), getAppName(), getAppId());
+    addChildComponent(notices);
+    sxSetBounds(*notices, "0, 0, 0, 0");
+    notices->callback = onlineState.get();
+    onlineState->notices = notices;
+}
+
+SxNewsController* GenericAppComponent::getNewsController() const
+{
+    return onlineState != nullptr ? onlineState->news.getComponent() : nullptr;
+}
+
+void GenericAppComponent::showNewsCount(int total, int unseen)
+{
+    if (newsButton == nullptr)
+        return;
+    newsButton->setVisible(total != 0);
+    newsButton->setCount(unseen);
+}
+
+void GenericAppComponent::newsButtonClicked(juce::Component* button)
+{
+    if (auto* news = getNewsController())
+        news->controlChanged(button);
+}
+
+void GenericAppComponent::checkForNotices()
+{
+    if (settingsStore == nullptr || settingsStore->getIntValue("currentSaveCount_v2", 0) <= 5)
+        return;
+    if (auto* notices = getNoticesController())
+        notices->startNoticeCheck();
+}
+
+SxAdvertisementClass* GenericAppComponent::getNoticesController() const
+{
+    return onlineState != nullptr ? onlineState->notices.getComponent() : nullptr;
+}
+
+juce::Component* GenericAppComponent::getNoticeAnchor() const
+{
+    return productsButton;
 }

@@ -104,6 +104,12 @@ SxOnlineAddress::Answer SxOnlineAddress::fetch(const juce::URL& url, const juce:
     if (stream == nullptr)
         return answer;
 
+    // An answer that announces more than the cap is not read at all.
+    for (const auto& name : responseHeaders.getAllKeys())
+        if (name.equalsIgnoreCase("Content-Length")
+            && responseHeaders[name].trim().getLargeIntValue() > (juce::int64) maxBytes)
+            return answer;
+
     char buffer[65536];
     for (;;)
     {
