@@ -2,7 +2,11 @@
 
 #include <thread>
 
+#include "foundation/SxPropertySet.h"
+#include "panels/SxAdvertisementClass.h"
+#include "panels/SxNewsController.h"
 #include "platform/SxPlatformFolders.h"
+#include "widgets/SxImageButton.h"
 #include "platform/SxUpdateKit.h"
 #include "tests/support/ComponentSearch.h"
 #include "tests/support/SxLoopbackHttpServer.h"
@@ -86,4 +90,44 @@ TEST_F(OnlineServicesTest, CheckForUpdatesAsksTheFeedOnTheMakerHostAndShowsTheKi
     EXPECT_EQ(server.requests()[0].path, onlineFeedPath);
     component->shutdownComponent();
     EXPECT_EQ(SxUpdateKit::getDialogContent(), nullptr);
+}
+
+TEST_F(OnlineServicesTest, TheNewsButtonShowsWithItsBadgeAndNoticesWaitForTheSaveCount)
+{
+    juce::MemoryOutputStream png;
+    juce::Image picture(juce::Image::RGB, 30, 20, true);
+    juce::PNGImageFormat().writeImageToStream(picture, png);
+    server.answer("/p.png", {200, std::string((const char*) png.getData(), png.getDataSize()), "image/png"});
+    juce::StringArray lines;
+    for (int id = 1; id <= 11; ++id)
+    {
+        const std::string path = "/news_inapp/" + std::to_string(id) + ".newsObject";
+        SxPropertySet item;
+        item.setValue("newsID", id);
+        item.setValue("imageURL", server.url("/p.png"));
+        server.answer(path, 200, item.createXml()->toString().toStdString());
+        lines.add(server.url(path));
+    }
+    server.answer("/news_inapp/desktop.newslist", 200, lines.joinIntoString("\n").toStdString());
+
+    auto component = makeComponent();
+    component->buildUserInterface();
+    auto* button = dynamic_cast<SxNotifyButton*>(findDescendantNamed(*component, "newsButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isVisible());
+    component->startOnlineContent();
+    ASSERT_TRUE(pumpUntil([&] { return button->isVisible(); }));
+    EXPECT_EQ(component->getNewsController()->getShownItems().size(), 11u);
+    EXPECT_EQ(button->getCount(), 9) << "the badge stops at 9";
+
+    // Notices are checked on a new photo only when the save count is above 5.
+    const ScratchFolder scratch;
+    ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "photo.png", 60, 40)));
+    pumpFor(100);
+    EXPECT_TRUE(server.requestsFor("/notify/WinOS.dovoNotification").empty());
+    component->getSettings()->setValue("currentSaveCount_v2", 6);
+    ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "photo2.png", 60, 40)));
+    EXPECT_TRUE(pumpUntil([&] { return server.requestsFor("/notify/WinOS.dovoNotification").size() == 1
+                                       && !component->getNoticesController()->isChecking(); }, 5000));
+    component->shutdownComponent();
 }
