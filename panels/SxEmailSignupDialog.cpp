@@ -32,6 +32,8 @@ SxEmailSignupDialog::SxEmailSignupDialog(std::function<void(const juce::String&)
     explanation->setCaretVisible(false);
     explanation->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
     explanation->setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+    explanation->setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
+    explanation->setIndents(0, 0);
     explanation->setColour(juce::TextEditor::textColourId, juce::Colours::white);
     explanation->setFont(juce::Font(14.0f));
     explanation->setText("Fill in email address to sign up for Dovomar Newsletters and new product announcements. "
@@ -39,7 +41,8 @@ SxEmailSignupDialog::SxEmailSignupDialog(std::function<void(const juce::String&)
                          false);
     explanation->setInterceptsMouseClicks(false, false);
     addAndMakeVisible(explanation);
-    explanation->setBounds(20, 35, 245, 55);
+    // Four lines of 14-point text: the whole width of the panel's inside.
+    explanation->setBounds(20, 30, 260, 66);
 
     // Any text: an address may hold characters a name filter would drop.
     addressBox = new juce::TextEditor("presetNameBox");
