@@ -419,16 +419,10 @@ void BrushMaskLayer::buildMaskToolRow()
     // Tools of an earlier build that was never taken down go first.
     destroyMaskToolRow();
 
-    auto* brushOn = new SxBrushLineTool("brushOnTool", sxInterfaceImage("icon_Mtab_brush-on"),
-                                        sxInterfaceImage("icon_Mtab_brush-on"),
-                                        sxInterfaceImage("icon_Mtab_brush-on_active"), false);
-    sxSetBounds(*brushOn, "0, 0, left + 50, top + 27");
-    brushOn->setTooltip("Add back the effect that was removed");
-    auto* brushOff = new SxBrushLineTool("brushOffTool", sxInterfaceImage("icon_Mtab_eraser"),
-                                         sxInterfaceImage("icon_Mtab_eraser"),
-                                         sxInterfaceImage("icon_Mtab_eraser_active"), true);
-    sxSetBounds(*brushOff, "48, 0, left + 50, top + 27");
-    brushOff->setTooltip("Remove the effect on specific parts of the image");
+    const BrushOnOffTools tools = makeBrushOnOffTools("Add back the effect that was removed",
+                                                      "Remove the effect on specific parts of the image");
+    auto* brushOn = tools.on;
+    auto* brushOff = tools.off;
     for (auto* tool : {brushOn, brushOff})
     {
         tool->setSoftness(1.0f);
@@ -475,30 +469,11 @@ void BrushMaskLayer::buildMaskOptionRow(SxTool& tool, int row)
     size->setBounds(65, 6, 150, 21);
     (on ? maskOnSizeSlider : maskOffSizeSlider) = size;
 
-    auto* opacityLabel = makeMaskRowLabel(options, "brushOpacityLabel" + n, "Opacity:", "brushOpacityLabel" + n);
-    sxSetBounds(*opacityLabel, "220, 3, left + 50, top + 23");
-
-    const juce::String opacityId = on ? "manualBrushOpacitySliderPaintOn" : "manualBrushOpacitySliderPaintOff";
-    auto* opacitySlider = new SxSlider(opacityId, popupParent);
-    opacitySlider->setComponentID(opacityId);
-    opacitySlider->bindFloatValue(on ? set.paintOnOpacity : set.paintOffOpacity);
-    opacitySlider->update();
-    opacitySlider->addListener(this);
-    opacitySlider->slider->setTooltip("Changes the opacity of the brush");
-    options.addAndMakeVisible(opacitySlider);
-    sxSetBounds(*opacitySlider, "brushOpacityLabel" + n + ".right + 5, 6, left + 150, top + 21");
+    auto* opacitySlider = addMaskOpacityAndFillControls(
+        options, row, "brushOpacityLabel" + n,
+        on ? "manualBrushOpacitySliderPaintOn" : "manualBrushOpacitySliderPaintOff", popupParent,
+        on ? set.paintOnOpacity : set.paintOffOpacity, this, this);
     (on ? maskOnOpacitySlider : maskOffOpacitySlider) = opacitySlider;
-
-    auto* maskLabel = makeMaskRowLabel(options, "strokesLabel" + n, "Mask:", "strokesLabel" + n);
-    sxSetBounds(*maskLabel, opacityId + ".right + 5, 3, left + 42, top + 23");
-
-    auto* fill = makeMaskRowButton(options, "fillButton" + n, "Fill", "Fills in the entire image", this);
-    sxSetBounds(*fill, "strokesLabel" + n + ".right + 1, 5, left + 65, top+20");
-    auto* clear = makeMaskRowButton(options, "clearButton" + n, "Clear", "Clears entire image", this);
-    sxSetBounds(*clear, "fillButton" + n + ".right + 7, 5, left + 55, top+20");
-    auto* invert =
-        makeMaskRowButton(options, "invertButton" + n, "Invert", "Changes fill or brushed areas to the opposite", this);
-    sxSetBounds(*invert, "clearButton" + n + ".right + 7, 5, left + 55, top+20");
 
     updatables.push_back(size);
     updatables.push_back(opacitySlider);

@@ -1,6 +1,7 @@
 #include "layers/EffectControlParts.h"
 
 #include "image/SxRgbaPixel.h"
+#include "tools/SxBrushLineTool.h"
 #include "widgets/GenericImageList.h"
 #include "widgets/SxImageButton.h"
 #include "widgets/SxInterfaceImages.h"
@@ -99,4 +100,51 @@ SxRoundRectangleButton* makeMaskRowButton(juce::Component& row, const juce::Stri
 bool isControlOfSlider(const juce::Component* control, const SxSlider* slider)
 {
     return slider != nullptr && control != nullptr && (control == slider || control == slider->slider);
+}
+
+BrushOnOffTools makeBrushOnOffTools(const juce::String& onTooltip, const juce::String& offTooltip)
+{
+    auto* on = new SxBrushLineTool("brushOnTool", sxInterfaceImage("icon_Mtab_brush-on"),
+                                   sxInterfaceImage("icon_Mtab_brush-on"),
+                                   sxInterfaceImage("icon_Mtab_brush-on_active"), false);
+    sxSetBounds(*on, "0, 0, left + 50, top + 27");
+    on->setTooltip(onTooltip);
+    auto* off = new SxBrushLineTool("brushOffTool", sxInterfaceImage("icon_Mtab_eraser"),
+                                    sxInterfaceImage("icon_Mtab_eraser"), sxInterfaceImage("icon_Mtab_eraser_active"),
+                                    true);
+    sxSetBounds(*off, "48, 0, left + 50, top + 27");
+    off->setTooltip(offTooltip);
+    return {on, off};
+}
+
+SxSlider* addMaskOpacityAndFillControls(juce::Component& options, int row, const juce::String& opacityLabelName,
+                                        const juce::String& opacitySliderName, juce::Component* popupParent,
+                                        float* opacity, juce::Slider::Listener* sliderListener,
+                                        juce::Button::Listener* buttonListener)
+{
+    const juce::String n(row);
+    auto* opacityLabel = makeMaskRowLabel(options, opacityLabelName, "Opacity:", "brushOpacityLabel" + n);
+    sxSetBounds(*opacityLabel, "220, 3, left + 50, top + 23");
+
+    const juce::String opacityId = row == 1 ? "manualBrushOpacitySliderPaintOn" : "manualBrushOpacitySliderPaintOff";
+    auto* opacitySlider = new SxSlider(opacitySliderName, popupParent);
+    opacitySlider->setComponentID(opacityId);
+    opacitySlider->bindFloatValue(opacity);
+    opacitySlider->update();
+    opacitySlider->addListener(sliderListener);
+    opacitySlider->slider->setTooltip("Changes the opacity of the brush");
+    options.addAndMakeVisible(opacitySlider);
+    sxSetBounds(*opacitySlider, "brushOpacityLabel" + n + ".right + 5, 6, left + 150, top + 21");
+
+    auto* maskLabel = makeMaskRowLabel(options, "strokesLabel" + n, "Mask:", "strokesLabel" + n);
+    sxSetBounds(*maskLabel, opacityId + ".right + 5, 3, left + 42, top + 23");
+
+    auto* fill = makeMaskRowButton(options, "fillButton" + n, "Fill", "Fills in the entire image", buttonListener);
+    sxSetBounds(*fill, "strokesLabel" + n + ".right + 1, 5, left + 65, top+20");
+    auto* clear = makeMaskRowButton(options, "clearButton" + n, "Clear", "Clears entire image", buttonListener);
+    sxSetBounds(*clear, "fillButton" + n + ".right + 7, 5, left + 55, top+20");
+    auto* invert = makeMaskRowButton(options, "invertButton" + n, "Invert",
+                                     "Changes fill or brushed areas to the opposite", buttonListener);
+    sxSetBounds(*invert, "clearButton" + n + ".right + 7, 5, left + 55, top+20");
+    return opacitySlider;
 }

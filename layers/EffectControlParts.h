@@ -7,6 +7,7 @@ class GenericImageListCallback;
 class SxImageButton;
 class SxLabelSlider;
 class SxLayoutComponent;
+class SxBrushLineTool;
 class SxRoundRectangleButton;
 class SxSlider;
 
@@ -44,3 +45,21 @@ SxRoundRectangleButton* makeMaskRowButton(juce::Component& row, const juce::Stri
 
 // Whether control is the slider or its inner slider.
 bool isControlOfSlider(const juce::Component* control, const SxSlider* slider);
+
+// The brush-on and eraser tools of a brushed layer's tool bar, side by side,
+// with their tooltips.
+struct BrushOnOffTools
+{
+    SxBrushLineTool* on;
+    SxBrushLineTool* off;
+};
+BrushOnOffTools makeBrushOnOffTools(const juce::String& onTooltip, const juce::String& offTooltip);
+
+// The rest of a brush tool's option row after its size slider: the opacity
+// caption (named opacityLabelName) and slider (named opacitySliderName, bound
+// to *opacity), the Mask caption and the Fill, Clear and Invert buttons. Row
+// 1 is the brush-on tool's, 2 the eraser's. Returns the opacity slider.
+SxSlider* addMaskOpacityAndFillControls(juce::Component& options, int row, const juce::String& opacityLabelName,
+                                        const juce::String& opacitySliderName, juce::Component* popupParent,
+                                        float* opacity, juce::Slider::Listener* sliderListener,
+                                        juce::Button::Listener* buttonListener);

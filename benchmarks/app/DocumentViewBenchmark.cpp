@@ -5,6 +5,7 @@
 // - viewRepaint/1: the same with the over-image and the mask tint on it.
 // The view stands alone (default background colour); its time is the paint.
 #include "PaintingBenchmarkSupport.h"
+#include "benchmarks/support/BenchmarkGui.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,7 +19,7 @@ namespace
 {
 void viewRepaint(benchmark::State& state)
 {
-    static juce::ScopedJuceInitialiser_GUI gui;
+    ensureBenchmarkGui();
     startUp();
     // The painting's content does not change what the view does with it.
     const ImagePtr painting(new SxImageRgbaBytes(1751, 1167));

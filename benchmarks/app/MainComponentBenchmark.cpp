@@ -15,6 +15,7 @@
 //   field, the new stack); the render it starts runs on the render thread and
 //   is waited for outside the timing.
 #include "PaintingBenchmarkSupport.h"
+#include "benchmarks/support/BenchmarkGui.h"
 
 #include <chrono>
 #include <ctime>
@@ -38,7 +39,7 @@ double millisecondsSince(Clock::time_point start)
 
 void startGui()
 {
-    static juce::ScopedJuceInitialiser_GUI gui;
+    ensureBenchmarkGui();
     startUp();
 }
 

@@ -11,6 +11,7 @@
 //   benchmark's own time is the 60 events.
 // - cursorRebuild: the brush cursor rebuilt at zoom 8, size 250.
 #include "PaintingBenchmarkSupport.h"
+#include "benchmarks/support/BenchmarkGui.h"
 
 #include <chrono>
 #include <vector>
@@ -58,7 +59,7 @@ bool runUntilIdle(GenericAppComponent& component)
 // The component with the sample photo open and painted; null on failure.
 std::unique_ptr<StrokeComponent> paintedComponent()
 {
-    static juce::ScopedJuceInitialiser_GUI gui;
+    ensureBenchmarkGui();
     startUp();
     SxSystemRandom::setSeed(1);
     seedSharedRandom(1);

@@ -3,6 +3,7 @@
 // move on the signature pad to its refreshed display; and opening the crop
 // panel on a 12 MP photo (layout and the rescaled preview).
 #include <benchmark/benchmark.h>
+#include "benchmarks/support/BenchmarkGui.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,11 +22,6 @@
 
 namespace
 {
-void ensureGui()
-{
-    static juce::ScopedJuceInitialiser_GUI gui;
-}
-
 // Draws, at every drag step, the placement's half-size preview of a
 // 1000 x 1000 edge mask, as the canvas layer does for its painted edge.
 struct EdgePreviewClient : FakePlacementClient
@@ -52,7 +48,7 @@ struct EdgePreviewClient : FakePlacementClient
 
 void placementDragStep(benchmark::State& state)
 {
-    ensureGui();
+    ensureBenchmarkGui();
     FakeCanvasView view(1000, 1000);
     view.imageWidth = 1000;
     view.imageHeight = 1000;
@@ -87,7 +83,7 @@ BENCHMARK(placementDragStep)->Arg(0)->Arg(1)->ArgName("corner")->UseManualTime()
 
 void padHundredPixelMove(benchmark::State& state)
 {
-    ensureGui();
+    ensureBenchmarkGui();
     SxImageAlphaByte mask(1400, 500);
     SxDrawOnCanvasComponent pad("signatureDrawnComponent", nullptr);
     pad.setBounds(0, 0, 700, 250);
@@ -109,7 +105,7 @@ BENCHMARK(padHundredPixelMove)->Unit(benchmark::kMillisecond);
 
 void cropPanelOpenOn12MP(benchmark::State& state)
 {
-    ensureGui();
+    ensureBenchmarkGui();
     SxImageRgbaBytes photo(4000, 3000);
     struct : SxControlChangedCallback
     {

@@ -1,5 +1,6 @@
 // From a click on a colour chip to the first paint of its open selector.
 #include <benchmark/benchmark.h>
+#include "benchmarks/support/BenchmarkGui.h"
 
 #include <chrono>
 
@@ -11,14 +12,9 @@
 
 namespace
 {
-void ensureGui()
-{
-    static juce::ScopedJuceInitialiser_GUI gui;
-}
-
 void chipClickToFirstSelectorPaint(benchmark::State& state)
 {
-    ensureGui();
+    ensureBenchmarkGui();
     FakeToolkitHost host;
     for (auto _ : state)
     {

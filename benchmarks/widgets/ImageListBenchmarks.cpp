@@ -2,6 +2,7 @@
 // opener to the panel's first frame, a 100-item list built cold and warm
 // (from a pack of the benchmark's own), and one frame of its scrolling grid.
 #include <benchmark/benchmark.h>
+#include "benchmarks/support/BenchmarkGui.h"
 
 #include <chrono>
 #include <memory>
@@ -21,15 +22,6 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-// The framework stays up until the process ends: the lists start timers,
-// whose thread registers for deletion at shutdown after an initialiser made
-// here would, and would be gone before that initialiser's own shutdown.
-void ensureGui()
-{
-    static auto* gui = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused(gui);
-}
 
 double seconds(Clock::time_point from, Clock::time_point to)
 {
@@ -90,7 +82,7 @@ std::unique_ptr<GenericImageList> popupList(FakeToolkitHost& host, const juce::S
 
 void brushStyleRowCold(benchmark::State& state)
 {
-    ensureGui();
+    ensureBenchmarkGui();
     setResourcePackFile({});
     FakeToolkitHost host;
     host.mainComponent.addAndMakeVisible(host.panelArea);
@@ -114,7 +106,7 @@ BENCHMARK(brushStyleRowCold)->UseManualTime()->Unit(benchmark::kMillisecond);
 // From the opener's click to the first painted frame of the sliding panel.
 void openerClickToFirstFrame(benchmark::State& state)
 {
-    ensureGui();
+    ensureBenchmarkGui();
     setResourcePackFile({});
     FakeToolkitHost host;
     host.mainComponent.addAndMakeVisible(host.panelArea);
@@ -146,7 +138,7 @@ BENCHMARK(openerClickToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecon
 
 void hundredItemListBuild(benchmark::State& state)
 {
-    ensureGui();
+    ensureBenchmarkGui();
     const bool cold = state.range(0) == 1;
     useHundredPack();
     FakeToolkitHost host;
@@ -172,7 +164,7 @@ BENCHMARK(hundredItemListBuild)->Arg(1)->Arg(0)->ArgName("cold")->UseManualTime(
 // worker and arrive through the message loop).
 void hundredItemListAllPictures(benchmark::State& state)
 {
-    ensureGui();
+    ensureBenchmarkGui();
     useHundredPack();
     FakeToolkitHost host;
     getResourcePackEntryCount(hundredGroup);
@@ -192,7 +184,7 @@ BENCHMARK(hundredItemListAllPictures)->UseManualTime()->Unit(benchmark::kMillise
 // One frame of the open panel while its grid scrolls by 37 pixels.
 void scrollingGridFrame(benchmark::State& state)
 {
-    ensureGui();
+    ensureBenchmarkGui();
     useHundredPack();
     FakeToolkitHost host;
     host.mainComponent.addAndMakeVisible(host.panelArea);

@@ -3,19 +3,15 @@
 // its page or when a setting shows or hides rows. Limit: 1 ms.
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/support/BenchmarkGui.h"
+
 #include "widgets/SxLayoutComponent.h"
 
 namespace
 {
-juce::ScopedJuceInitialiser_GUI& gui()
-{
-    static juce::ScopedJuceInitialiser_GUI initialiser;
-    return initialiser;
-}
-
 void layoutOfAFortyRowColumn(benchmark::State& state)
 {
-    gui();
+    ensureBenchmarkGui();
     SxLayoutComponent page(false, true);
     page.setBounds(0, 0, 256, 1000);
     for (int i = 0; i < 40; ++i)

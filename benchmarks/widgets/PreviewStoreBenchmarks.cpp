@@ -3,6 +3,7 @@
 // until its thumbnail is painted. The store's files go to a temporary data
 // folder of the run, never the user's own.
 #include <benchmark/benchmark.h>
+#include "benchmarks/support/BenchmarkGui.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,11 +18,6 @@
 
 namespace
 {
-void ensureGui()
-{
-    static juce::ScopedJuceInitialiser_GUI gui;
-}
-
 // A temporary data folder for the run (removed at exit).
 const juce::File& benchmarkFolder()
 {
@@ -110,7 +106,7 @@ struct GreyCopyCallback : SxCustomImageComponentCallback
 // From the drop to the thumbnail painted on the row.
 void twelveMegapixelJpegDropped(benchmark::State& state)
 {
-    ensureGui();
+    ensureBenchmarkGui();
     const juce::File jpeg = benchmarkFolder().getChildFile("twelve-megapixels.jpg");
     if (!jpeg.existsAsFile())
     {

@@ -1,6 +1,7 @@
 // The animator's tick with many moving rows and the paints of the shadowed
 // rounded box behind dialogs.
 #include <benchmark/benchmark.h>
+#include "benchmarks/support/BenchmarkGui.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,16 +11,11 @@
 
 namespace
 {
-void ensureGui()
-{
-    static juce::ScopedJuceInitialiser_GUI gui;
-}
-
 // One 10 ms tick of the animator with 50 rows moving at once (a long slide,
 // so that every row moves on every tick).
 void animatorTickWithFiftyMovingTasks(benchmark::State& state)
 {
-    ensureGui();
+    ensureBenchmarkGui();
     SxToolkitClock::set(1000);
     juce::Component page;
     page.setBounds(0, 0, 256, 3000);
@@ -66,7 +62,7 @@ void paintBox(SxRoundedComponent& box, juce::Image& target)
 // A new shadowed box sized 400 x 197 and painted once: the shadow is rendered.
 void roundedBoxFirstPaint(benchmark::State& state)
 {
-    ensureGui();
+    ensureBenchmarkGui();
     juce::Image target(juce::Image::ARGB, 400, 197, true);
     for (auto _ : state)
     {
@@ -81,7 +77,7 @@ BENCHMARK(roundedBoxFirstPaint)->Unit(benchmark::kMicrosecond);
 // Later paints of the same box reuse the shadow.
 void roundedBoxLaterPaint(benchmark::State& state)
 {
-    ensureGui();
+    ensureBenchmarkGui();
     juce::Image target(juce::Image::ARGB, 400, 197, true);
     SxRoundedComponent box("aboutBoxRounded", 4.5f, false, false, true, false);
     box.setSize(400, 197);

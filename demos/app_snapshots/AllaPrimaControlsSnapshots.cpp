@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "demos/app_snapshots/AppSnapshots.h"
+#include "demos/app_snapshots/SnapshotLayerHosts.h"
 #include "demos/snapshots/SnapshotToolkitHost.h"
 #include "layers/LayerCallback.h"
 #include "layers/VelumbraEffect.h"
@@ -24,62 +25,6 @@
 
 namespace
 {
-// A flat area of one grey.
-class GreyArea : public SxColorComponent
-{
-public:
-    GreyArea(int width, int height, std::uint8_t grey)
-    {
-        setSize(width, height);
-        setColor(SxRgbaPixel::fromArgb(255, grey, grey, grey));
-    }
-};
-
-// The main component as the effect and the tool strip see it: the pan tool
-// and the effect's tools, switched the way the application switches them.
-class StripHost : public LayerCallback, public SxToolHost
-{
-public:
-    explicit StripHost(VelumbraEffect& shownEffect) : effect(shownEffect), previous(SxToolHost::getInstance())
-    {
-        SxToolHost::setInstance(this);
-    }
-    ~StripHost() override
-    {
-        if (active != nullptr)
-            active->setActive(false);
-        SxToolHost::setInstance(previous);
-    }
-
-    void setActiveTool(SxTool* tool) override
-    {
-        if (tool == active)
-            return;
-        if (active != nullptr)
-            active->setActive(false);
-        active = tool;
-        if (tool != nullptr)
-            tool->setActive(true);
-    }
-    SxTool* getActiveTool() override { return active; }
-    void renderRegionNow(const SxFloatRect&, bool) override {}
-    bool isRenderInProgress() override { return false; }
-    bool isHost(int kind) override { return kind == 0; }
-    std::vector<SxTool*> getAppTools() override { return {&panTool}; }
-    SxTool* getDefaultTool() override { return &panTool; }
-    juce::Component* getMainWindow() override { return nullptr; }
-    std::vector<SxTool*> getToolsOfSelectedLayer() override { return effect.getTools(); }
-    SxTool* getCurrentToolOfSelectedLayer() override { return effect.getCurrentTool(); }
-
-    SxPanTool panTool{"panTool", sxInterfaceImage("tool_pan-clear"), sxInterfaceImage("tool_pan-hover"),
-                      sxInterfaceImage("tool_pan-down")};
-
-private:
-    VelumbraEffect& effect;
-    SxToolHost* previous;
-    SxTool* active = nullptr;
-};
-
 // Fixed settings, so that the page shows the same values on every run.
 void settle(VelumbraEffect& effect, bool linked)
 {
@@ -118,7 +63,7 @@ int writeAdjustPages(const juce::File& folder, int)
         settle(effect, linked);
         SxMainTabComponent& page = *effect.getTabPages().front();
         const int height = page.controller->totalHeight + 12;
-        GreyArea panel(256, height, 53);
+        SnapshotGreyArea panel(256, height, 53);
         panel.addAndMakeVisible(page);
         page.setBounds(0, 0, 256, height);
         page.layoutRows();
@@ -137,7 +82,7 @@ int writeAdjustTab(const juce::File& folder, int)
     VelumbraEffect effect;
     effect.buildControls();
     SxMainTabComponent& page = *effect.getTabPages().front();
-    GreyArea bar(256, 30, 77);
+    SnapshotGreyArea bar(256, 30, 77);
     auto* tabs = new SxTabSegmentController();
     tabs->centred = false;
     bar.addAndMakeVisible(tabs);
@@ -162,14 +107,14 @@ int writeToolRows(const juce::File& folder, int)
 {
     int failed = 0;
     VelumbraEffect effect;
-    StripHost host(effect);
+    SnapshotStripHost host(effect);
     effect.callback = &host;
     VelumbraEffect::brushOnToolWasActive = true;
     VelumbraEffect::brushOffToolWasActive = VelumbraEffect::ellipseToolWasActive = false;
     effect.buildControls();
     effect.buildToolButtons();
 
-    GreyArea area(1024, 30, 66);
+    SnapshotGreyArea area(1024, 30, 66);
     SxToolTabController strip(&host);
     area.addAndMakeVisible(strip);
     strip.setBounds(8, 0, 1016, 30);
@@ -193,9 +138,9 @@ int writeToolRows(const juce::File& folder, int)
 
 int writeOpenList(const juce::File& folder, int)
 {
-    GreyArea main(1024, 640, 120);
+    SnapshotGreyArea main(1024, 640, 120);
     SnapshotToolkitHost toolkit(main, nullptr);
-    GreyArea& panel = *new GreyArea(256, 640 - 33, 53);
+    SnapshotGreyArea& panel = *new SnapshotGreyArea(256, 640 - 33, 53);
     main.addAndMakeVisible(toolkit.panelArea);
     toolkit.panelArea.setBounds(1024 - 256, 33, 256, 640 - 33);
     toolkit.panelArea.addAndMakeVisible(panel);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "demos/app_snapshots/AppSnapshots.h"
+#include "demos/app_snapshots/SnapshotLayerHosts.h"
 #include "layers/LayerCallback.h"
 #include "layers/SmudgeEffect.h"
 #include "layers/VelumbraSignatureLayer.h"
@@ -16,16 +17,6 @@
 
 namespace
 {
-class SignatureGreyArea : public SxColorComponent
-{
-public:
-    SignatureGreyArea(int width, int height, std::uint8_t grey)
-    {
-        setSize(width, height);
-        setColor(SxRgbaPixel::fromArgb(255, grey, grey, grey));
-    }
-};
-
 std::vector<SxStrokePointList> snapshotSignatureStrokes()
 {
     std::vector<SxStrokePointList> strokes(2);
@@ -43,7 +34,7 @@ int writeSignatureSnapshotPage(Layer& layer, const juce::File& folder, const juc
 {
     SxMainTabComponent& page = *layer.getTabPages().front();
     const int height = page.controller->totalHeight + 12;
-    SignatureGreyArea panel(256, height, 53);
+    SnapshotGreyArea panel(256, height, 53);
     panel.addAndMakeVisible(page);
     page.setBounds(0, 0, 256, height);
     page.layoutRows();
@@ -80,7 +71,7 @@ int writeSignatureTools(const juce::File& folder, int)
 {
     VelumbraSignatureLayer layer;
     juce::Component* row = layer.buildToolButtons();
-    SignatureGreyArea area(200, 30, 66);
+    SnapshotGreyArea area(200, 30, 66);
     area.addAndMakeVisible(layer.placementTool);
     layer.placementTool->setTopLeftPosition(8, 2);
     if (row != nullptr)

@@ -12,6 +12,7 @@
 #include "app/GenericAppDocument.h"
 #include "app/VelumbraAppComponent.h"
 #include "demos/app_snapshots/AppSnapshots.h"
+#include "demos/app_snapshots/SnapshotLayerHosts.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManager.h"
 #include "layers/OriginalLayer.h"
@@ -27,60 +28,6 @@
 
 namespace
 {
-class SoftPaintGreyArea : public SxColorComponent
-{
-public:
-    SoftPaintGreyArea(int width, int height, std::uint8_t grey)
-    {
-        setSize(width, height);
-        setColor(SxRgbaPixel::fromArgb(255, grey, grey, grey));
-    }
-};
-
-// The main component as the layer and the tool strip see it.
-class SoftPaintStripHost : public LayerCallback, public SxToolHost
-{
-public:
-    explicit SoftPaintStripHost(Layer& shownLayer) : layer(shownLayer), previous(SxToolHost::getInstance())
-    {
-        SxToolHost::setInstance(this);
-    }
-    ~SoftPaintStripHost() override
-    {
-        if (active != nullptr)
-            active->setActive(false);
-        SxToolHost::setInstance(previous);
-    }
-
-    void setActiveTool(SxTool* tool) override
-    {
-        if (tool == active)
-            return;
-        if (active != nullptr)
-            active->setActive(false);
-        active = tool;
-        if (tool != nullptr)
-            tool->setActive(true);
-    }
-    SxTool* getActiveTool() override { return active; }
-    void renderRegionNow(const SxFloatRect&, bool) override {}
-    bool isRenderInProgress() override { return false; }
-    bool isHost(int kind) override { return kind == 0; }
-    std::vector<SxTool*> getAppTools() override { return {&panTool}; }
-    SxTool* getDefaultTool() override { return &panTool; }
-    juce::Component* getMainWindow() override { return nullptr; }
-    std::vector<SxTool*> getToolsOfSelectedLayer() override { return layer.getTools(); }
-    SxTool* getCurrentToolOfSelectedLayer() override { return layer.getCurrentTool(); }
-
-    SxPanTool panTool{"panTool", sxInterfaceImage("tool_pan-clear"), sxInterfaceImage("tool_pan-hover"),
-                      sxInterfaceImage("tool_pan-down")};
-
-private:
-    Layer& layer;
-    SxToolHost* previous;
-    SxTool* active = nullptr;
-};
-
 SxImageButton* softPaintButton(OriginalLayer& layer, const juce::String& name)
 {
     std::function<juce::Component*(juce::Component&)> search = [&](juce::Component& c) -> juce::Component* {
@@ -116,7 +63,7 @@ int writeSoftPaintAdjustPages(const juce::File& folder, int)
         layer.refreshControls();
         SxMainTabComponent& page = *layer.getTabPages().front();
         const int height = page.controller->totalHeight + 12;
-        SoftPaintGreyArea panel(256, height, 53);
+        SnapshotGreyArea panel(256, height, 53);
         panel.addAndMakeVisible(page);
         page.setBounds(0, 0, 256, height);
         page.layoutRows();
@@ -133,14 +80,14 @@ int writeSoftPaintToolRows(const juce::File& folder, int)
 {
     int failed = 0;
     OriginalLayer layer;
-    SoftPaintStripHost host(layer);
+    SnapshotStripHost host(layer);
     layer.callback = &host;
     OriginalLayer::brushOnToolWasActive = true;
     OriginalLayer::brushOffToolWasActive = false;
     layer.buildControls();
     layer.buildToolButtons();
 
-    SoftPaintGreyArea area(1024, 30, 66);
+    SnapshotGreyArea area(1024, 30, 66);
     SxToolTabController strip(&host);
     area.addAndMakeVisible(strip);
     strip.setBounds(8, 0, 1016, 30);
