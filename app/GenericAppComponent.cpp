@@ -119,6 +119,7 @@ void GenericAppComponent::initialiseComponent()
     useImageLocation = settingsStore->getBoolValue("useImageLocation", true);
     previousVersionNumber = settingsStore->getIntValue("lastVersionNumber", 0);
     settingsStore->setValue("lastVersionNumber", versionNumber);
+    startUpdateKit();
 
     document = createDocument();
     document->setHost(this);
@@ -157,6 +158,8 @@ void GenericAppComponent::resized()
 
 void GenericAppComponent::onStartupComplete()
 {
+    if (!batchRequested)
+        startOnlineContent();
     startTimer(startupCompleteTimer, 100);
     if (!batchRequested)
         createShareController();
@@ -220,6 +223,7 @@ void GenericAppComponent::shutdownComponent()
 {
     // No render starts any more.
     shutDown = true;
+    stopUpdateKit();
     stopTimer(fitToWindowTimer);
     stopPresetPreviewThread();
     if (activeRenderThread != nullptr)

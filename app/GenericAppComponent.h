@@ -27,6 +27,9 @@ struct GenericAppShareState;
 class SxInfoWizardController;
 class SxProShareController;
 class SxProShareSendToAppController;
+struct GenericAppOnlineState;
+class SxNewsController;
+class SxAdvertisementClass;
 class GenericAppDocument;
 class RenderThread;
 class SxImageAlphaByte;
@@ -612,8 +615,8 @@ class GenericAppComponent : public juce::Component,
     void closeShareDialog();
     // An entry of the share panel: closes it, then 0 Save Photo, 1 Save
     // Project, 2 Save Preset, 4 the information page, 5 the products page,
-    // 8 the social page, 9 the newsletter page, 10 the support e-mail,
-    // 100-199 send-to; other ids nothing.
+    // 8 the social page, 9 the newsletter page, 10 the support e-mail, 11
+    // the newsletter sign-up dialog, 100-199 send-to; other ids nothing.
     void shareItemChosen(int id);
     // The tips wizard; without force only when it has not been shown before.
     // True when it is open.
@@ -636,6 +639,52 @@ class GenericAppComponent : public juce::Component,
     juce::File sendToProgramFolder{"/opt/Dovomar Software"};
     juce::File sendToPictureFolder{
         juce::File::getSpecialLocation(juce::File::userPicturesDirectory).getChildFile("Dovomar")};
+    //==== Online services (GenericAppComponentOnline.cpp) ==========================================
+    // The maker's web host: the "makerWebHost" setting, or its default.
+    juce::String getMakerWebHost() const;
+    // Start-up: a "CheckingforUpdateThread" points the update kit at the
+    // feed and starts it; the kit's two callbacks are registered.
+    void startUpdateKit();
+    // "Check for Updates": a new "CheckingforUpdateThread" asks the kit for
+    // an interactive check.
+    void checkForUpdates();
+    // Waits for the update threads and stops the kit; safe more than once.
+    void stopUpdateKit();
+    // Asks the application to quit (systemRequestedQuit, so quitRequested
+    // decides); the update kit's shutdown request arrives here, posted to
+    // the message thread.
+    virtual void requestQuit();
+    // The newsletter sign-up dialog (the save pop-over's action type 11,
+    // which no entry of this product carries); Ok sends the address.
+    void showEmailSignupDialog();
+    // Sends the sign-up request with "InApp Email Signup:" + the app name,
+    // on the calling thread.
+    void submitNewsletterSignup(const juce::String& address);
+    // Offers to send the newest new crash dump (nothing calls it here).
+    void checkForCrashDumps();
+    // The product's reverse-domain identifier, which the news and notices
+    // lists name ("com.dovomar.velumbrapro" for Velumbra Pro).
+    virtual juce::String getAppId() const { return "com.dovomar." + getAppName().removeCharacters(" ").toLowerCase(); }
+    // After start-up (not in batch runs): the news controller is made and
+    // starts its download.
+    void startOnlineContent();
+    // The news controller once made, else null.
+    SxNewsController* getNewsController() const;
+    // The controller's counts: "newsButton" shows when total is not 0, its
+    // badge counts the unseen items.
+    void showNewsCount(int total, int unseen);
+    // "newsButton": the controller opens its pop-over.
+    void newsButtonClicked(juce::Component* button);
+    // A new image is set up: a notice check, when the setting
+    // "currentSaveCount_v2" is above 5 and the notices controller exists.
+    void checkForNotices();
+    // The notices controller once made, else null; the control its bubble
+    // points at.
+    SxAdvertisementClass* getNoticesController() const;
+    juce::Component* getNoticeAnchor() const;
+
+  private:
+    std::shared_ptr<GenericAppOnlineState> onlineState;
 
   private:
     std::shared_ptr<GenericAppCropState> cropState;

@@ -265,8 +265,8 @@ bool GenericAppComponent::perform(const InvocationInfo& info)
         if (controlsEnabled)
             showSavePresetDialog();
         return true;
-    // Update checks come with their own part of the program; a new project,
-    // printing, the clipboard and the second tips entry do nothing.
+    // A new project, printing, the clipboard and the second tips entry do
+    // nothing.
     case newProjectCommand:
     case printCommand:
     case cutCommand:
@@ -275,7 +275,9 @@ bool GenericAppComponent::perform(const InvocationInfo& info)
     case pasteAndMatchStyleCommand:
     case deleteCommand:
     case secondProductTipsCommand:
+        return true;
     case checkForUpdatesCommand:
+        checkForUpdates();
         return true;
     default:
         return false;

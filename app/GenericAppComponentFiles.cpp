@@ -126,6 +126,7 @@ void GenericAppComponent::setUpOpenedPhoto(bool fitLater)
     startTimer(presetPreviewTimer, 100);
     if (fitLater)
         startTimer(fitToWindowTimer, 1500);
+    checkForNotices();
 
     if (deferredRender)
     {

@@ -509,9 +509,7 @@ void GenericAppComponent::controlChanged(juce::Component* control)
             showInfo();
     }
     else if (name == "newsButton")
-    {
-        // The news list comes with the online services.
-    }
+        newsButtonClicked(control);
     else if (name == "productsButton")
         openProductsPage();
 }

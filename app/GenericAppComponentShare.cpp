@@ -236,6 +236,9 @@ void GenericAppComponent::shareItemChosen(int id)
         openUrl("mailto:" + address + "?subject=" + juce::URL::addEscapeChars(subject, true) + "&Body=%20");
         break;
     }
+    case 11:
+        showEmailSignupDialog();
+        break;
     default:
         if (id >= 100 && id <= 199 && getSendToController() != nullptr)
             getSendToController()->sendImageToApp(id);

@@ -1,0 +1,308 @@
+#include "panels/SxAdvertisementClass.h"
+
+#include "foundation/SxPropertySet.h"
+#include "image/SxImageDecoding.h"
+#include "image/SxImageRgbaBytes.h"
+#include "platform/SxOnlineAddress.h"
+#include "platform/SxPlatformFolders.h"
+#include "widgets/SxCallOutBox.h"
+#include "widgets/SxComponent.h"
+#include "widgets/SxImageButton.h"
+#include "widgets/SxToolkitHost.h"
+
+namespace
+{
+juce::Image noticeDecodePicture(const void* data, std::size_t size)
+{
+    if (size == 0 || size > SxOnlineAddress::maxPictureBytes)
+        return {};
+    std::int64_t w = 0, h = 0;
+    if (!readImageSize(data, size, w, h) || w <= 0 || h <= 0 || w * h > SxOnlineAddress::maxPicturePixels)
+        return {};
+    SxImageRgbaBytes* decoded = decodeImage(data, size);
+    if (decoded == nullptr)
+        return {};
+    juce::Image image = decoded->toImage();
+    decoded->release();
+    return image;
+}
+
+std::unique_ptr<SxPropertySet> noticeParseSet(const juce::String& text)
+{
+    auto xml = juce::parseXML(text);
+    if (xml == nullptr)
+        return nullptr;
+    auto set = std::make_unique<SxPropertySet>();
+    set->restoreFromXml(*xml);
+    return set;
+}
+} // namespace
+
+bool SxDovoNotification::isBlacklisted(const juce::String& appId) const
+{
+    juce::StringArray parts;
+    parts.addTokens(blacklistText, ",", {});
+    const juce::String id = appId.trim().toLowerCase();
+    for (const auto& part : parts)
+        if (id.contains(part.trim().toLowerCase()))
+            return true;
+    return false;
+}
+
+void SxDovoNotification::readFromPropertySet(const SxPropertySet& set)
+{
+    notificationID = set.getValue("notificationID");
+    if (set.containsKey("image") && notificationID.isNotEmpty())
+    {
+        juce::MemoryBlock bytes;
+        if (bytes.fromBase64Encoding(set.getValue("image")))
+            image = noticeDecodePicture(bytes.getData(), bytes.getSize());
+    }
+    blacklistText = set.getValue("blacklist");
+    url = set.getValue("notificationURL");
+    imageURL = set.getValue("imageURL");
+    navigateToURL = set.getValue("navigateToURL");
+    productID = set.getValue("productID");
+}
+
+void SxDovoNotification::writeToPropertySet(SxPropertySet& set) const
+{
+    set.setValue("notificationID", notificationID);
+    if (image.getWidth() >= 1 && image.getHeight() >= 1)
+    {
+        juce::MemoryOutputStream stream((size_t) (image.getWidth() * image.getHeight() / 4 + 1));
+        juce::JPEGImageFormat jpeg;
+        jpeg.setQuality(0.8f);
+        if (jpeg.writeImageToStream(image, stream))
+            set.setValue("image", stream.getMemoryBlock().toBase64Encoding());
+    }
+    set.setValue("blacklist", blacklistText);
+    set.setValue("notificationURL", url);
+    set.setValue("notificationID", notificationID);
+    set.setValue("imageURL", imageURL);
+    set.setValue("navigateToURL", navigateToURL);
+    set.setValue("productID", productID);
+}
+
+SxAdvertisementClass::SxAdvertisementClass(juce::String hostAndPort, juce::String name, juce::String id)
+    : host(std::move(hostAndPort)), appName(std::move(name)), appId(std::move(id))
+{
+    setName("SxAdvertisementClass");
+    setInterceptsMouseClicks(false, false);
+}
+
+SxAdvertisementClass::~SxAdvertisementClass()
+{
+    if (downloadThread.joinable())
+        downloadThread.join();
+    cancelPendingUpdate();
+    if (bubble != nullptr)
+    {
+        bubble->owner = nullptr;
+        if (auto* toolkit = SxToolkitHost::getInstance())
+            toolkit->endModal(bubble.get());
+    }
+    bubble.reset();
+    content.reset();
+}
+
+juce::String SxAdvertisementClass::getNoticeUrl() const
+{
+    return SxOnlineAddress::makerUrl(host, "/notify/WinOS.dovoNotification");
+}
+
+juce::File SxAdvertisementClass::getRemindFolder() const
+{
+    return SxPlatformFolders::getDataRoot().getChildFile("Application Support").getChildFile(appName).getChildFile(
+        "RemindNotifications");
+}
+
+juce::File SxAdvertisementClass::getDismissedFile() const
+{
+    return SxPlatformFolders::getDataRoot()
+        .getChildFile("Application Support")
+        .getChildFile(appName)
+        .getChildFile("Notifications")
+        .getChildFile("notification.plist");
+}
+
+juce::Array<juce::File> SxAdvertisementClass::listCachedNoticeFiles() const
+{
+    return getRemindFolder().findChildFiles(juce::File::findFiles, true, "*.dovoNotification");
+}
+
+bool SxAdvertisementClass::isNoticeDismissed(const SxDovoNotification& notice) const
+{
+    auto set = noticeParseSet(getDismissedFile().loadFileAsString());
+    return set != nullptr && notice.notificationID.isNotEmpty() && set->getBoolValue(notice.notificationID, false);
+}
+
+void SxAdvertisementClass::dismissNotice(const SxDovoNotification& notice)
+{
+    // The id names files: only a plain one is used.
+    if (!SxOnlineAddress::isSafeName(notice.notificationID))
+        return;
+    getRemindFolder().getChildFile(notice.notificationID + ".dovoPicture").deleteFile();
+    getRemindFolder().getChildFile(notice.notificationID + ".dovoNotification").deleteFile();
+    const juce::File file = getDismissedFile();
+    auto set = noticeParseSet(file.loadFileAsString());
+    if (set == nullptr)
+        set = std::make_unique<SxPropertySet>();
+    set->setValue(notice.notificationID, true);
+    file.getParentDirectory().createDirectory();
+    if (auto xml = set->createXml())
+    {
+        juce::XmlElement::TextFormat format;
+        format.lineWrapLength = 60;
+        xml->writeTo(file, format);
+    }
+}
+
+void SxAdvertisementClass::startNoticeCheck()
+{
+    if (downloadThread.joinable() || bubble != nullptr)
+        return;
+    std::vector<std::unique_ptr<SxDovoNotification>> cached;
+    for (const auto& file : listCachedNoticeFiles())
+    {
+        if (file.getSize() > (juce::int64) (2 * SxOnlineAddress::maxPictureBytes))
+            continue;
+        if (auto set = noticeParseSet(file.loadFileAsString()))
+        {
+            auto notice = std::make_unique<SxDovoNotification>();
+            notice->readFromPropertySet(*set);
+            cached.push_back(std::move(notice));
+        }
+    }
+    const juce::String noticeUrl = getNoticeUrl();
+    if (noticeUrl.isEmpty())
+        return;
+    current = std::make_unique<SxDovoNotification>();
+    current->url = noticeUrl;
+
+    if (!cached.empty())
+    {
+        // A cached notice is consumed: its files go before it shows.
+        current = std::move(cached.back());
+        if (!SxOnlineAddress::isSafeName(current->notificationID))
+        {
+            current.reset();
+            return;
+        }
+        const juce::File picture = getRemindFolder().getChildFile(current->notificationID + ".dovoPicture");
+        if (picture.existsAsFile() && picture.getSize() <= (juce::int64) SxOnlineAddress::maxPictureBytes)
+        {
+            juce::MemoryBlock bytes;
+            picture.loadFileAsData(bytes);
+            if (auto image = noticeDecodePicture(bytes.getData(), bytes.getSize()); image.isValid())
+                current->image = image;
+        }
+        picture.deleteFile();
+        getRemindFolder().getChildFile(current->notificationID + ".dovoNotification").deleteFile();
+        if (!current->isBlacklisted(appId) && !isNoticeDismissed(*current) && current->image.isValid())
+            triggerAsyncUpdate();
+        return;
+    }
+
+    SxDovoNotification* notice = current.get();
+    const juce::File dismissedFile = getDismissedFile();
+    downloadThread = std::thread([this, notice, dismissedFile] {
+        const auto answer = SxOnlineAddress::fetch(juce::URL(notice->url), host, SxOnlineAddress::maxTextBytes);
+        if (answer.ok)
+            if (auto set = noticeParseSet(answer.data.toString()))
+            {
+                notice->notificationID = set->getValue("notificationID");
+                notice->imageURL = set->getValue("imageURL");
+                notice->navigateToURL = set->getValue("navigateToURL");
+                notice->blacklistText = set->getValue("blacklist");
+            }
+        const bool usable = SxOnlineAddress::isSafeName(notice->notificationID) && !notice->isBlacklisted(appId)
+                            && !isNoticeDismissed(*notice) && SxOnlineAddress::isOnMakerHost(notice->imageURL, host);
+        if (usable)
+        {
+            const auto picture =
+                SxOnlineAddress::fetch(juce::URL(notice->imageURL), host, SxOnlineAddress::maxPictureBytes);
+            if (picture.ok)
+                notice->image = noticeDecodePicture(picture.data.getData(), picture.data.getSize());
+        }
+        triggerAsyncUpdate();
+    });
+}
+
+void SxAdvertisementClass::handleAsyncUpdate()
+{
+    if (downloadThread.joinable())
+        downloadThread.join();
+    if (current == nullptr || !current->image.isValid() || !SxOnlineAddress::isSafeName(current->notificationID)
+        || current->isBlacklisted(appId) || isNoticeDismissed(*current))
+        return;
+    showNotice();
+}
+
+juce::Rectangle<int> SxAdvertisementClass::fittedPictureSize(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    const int longer = std::max(width, height);
+    return {0, 0, (int) ((juce::int64) width * 512 / longer), (int) ((juce::int64) height * 512 / longer)};
+}
+
+void SxAdvertisementClass::showNotice()
+{
+    juce::Component* anchor = callback != nullptr ? callback->getNoticeAnchor() : nullptr;
+    auto* toolkit = SxToolkitHost::getInstance();
+    juce::Component* main = toolkit != nullptr ? toolkit->getMainComponent() : nullptr;
+    if (anchor == nullptr || main == nullptr)
+        return;
+    const auto fitted = fittedPictureSize(current->image.getWidth(), current->image.getHeight());
+    content = std::make_unique<SxComponent>();
+    content->setSize(fitted.getWidth() + 1, fitted.getHeight() + 1);
+    auto* button = new SxImageButton("mainImageButton");
+    button->setImages(false, true, true, current->image, 1.0f, {}, current->image, 1.0f, {}, current->image, 1.0f, {});
+    button->onClick = [this] { clickNotice(); };
+    content->addAndMakeVisible(button);
+    sxSetBounds(*button, "0, 0, left + parent.width, top + parent.height");
+    bubble = std::make_unique<SxCallOutBox>(content.get(), main->getLocalArea(anchor, anchor->getLocalBounds()), main,
+                                            false);
+    bubble->owner = this;
+    toolkit->showModal(bubble.get(), false);
+}
+
+SxCallOutBox* SxAdvertisementClass::getBubble() const
+{
+    return bubble.get();
+}
+
+void SxAdvertisementClass::clickNotice()
+{
+    if (current == nullptr)
+        return;
+    if (callback != nullptr)
+        callback->openUrl(current->navigateToURL);
+    closeNotice();
+}
+
+void SxAdvertisementClass::controlChanged(juce::Component* control)
+{
+    if (control != nullptr && bubble != nullptr && control == bubble.get())
+        closeNotice();
+}
+
+void SxAdvertisementClass::closeNotice()
+{
+    if (current != nullptr)
+        dismissNotice(*current);
+    if (bubble == nullptr)
+        return;
+    bubble->owner = nullptr;
+    if (!bubble->isDismissed())
+        bubble->dismiss();
+    // The button that was clicked may be on the stack: the bubble goes later.
+    juce::MessageManager::callAsync([safe = juce::Component::SafePointer<SxAdvertisementClass>(this)] {
+        if (safe != nullptr)
+        {
+            safe->bubble.reset();
+            safe->content.reset();
+        }
+    });
+}

@@ -1,0 +1,403 @@
+#include "panels/SxNewsController.h"
+
+#include "foundation/SxPropertySet.h"
+#include "image/SxImageDecoding.h"
+#include "image/SxImageRgbaBytes.h"
+#include "platform/SxOnlineAddress.h"
+#include "platform/SxPlatformFolders.h"
+#include "widgets/SxCallOutBox.h"
+#include "widgets/SxComponent.h"
+#include "widgets/SxImageButton.h"
+#include "widgets/SxScroller.h"
+#include "widgets/SxToolkitHost.h"
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+namespace
+{
+bool newsListMatches(const juce::String& list, const juce::String& appId)
+{
+    juce::StringArray parts;
+    parts.addTokens(list, ",", {});
+    const juce::String id = appId.trim().toLowerCase();
+    for (const auto& part : parts)
+        if (id.contains(part.trim().toLowerCase()))
+            return true;
+    return false;
+}
+
+// A picture from the network or the cache: within the caps, decoded by the
+// project's own readers.
+juce::Image newsDecodePicture(const juce::MemoryBlock& bytes)
+{
+    if (bytes.getSize() == 0 || bytes.getSize() > SxOnlineAddress::maxPictureBytes)
+        return {};
+    std::int64_t w = 0, h = 0;
+    if (!readImageSize(bytes.getData(), bytes.getSize(), w, h) || w <= 0 || h <= 0
+        || w * h > SxOnlineAddress::maxPicturePixels)
+        return {};
+    SxImageRgbaBytes* decoded = decodeImage(bytes.getData(), bytes.getSize());
+    if (decoded == nullptr)
+        return {};
+    juce::Image image = decoded->toImage();
+    decoded->release();
+    return image;
+}
+
+juce::String newsFetchText(const juce::String& url, const juce::String& host)
+{
+    const auto answer = SxOnlineAddress::fetch(juce::URL(url), host, SxOnlineAddress::maxTextBytes);
+    return answer.ok ? answer.data.toString() : juce::String();
+}
+
+// The item's fields from a downloaded set.
+void newsTakeDownloadedFields(SxNewsObject& item, const SxPropertySet& set)
+{
+    item.newsID = set.getIntValue("newsID", 0);
+    item.imageURL = set.getValue("imageURL");
+    item.navigateToURL = set.getValue("navigateToURL");
+    item.blacklistString = set.getValue("blacklistString");
+    item.whitelistString = set.getValue("whitelistString");
+}
+
+std::unique_ptr<SxPropertySet> newsParseSet(const juce::String& text)
+{
+    auto xml = juce::parseXML(text);
+    if (xml == nullptr)
+        return nullptr;
+    auto set = std::make_unique<SxPropertySet>();
+    set->restoreFromXml(*xml);
+    return set;
+}
+
+void newsWriteSet(const SxPropertySet& set, const juce::File& file)
+{
+    if (auto xml = set.createXml())
+    {
+        juce::XmlElement::TextFormat format;
+        format.lineWrapLength = 60;
+        xml->writeTo(file, format);
+    }
+}
+} // namespace
+
+//==== Items ====================================================================================================
+
+bool SxNewsObject::isBlacklisted(const juce::String& appId) const
+{
+    return newsListMatches(blacklistString, appId);
+}
+
+bool SxNewsObject::isWhitelisted(const juce::String& appId) const
+{
+    juce::StringArray parts;
+    parts.addTokens(whitelistString, ",", {});
+    return parts.isEmpty() || newsListMatches(whitelistString, appId);
+}
+
+bool SxNewsObject::shouldShow(const juce::String& appId) const
+{
+    return !isBlacklisted(appId) && isWhitelisted(appId) && url.isNotEmpty() && imageURL.isNotEmpty();
+}
+
+juce::String SxNewsObject::getCacheName() const
+{
+    const juce::String name = SxOnlineAddress::lastSegmentStem(url);
+    return SxOnlineAddress::isSafeName(name) ? name : juce::String();
+}
+
+void SxNewsObject::readFromPropertySet(const SxPropertySet& set, const juce::String& appId)
+{
+    newsTakeDownloadedFields(*this, set);
+    url = set.getValue("newsURL");
+    if (shouldShow(appId) && set.containsKey("image") && newsID > 0)
+    {
+        juce::MemoryBlock bytes;
+        if (bytes.fromBase64Encoding(set.getValue("image")))
+            image = newsDecodePicture(bytes);
+    }
+}
+
+void SxNewsObject::writeToPropertySet(SxPropertySet& set) const
+{
+    set.setValue("newsID", newsID);
+    set.setValue("blacklistString", blacklistString);
+    set.setValue("whitelistString", whitelistString);
+    set.setValue("newsURL", url);
+    set.setValue("newsID", newsID);
+    set.setValue("imageURL", imageURL);
+    set.setValue("navigateToURL", navigateToURL);
+    if (image.getWidth() >= 1 && image.getHeight() >= 1)
+    {
+        juce::MemoryOutputStream stream((size_t) (image.getWidth() * image.getHeight() / 4 + 1));
+        juce::JPEGImageFormat jpeg;
+        jpeg.setQuality(0.8f);
+        if (jpeg.writeImageToStream(image, stream))
+            set.setValue("image", stream.getMemoryBlock().toBase64Encoding());
+    }
+}
+
+//==== The download thread ======================================================================================
+
+// Reads the list and the new items on a thread of its own; the controller
+// takes the results on the message thread after the thread has ended.
+struct SxNewsController::Download
+{
+    std::thread thread;
+    std::vector<std::unique_ptr<SxNewsObject>> newItems;
+    juce::Array<int> ids;
+};
+
+SxNewsController::SxNewsController(juce::String hostAndPort, juce::String name, juce::String id)
+    : host(std::move(hostAndPort)), appName(std::move(name)), appId(std::move(id))
+{
+    setName("SxNewsController");
+    setInterceptsMouseClicks(false, false);
+}
+
+SxNewsController::~SxNewsController()
+{
+    cancelPendingUpdate();
+    if (download != nullptr && download->thread.joinable())
+        download->thread.join();
+    closePopover();
+}
+
+juce::String SxNewsController::getNewsListUrl() const
+{
+    return SxOnlineAddress::makerUrl(host, "/news_inapp/desktop.newslist");
+}
+
+juce::File SxNewsController::getCacheFolder() const
+{
+    return SxPlatformFolders::getDataRoot().getChildFile(appName).getChildFile("News");
+}
+
+juce::Array<juce::File> SxNewsController::listCachedNewsFiles() const
+{
+    return getCacheFolder().findChildFiles(juce::File::findFiles, true, "*.newsObject");
+}
+
+bool SxNewsController::isNewsCached(const juce::String& name) const
+{
+    return SxOnlineAddress::isSafeName(name) && getCacheFolder().getChildFile(name + ".newsObject").existsAsFile();
+}
+
+bool SxNewsController::isDownloading() const
+{
+    return download != nullptr;
+}
+
+void SxNewsController::loadCachedNews(std::vector<std::unique_ptr<SxNewsObject>>& into) const
+{
+    for (const auto& file : listCachedNewsFiles())
+    {
+        if (file.getSize() > (juce::int64) (2 * SxOnlineAddress::maxPictureBytes))
+            continue;
+        auto set = newsParseSet(file.loadFileAsString());
+        if (set == nullptr)
+            continue;
+        auto item = std::make_unique<SxNewsObject>();
+        item->readFromPropertySet(*set, appId);
+        if (item->shouldShow(appId) && item->image.isValid() && item->getCacheName().isNotEmpty())
+            into.push_back(std::move(item));
+    }
+}
+
+void SxNewsController::startNews()
+{
+    if (download != nullptr)
+        return;
+    const juce::String listUrl = getNewsListUrl();
+    if (listUrl.isEmpty())
+        return;
+    download = std::make_unique<Download>();
+    Download* work = download.get();
+    const juce::File cache = getCacheFolder();
+    download->thread = std::thread([this, work, listUrl, cache] {
+        juce::StringArray lines;
+        lines.addLines(newsFetchText(listUrl, host));
+        for (const auto& line : lines)
+        {
+            if (line.isEmpty())
+                continue;
+            const juce::String name = SxOnlineAddress::lastSegmentStem(line);
+            work->ids.add(name.getIntValue());
+            // Off the maker's host, or not a plain name: dropped.
+            if (!SxOnlineAddress::isSafeName(name) || !SxOnlineAddress::isOnMakerHost(line, host)
+                || cache.getChildFile(name + ".newsObject").existsAsFile())
+                continue;
+            auto item = std::make_unique<SxNewsObject>();
+            item->url = line;
+            if (auto set = newsParseSet(newsFetchText(line, host)))
+                newsTakeDownloadedFields(*item, *set);
+            if (!item->shouldShow(appId) || !SxOnlineAddress::isOnMakerHost(item->imageURL, host))
+                continue;
+            const auto picture = SxOnlineAddress::fetch(juce::URL(item->imageURL), host, SxOnlineAddress::maxPictureBytes);
+            if (picture.ok)
+                item->image = newsDecodePicture(picture.data);
+            const bool duplicate = std::any_of(work->newItems.begin(), work->newItems.end(),
+                                               [&](const auto& other) { return other->newsID == item->newsID; });
+            if (item->image.isValid() && !duplicate)
+                work->newItems.push_back(std::move(item));
+        }
+        triggerAsyncUpdate();
+    });
+}
+
+void SxNewsController::handleAsyncUpdate()
+{
+    if (download == nullptr)
+        return;
+    if (download->thread.joinable())
+        download->thread.join();
+    auto finished = std::move(download);
+
+    shown.clear();
+    purgeNewsCache(finished->ids);
+    loadCachedNews(shown);
+    for (auto& item : finished->newItems)
+        if (std::none_of(shown.begin(), shown.end(), [&](const auto& s) { return s->newsID == item->newsID; }))
+            shown.push_back(std::move(item));
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a->newsID > b->newsID; });
+    int unseen = 0;
+    for (const auto& item : shown)
+    {
+        saveNewsObject(*item);
+        if (!isNewsViewed(*item))
+            ++unseen;
+    }
+    if (callback != nullptr)
+        callback->newsCountChanged((int) shown.size(), unseen);
+}
+
+void SxNewsController::saveNewsObject(const SxNewsObject& item) const
+{
+    const juce::String name = item.getCacheName();
+    if (name.isEmpty())
+        return;
+    const juce::File file = getCacheFolder().getChildFile(name + ".newsObject");
+    if (file.exists())
+        return;
+    getCacheFolder().createDirectory();
+    SxPropertySet set;
+    item.writeToPropertySet(set);
+    newsWriteSet(set, file);
+}
+
+bool SxNewsController::isNewsViewed(const SxNewsObject& item) const
+{
+    auto set = newsParseSet(getCacheFolder().getChildFile("News.plist").loadFileAsString());
+    return set != nullptr && set->getBoolValue(item.getCacheName() + "Viewed", false);
+}
+
+void SxNewsController::markAllNewsViewed()
+{
+    const juce::File file = getCacheFolder().getChildFile("News.plist");
+    auto set = newsParseSet(file.loadFileAsString());
+    if (set == nullptr)
+        set = std::make_unique<SxPropertySet>();
+    for (const auto& item : shown)
+        set->setValue(item->getCacheName() + "Viewed", true);
+    getCacheFolder().createDirectory();
+    newsWriteSet(*set, file);
+}
+
+void SxNewsController::purgeNewsCache(const juce::Array<int>& ids) const
+{
+    for (const auto& file : getCacheFolder().findChildFiles(juce::File::findFiles, true, "*.news*"))
+        if (!ids.contains(file.getFileNameWithoutExtension().getIntValue()))
+            file.deleteFile();
+}
+
+//==== The pop-over =============================================================================================
+
+void SxNewsController::controlChanged(juce::Component* control)
+{
+    if (control == nullptr)
+        return;
+    if (control->getName() == "newsButton")
+        openPopover(control);
+    else if (popoverBox != nullptr && control == popoverBox.get())
+    {
+        // The box was dismissed: everything counts as seen.
+        juce::MessageManager::callAsync([safe = juce::Component::SafePointer<SxNewsController>(this)] {
+            if (safe != nullptr)
+                safe->closePopover();
+        });
+        if (callback != nullptr)
+            callback->newsCountChanged((int) shown.size(), 0);
+    }
+}
+
+void SxNewsController::openPopover(juce::Component* anchor)
+{
+    closePopover();
+    auto* host = SxToolkitHost::getInstance();
+    juce::Component* window = host != nullptr ? host->getMainComponent() : nullptr;
+    if (window == nullptr || shown.empty())
+        return;
+
+    const int count = (int) shown.size();
+    const int visible = std::min(itemHeight * count, maxPopupHeight);
+    popoverContent = std::make_unique<SxComponent>("newsPopoverBox");
+    popoverContent->setSize(popupWidth, visible);
+    auto* scroller = new SxScroller("SxPopoverComponentScroller");
+    scroller->horizontalDrag = false;
+    scroller->setScrollBarsShown(true, false);
+    scroller->setScrollBarThickness(10);
+    scroller->setBounds(0, 0, popupWidth, visible);
+    popoverContent->addAndMakeVisible(scroller);
+    auto* inner = new juce::Component("SxLayoutComponentScrollerInsideComponent");
+    inner->setSize(popupWidth, itemHeight * count);
+    for (int i = 0; i < count; ++i)
+    {
+        auto* button = new SxImageButton("popovercomboBoxButton" + juce::String(i));
+        const juce::Image& picture = shown[(size_t) i]->image;
+        button->setImages(false, true, false, picture, 0.9f, {}, picture, 1.0f, {}, picture, 1.0f, {});
+        button->setBounds(0, i * itemHeight, inner->getWidth(), itemHeight);
+        button->onClick = [this, i] { chooseItem(i); };
+        inner->addAndMakeVisible(button);
+    }
+    scroller->setViewedComponent(inner, true);
+
+    markAllNewsViewed();
+    const auto area = window->getLocalArea(anchor, anchor->getLocalBounds());
+    popoverBox = std::make_unique<SxCallOutBox>(popoverContent.get(), area, window, false);
+    popoverBox->owner = this;
+    if (host != nullptr)
+        host->showModal(popoverBox.get(), false);
+}
+
+void SxNewsController::chooseItem(int index)
+{
+    if (index < 0 || index >= (int) shown.size())
+        return;
+    const juce::String page = shown[(size_t) index]->navigateToURL;
+    if (callback != nullptr)
+    {
+        callback->openNewsUrl(page);
+        callback->newsCountChanged((int) shown.size(), 0);
+    }
+    if (popoverBox != nullptr)
+        popoverBox->dismiss();
+}
+
+SxCallOutBox* SxNewsController::getPopover() const
+{
+    return popoverBox.get();
+}
+
+void SxNewsController::closePopover()
+{
+    if (popoverBox != nullptr)
+    {
+        popoverBox->owner = nullptr;
+        if (!popoverBox->isDismissed())
+            popoverBox->dismiss();
+    }
+    popoverBox.reset();
+    popoverContent.reset();
+}
