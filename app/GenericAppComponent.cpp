@@ -70,6 +70,7 @@ GenericAppComponent::~GenericAppComponent()
     // Positions that name siblings are dropped first, so that no child looks
     // for a sibling already gone. The controls show the layers' pages: they
     // go before the layers do.
+    deleteTipsWizard();
     for (juce::Component* child : getChildren())
         child->setPositioner(nullptr);
     deleteAllChildren();

@@ -691,6 +691,9 @@ class GenericAppComponent : public juce::Component,
     std::shared_ptr<GenericAppShareState> shareState;
     friend struct GenericAppShareState;
     void showShareMessage(const juce::String& title, const juce::String& text);
+    // The tips wizard goes before the component's children do: it is one of
+    // them, and is owned here.
+    void deleteTipsWizard();
 
   public:
     //==== Plug-in host bridge (GenericAppComponentHostBridge.cpp) ===================================
@@ -718,6 +721,8 @@ class GenericAppComponent : public juce::Component,
     bool readHostImage(const juce::File& file, bool headerOnly, juce::String& problem);
     // After the host's image is read: the normal start, or the replay of the
     // recorded action, which renders at full size, writes back and quits.
+    // The replay's write-back, once no render runs.
+    void saveReplayWhenIdle();
     virtual void readActionData();
     // Converts the full-size result into the host's layout (the host mask
     // and the colour profile applied); the bytes wait in getHostOutput.

@@ -265,7 +265,23 @@ void GenericAppComponent::readActionData()
     }
     setUpOpenedPhoto(false);
     if (replay)
-        savePhoto();
+        saveReplayWhenIdle();
+}
+
+void GenericAppComponent::saveReplayWhenIdle()
+{
+    // Setting up the photo may have started a preview render; the replay's
+    // write-back waits for it instead of being refused by it.
+    if (renderInProgress)
+    {
+        juce::Component::SafePointer<GenericAppComponent> self(this);
+        juce::Timer::callAfterDelay(50, [self] {
+            if (self != nullptr)
+                self->saveReplayWhenIdle();
+        });
+        return;
+    }
+    savePhoto();
 }
 
 //==== Writing back ======================================================================================

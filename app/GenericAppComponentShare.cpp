@@ -138,6 +138,12 @@ juce::Component* GenericAppComponent::getShareBox() const noexcept
     return shareState != nullptr ? shareState->box.get() : nullptr;
 }
 
+void GenericAppComponent::deleteTipsWizard()
+{
+    if (shareState != nullptr)
+        shareState->wizard.reset();
+}
+
 SxInfoWizardController* GenericAppComponent::getTipsWizard() const noexcept
 {
     return shareState != nullptr ? shareState->wizard.get() : nullptr;
@@ -281,8 +287,9 @@ void GenericAppComponent::showProductTips()
 
 void GenericAppComponent::showStartupTips()
 {
-    // Only in the interactive application on the screen: a batch render or a
+    // Only in the interactive application on the screen: a batch render, a
+    // host's replay (which paints, writes back and quits by itself) or a
     // component without a window shows nothing.
-    if (!batchRequested && isShowing())
+    if (!batchRequested && getHostReplayLength() == 0 && isShowing())
         openTipsWizard(false);
 }

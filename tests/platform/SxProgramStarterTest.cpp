@@ -24,7 +24,9 @@ TEST(SxProgramStarter, StartsOnlyExecutableFilesWithTheArgumentsUntouched)
         SCOPED_TRACE(c.file.getFullPathName().toStdString());
         EXPECT_EQ(SxProgramStarter::isExecutableFile(c.file), c.executable);
         if (!c.executable)
+        {
             EXPECT_FALSE(SxProgramStarter::startDetached(c.file, {"x"}));
+        }
     }
 
     const juce::StringArray arguments{"/home/a user/My Pictures/x.png", "it's; touch pwned \"q\""};
