@@ -287,9 +287,9 @@ void GenericAppComponent::showProductTips()
 
 void GenericAppComponent::showStartupTips()
 {
-    // Only in the interactive application on the screen: a batch render, a
-    // host's replay (which paints, writes back and quits by itself) or a
-    // component without a window shows nothing.
-    if (!batchRequested && getHostReplayLength() == 0 && isShowing())
+    // Only in the stand-alone application on the screen: a batch render, an
+    // editing session of a host (whose replay paints, writes back and quits
+    // by itself) or a component without a window shows nothing.
+    if (!batchRequested && !isPluginMode() && isShowing())
         openTipsWizard(false);
 }

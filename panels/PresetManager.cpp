@@ -654,16 +654,18 @@ void PresetManager::buttonClicked(juce::Button* button)
 void PresetManager::timerCallback(int timerId)
 {
     stopTimer(timerId);
+    // The slide ends first: a height read mid-slide may be rounded a pixel
+    // off the panel's own.
+    if (timerId == openTimer || timerId == closeTimer)
+        animator.cancelAnimation(this, true);
     const juce::String h(getHeight());
     if (timerId == openTimer)
     {
-        animator.cancelAnimation(this, true);
         sxSetBounds(*this, "0, parent.height - " + h + ", left + parent.width, top + " + h);
         saveOpened(true);
     }
     else if (timerId == closeTimer)
     {
-        animator.cancelAnimation(this, true);
         sxSetBounds(*this, "0, parent.height, left + parent.width, top + " + h);
         if (showButton != nullptr)
         {
