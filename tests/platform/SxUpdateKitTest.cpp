@@ -222,7 +222,9 @@ TEST_F(SxUpdateKitTest, AutomaticChecksStayOffUntilTickedThenRunOnceADay)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
         EXPECT_EQ(SxUpdateKit::getDialogContent() != nullptr, c.dialog);
         if (c.dialog)
+        {
             EXPECT_EQ(dialogText("updateKitTitle"), "A new version of Velumbra Pro is available!");
+        }
         SxUpdateKit::cleanup();
     }
 }
