@@ -48,8 +48,6 @@ public:
     // The crack style, the direction pad (Linear only), the seven sliders and
     // the crack colour with its strength.
     void buildControls() override;
-    // The paint-on and paint-off brushes with their option rows.
-    juce::Component* buildToolButtons() override;
     // Shows the direction row only for Linear cracks (animated), reloads the
     // controls and the direction pad.
     void refreshControls() override;

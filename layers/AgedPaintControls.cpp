@@ -97,13 +97,6 @@ void AgedPaint::buildControls()
     refreshControls();
 }
 
-juce::Component* AgedPaint::buildToolButtons()
-{
-    Layer::buildToolButtons();
-    buildMaskToolRow();
-    return nullptr;
-}
-
 void AgedPaint::refreshControls()
 {
     const auto pages = getTabPages();
@@ -125,8 +118,7 @@ void AgedPaint::destroyControls()
     crackDirectionComponent = nullptr;
     crackStyleSegment = nullptr;
     shadowColorPicker = nullptr;
-    destroyMaskToolRow();
-    Layer::destroyControls();
+    BrushMaskLayer::destroyControls();
 }
 
 void AgedPaint::imageListItemChosen(GenericImageList*, int)

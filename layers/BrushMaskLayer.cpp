@@ -70,10 +70,6 @@ void dropNonFinitePoints(SxStrokePointList& points)
                  points.end());
 }
 
-// The size sliders' range when no slider is there to ask.
-constexpr double smallestMaskBrush = 10.0;
-constexpr double largestMaskBrush = 250.0;
-
 juce::String maskKey(const char* key, int index)
 {
     return juce::String(key) + juce::String(index);
@@ -434,7 +430,11 @@ void BrushMaskLayer::buildMaskToolRow()
     brushOffTool = brushOff;
     buildMaskOptionRow(*brushOn, 1);
     buildMaskOptionRow(*brushOff, 2);
+    activateMaskTools();
+}
 
+bool BrushMaskLayer::activateMaskTools()
+{
     applyMaskBrushSettings();
     if (callback != nullptr)
     {
@@ -446,6 +446,22 @@ void BrushMaskLayer::buildMaskToolRow()
         makeMaskToolCurrent(brushOnTool);
     else if (*set.brushOffToolWasActive)
         makeMaskToolCurrent(brushOffTool);
+    else
+        return false;
+    return true;
+}
+
+juce::Component* BrushMaskLayer::buildToolButtons()
+{
+    Layer::buildToolButtons();
+    buildMaskToolRow();
+    return nullptr;
+}
+
+void BrushMaskLayer::destroyControls()
+{
+    destroyMaskToolRow();
+    Layer::destroyControls();
 }
 
 void BrushMaskLayer::buildMaskOptionRow(SxTool& tool, int row)
@@ -479,9 +495,20 @@ void BrushMaskLayer::buildMaskOptionRow(SxTool& tool, int row)
     updatables.push_back(opacitySlider);
 }
 
+BrushMaskLayer::MaskRowSliders BrushMaskLayer::getMaskRowSliders() const
+{
+    return {maskOnSizeSlider, maskOffSizeSlider, maskOnOpacitySlider, maskOffOpacitySlider};
+}
+
+SxTool* BrushMaskLayer::getToolOfKey(juce::juce_wchar code) const
+{
+    return code == 'B' ? brushOnTool : code == 'E' ? brushOffTool : nullptr;
+}
+
 void BrushMaskLayer::applyMaskBrushSettings()
 {
     const BrushSet set = getBrushSet();
+    const MaskRowSliders sliders = getMaskRowSliders();
     if (auto* on = dynamic_cast<SxBrushLineTool*>(brushOnTool))
     {
         on->setBrushSize(*set.size);
@@ -492,7 +519,7 @@ void BrushMaskLayer::applyMaskBrushSettings()
         off->setBrushSize(*set.size);
         off->setOpacity(*set.paintOffOpacity);
     }
-    for (auto* slider : {maskOnSizeSlider, maskOffSizeSlider})
+    for (auto* slider : {sliders.onSize, sliders.offSize})
         if (slider != nullptr)
             slider->update();
 }
@@ -512,12 +539,17 @@ void BrushMaskLayer::destroyMaskToolRow()
     strokeInProgress = false;
     if (builtMaskTools.empty())
         return;
+    rememberActiveMaskTool();
+    deleteMaskTools();
+}
+
+void BrushMaskLayer::rememberActiveMaskTool()
+{
     const BrushSet set = getBrushSet();
     if (brushOnTool != nullptr)
         *set.brushOnToolWasActive = brushOnTool->isActive();
     if (brushOffTool != nullptr)
         *set.brushOffToolWasActive = brushOffTool->isActive();
-    deleteMaskTools();
 }
 
 void BrushMaskLayer::deleteMaskTools()
@@ -548,19 +580,20 @@ bool BrushMaskLayer::maskControlChanged(juce::Component* control)
     if (control == nullptr)
         return false;
     const BrushSet set = getBrushSet();
-    const bool onSize = isControlOfSlider(control, maskOnSizeSlider);
-    if (onSize || isControlOfSlider(control, maskOffSizeSlider))
+    const MaskRowSliders sliders = getMaskRowSliders();
+    const bool onSize = isControlOfSlider(control, sliders.onSize);
+    if (onSize || isControlOfSlider(control, sliders.offSize))
     {
-        *set.size = (float) (onSize ? maskOnSizeSlider : maskOffSizeSlider)->slider->getValue();
+        *set.size = (float) (onSize ? sliders.onSize : sliders.offSize)->slider->getValue();
         applyMaskBrushSettings();
         return true;
     }
-    if (isControlOfSlider(control, maskOnOpacitySlider) || isControlOfSlider(control, maskOffOpacitySlider))
+    if (isControlOfSlider(control, sliders.onOpacity) || isControlOfSlider(control, sliders.offOpacity))
     {
-        if (isControlOfSlider(control, maskOnOpacitySlider))
-            *set.paintOnOpacity = (float) maskOnOpacitySlider->slider->getValue();
+        if (isControlOfSlider(control, sliders.onOpacity))
+            *set.paintOnOpacity = (float) sliders.onOpacity->slider->getValue();
         else
-            *set.paintOffOpacity = (float) maskOffOpacitySlider->slider->getValue();
+            *set.paintOffOpacity = (float) sliders.offOpacity->slider->getValue();
         applyMaskBrushSettings();
         return true;
     }
@@ -583,22 +616,20 @@ bool BrushMaskLayer::keyPressed(const juce::KeyPress& key)
 
     const auto modifiers = key.getModifiers();
     const juce::juce_wchar code = juce::CharacterFunctions::toUpperCase((juce::juce_wchar) key.getKeyCode());
-    if (!modifiers.isCommandDown() && !modifiers.isCtrlDown() && !modifiers.isAltDown()
-        && (code == 'B' || code == 'E'))
+    if (!modifiers.isCommandDown() && !modifiers.isCtrlDown() && !modifiers.isAltDown())
     {
-        SxTool* tool = code == 'B' ? brushOnTool : brushOffTool;
-        if (tool != nullptr && !tool->isActive())
+        // A tool's letter is reported as not handled.
+        if (SxTool* tool = getToolOfKey(code); tool != nullptr && !tool->isActive())
             makeMaskToolCurrent(tool);
-        return false;
     }
 
     if (code != '[' && code != ']')
         return false;
     double lowest = smallestMaskBrush, highest = largestMaskBrush;
-    if (maskOnSizeSlider != nullptr)
+    if (const SxSlider* sizeSlider = getMaskRowSliders().onSize)
     {
-        lowest = maskOnSizeSlider->slider->getMinimum();
-        highest = maskOnSizeSlider->slider->getMaximum();
+        lowest = sizeSlider->slider->getMinimum();
+        highest = sizeSlider->slider->getMaximum();
     }
     const int step = (int) (0.05 * highest);
     float& size = *getBrushSet().size;

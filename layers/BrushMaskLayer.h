@@ -83,6 +83,11 @@ public:
     // the size slider's maximum (handled unless at the limit). Nothing while
     // a stroke is in progress.
     bool keyPressed(const juce::KeyPress& key) override;
+    // The tool row (buildMaskToolRow); the layer has no panel of its own
+    // (null).
+    juce::Component* buildToolButtons() override;
+    // destroyMaskToolRow, then the pages go.
+    void destroyControls() override;
 
     const std::vector<SxPointMask>& getPointMasks() const noexcept { return pointMasks; }
     std::vector<SxPointMask>& getPointMasks() noexcept { return pointMasks; }
@@ -151,6 +156,32 @@ protected:
     void applyMaskBrushSettings();
     // Makes tool the document's active tool and this layer's current one.
     void makeMaskToolCurrent(SxTool* tool);
+    // The end of building a tool row: applyMaskBrushSettings, the paint-on
+    // tool made the document's active tool (the active one switched off
+    // first), then the brush tool the brush set remembers made current.
+    // False when it remembers neither.
+    bool activateMaskTools();
+    // Records in the brush set whether each brush tool is active.
+    void rememberActiveMaskTool();
+
+    // The size and opacity sliders of the two option rows while they are
+    // shown; any may be null.
+    struct MaskRowSliders
+    {
+        SxSlider* onSize;
+        SxSlider* offSize;
+        SxSlider* onOpacity;
+        SxSlider* offOpacity;
+    };
+    // The rows buildMaskToolRow makes; a class that builds its own rows
+    // answers with those.
+    virtual MaskRowSliders getMaskRowSliders() const;
+    // The tool an unmodified letter key (upper case) makes current: 'B' the
+    // paint-on tool, 'E' the paint-off one; null for any other key.
+    virtual SxTool* getToolOfKey(juce::juce_wchar code) const;
+    // The size sliders' range when no slider is there to ask.
+    static constexpr double smallestMaskBrush = 10.0;
+    static constexpr double largestMaskBrush = 250.0;
 
     // The option rows' sliders while they are shown (the tools own them).
     SxSlider* maskOnSizeSlider = nullptr;

@@ -204,11 +204,6 @@ void CanvasEffectV2::deleteCanvasImage() noexcept
     releaseAndClear(canvasImage);
 }
 
-void CanvasEffectV2::deleteDragPreview() noexcept
-{
-    releaseAndClear(dragPreview);
-}
-
 void CanvasEffectV2::setCustomEdge(SxImageAlphaByte* edge) noexcept
 {
     if (edge != nullptr)
@@ -276,59 +271,8 @@ void CanvasEffectV2::imageChooserCancelled()
 
 void CanvasEffectV2::placementChanged(SxTool* tool, SxPlacement*, SxPlacement, bool committed)
 {
-    if (committed)
-    {
-        setDocumentOverlayAlpha(nullptr);
-        deleteDragPreview();
-        refreshControls();
-        notifyLayerCallback();
-        requestRender(nullptr);
-        return;
-    }
-
-    if (outputImage == nullptr)
-        return;
-    if (dragPreview == nullptr)
-    {
-        const int w = std::max(1, (int) ((float) outputImage->getWidth() * 0.5f));
-        const int h = std::max(1, (int) ((float) outputImage->getHeight() * 0.5f));
-        dragPreview = new SxImageRgbaBytes(w, h);
-    }
-    if (edgeMask != nullptr && tool != nullptr && tool == placementTool)
-    {
-        drawDragPreview();
-        setDocumentOverlayAlpha(dragPreview);
-    }
-}
-
-void CanvasEffectV2::drawDragPreview()
-{
-    dragPreview->clear();
-    SxPlacement half = edgePlacement;
-    half.center = SxStrokePoint(half.center.x * 0.5f, half.center.y * 0.5f);
-    half.scale = SxStrokePoint(half.scale.x * 0.5f, half.scale.y * 0.5f);
-    half.update();
-
-    SxFloatRect bounds = half.getBounds();
-    bounds.clipTo(SxFloatRect::ofImage(dragPreview->getWidth(), dragPreview->getHeight()));
-    if (bounds.isEmptyValue())
-        return;
-    const int maskWidth = edgeMask->getWidth();
-    const int maskHeight = edgeMask->getHeight();
-    for (int y = (int) bounds.top; (float) y <= bounds.bottom; ++y)
-    {
-        for (int x = (int) bounds.left; (float) x <= bounds.right; ++x)
-        {
-            float u = (float) x;
-            float v = (float) y;
-            half.mapToUnit(u, v);
-            if (u < 0.0f || u >= 1.0f || v < 0.0f || v >= 1.0f)
-                continue;
-            const int mx = std::min((int) (u * (float) maskWidth), maskWidth - 1);
-            const int my = std::min((int) (v * (float) maskHeight), maskHeight - 1);
-            const int m = edgeMask->getValue(mx, my) * 100;
-            const auto alpha = (std::uint8_t) divideBy255(m);
-            dragPreview->setPixel(SxRgbaPixel{alpha, 0, 0, 0}, x, y);
-        }
-    }
+    // The edge at half size, darkening the view by up to 100 / 255.
+    const bool dragged = tool != nullptr && tool == placementTool;
+    PlacementDragPreview{0.5f, 100}.placementChanged(*this, dragPreview, dragged ? edgeMask : nullptr, edgePlacement,
+                                                     committed);
 }

@@ -158,9 +158,6 @@ private:
     // The canvas texture scale K of a render: (canvasScale x 0.25 + 0.125) x scale.
     float getTextureScale(const LayerRenderParams& params) const noexcept;
     void deleteCanvasImage() noexcept;
-    void deleteDragPreview() noexcept;
-    // Draws the edge mask at its new placement, darkened, into the drag preview.
-    void drawDragPreview();
     // Takes the placement tool out of the tool list and deletes it (the
     // application forgets it first when it is active).
     void deleteEdgeTool();

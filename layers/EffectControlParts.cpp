@@ -1,6 +1,7 @@
 #include "layers/EffectControlParts.h"
 
 #include "image/SxRgbaPixel.h"
+#include "layers/Layer.h"
 #include "tools/SxBrushLineTool.h"
 #include "widgets/GenericImageList.h"
 #include "widgets/SxImageButton.h"
@@ -51,6 +52,49 @@ void placeInEffectLinkHolder(SxLayoutComponent& holder, juce::Component& slider,
     sxSetBounds(slider, sliderBounds);
     holder.addAndMakeVisible(linkButton);
     sxSetBounds(linkButton, "parent.width - 24, 16, left + 20, top + 20");
+}
+
+namespace
+{
+EffectLinkRow makeEffectLinkRow(int height, const juce::String& sliderName, juce::Component* popupParent,
+                                const juce::String& caption, float* bound, const juce::String& tooltip,
+                                const juce::String& sliderBounds, const juce::String& linkButtonName, Layer& owner)
+{
+    EffectLinkRow row;
+    row.holder = makeEffectLinkHolder(height);
+    row.slider = makeEffectSlider(sliderName, popupParent, caption, bound, tooltip, &owner);
+    row.linkButton = makeEffectLinkButton(linkButtonName, &owner);
+    placeInEffectLinkHolder(*row.holder, *row.slider, sliderBounds, *row.linkButton);
+    return row;
+}
+} // namespace
+
+EffectLinkRow makeCanvasStrengthRow(juce::Component* popupParent, float* canvasDepth, Layer& owner)
+{
+    return makeEffectLinkRow(48, "canvasStrengthSlider", popupParent, "Canvas Strength", canvasDepth,
+                             "Adjust the amount of canvas seen in the paint", "0, 0, parent.width - 32, top + 40",
+                             "canvasStrengthLinkButton", owner);
+}
+
+EffectLinkRow makeColorEnhanceRow(juce::Component* popupParent, float* saturation, Layer& owner)
+{
+    return makeEffectLinkRow(48, "colorEnhanceSlider", popupParent, "Color Enhance", saturation,
+                             "Increase to make the painting bright and colorful", "0, 0, parent.width - 32, top + 40",
+                             "colorEnhanceLinkButton", owner);
+}
+
+EffectLinkRow makeArtisticFinishRow(juce::Component* popupParent, float* overlayStrength, Layer& owner)
+{
+    return makeEffectLinkRow(52, "artisticFinishStrengthSlider", popupParent, "Artistic Finish", overlayStrength,
+                             "Adds mottled light and color to the painting",
+                             "0, 4, left + parent.width - 88, top + 40", "artisticFinishLinkButton", owner);
+}
+
+void showEffectLink(SxImageButton* linkButton, SxLabelSlider* slider, bool linked, float* shared, float* own)
+{
+    showEffectLinkState(linkButton, linked);
+    if (slider != nullptr)
+        slider->bindFloatValue(linked ? shared : own);
 }
 
 GenericImageList* makeArtisticFinishList(juce::Component& holder, GenericImageListCallback* callback,

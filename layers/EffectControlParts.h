@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class GenericImageList;
+class Layer;
 class GenericImageListCallback;
 class SxImageButton;
 class SxLabelSlider;
@@ -30,6 +31,26 @@ SxLayoutComponent* makeEffectLinkHolder(int height);
 // The slider at sliderBounds and the link button at the holder's right edge.
 void placeInEffectLinkHolder(SxLayoutComponent& holder, juce::Component& slider, const juce::String& sliderBounds,
                              juce::Component& linkButton);
+
+// The rows of the settings Alla Prima's family and Soft Paint link between
+// layers: the holder, the captioned slider in it and the link button at its
+// right edge, owner listening to both.
+struct EffectLinkRow
+{
+    SxLayoutComponent* holder;
+    SxLabelSlider* slider;
+    SxImageButton* linkButton;
+};
+// "Canvas Strength", bound to *canvasDepth.
+EffectLinkRow makeCanvasStrengthRow(juce::Component* popupParent, float* canvasDepth, Layer& owner);
+// "Color Enhance", bound to *saturation.
+EffectLinkRow makeColorEnhanceRow(juce::Component* popupParent, float* saturation, Layer& owner);
+// "Artistic Finish", bound to *overlayStrength, with room at the right for
+// the finish list (makeArtisticFinishList).
+EffectLinkRow makeArtisticFinishRow(juce::Component* popupParent, float* overlayStrength, Layer& owner);
+// Shows the link state and binds the slider to *shared while linked, to *own
+// otherwise; either control may be null.
+void showEffectLink(SxImageButton* linkButton, SxLabelSlider* slider, bool linked, float* shared, float* own);
 
 // The artistic-finish list at the right of its holder row, showing
 // selectedName, reporting to callback.

@@ -66,9 +66,6 @@ public:
     // The "Adjust" page: layer opacity, the linked canvas strength and colour
     // enhance, the smoothing and the linked artistic finish with its list.
     void buildControls() override;
-    // The paint-on and paint-off brushes with their option rows; the layer
-    // has no panel of its own (null).
-    juce::Component* buildToolButtons() override;
     void refreshControls() override;
     void destroyControls() override;
     void controlChanged(juce::Component* control) override;

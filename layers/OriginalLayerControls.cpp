@@ -1,9 +1,6 @@
 // Soft Paint: the Adjust page, the brush tool row and the dispatch.
-#include "foundation/SxProcessGlobals.h"
-#include "image/SxResourcePack.h"
 #include "layers/EffectControlParts.h"
 #include "layers/LayerCallback.h"
-#include "layers/LayerManager.h"
 #include "layers/OriginalLayer.h"
 #include "layers/VelumbraEffect.h"
 #include "widgets/GenericImageList.h"
@@ -24,73 +21,46 @@ void OriginalLayer::buildControls()
                                           "Adjust to blend layers", this);
     page.addFullWidthRow(layerOpacitySlider, false);
 
-    auto* canvasHolder = makeEffectLinkHolder(48);
-    canvasStrengthSlider = makeEffectSlider("canvasStrengthSlider", popupParent, "Canvas Strength", &canvasDepth,
-                                            "Adjust the amount of canvas seen in the paint", this);
-    canvasStrengthLinkButton = makeEffectLinkButton("canvasStrengthLinkButton", this);
-    placeInEffectLinkHolder(*canvasHolder, *canvasStrengthSlider, "0, 0, parent.width - 32, top + 40",
-                            *canvasStrengthLinkButton);
-    page.addRow(canvasHolder, false);
+    const EffectLinkRow canvasRow = makeCanvasStrengthRow(popupParent, &canvasDepth, *this);
+    canvasStrengthSlider = canvasRow.slider;
+    canvasStrengthLinkButton = canvasRow.linkButton;
+    page.addRow(canvasRow.holder, false);
 
-    auto* colourHolder = makeEffectLinkHolder(48);
-    colorEnhanceSlider = makeEffectSlider("colorEnhanceSlider", popupParent, "Color Enhance", &saturation,
-                                          "Increase to make the painting bright and colorful", this);
-    colorEnhanceLinkButton = makeEffectLinkButton("colorEnhanceLinkButton", this);
-    placeInEffectLinkHolder(*colourHolder, *colorEnhanceSlider, "0, 0, parent.width - 32, top + 40",
-                            *colorEnhanceLinkButton);
-    page.addRow(colourHolder, false);
+    const EffectLinkRow colourRow = makeColorEnhanceRow(popupParent, &saturation, *this);
+    colorEnhanceSlider = colourRow.slider;
+    colorEnhanceLinkButton = colourRow.linkButton;
+    page.addRow(colourRow.holder, false);
 
     softPaintSlider = makeEffectSlider("softPaintSlider", popupParent, "Soft Paint", &softPaint, {}, this);
     page.addFullWidthRow(softPaintSlider, false);
 
-    auto* finishHolder = makeEffectLinkHolder(52);
-    artisticFinishStrengthSlider =
-        makeEffectSlider("artisticFinishStrengthSlider", popupParent, "Artistic Finish", &overlayStrength,
-                         "Adds mottled light and color to the painting", this);
-    artisticFinishLinkButton = makeEffectLinkButton("artisticFinishLinkButton", this);
-    placeInEffectLinkHolder(*finishHolder, *artisticFinishStrengthSlider, "0, 4, left + parent.width - 88, top + 40",
-                            *artisticFinishLinkButton);
-
-    finishList = makeArtisticFinishList(*finishHolder, this, getEffectiveOverlayName());
-    page.addRow(finishHolder, false);
+    const EffectLinkRow finishRow = makeArtisticFinishRow(popupParent, &overlayStrength, *this);
+    artisticFinishStrengthSlider = finishRow.slider;
+    artisticFinishLinkButton = finishRow.linkButton;
+    finishList = makeArtisticFinishList(*finishRow.holder, this, getEffectiveOverlayName());
+    page.addRow(finishRow.holder, false);
 
     page.layoutRows();
     refreshControls();
-}
-
-juce::Component* OriginalLayer::buildToolButtons()
-{
-    Layer::buildToolButtons();
-    buildMaskToolRow();
-    return nullptr;
 }
 
 void OriginalLayer::refreshControls()
 {
     if (finishList != nullptr)
         finishList->selectItemByName(getEffectiveOverlayName());
-    showEffectLinkState(canvasStrengthLinkButton, VelumbraEffect::canvasStrengthLinked);
-    showEffectLinkState(colorEnhanceLinkButton, VelumbraEffect::colorEnhanceLinked);
-    showEffectLinkState(artisticFinishLinkButton, VelumbraEffect::artisticFinishLinked);
-    if (canvasStrengthSlider != nullptr)
-        canvasStrengthSlider->bindFloatValue(VelumbraEffect::canvasStrengthLinked ? &VelumbraEffect::canvasStrengthGlobal
-                                                                                  : &canvasDepth);
-    if (colorEnhanceSlider != nullptr)
-        colorEnhanceSlider->bindFloatValue(VelumbraEffect::colorEnhanceLinked
-                                               ? &VelumbraEffect::colorEnhanceStrengthGlobal
-                                               : &saturation);
-    if (artisticFinishStrengthSlider != nullptr)
-        artisticFinishStrengthSlider->bindFloatValue(VelumbraEffect::artisticFinishLinked
-                                                         ? &VelumbraEffect::artisticFinishStrengthGlobal
-                                                         : &overlayStrength);
+    showEffectLink(canvasStrengthLinkButton, canvasStrengthSlider, VelumbraEffect::canvasStrengthLinked,
+                   &VelumbraEffect::canvasStrengthGlobal, &canvasDepth);
+    showEffectLink(colorEnhanceLinkButton, colorEnhanceSlider, VelumbraEffect::colorEnhanceLinked,
+                   &VelumbraEffect::colorEnhanceStrengthGlobal, &saturation);
+    showEffectLink(artisticFinishLinkButton, artisticFinishStrengthSlider, VelumbraEffect::artisticFinishLinked,
+                   &VelumbraEffect::artisticFinishStrengthGlobal, &overlayStrength);
     Layer::refreshControls();
 }
 
 void OriginalLayer::destroyControls()
 {
     forgetControls();
-    destroyMaskToolRow();
-    Layer::destroyControls();
+    BrushMaskLayer::destroyControls();
 }
 
 void OriginalLayer::forgetControls() noexcept
@@ -109,40 +79,9 @@ void OriginalLayer::controlChanged(juce::Component* control)
     // mask buttons) and the layer opacity.
     if (brushedLayerControlChanged(control))
         return;
-    const juce::String name = control->getName();
-
-    if ((name == "canvasStrengthSlider" && VelumbraEffect::canvasStrengthLinked)
-        || (name == "colorEnhanceSlider" && VelumbraEffect::colorEnhanceLinked)
-        || (name == "artisticFinishStrengthSlider" && VelumbraEffect::artisticFinishLinked))
-    {
-        if (manager != nullptr)
-            manager->markAllDirty();
-    }
-    else if (name == "canvasStrengthLinkButton")
-    {
-        VelumbraEffect::canvasStrengthLinked = !VelumbraEffect::canvasStrengthLinked;
-        if (VelumbraEffect::canvasStrengthLinked)
-            VelumbraEffect::canvasStrengthGlobal = canvasDepth;
-    }
-    else if (name == "colorEnhanceLinkButton")
-    {
-        VelumbraEffect::colorEnhanceLinked = !VelumbraEffect::colorEnhanceLinked;
-        if (VelumbraEffect::colorEnhanceLinked)
-            VelumbraEffect::colorEnhanceStrengthGlobal = saturation;
-    }
-    else if (name == "artisticFinishLinkButton")
-    {
-        VelumbraEffect::artisticFinishLinked = !VelumbraEffect::artisticFinishLinked;
-        if (VelumbraEffect::artisticFinishLinked)
-        {
-            VelumbraEffect::artisticFinishStrengthGlobal = overlayStrength;
-            setSharedArtisticFinishName(overlayTextureFileName);
-        }
-    }
-
-    if (name.endsWith("LinkButton") && manager != nullptr)
-        manager->markAllDirty();
-
+    // A linked strength or a link button: every layer renders anew.
+    VelumbraEffect::linkedSettingChanged(control->getName(), manager, canvasDepth, saturation, overlayStrength,
+                                         overlayTextureFileName);
     refreshControls();
     notifyLayerCallback();
     requestRender(nullptr);
@@ -150,24 +89,9 @@ void OriginalLayer::controlChanged(juce::Component* control)
 
 void OriginalLayer::imageListItemSelected(GenericImageList* list, int index)
 {
-    if (list == nullptr || list != finishList)
+    if (list == nullptr || list != finishList
+        || !VelumbraEffect::artisticFinishChosen(index, overlayTextureFileName, manager))
         return;
-    const juce::StringArray names = getResourcePackEntryNames("Artistic_Overlay", false);
-    if (index < 0 || index >= names.size())
-        return;
-    const juce::String chosen = names[index];
-    if (chosen == getEffectiveOverlayName())
-        return;
-    if (VelumbraEffect::artisticFinishLinked)
-    {
-        setSharedArtisticFinishName(chosen);
-        if (manager != nullptr)
-            manager->markAllDirty();
-    }
-    else
-    {
-        overlayTextureFileName = chosen;
-    }
     notifyLayerCallback();
     requestRender(nullptr);
 }

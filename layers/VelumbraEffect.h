@@ -137,9 +137,10 @@ public:
     // A brush style or a finish was chosen; an unchanged choice (the lists
     // report their index again after every panel movement) changes nothing.
     virtual void imageListItemSelected(GenericImageList* list, int index);
-    // B, E and D make a tool current (reported as not handled); [ and ] make
-    // the shared brush smaller or larger.
-    bool keyPressed(const juce::KeyPress& key) override;
+    // D makes the ellipse tool current, B and E the brush tools (keys that
+    // are reported as not handled; [ and ] make the shared brush smaller or
+    // larger).
+    SxTool* getToolOfKey(juce::juce_wchar code) const override;
 
     // The controls while they are shown (owned by the page and the tools).
     SxLayoutComponent* canvasStrengthHolder = nullptr;
@@ -197,6 +198,21 @@ public:
     static bool brushOnToolWasActive;
     static bool brushOffToolWasActive;
     static bool ellipseToolWasActive;
+    // What a control of the linked settings does in every layer that shares
+    // them (the family and Soft Paint), given the layer's own values: a
+    // linked strength marks every layer of manager dirty; a link button
+    // links (the layer's values become the shared ones) or unlinks (the
+    // shared values stay and every layer goes back to its own) and marks
+    // every layer dirty. False for any other control.
+    static bool linkedSettingChanged(const juce::String& name, LayerManager* manager, float ownCanvasDepth,
+                                     float ownSaturation, float ownOverlayStrength,
+                                     const juce::String& ownOverlayName);
+    // The finish at index of the finish list chosen by a layer whose own
+    // finish is ownOverlayName: while linked the shared finish changes and
+    // every layer of manager is marked dirty, otherwise ownOverlayName does.
+    // False, with nothing changed, for an index outside the pack's finishes
+    // and for the finish already in effect.
+    static bool artisticFinishChosen(int index, juce::String& ownOverlayName, LayerManager* manager);
 
     //==== State ======================================================================
     SxImageRgbaBytes* getPaintImage() const noexcept { return paintImage; }
@@ -251,14 +267,11 @@ private:
     // The tool row's parts (VelumbraEffectControls.cpp).
     void buildBrushOptionRow(SxTool& tool, int row);
     void buildEllipseOptionRow(SxTool& tool);
-    // Both brush tools take the shared size and their opacities; both size
-    // sliders show the size.
-    void applyBrushSettings();
+    // The brush option rows' sliders.
+    MaskRowSliders getMaskRowSliders() const override;
     // The add and remove buttons and the detail size slider follow the
     // number of ellipses.
     void updateEllipseButtons();
-    // Makes tool the document's active tool and this layer's current one.
-    void makeToolCurrent(SxTool* tool);
     void forgetControls() noexcept;
     // Deletes the tools this layer built (the document forgets an active one).
     void deleteBuiltTools();

@@ -24,10 +24,6 @@
 
 namespace
 {
-// The size sliders' range when no slider is there to ask.
-constexpr double smallestBrush = 10.0;
-constexpr double largestBrush = 250.0;
-
 const juce::String openPanelBounds = "0, 0, left + parent.width, top + parent.height";
 
 } // namespace
@@ -73,20 +69,16 @@ void VelumbraEffect::buildControls()
     page.addRow(brushStyleList, false);
     page.setSpaceAbove(brushStyleList, -10);
 
-    canvasStrengthHolder = makeEffectLinkHolder(48);
-    canvasStrengthSlider = makeEffectSlider("canvasStrengthSlider", popupParent, "Canvas Strength", &canvasDepth,
-                                            "Adjust the amount of canvas seen in the paint", this);
-    canvasStrengthLinkButton = makeEffectLinkButton("canvasStrengthLinkButton", this);
-    placeInEffectLinkHolder(*canvasStrengthHolder, *canvasStrengthSlider, "0, 0, parent.width - 32, top + 40",
-                  *canvasStrengthLinkButton);
+    const EffectLinkRow canvasRow = makeCanvasStrengthRow(popupParent, &canvasDepth, *this);
+    canvasStrengthHolder = canvasRow.holder;
+    canvasStrengthSlider = canvasRow.slider;
+    canvasStrengthLinkButton = canvasRow.linkButton;
     page.addRow(canvasStrengthHolder, false);
 
-    colorEnhanceHolder = makeEffectLinkHolder(48);
-    colorEnhanceSlider = makeEffectSlider("colorEnhanceSlider", popupParent, "Color Enhance", &saturation,
-                                          "Increase to make the painting bright and colorful", this);
-    colorEnhanceLinkButton = makeEffectLinkButton("colorEnhanceLinkButton", this);
-    placeInEffectLinkHolder(*colorEnhanceHolder, *colorEnhanceSlider, "0, 0, parent.width - 32, top + 40",
-                  *colorEnhanceLinkButton);
+    const EffectLinkRow colourRow = makeColorEnhanceRow(popupParent, &saturation, *this);
+    colorEnhanceHolder = colourRow.holder;
+    colorEnhanceSlider = colourRow.slider;
+    colorEnhanceLinkButton = colourRow.linkButton;
     page.addRow(colorEnhanceHolder, false);
 
     page.addFullWidthRow(makeEffectSlider("strokeColorVariationSlider", popupParent, "Stroke Color Shift",
@@ -120,13 +112,10 @@ void VelumbraEffect::buildControls()
                                      "Increase to see more stroke thickness through-out the painting", this),
                     false);
 
-    artisticFinishHolder = makeEffectLinkHolder(52);
-    artisticFinishStrengthSlider =
-        makeEffectSlider("artisticFinishStrengthSlider", popupParent, "Artistic Finish", &overlayStrength,
-                         "Adds mottled light and color to the painting", this);
-    artisticFinishLinkButton = makeEffectLinkButton("artisticFinishLinkButton", this);
-    placeInEffectLinkHolder(*artisticFinishHolder, *artisticFinishStrengthSlider, "0, 4, left + parent.width - 88, top + 40",
-                  *artisticFinishLinkButton);
+    const EffectLinkRow finishRow = makeArtisticFinishRow(popupParent, &overlayStrength, *this);
+    artisticFinishHolder = finishRow.holder;
+    artisticFinishStrengthSlider = finishRow.slider;
+    artisticFinishLinkButton = finishRow.linkButton;
 
     finishList = makeArtisticFinishList(*artisticFinishHolder, this, getEffectiveOverlayName());
     page.addRow(artisticFinishHolder, false);
@@ -175,18 +164,8 @@ juce::Component* VelumbraEffect::buildToolButtons()
         buildEllipseOptionRow(*ellipseTool);
     }
 
-    applyBrushSettings();
-    if (callback != nullptr)
-    {
-        callback->setActiveTool(nullptr);
-        callback->setActiveTool(brushOnTool);
-    }
-    if (brushOnToolWasActive)
-        makeToolCurrent(brushOnTool);
-    else if (brushOffToolWasActive)
-        makeToolCurrent(brushOffTool);
-    else if (ellipseToolWasActive && ellipseTool != nullptr)
-        makeToolCurrent(ellipseTool);
+    if (!activateMaskTools() && ellipseToolWasActive && ellipseTool != nullptr)
+        makeMaskToolCurrent(ellipseTool);
     return nullptr;
 }
 
@@ -201,7 +180,7 @@ void VelumbraEffect::buildBrushOptionRow(SxTool& tool, int row)
     sxSetBounds(*sizeLabel, "0, 4, left + 190, top + 23");
 
     auto* size = new SxBrushSizeSlider("manualBrushSizeSlider");
-    size->slider->setRange(smallestBrush, largestBrush, 1.0);
+    size->slider->setRange(smallestMaskBrush, largestMaskBrush, 1.0);
     size->bindFloatValue(&sharedBrushSize);
     size->update();
     size->addListener(this);
@@ -270,21 +249,9 @@ void VelumbraEffect::buildEllipseOptionRow(SxTool& tool)
     updateEllipseButtons();
 }
 
-void VelumbraEffect::applyBrushSettings()
+BrushMaskLayer::MaskRowSliders VelumbraEffect::getMaskRowSliders() const
 {
-    if (auto* on = dynamic_cast<SxBrushLineTool*>(brushOnTool))
-    {
-        on->setBrushSize(sharedBrushSize);
-        on->setOpacity(paintOnOpacity);
-    }
-    if (auto* off = dynamic_cast<SxBrushLineTool*>(brushOffTool))
-    {
-        off->setBrushSize(sharedBrushSize);
-        off->setOpacity(paintOffOpacity);
-    }
-    for (auto* slider : {brushOnSizeSlider, brushOffSizeSlider})
-        if (slider != nullptr)
-            slider->update();
+    return {brushOnSizeSlider, brushOffSizeSlider, brushOnOpacitySlider, brushOffOpacitySlider};
 }
 
 void VelumbraEffect::updateEllipseButtons()
@@ -298,16 +265,6 @@ void VelumbraEffect::updateEllipseButtons()
         detailSizeSlider->setSliderEnabled(count > 0);
 }
 
-void VelumbraEffect::makeToolCurrent(SxTool* tool)
-{
-    if (tool == nullptr)
-        return;
-    if (callback != nullptr)
-        callback->setActiveTool(tool);
-    tool->updateCursorImage();
-    setCurrentTool(tool);
-}
-
 //==== Refreshing and tearing down ==========================================================
 
 void VelumbraEffect::refreshControls()
@@ -316,16 +273,12 @@ void VelumbraEffect::refreshControls()
         finishList->selectItemByName(getEffectiveOverlayName());
     if (brushStyleList != nullptr)
         brushStyleList->setSelectedIndex(getValidBrushStyle());
-    showEffectLinkState(canvasStrengthLinkButton, canvasStrengthLinked);
-    showEffectLinkState(colorEnhanceLinkButton, colorEnhanceLinked);
-    showEffectLinkState(artisticFinishLinkButton, artisticFinishLinked);
-    if (canvasStrengthSlider != nullptr)
-        canvasStrengthSlider->bindFloatValue(canvasStrengthLinked ? &canvasStrengthGlobal : &canvasDepth);
-    if (colorEnhanceSlider != nullptr)
-        colorEnhanceSlider->bindFloatValue(colorEnhanceLinked ? &colorEnhanceStrengthGlobal : &saturation);
-    if (artisticFinishStrengthSlider != nullptr)
-        artisticFinishStrengthSlider->bindFloatValue(artisticFinishLinked ? &artisticFinishStrengthGlobal
-                                                                          : &overlayStrength);
+    showEffectLink(canvasStrengthLinkButton, canvasStrengthSlider, canvasStrengthLinked, &canvasStrengthGlobal,
+                   &canvasDepth);
+    showEffectLink(colorEnhanceLinkButton, colorEnhanceSlider, colorEnhanceLinked, &colorEnhanceStrengthGlobal,
+                   &saturation);
+    showEffectLink(artisticFinishLinkButton, artisticFinishStrengthSlider, artisticFinishLinked,
+                   &artisticFinishStrengthGlobal, &overlayStrength);
     updateEllipseButtons();
     Layer::refreshControls();
 }
@@ -335,18 +288,16 @@ void VelumbraEffect::destroyControls()
     // A layer that built no tools leaves all three flags as they are: the main
     // component tears down every layer's panel, also of layers that show
     // none, and the remembered tool must survive that.
-    const bool built = !builtTools.empty();
-    if (built && brushOnTool != nullptr)
-        brushOnToolWasActive = brushOnTool->isActive();
-    if (built && brushOffTool != nullptr)
-        brushOffToolWasActive = brushOffTool->isActive();
-    if (built)
+    if (!builtTools.empty())
+    {
+        rememberActiveMaskTool();
         ellipseToolWasActive = ellipseTool != nullptr && ellipseTool->isActive();
+    }
     if (ellipseTool != nullptr && callback != nullptr)
         callback->setActiveTool(nullptr);
     forgetControls();
-    strokeInProgress = false;
-    Layer::destroyControls();
+    // Ends a stroke in progress; this layer built no tools of the base's.
+    BrushMaskLayer::destroyControls();
     deleteBuiltTools();
 }
 
@@ -400,98 +351,20 @@ void VelumbraEffect::controlChanged(juce::Component* control)
 {
     if (control == nullptr)
         return;
+    // The reset hook; the brush settings of the tool row (no render, no undo
+    // step); the mask buttons and the layer opacity, which recompose the
+    // layer at once.
+    if (brushedLayerControlChanged(control))
+        return;
     const juce::String name = control->getName();
 
-    // 1. The reset hook, nothing more.
-    if (name == "resetButton")
-    {
-        resetRequested();
-        return;
-    }
+    // A linked strength or a link button: every layer renders anew.
+    const bool linkedSetting =
+        linkedSettingChanged(name, manager, canvasDepth, saturation, overlayStrength, overlayTextureFileName);
 
-    // 2. The brush settings of the tool row: no render, no undo step.
-    const bool onSize = isControlOfSlider(control, brushOnSizeSlider);
-    const bool offSize = isControlOfSlider(control, brushOffSizeSlider);
-    if (onSize || offSize)
-    {
-        sharedBrushSize = (float) (onSize ? brushOnSizeSlider : brushOffSizeSlider)->slider->getValue();
-        applyBrushSettings();
-        return;
-    }
-    if (isControlOfSlider(control, brushOnOpacitySlider) || isControlOfSlider(control, brushOffOpacitySlider))
-    {
-        if (isControlOfSlider(control, brushOnOpacitySlider))
-            paintOnOpacity = (float) brushOnOpacitySlider->slider->getValue();
-        else
-            paintOffOpacity = (float) brushOffOpacitySlider->slider->getValue();
-        applyBrushSettings();
-        return;
-    }
-
-    // 3. The mask buttons and the layer opacity recompose the layer at once.
-    if (name == "fillButton1" || name == "fillButton2")
-    {
-        fillBrushMask();
-        return;
-    }
-    if (name == "clearButton1" || name == "clearButton2")
-    {
-        clearBrushMask();
-        return;
-    }
-    if (name == "invertButton1" || name == "invertButton2")
-    {
-        invertBrushMaskImage();
-        return;
-    }
-    if (name == "layerOpacitySlider")
-    {
-        repaintAll(false);
-        notifyLayerCallback();
-        return;
-    }
-
-    // 4. A linked strength reaches every layer.
-    if ((name == "canvasStrengthSlider" && canvasStrengthLinked) || (name == "colorEnhanceSlider" && colorEnhanceLinked)
-        || (name == "artisticFinishStrengthSlider" && artisticFinishLinked))
-    {
-        if (manager != nullptr)
-            manager->markAllDirty();
-    }
-
-    // 5. Linking takes this layer's value as the shared one; unlinking leaves
-    // the shared value and every layer goes back to its own.
-    else if (name == "canvasStrengthLinkButton" || name == "colorEnhanceLinkButton"
-             || name == "artisticFinishLinkButton")
-    {
-        if (name == "canvasStrengthLinkButton")
-        {
-            canvasStrengthLinked = !canvasStrengthLinked;
-            if (canvasStrengthLinked)
-                canvasStrengthGlobal = canvasDepth;
-        }
-        else if (name == "colorEnhanceLinkButton")
-        {
-            colorEnhanceLinked = !colorEnhanceLinked;
-            if (colorEnhanceLinked)
-                colorEnhanceStrengthGlobal = saturation;
-        }
-        else
-        {
-            artisticFinishLinked = !artisticFinishLinked;
-            if (artisticFinishLinked)
-            {
-                artisticFinishStrengthGlobal = overlayStrength;
-                setSharedArtisticFinishName(overlayTextureFileName);
-            }
-        }
-        if (manager != nullptr)
-            manager->markAllDirty();
-    }
-
-    // 6. Detail ellipses through the ellipse tool. The tool's report
+    // Detail ellipses through the ellipse tool. The tool's report
     // (ellipsesChanged) records the one undo step of the change.
-    else if (ellipseTool != nullptr && (name == "addEllipseTool" || name == "removeEllipseTool"))
+    if (!linkedSetting && ellipseTool != nullptr && (name == "addEllipseTool" || name == "removeEllipseTool"))
     {
         const bool adding = name == "addEllipseTool";
         if (adding)
@@ -509,7 +382,7 @@ void VelumbraEffect::controlChanged(juce::Component* control)
         refreshControls();
         ellipseTool->outlinesHidden = false;
         if (!ellipseTool->isActive())
-            makeToolCurrent(ellipseTool);
+            makeMaskToolCurrent(ellipseTool);
         if (callback != nullptr)
             callback->repaintDocument();
         if (!adding)
@@ -517,7 +390,7 @@ void VelumbraEffect::controlChanged(juce::Component* control)
         return;
     }
 
-    // 7. Every other control: reload, an undo step, a whole-document render.
+    // Every other control: reload, an undo step, a whole-document render.
     refreshControls();
     notifyLayerCallback();
     requestRender(nullptr);
@@ -529,22 +402,8 @@ void VelumbraEffect::imageListItemSelected(GenericImageList* list, int index)
         return;
     if (list == finishList)
     {
-        const juce::StringArray names = getResourcePackEntryNames("Artistic_Overlay", false);
-        if (index < 0 || index >= names.size())
+        if (!artisticFinishChosen(index, overlayTextureFileName, manager))
             return;
-        const juce::String chosen = names[index];
-        if (chosen == getEffectiveOverlayName())
-            return;
-        if (artisticFinishLinked)
-        {
-            setSharedArtisticFinishName(chosen);
-            if (manager != nullptr)
-                manager->markAllDirty();
-        }
-        else
-        {
-            overlayTextureFileName = chosen;
-        }
     }
     else if (brushStyleList != nullptr && list == brushStyleList->imageList)
     {
@@ -560,39 +419,71 @@ void VelumbraEffect::imageListItemSelected(GenericImageList* list, int index)
     requestRender(nullptr);
 }
 
+//==== The linked settings =====================================================================
+
+bool VelumbraEffect::linkedSettingChanged(const juce::String& name, LayerManager* manager, float ownCanvasDepth,
+                                          float ownSaturation, float ownOverlayStrength,
+                                          const juce::String& ownOverlayName)
+{
+    const bool linkedStrength = (name == "canvasStrengthSlider" && canvasStrengthLinked)
+                                || (name == "colorEnhanceSlider" && colorEnhanceLinked)
+                                || (name == "artisticFinishStrengthSlider" && artisticFinishLinked);
+    // Linking takes the layer's value as the shared one; unlinking leaves the
+    // shared value and every layer goes back to its own.
+    if (name == "canvasStrengthLinkButton")
+    {
+        canvasStrengthLinked = !canvasStrengthLinked;
+        if (canvasStrengthLinked)
+            canvasStrengthGlobal = ownCanvasDepth;
+    }
+    else if (name == "colorEnhanceLinkButton")
+    {
+        colorEnhanceLinked = !colorEnhanceLinked;
+        if (colorEnhanceLinked)
+            colorEnhanceStrengthGlobal = ownSaturation;
+    }
+    else if (name == "artisticFinishLinkButton")
+    {
+        artisticFinishLinked = !artisticFinishLinked;
+        if (artisticFinishLinked)
+        {
+            artisticFinishStrengthGlobal = ownOverlayStrength;
+            setSharedArtisticFinishName(ownOverlayName);
+        }
+    }
+    else if (!linkedStrength)
+    {
+        return false;
+    }
+    if (manager != nullptr)
+        manager->markAllDirty();
+    return true;
+}
+
+bool VelumbraEffect::artisticFinishChosen(int index, juce::String& ownOverlayName, LayerManager* manager)
+{
+    const juce::StringArray names = getResourcePackEntryNames("Artistic_Overlay", false);
+    if (index < 0 || index >= names.size())
+        return false;
+    const juce::String chosen = names[index];
+    if (chosen == (artisticFinishLinked ? getSharedArtisticFinishName() : ownOverlayName))
+        return false;
+    if (artisticFinishLinked)
+    {
+        setSharedArtisticFinishName(chosen);
+        if (manager != nullptr)
+            manager->markAllDirty();
+    }
+    else
+    {
+        ownOverlayName = chosen;
+    }
+    return true;
+}
+
 //==== Keys ===================================================================================
 
-bool VelumbraEffect::keyPressed(const juce::KeyPress& key)
+SxTool* VelumbraEffect::getToolOfKey(juce::juce_wchar code) const
 {
-    if (strokeInProgress)
-        return false;
-
-    const auto modifiers = key.getModifiers();
-    const juce::juce_wchar code = juce::CharacterFunctions::toUpperCase((juce::juce_wchar) key.getKeyCode());
-    if (!modifiers.isCommandDown() && !modifiers.isCtrlDown() && !modifiers.isAltDown()
-        && (code == 'B' || code == 'E' || code == 'D'))
-    {
-        SxTool* tool = code == 'B' ? brushOnTool : code == 'E' ? brushOffTool : ellipseTool;
-        if (tool != nullptr && !tool->isActive())
-            makeToolCurrent(tool);
-        return false;
-    }
-
-    if (code != '[' && code != ']')
-        return false;
-    double lowest = smallestBrush, highest = largestBrush;
-    if (brushOnSizeSlider != nullptr)
-    {
-        lowest = brushOnSizeSlider->slider->getMinimum();
-        highest = brushOnSizeSlider->slider->getMaximum();
-    }
-    const int step = (int) (0.05 * highest);
-    const double wanted = sharedBrushSize + (code == ']' ? step : -step);
-    const float size = (float) juce::jlimit(lowest, highest, wanted);
-    if (size == sharedBrushSize)
-        return false;
-    sharedBrushSize = size;
-    applyBrushSettings();
-    notifyLayerCallback();
-    return true;
+    return code == 'D' ? ellipseTool : BrushMaskLayer::getToolOfKey(code);
 }

@@ -120,12 +120,11 @@ public:
     void textEdited(juce::String text, SxTextEditSimpleDialog* dialog) override;
     void drawingApplied(SxDrawCanvasDialogComponent* dialog, std::vector<SxStrokePointList> strokes) override;
 
+    // A drag shows a quarter-size preview: the unplaced mask drawn through the
+    // placement scaled by 0.25, darkening by up to 155 / 255.
     void placementChanged(SxTool* tool, SxPlacement* placement, SxPlacement previous, bool committed) override;
     std::vector<SxPlacement*> getPlacements(SxTool* tool) override { return {&signaturePlacement}; }
     bool shouldRenderWhileEditing(SxTool* tool) override { return false; }
-    // The quarter-size preview of a drag: the unplaced mask drawn through the
-    // placement scaled by 0.25, darkening by up to 155 / 255.
-    void drawDragPreview();
     SxImageRgbaBytes* getDragPreview() const noexcept { return dragPreview; }
 
     //==== Settings ====================================================================

@@ -493,59 +493,7 @@ void VelumbraSignatureLayer::drawingApplied(SxDrawCanvasDialogComponent* dialog,
 
 void VelumbraSignatureLayer::placementChanged(SxTool* tool, SxPlacement*, SxPlacement, bool committed)
 {
-    if (committed)
-    {
-        setDocumentOverlayAlpha(nullptr);
-        releaseAndClear(dragPreview);
-        refreshControls();
-        notifyLayerCallback();
-        requestRender(nullptr);
-        return;
-    }
-    if (outputImage == nullptr)
-        return;
-    if (dragPreview == nullptr)
-    {
-        const int w = std::max(1, (int) ((float) outputImage->getWidth() * 0.25f));
-        const int h = std::max(1, (int) ((float) outputImage->getHeight() * 0.25f));
-        dragPreview = new SxImageRgbaBytes(w, h);
-    }
-    if (unplacedMask != nullptr && tool != nullptr && tool == placementTool)
-    {
-        drawDragPreview();
-        setDocumentOverlayAlpha(dragPreview);
-    }
-}
-
-void VelumbraSignatureLayer::drawDragPreview()
-{
-    if (dragPreview == nullptr || unplacedMask == nullptr)
-        return;
-    dragPreview->clear();
-    SxPlacement quarter = signaturePlacement;
-    quarter.center = SxStrokePoint(quarter.center.x * 0.25f, quarter.center.y * 0.25f);
-    quarter.scale = SxStrokePoint(quarter.scale.x * 0.25f, quarter.scale.y * 0.25f);
-    quarter.update();
-    SxFloatRect bounds = quarter.getBounds();
-    bounds.clipTo(SxFloatRect::ofImage(dragPreview->getWidth(), dragPreview->getHeight()));
-    if (bounds.isEmptyValue())
-        return;
-    const int maskWidth = unplacedMask->getWidth();
-    const int maskHeight = unplacedMask->getHeight();
-    for (int y = (int) bounds.top; (float) y <= bounds.bottom; ++y)
-    {
-        for (int x = (int) bounds.left; (float) x <= bounds.right; ++x)
-        {
-            float u = (float) x;
-            float v = (float) y;
-            quarter.mapToUnit(u, v);
-            if (!(u >= 0.0f && u < 1.0f && v >= 0.0f && v < 1.0f))
-                continue;
-            const int mx = std::min((int) (u * (float) maskWidth), maskWidth - 1);
-            const int my = std::min((int) (v * (float) maskHeight), maskHeight - 1);
-            const int m = unplacedMask->getValue(mx, my) * 155;
-            const auto alpha = (std::uint8_t) ((m + 128 + ((m + 128) >> 8)) >> 8);
-            dragPreview->setPixel(SxRgbaPixel{alpha, 0, 0, 0}, x, y);
-        }
-    }
+    const bool dragged = tool != nullptr && tool == placementTool;
+    PlacementDragPreview{0.25f, 155}.placementChanged(*this, dragPreview, dragged ? unplacedMask : nullptr,
+                                                      signaturePlacement, committed);
 }
