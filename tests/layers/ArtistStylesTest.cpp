@@ -12,6 +12,7 @@
 
 #include "PaintingLayerFixtures.h"
 #include "StubLayers.h"
+#include "StylePaintingFixtures.h"
 #include "foundation/SxBase64.h"
 #include "gpu/GPURenderGlobals.h"
 #include "gpu/Sprite.h"
@@ -32,25 +33,6 @@
 
 namespace
 {
-// A photo with forms: a gradient sky, a warm disc and a dark green band.
-SxImageRgbaBytes* makeArtistTestPhoto(int width, int height)
-{
-    auto* photo = new SxImageRgbaBytes(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const float dx = (float) x - (float) width * 0.35f;
-            const float dy = (float) y - (float) height * 0.4f;
-            SxRgbaPixel p{255, (std::uint8_t) (60 + x % 64), (std::uint8_t) (120 + y % 100), 220};
-            if (dx * dx + dy * dy < (float) (height * height) * 0.06f)
-                p = SxRgbaPixel{255, 230, 180, 40};
-            if (y > height * 3 / 4)
-                p = SxRgbaPixel{255, 40, (std::uint8_t) (90 + x / 4), 50};
-            photo->setPixel(p, x, y);
-        }
-    return photo;
-}
-
 // The colour of frame i of the test's brush sets: all different.
 SxRgbaPixel artistFixtureColour(int i)
 {
@@ -147,54 +129,29 @@ public:
 class ArtistStylesGpuTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        startBase64Alphabet();
-        startGpuRendering();
-    }
-    void TearDown() override
-    {
-        setStrokeTensorField({});
-        stopGpuRendering();
-        stopBase64Alphabet();
-    }
+    StyleGpuSession gpu;
 };
 
 // A photo, its brush-direction field and a stack of a canvas layer and one
 // style above the photo layer, made with seeded random settings.
 template <class Style>
-struct ArtistStyleStack
+struct ArtistStyleStack : PhotoPaintingStack
 {
     explicit ArtistStyleStack(int width = 128, int height = 96, juce::int64 seed = 7)
-        : photo(makeArtistTestPhoto(width, height)), working(width, height), fixture(width, height)
+        : PhotoPaintingStack(makeStylePhoto(width, height), width, height)
     {
-        fixture.photoLayer->setPhoto(photo.get());
-        setStrokeTensorField(computeDiffusionTensors(photo.get(), 1.75f, 1.0f, false, false));
         SxSystemRandom::setSeed(seed);
-        add(new CanvasEffectV2());
-        add(style = new Style());
+        add<CanvasEffectV2>();
+        style = add<Style>();
         SxSystemRandom::setSeedRandomly();
-    }
-
-    void add(Layer* layer)
-    {
-        layer->callback = &working;
-        layer->manager = &fixture.manager;
-        layer->sourceImageChanged(photo.get(), false);
-        fixture.manager.addLayer(layer);
     }
 
     std::unique_ptr<SxImageRgbaBytes> renderCopy()
     {
         style->markDirty();
-        seedSharedRandom(3);
-        SxImageRgbaBytes* top = fixture.manager.render(nullptr, false, false);
-        return std::unique_ptr<SxImageRgbaBytes>(top != nullptr ? top->clone() : nullptr);
+        return renderCopySeeded(3);
     }
 
-    SxHeld<SxImageRgbaBytes> photo;
-    WorkingImageCallback working;
-    StackFixture fixture;
     Style* style = nullptr;
 };
 
@@ -242,7 +199,7 @@ std::vector<DabRecord> mainDabsOf(Effect& effect, SpriteSheet& sheet, const SxIm
 
 TEST(AbstractStyle, WithoutColourShiftItsDabsAreAllaPrimasAndWithItTheSequenceParts)
 {
-    const SxHeld<SxImageRgbaBytes> colours(makeArtistTestPhoto(96, 64));
+    const SxHeld<SxImageRgbaBytes> colours(makeStylePhoto(96, 64));
     SpriteSheet sheet;
     sheet.load(makeFixtureBrushImage(20), makeFixtureBrushAtlas(20), 1.0f);
 
@@ -474,7 +431,7 @@ TEST(ArtistBrushesGrid, DetailDabsFollowTheMaskAndEveryCellCountsAtLeastOne)
 {
     FixtureBrushArtist effect;
     effect.setPainting(120, 80);
-    effect.colourSource.reset(makeArtistTestPhoto(120, 80));
+    effect.colourSource.reset(makeStylePhoto(120, 80));
     effect.colourScale = 1.0f;
     SpriteSheet sheet;
     sheet.load(makeFixtureBrushImage(100), makeFixtureBrushAtlas(100), 1.0f);
@@ -528,7 +485,7 @@ TEST(ArtistBrushesGrid, DetailDabsFollowTheMaskAndEveryCellCountsAtLeastOne)
     for (auto [w, h] : {std::pair{1, 80}, std::pair{120, 1}})
     {
         effect.setPainting(w, h);
-        effect.colourSource.reset(makeArtistTestPhoto(w, h));
+        effect.colourSource.reset(makeStylePhoto(w, h));
         OwnedSprites thin;
         effect.addGridDabs(thin.list, sheet, grid, 0.25f);
         EXPECT_FALSE(thin.list.empty()) << w << " x " << h;
@@ -613,7 +570,7 @@ TEST(SwirlanStyle, BlackWithBlueEdgesAndAFlatPhotoAllBlack)
     EXPECT_TRUE(onlyBlackAndBlue(*flatPainting, blue));
     EXPECT_EQ(blue, 0);
 
-    SxHeld<SxImageRgbaBytes> photo(makeArtistTestPhoto(96, 64));
+    SxHeld<SxImageRgbaBytes> photo(makeStylePhoto(96, 64));
     const auto painting = swirlanPainting(photo.get());
     ASSERT_NE(painting, nullptr);
     EXPECT_TRUE(onlyBlackAndBlue(*painting, blue));
@@ -625,7 +582,7 @@ TEST_F(ArtistStylesGpuTest, SwirlanRendersWhileAnotherThreadHoldsTheGpuRenderLoc
 {
     // Had the render waited for the lock, the thread would finish only once
     // the test lets go of it.
-    auto photo = std::make_shared<SxHeld<SxImageRgbaBytes>>(makeArtistTestPhoto(64, 48));
+    auto photo = std::make_shared<SxHeld<SxImageRgbaBytes>>(makeStylePhoto(64, 48));
     auto painted = std::make_shared<std::promise<bool>>();
     std::future<bool> result = painted->get_future();
     const juce::ScopedLock held(getGpuRenderLock());

@@ -68,39 +68,18 @@ protected:
 };
 
 // The photo, Alla Prima over it and Background Paint on top.
-struct SmudgeStack
+struct SmudgeStack : PhotoPaintingStack
 {
-    SmudgeStack() : photo(makeSmudgePhoto(160, 120)), working(160, 120), fixture(160, 120)
+    SmudgeStack() : PhotoPaintingStack(makeSmudgePhoto(160, 120), 160, 120)
     {
-        fixture.photoLayer->setPhoto(photo.get());
-        setStrokeTensorField(computeDiffusionTensors(photo.get(), 1.75f, 1.0f, false, false));
         SxSystemRandom::setSeed(11);
         below = add<VelumbraEffect>();
         smudge = add<SmearWatchingEffect>();
         SxSystemRandom::setSeedRandomly();
     }
 
-    template <typename T>
-    T* add()
-    {
-        auto* layer = new T();
-        layer->callback = &working;
-        layer->manager = &fixture.manager;
-        layer->sourceImageChanged(photo.get(), false);
-        fixture.manager.addLayer(layer);
-        return layer;
-    }
+    std::unique_ptr<SxImageRgbaBytes> render() { return renderCopySeeded(5); }
 
-    std::unique_ptr<SxImageRgbaBytes> render()
-    {
-        seedSharedRandom(5);
-        SxImageRgbaBytes* top = fixture.manager.render(nullptr, false, false);
-        return std::unique_ptr<SxImageRgbaBytes>(top != nullptr ? top->clone() : nullptr);
-    }
-
-    SxHeld<SxImageRgbaBytes> photo;
-    WorkingImageCallback working;
-    StackFixture fixture;
     VelumbraEffect* below = nullptr;
     SmearWatchingEffect* smudge = nullptr;
 };

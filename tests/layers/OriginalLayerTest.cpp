@@ -257,46 +257,12 @@ TEST(SoftPaintState, AHostileStrokeListLoadsBoundedAndClamped)
 
 //==== Controls ==============================================================================
 
-namespace
-{
-class SoftPaintControlsHost : public LayerCallback, public LayerAppHost
-{
-public:
-    SoftPaintControlsHost() { LayerAppHost::setInstance(this); }
-    ~SoftPaintControlsHost() override { LayerAppHost::setInstance(nullptr); }
-
-    SxImageRgbaBytes* getWorkingImage() override { return &working; }
-    void layerChanged() override { ++undoSteps; }
-    void setActiveTool(SxTool* tool) override
-    {
-        if (tool == active)
-            return;
-        if (active != nullptr)
-            active->setActive(false);
-        active = tool;
-        if (tool != nullptr)
-            tool->setActive(true);
-    }
-    void renderRegionNow(const SxFloatRect&, bool) override {}
-    int getMaxLayerCount() override { return defaultMaxLayerCount; }
-    SxFloatRect getMaxWorkingSize() override { return defaultMaxWorkingSize; }
-    SxTool* getActiveTool() override { return active; }
-    void forgetActiveTool() override { active = nullptr; }
-    juce::Component* getControlsParent() override { return nullptr; }
-    LayerPanelRow* createLayerPanelRow(Layer&) override { return nullptr; }
-
-    SxImageRgbaBytes working{200, 100};
-    SxTool* active = nullptr;
-    int undoSteps = 0;
-};
-} // namespace
-
 TEST(SoftPaintControls, LinkingCanvasStrengthSharesItAndTheToolRowRemembersTheEraser)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     SoftPaintSharedValues saved;
     {
-        SoftPaintControlsHost host;
+        ToolSwitchingHost host;
         StackFixture stack(40, 30);
         VelumbraEffect::canvasStrengthLinked = false;
         auto* first = stack.add<OriginalLayer>();

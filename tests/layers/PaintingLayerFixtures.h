@@ -1,15 +1,21 @@
 #pragma once
 
 // Shared pieces of the painting-layer tests: a layer callback that answers
-// with a working image of a chosen size, and helpers over saved states.
+// with a working image of a chosen size, a stack of painting layers over a
+// photo, and helpers over saved states.
+#include <memory>
 #include <vector>
 
+#include "StubLayers.h"
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxSystemRandom.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxRandomNumbers.h"
+#include "image/SxTensorField.h"
 #include "layers/DocumentOverlay.h"
 #include "layers/Layer.h"
 #include "layers/LayerCallback.h"
+#include "layers/StrokeTensorField.h"
 
 // Answers getWorkingImage with an image of the given size; counts undo steps.
 class WorkingImageCallback : public LayerCallback
@@ -22,6 +28,43 @@ public:
 
     SxHeld<SxImageRgbaBytes> working;
     int changes = 0;
+};
+
+// The photo layer over an owned width x height photo, whose brush-direction
+// field becomes the stroke field, and the layers a test adds above it, each
+// told of the photo and answered by a working image of the photo's size.
+struct PhotoPaintingStack
+{
+    PhotoPaintingStack(SxImageRgbaBytes* ownedPhoto, int width, int height)
+        : photo(ownedPhoto), working(width, height), fixture(width, height)
+    {
+        fixture.photoLayer->setPhoto(photo.get());
+        setStrokeTensorField(computeDiffusionTensors(photo.get(), 1.75f, 1.0f, false, false));
+    }
+
+    template <typename T>
+    T* add()
+    {
+        auto* layer = new T();
+        layer->callback = &working;
+        layer->manager = &fixture.manager;
+        layer->sourceImageChanged(photo.get(), false);
+        fixture.manager.addLayer(layer);
+        return layer;
+    }
+
+    // A copy of the finished painting, rendered with the shared stroke
+    // generator seeded with strokeSeed; null when nothing was rendered.
+    std::unique_ptr<SxImageRgbaBytes> renderCopySeeded(int strokeSeed)
+    {
+        seedSharedRandom(strokeSeed);
+        SxImageRgbaBytes* top = fixture.manager.render(nullptr, false, false);
+        return std::unique_ptr<SxImageRgbaBytes>(top != nullptr ? top->clone() : nullptr);
+    }
+
+    SxHeld<SxImageRgbaBytes> photo;
+    WorkingImageCallback working;
+    StackFixture fixture;
 };
 
 // Seeds the system random source for one test, so random settings repeat.

@@ -68,28 +68,15 @@ protected:
 
 // A photo, the brush-direction field of it, and the default stack: a canvas
 // layer and Alla Prima above the photo layer, made with seeded random settings.
-struct PaintingStack
+struct PaintingStack : PhotoPaintingStack
 {
     explicit PaintingStack(int width = 128, int height = 96, juce::int64 seed = 7)
-        : photo(makePhoto(width, height)), working(width, height), fixture(width, height)
+        : PhotoPaintingStack(makePhoto(width, height), width, height)
     {
-        fixture.photoLayer->setPhoto(photo.get());
-        setStrokeTensorField(computeDiffusionTensors(photo.get(), 1.75f, 1.0f, false, false));
         SxSystemRandom::setSeed(seed);
         canvas = add<CanvasEffectV2>();
         effect = add<VelumbraEffect>();
         SxSystemRandom::setSeedRandomly();
-    }
-
-    template <typename T>
-    T* add()
-    {
-        auto* layer = new T();
-        layer->callback = &working;
-        layer->manager = &fixture.manager;
-        layer->sourceImageChanged(photo.get(), false);
-        fixture.manager.addLayer(layer);
-        return layer;
     }
 
     // Chooses the painted edge's style and picture; the edge mask is built anew.
@@ -107,15 +94,8 @@ struct PaintingStack
         return fixture.manager.render(rect, false, false);
     }
 
-    std::unique_ptr<SxImageRgbaBytes> renderCopy()
-    {
-        SxImageRgbaBytes* top = render();
-        return std::unique_ptr<SxImageRgbaBytes>(top != nullptr ? top->clone() : nullptr);
-    }
+    std::unique_ptr<SxImageRgbaBytes> renderCopy() { return renderCopySeeded(3); }
 
-    SxHeld<SxImageRgbaBytes> photo;
-    WorkingImageCallback working;
-    StackFixture fixture;
     CanvasEffectV2* canvas = nullptr;
     VelumbraEffect* effect = nullptr;
 };

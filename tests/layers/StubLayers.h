@@ -211,3 +211,41 @@ public:
     int forgetCalls = 0;
     int maxLayers = 10;
 };
+
+// The main component as the layers see it: it switches tools the way the
+// application does (the old one off, the new one on), counts undo steps and
+// document repaints, and records region renders.
+class ToolSwitchingHost : public LayerCallback, public LayerAppHost
+{
+public:
+    ToolSwitchingHost() { LayerAppHost::setInstance(this); }
+    ~ToolSwitchingHost() override { LayerAppHost::setInstance(nullptr); }
+
+    SxImageRgbaBytes* getWorkingImage() override { return &working; }
+    void repaintDocument() override { ++documentRepaints; }
+    void layerChanged() override { ++undoSteps; }
+    void setActiveTool(SxTool* tool) override
+    {
+        if (tool == active)
+            return;
+        if (active != nullptr)
+            active->setActive(false);
+        active = tool;
+        if (tool != nullptr)
+            tool->setActive(true);
+    }
+
+    void renderRegionNow(const SxFloatRect& rect, bool) override { regionRenders.push_back(rect); }
+    int getMaxLayerCount() override { return defaultMaxLayerCount; }
+    SxFloatRect getMaxWorkingSize() override { return defaultMaxWorkingSize; }
+    SxTool* getActiveTool() override { return active; }
+    void forgetActiveTool() override { active = nullptr; }
+    juce::Component* getControlsParent() override { return nullptr; }
+    LayerPanelRow* createLayerPanelRow(Layer&) override { return nullptr; }
+
+    SxImageRgbaBytes working{200, 100};
+    SxTool* active = nullptr;
+    int undoSteps = 0;
+    int documentRepaints = 0;
+    std::vector<SxFloatRect> regionRenders;
+};
