@@ -331,10 +331,7 @@ void CanvasEffectV2::paintEdge(LayerRenderParams* params)
             sprite->setColor(SxRgbaPixel{255, v, v, v});
             sprite->setOpacity(1.0f);
             sprite->setOrientation(getStrokeFieldAngle(field, x, y, w, h) + 1.5707963267948966f);
-            if (sprite->opacity > 0.01f && sprite->width >= 1.0f && sprite->height >= 1.0f)
-                dabs.list.push_back(sprite);
-            else
-                delete sprite;
+            keepDabIfVisible(dabs.list, sprite);
         }
     }
     shuffleSprites(dabs.list);

@@ -21,6 +21,14 @@ void shuffleSprites(std::vector<Sprite*>& sprites)
     }
 }
 
+void keepDabIfVisible(std::vector<Sprite*>& sprites, Sprite* dab)
+{
+    if (dab->opacity > 0.01f && dab->width >= 1.0f && dab->height >= 1.0f)
+        sprites.push_back(dab);
+    else
+        delete dab;
+}
+
 void deleteSprites(std::vector<Sprite*>& sprites) noexcept
 {
     for (auto* sprite : sprites)

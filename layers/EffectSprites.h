@@ -13,6 +13,10 @@ class SpriteSheet;
 // n - 1, j = int(r x n), the entries i and j swap.
 void shuffleSprites(std::vector<Sprite*>& sprites);
 
+// Appends dab to the list when it shows (opacity above 0.01, at least one
+// pixel wide and high); deletes it otherwise.
+void keepDabIfVisible(std::vector<Sprite*>& sprites, Sprite* dab);
+
 // Deletes every dab of the list and empties it.
 void deleteSprites(std::vector<Sprite*>& sprites) noexcept;
 

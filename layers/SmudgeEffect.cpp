@@ -156,10 +156,7 @@ void SmudgeEffect::paintSmear(LayerRenderParams* params)
             dab->setColor(colours->getData()[cx + cy * cw]);
             dab->setOpacity(1.0f);
             dab->setOrientation(adjustStrokeAngle(getStrokeFieldAngle(field, x, y, width, height)) + smearQuarterTurn);
-            if (dab->opacity > 0.01f && dab->width >= 1.0f && dab->height >= 1.0f)
-                dabs.list.push_back(dab);
-            else
-                delete dab;
+            keepDabIfVisible(dabs.list, dab);
         }
     }
     shuffleSprites(dabs.list);

@@ -67,10 +67,7 @@ void VelumbraEffect::addMainStrokes(std::vector<Sprite*>& strokes, const StrokeG
             sprite->setOpacity(1.0f);
             const float angle = getStrokeFieldAngle(field, x, y, w, h);
             sprite->setOrientation(adjustStrokeAngle(angle) + quarterTurn);
-            if (sprite->opacity > 0.01f && sprite->width >= 1.0f && sprite->height >= 1.0f)
-                strokes.push_back(sprite);
-            else
-                delete sprite;
+            keepDabIfVisible(strokes, sprite);
         }
     }
 }

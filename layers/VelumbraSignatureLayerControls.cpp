@@ -8,6 +8,7 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "layers/DocumentOverlay.h"
+#include "layers/EffectControlParts.h"
 #include "layers/LayerAppHost.h"
 #include "layers/LayerCallback.h"
 #include "layers/VelumbraSignatureLayer.h"
@@ -96,18 +97,6 @@ SxLabel* makeSignaturePanelLabel(const juce::String& name, const juce::String& t
     return label;
 }
 
-SxLabelSlider* makeSignatureSlider(const juce::String& name, juce::Component* popupParent,
-                                   const juce::String& caption, float* bound, const juce::String& tooltip,
-                                   juce::Slider::Listener* listener)
-{
-    auto* slider = new SxLabelSlider(name, popupParent, caption, false);
-    slider->bindFloatValue(bound);
-    slider->slider->setTooltip(tooltip);
-    slider->addListener(listener);
-    slider->update();
-    return slider;
-}
-
 juce::String signaturePanelBounds()
 {
     return "0, 55, left + parent.width, top + 230";
@@ -131,17 +120,17 @@ void VelumbraSignatureLayer::buildControls()
     prepareAdjustPage(page);
 
     page.addFullWidthRow(
-        makeSignatureSlider("layerOpacitySlider", popupParent, "Layer Opacity", &opacity,
-                            "The overall strength of the layer. Move this to the left to make this layer more "
-                            "transparent and show the layers below. Great for blending layers together.",
-                            this),
+        makeEffectSlider("layerOpacitySlider", popupParent, "Layer Opacity", &opacity,
+                         "The overall strength of the layer. Move this to the left to make this layer more "
+                         "transparent and show the layers below. Great for blending layers together.",
+                         this),
         false);
-    page.addPairRow(makeSignatureSlider("brushSizeSlider", popupParent, "Stroke Size", &brushSize,
-                                        "Move left for small detailed strokes and right for large thick strokes. "
-                                        "The smaller the strokes the more accurate the drawing.",
-                                        this),
-                    makeSignatureSlider("brushThicknessSlider", popupParent, "Stroke Volume", &brushThickness,
-                                        "Adjusts the overall thickness of the strokes.", this),
+    page.addPairRow(makeEffectSlider("brushSizeSlider", popupParent, "Stroke Size", &brushSize,
+                                     "Move left for small detailed strokes and right for large thick strokes. "
+                                     "The smaller the strokes the more accurate the drawing.",
+                                     this),
+                    makeEffectSlider("brushThicknessSlider", popupParent, "Stroke Volume", &brushThickness,
+                                     "Adjusts the overall thickness of the strokes.", this),
                     false);
 
     auto* container = new SxLayoutComponent(false, false);

@@ -278,10 +278,7 @@ void VelumbraSignatureLayer::process(LayerRenderParams* params)
             dab->setColor(colours->getPixel(cx, cy));
             dab->setOpacity(sigColorStrength * coverage);
             dab->setOrientation(getStrokeFieldAngle(tensorField, xc, yc, W, H) + signatureQuarterTurn);
-            if (dab->opacity > 0.01f && dab->width >= 1.0f && dab->height >= 1.0f)
-                dabs.list.push_back(dab);
-            else
-                delete dab;
+            keepDabIfVisible(dabs.list, dab);
         }
     }
     shuffleSprites(dabs.list);

@@ -17,22 +17,13 @@
 namespace
 {
 // The main component as the effects see it: counts undo steps.
-class ArtistControlsHost : public LayerCallback, public LayerAppHost
+class ArtistControlsHost : public LayerCallback, public QuietAppHost
 {
 public:
-    ArtistControlsHost() { LayerAppHost::setInstance(this); }
-    ~ArtistControlsHost() override { LayerAppHost::setInstance(nullptr); }
-
     SxImageRgbaBytes* getWorkingImage() override { return &working; }
     void layerChanged() override { ++undoSteps; }
+    // No tool becomes active.
     void setActiveTool(SxTool*) override {}
-    void renderRegionNow(const SxFloatRect&, bool) override {}
-    int getMaxLayerCount() override { return defaultMaxLayerCount; }
-    SxFloatRect getMaxWorkingSize() override { return defaultMaxWorkingSize; }
-    SxTool* getActiveTool() override { return nullptr; }
-    void forgetActiveTool() override {}
-    juce::Component* getControlsParent() override { return nullptr; }
-    LayerPanelRow* createLayerPanelRow(Layer&) override { return nullptr; }
 
     SxImageRgbaBytes working{200, 100};
     int undoSteps = 0;

@@ -122,20 +122,7 @@ struct SignatureStack
 };
 
 // The main component as the signature's controls see it.
-class SignatureTestHost : public LayerAppHost
-{
-public:
-    SignatureTestHost() { LayerAppHost::setInstance(this); }
-    ~SignatureTestHost() override { LayerAppHost::setInstance(nullptr); }
-    void renderRegionNow(const SxFloatRect&, bool) override {}
-    int getMaxLayerCount() override { return defaultMaxLayerCount; }
-    SxFloatRect getMaxWorkingSize() override { return defaultMaxWorkingSize; }
-    SxTool* getActiveTool() override { return active; }
-    void forgetActiveTool() override { active = nullptr; }
-    juce::Component* getControlsParent() override { return nullptr; }
-    LayerPanelRow* createLayerPanelRow(Layer&) override { return nullptr; }
-    SxTool* active = nullptr;
-};
+using SignatureTestHost = QuietAppHost;
 } // namespace
 
 //==== Stored keys ==========================================================================

@@ -212,15 +212,33 @@ public:
     int maxLayers = 10;
 };
 
+// The application as the layers' controls see it while no window exists,
+// installed for the lifetime of the object: the product's limits, no region
+// renders, no controls parent and no panel rows; it keeps the active tool and
+// forgets it when asked.
+class QuietAppHost : public LayerAppHost
+{
+public:
+    QuietAppHost() { LayerAppHost::setInstance(this); }
+    ~QuietAppHost() override { LayerAppHost::setInstance(nullptr); }
+
+    void renderRegionNow(const SxFloatRect&, bool) override {}
+    int getMaxLayerCount() override { return defaultMaxLayerCount; }
+    SxFloatRect getMaxWorkingSize() override { return defaultMaxWorkingSize; }
+    SxTool* getActiveTool() override { return active; }
+    void forgetActiveTool() override { active = nullptr; }
+    juce::Component* getControlsParent() override { return nullptr; }
+    LayerPanelRow* createLayerPanelRow(Layer&) override { return nullptr; }
+
+    SxTool* active = nullptr;
+};
+
 // The main component as the layers see it: it switches tools the way the
 // application does (the old one off, the new one on), counts undo steps and
 // document repaints, and records region renders.
-class ToolSwitchingHost : public LayerCallback, public LayerAppHost
+class ToolSwitchingHost : public LayerCallback, public QuietAppHost
 {
 public:
-    ToolSwitchingHost() { LayerAppHost::setInstance(this); }
-    ~ToolSwitchingHost() override { LayerAppHost::setInstance(nullptr); }
-
     SxImageRgbaBytes* getWorkingImage() override { return &working; }
     void repaintDocument() override { ++documentRepaints; }
     void layerChanged() override { ++undoSteps; }
@@ -236,15 +254,8 @@ public:
     }
 
     void renderRegionNow(const SxFloatRect& rect, bool) override { regionRenders.push_back(rect); }
-    int getMaxLayerCount() override { return defaultMaxLayerCount; }
-    SxFloatRect getMaxWorkingSize() override { return defaultMaxWorkingSize; }
-    SxTool* getActiveTool() override { return active; }
-    void forgetActiveTool() override { active = nullptr; }
-    juce::Component* getControlsParent() override { return nullptr; }
-    LayerPanelRow* createLayerPanelRow(Layer&) override { return nullptr; }
 
     SxImageRgbaBytes working{200, 100};
-    SxTool* active = nullptr;
     int undoSteps = 0;
     int documentRepaints = 0;
     std::vector<SxFloatRect> regionRenders;

@@ -111,26 +111,16 @@ struct StylePaintingStack
 
 // The main component as a style's controls see it while no window exists:
 // counts undo steps, answers with no controls parent.
-class StyleControlsHost : public LayerCallback, public LayerAppHost
+class StyleControlsHost : public LayerCallback, public QuietAppHost
 {
 public:
-    explicit StyleControlsHost(SxImageRgbaBytes* photo = nullptr) : photo(photo) { LayerAppHost::setInstance(this); }
-    ~StyleControlsHost() override { LayerAppHost::setInstance(nullptr); }
+    explicit StyleControlsHost(SxImageRgbaBytes* photo = nullptr) : photo(photo) {}
 
     SxImageRgbaBytes* getWorkingImage() override { return photo; }
     SxImageRgbaBytes* getSourceImage() override { return photo; }
     void layerChanged() override { ++undoSteps; }
     void setActiveTool(SxTool* tool) override { active = tool; }
 
-    void renderRegionNow(const SxFloatRect&, bool) override {}
-    int getMaxLayerCount() override { return defaultMaxLayerCount; }
-    SxFloatRect getMaxWorkingSize() override { return defaultMaxWorkingSize; }
-    SxTool* getActiveTool() override { return active; }
-    void forgetActiveTool() override { active = nullptr; }
-    juce::Component* getControlsParent() override { return nullptr; }
-    LayerPanelRow* createLayerPanelRow(Layer&) override { return nullptr; }
-
     SxImageRgbaBytes* photo;
-    SxTool* active = nullptr;
     int undoSteps = 0;
 };
