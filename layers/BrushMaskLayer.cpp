@@ -415,22 +415,27 @@ void BrushMaskLayer::buildMaskToolRow()
     // Tools of an earlier build that was never taken down go first.
     destroyMaskToolRow();
 
-    const BrushOnOffTools tools = makeBrushOnOffTools("Add back the effect that was removed",
-                                                      "Remove the effect on specific parts of the image");
-    auto* brushOn = tools.on;
-    auto* brushOff = tools.off;
-    for (auto* tool : {brushOn, brushOff})
+    const BrushOnOffTools tools = addBrushOnOffTools(
+        "Add back the effect that was removed", "Remove the effect on specific parts of the image", 1.0f, builtMaskTools);
+    buildMaskOptionRow(*tools.on, 1);
+    buildMaskOptionRow(*tools.off, 2);
+    activateMaskTools();
+}
+
+BrushOnOffTools BrushMaskLayer::addBrushOnOffTools(const juce::String& onTooltip, const juce::String& offTooltip,
+                                                   float softness, std::vector<SxTool*>& built)
+{
+    const BrushOnOffTools tools = makeBrushOnOffTools(onTooltip, offTooltip);
+    for (auto* tool : {tools.on, tools.off})
     {
-        tool->setSoftness(1.0f);
+        tool->setSoftness(softness);
         tool->client = this;
-        builtMaskTools.push_back(tool);
+        built.push_back(tool);
         addTool(tool);
     }
-    brushOnTool = brushOn;
-    brushOffTool = brushOff;
-    buildMaskOptionRow(*brushOn, 1);
-    buildMaskOptionRow(*brushOff, 2);
-    activateMaskTools();
+    brushOnTool = tools.on;
+    brushOffTool = tools.off;
+    return tools;
 }
 
 bool BrushMaskLayer::activateMaskTools()

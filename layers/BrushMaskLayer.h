@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "layers/EffectControlParts.h"
 #include "layers/Layer.h"
 #include "layers/SxPointMask.h"
 #include "tools/SxToolCallbacks.h"
@@ -156,6 +157,11 @@ protected:
     void applyMaskBrushSettings();
     // Makes tool the document's active tool and this layer's current one.
     void makeMaskToolCurrent(SxTool* tool);
+    // The paint-on and paint-off tools with their tooltips and softness,
+    // reporting to this layer: listed as its tools and in built, and made
+    // brushOnTool and brushOffTool.
+    BrushOnOffTools addBrushOnOffTools(const juce::String& onTooltip, const juce::String& offTooltip, float softness,
+                                       std::vector<SxTool*>& built);
     // The end of building a tool row: applyMaskBrushSettings, the paint-on
     // tool made the document's active tool (the active one switched off
     // first), then the brush tool the brush set remembers made current.

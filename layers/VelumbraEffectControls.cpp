@@ -133,22 +133,14 @@ juce::Component* VelumbraEffect::buildToolButtons()
     // Tools of an earlier build that was never torn down go first.
     deleteBuiltTools();
 
-    const BrushOnOffTools tools = makeBrushOnOffTools("Add back in the effect that was removed (B)",
-                                                      "Remove the effect on specific parts of the image (E)");
-    auto* brushOn = tools.on;
-    auto* brushOff = tools.off;
-    for (auto* tool : {brushOn, brushOff})
-    {
-        tool->setSoftness(0.2f);
-        tool->client = this;
-        tool->maskOverlay = false;
-        builtTools.push_back(tool);
-        addTool(tool);
-    }
-    brushOnTool = brushOn;
-    brushOffTool = brushOff;
-    buildBrushOptionRow(*brushOn, 1);
-    buildBrushOptionRow(*brushOff, 2);
+    const BrushOnOffTools tools =
+        addBrushOnOffTools("Add back in the effect that was removed (B)",
+                           "Remove the effect on specific parts of the image (E)", 0.2f, builtTools);
+    // Their dabs are not kept as a mask overlay.
+    tools.on->maskOverlay = false;
+    tools.off->maskOverlay = false;
+    buildBrushOptionRow(*tools.on, 1);
+    buildBrushOptionRow(*tools.off, 2);
 
     if (usesDetailEllipses())
     {

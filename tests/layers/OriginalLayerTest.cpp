@@ -29,27 +29,12 @@ namespace
 // The process-wide values these tests change, put back afterwards.
 struct SoftPaintSharedValues
 {
-    float size = OriginalLayer::sharedBrushSize;
-    float on = OriginalLayer::paintOnOpacity;
-    float off = OriginalLayer::paintOffOpacity;
-    bool onActive = OriginalLayer::brushOnToolWasActive;
-    bool offActive = OriginalLayer::brushOffToolWasActive;
-    bool canvasLinked = VelumbraEffect::canvasStrengthLinked;
-    float canvasGlobal = VelumbraEffect::canvasStrengthGlobal;
-    float allaPrimaSize = VelumbraEffect::sharedBrushSize;
+    RestoredOnExit values{OriginalLayer::sharedBrushSize,       OriginalLayer::paintOnOpacity,
+                          OriginalLayer::paintOffOpacity,       OriginalLayer::brushOnToolWasActive,
+                          OriginalLayer::brushOffToolWasActive, VelumbraEffect::canvasStrengthLinked,
+                          VelumbraEffect::canvasStrengthGlobal, VelumbraEffect::sharedBrushSize};
 
-    ~SoftPaintSharedValues()
-    {
-        OriginalLayer::sharedBrushSize = size;
-        OriginalLayer::paintOnOpacity = on;
-        OriginalLayer::paintOffOpacity = off;
-        OriginalLayer::brushOnToolWasActive = onActive;
-        OriginalLayer::brushOffToolWasActive = offActive;
-        VelumbraEffect::canvasStrengthLinked = canvasLinked;
-        VelumbraEffect::canvasStrengthGlobal = canvasGlobal;
-        VelumbraEffect::sharedBrushSize = allaPrimaSize;
-        setSplitRenderProcessorCount(0);
-    }
+    ~SoftPaintSharedValues() { setSplitRenderProcessorCount(0); }
 };
 
 // A photo with edges to keep and flat areas to smooth: stripes, a disc and noise.

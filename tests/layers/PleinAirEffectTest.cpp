@@ -38,13 +38,7 @@ juce::String pleinAirColours(const std::vector<SxRgbaPixel>& colours)
 // Keeps the process-wide finish link as it was.
 struct PleinAirLinkGuard
 {
-    bool linked = VelumbraEffect::artisticFinishLinked;
-    float global = VelumbraEffect::artisticFinishStrengthGlobal;
-    ~PleinAirLinkGuard()
-    {
-        VelumbraEffect::artisticFinishLinked = linked;
-        VelumbraEffect::artisticFinishStrengthGlobal = global;
-    }
+    RestoredOnExit values{VelumbraEffect::artisticFinishLinked, VelumbraEffect::artisticFinishStrengthGlobal};
 };
 
 // The colour an amount-1 hue replacement gives: hue h, the pixel's own

@@ -2,7 +2,9 @@
 
 // Small layer kinds for the tests: an effect that fills its output with one
 // colour and counts its renders, a compositing layer, a canvas layer with a
-// final pass, and callbacks that record what they are asked.
+// final pass, callbacks that record what they are asked, and a keeper of the
+// process-wide values a test changes.
+#include <functional>
 #include <vector>
 
 #include "image/SxImageRgbaBytes.h"
@@ -14,6 +16,33 @@
 #include "layers/LayerRegistry.h"
 #include "layers/StaticImageLayer.h"
 #include "tools/SxTool.h"
+
+// Puts the variables it is given (the process-wide settings a test changes)
+// back to the values they had when it was made.
+class RestoredOnExit
+{
+public:
+    template <typename... T>
+    explicit RestoredOnExit(T&... variables)
+    {
+        (keep(variables), ...);
+    }
+    ~RestoredOnExit()
+    {
+        for (auto& restore : restorers)
+            restore();
+    }
+    RestoredOnExit(const RestoredOnExit&) = delete;
+    RestoredOnExit& operator=(const RestoredOnExit&) = delete;
+
+private:
+    template <typename T>
+    void keep(T& variable)
+    {
+        restorers.push_back([&variable, value = variable] { variable = value; });
+    }
+    std::vector<std::function<void()>> restorers;
+};
 
 // Paints its output in one colour; its output does not depend on the layers
 // below (like the painting effects).

@@ -30,26 +30,10 @@ namespace
 // The process-wide settings the tests change, put back afterwards.
 struct SharedEffectSettings
 {
-    bool canvasLinked = VelumbraEffect::canvasStrengthLinked;
-    float canvasGlobal = VelumbraEffect::canvasStrengthGlobal;
-    float brushSize = VelumbraEffect::sharedBrushSize;
-    float onOpacity = VelumbraEffect::paintOnOpacity;
-    float offOpacity = VelumbraEffect::paintOffOpacity;
-    bool onWasActive = VelumbraEffect::brushOnToolWasActive;
-    bool offWasActive = VelumbraEffect::brushOffToolWasActive;
-    bool ellipseWasActive = VelumbraEffect::ellipseToolWasActive;
-
-    ~SharedEffectSettings()
-    {
-        VelumbraEffect::canvasStrengthLinked = canvasLinked;
-        VelumbraEffect::canvasStrengthGlobal = canvasGlobal;
-        VelumbraEffect::sharedBrushSize = brushSize;
-        VelumbraEffect::paintOnOpacity = onOpacity;
-        VelumbraEffect::paintOffOpacity = offOpacity;
-        VelumbraEffect::brushOnToolWasActive = onWasActive;
-        VelumbraEffect::brushOffToolWasActive = offWasActive;
-        VelumbraEffect::ellipseToolWasActive = ellipseWasActive;
-    }
+    RestoredOnExit values{VelumbraEffect::canvasStrengthLinked,  VelumbraEffect::canvasStrengthGlobal,
+                          VelumbraEffect::sharedBrushSize,       VelumbraEffect::paintOnOpacity,
+                          VelumbraEffect::paintOffOpacity,       VelumbraEffect::brushOnToolWasActive,
+                          VelumbraEffect::brushOffToolWasActive, VelumbraEffect::ellipseToolWasActive};
 };
 
 SxTool* toolNamed(const Layer& layer, const juce::String& name)
