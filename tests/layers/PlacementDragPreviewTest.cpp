@@ -21,7 +21,8 @@ TEST(PlacementDragPreview, DrawsTheMaskAtItsStrengthAndNothingForAPlacementWitho
     for (const Case& c : cases)
     {
         SxImageRgbaBytes preview(40, 30);
-        const SxPlacement placement({20.0f, 15.0f}, c.scale);
+        // Turned, so that a placement without width still spans pixels.
+        const SxPlacement placement({20.0f, 15.0f}, c.scale, 0.5);
         PlacementDragPreview{1.0f, 100}.draw(preview, mask, placement);
         EXPECT_EQ(preview.getPixel(20, 15).alpha, c.centreAlpha) << c.scale.x << " x " << c.scale.y;
         int drawn = 0;
