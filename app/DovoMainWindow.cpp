@@ -126,12 +126,9 @@ void handleCommandLine(DovoMainWindow& window, const juce::String& commandLine)
             component->setBatchRequest(request.file, request.output);
             return;
         case SxCommandLineRequest::Kind::openImage:
-            component->openImage(request.file, true);
-            return;
         case SxCommandLineRequest::Kind::openProject:
         case SxCommandLineRequest::Kind::none:
-            if (request.problem.isNotEmpty())
-                std::cerr << request.problem << "\n";
+            openRequestedFile(*component, request);
             return;
     }
 }
@@ -143,19 +140,21 @@ void openFileFromOtherInstance(DovoMainWindow& window, const juce::String& comma
         return;
     const SxCommandLineRequest request =
         SxCommandLine::readHandedOverCommandLine(commandLine, juce::File::getCurrentWorkingDirectory());
-    switch (request.kind)
+    if (request.kind == SxCommandLineRequest::Kind::batch)
     {
-        case SxCommandLineRequest::Kind::openImage:
-            component->openImage(request.file, true);
-            return;
-        case SxCommandLineRequest::Kind::openProject:
-            std::cerr << "Cannot open \"" << request.file.getFullPathName()
-                      << "\": this version does not open projects.\n";
-            return;
-        case SxCommandLineRequest::Kind::batch:
-        case SxCommandLineRequest::Kind::none:
-            if (request.problem.isNotEmpty())
-                std::cerr << request.problem << "\n";
-            return;
+        if (request.problem.isNotEmpty())
+            std::cerr << request.problem << "\n";
+        return;
     }
+    openRequestedFile(*component, request);
+}
+
+void openRequestedFile(GenericAppComponent& component, const SxCommandLineRequest& request)
+{
+    if (request.problem.isNotEmpty())
+        std::cerr << request.problem << "\n";
+    else if (request.kind == SxCommandLineRequest::Kind::openImage)
+        component.openImage(request.file, true);
+    else if (request.kind == SxCommandLineRequest::Kind::openProject)
+        component.openProject(request.file);
 }

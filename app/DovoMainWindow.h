@@ -5,6 +5,7 @@
 #include "app/SxMainWindowLookAndFeel.h"
 
 class GenericAppComponent;
+struct SxCommandLineRequest;
 
 // The program's only top-level window. It asks the application for the main
 // component, starts it (initialiseComponent, buildUserInterface,
@@ -49,3 +50,7 @@ void handleCommandLine(DovoMainWindow& window, const juce::String& commandLine);
 // The command line a second start handed over: opens its photo (or project)
 // in this instance. Call it only while nothing renders (HandOffQueue).
 void openFileFromOtherInstance(DovoMainWindow& window, const juce::String& commandLine);
+
+// What both do with a photo or project path: opens it in the component, or
+// says on stderr why it cannot (a batch request is not for it).
+void openRequestedFile(GenericAppComponent& component, const SxCommandLineRequest& request);

@@ -6,6 +6,7 @@
 #include "app/PresetPreviewThread.h"
 #include "app/RenderThread.h"
 #include "app/SxMainLookAndFeel.h"
+#include "app/VelumbraProApplication.h"
 #include "foundation/SxAppServices.h"
 #include "image/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
@@ -200,7 +201,11 @@ void GenericAppComponent::startupStep()
 
 void GenericAppComponent::quitApplication()
 {
-    if (juce::JUCEApplicationBase::getInstance() != nullptr)
+    // The plug-in write-back quits right after the full-size render's busy
+    // window: the application's quit also wakes the loop that window leaves asleep.
+    if (auto* application = GenericApplication::getApplication())
+        application->quitMessageLoop();
+    else if (juce::JUCEApplicationBase::getInstance() != nullptr)
         juce::JUCEApplicationBase::quit();
 }
 

@@ -56,6 +56,9 @@ public:
     // request that could not be carried out.
     void failBatch(const juce::String& reason);
 
+    // Ends the message loop without asking the main component (it has decided).
+    void quitMessageLoop() { loopQuit.quit(); }
+
     // The single-instance lock main took; the application listens on it for
     // the command lines of later starts and lets it go at shutdown.
     static void adoptSingleInstance(std::unique_ptr<SxSingleInstance> instance);

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "app/DovoMainWindow.h"
+#include "app/SxCommandLine.h"
 #include "image/SxPhotoLoading.h"
 #include "tests/support/ImageComparison.h"
 
@@ -56,6 +58,13 @@ TEST_F(ProjectAndPresetTest, AReopenedProjectHasTheSameStackPhotoResolutionAndCo
     EXPECT_EQ(SxRgbaPixel::fromArgb(255, 10, 20, 30), component->getColorHistory().getColors().at(0));
     EXPECT_EQ(project.getFullPathName(), component->getSettings()->getValue("ImagePath"));
     EXPECT_TRUE(component->messageBoxes.isEmpty()) << component->messageBoxes.joinIntoString("\n");
+
+    // A later start of the program hands the project over by its name.
+    ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "other.png", 120, 90)));
+    openRequestedFile(*component, SxCommandLine::readHandedOverCommandLine("work.dovp", scratch.folder));
+    ASSERT_TRUE(settle(*component));
+    EXPECT_EQ(stack, stackOf(*component));
+    EXPECT_TRUE(sameBytes(*source, *component->getDocument()->getSourceImage()));
 }
 
 TEST_F(ProjectAndPresetTest, OlderFormsOpenAndDamagedOrPhotolessFilesChangeNothing)

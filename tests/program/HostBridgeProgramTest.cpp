@@ -109,11 +109,7 @@ TEST_F(HostStandIn, RefusedExchangesEndWith174AndWriteNothing)
 // Photoshop, PaintShop and Affinity Photo replay a recorded stack: painted
 // at the picture's full size, written back in the host's layout, and the
 // program quits by itself.
-// Disabled for now: a replay started through the stand-in sometimes stalls
-// after its render (about one start in five) and the host then waits for
-// ever. The replay itself is covered in-process (HostBridgeComponent); run
-// these with --gtest_also_run_disabled_tests while mending the stall.
-TEST_F(HostStandIn, DISABLED_AReplayPaintsAtFullSizeWritesBackAndQuits)
+TEST_F(HostStandIn, AReplayPaintsAtFullSizeWritesBackAndQuits)
 {
     const juce::File recorded = writeRecordedStack();
     const std::unique_ptr<SxImageRgbaBytes> picture(loadImageFile(scratch.file("picture.png")));
@@ -155,11 +151,7 @@ TEST_F(HostStandIn, APathHostNeedsNoExchangeFiles)
 
 // With the program already running on its own, a host's start is not handed
 // to that window (which cannot answer the host) but edits by itself.
-// Disabled for now: a replay started through the stand-in sometimes stalls
-// after its render (about one start in five) and the host then waits for
-// ever. The replay itself is covered in-process (HostBridgeComponent); run
-// these with --gtest_also_run_disabled_tests while mending the stall.
-TEST_F(HostStandIn, DISABLED_APluginStartBesideARunningWindowEditsByItself)
+TEST_F(HostStandIn, APluginStartBesideARunningWindowEditsByItself)
 {
     StartedProcess running(juce::StringArray{VELUMBRA_PRO_PROGRAM, scratch.file("picture.png").getFullPathName()},
                            juce::StringArray{"DISPLAY=" + display.getName()}, scratch.file("running-out.txt"),
