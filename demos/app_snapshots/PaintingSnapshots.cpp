@@ -61,13 +61,8 @@ int writePaintingScene(const juce::File& folder, int seed)
     component->initialiseComponent();
     failed += writeAppSnapshot(*component, folder, "start");
 
-    const juce::File photo = sampleSnapshotPhoto(folder, seed);
-
-    if (!component->openImage(photo, false) || !pumpUntil([&] { return !component->isRenderInProgress(); }, 300000))
-    {
-        std::cerr << "the sample photo could not be painted\n";
+    if (!paintSampleSnapshotPhoto(*component, folder, seed))
         return 1;
-    }
     component->getDocumentViewComponent()->fitToWindow(false);
     failed += writeAppSnapshot(*component, folder, "painting");
 

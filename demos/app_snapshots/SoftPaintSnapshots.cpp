@@ -103,12 +103,8 @@ int writeSoftPaintPainting(const juce::File& folder, int seed)
     auto component = std::make_unique<VelumbraAppComponent>();
     component->setSize(1024, 601);
     component->initialiseComponent();
-    const juce::File photo = sampleSnapshotPhoto(folder, seed);
-    if (!component->openImage(photo, false) || !pumpUntil([&] { return !component->isRenderInProgress(); }, 300000))
-    {
-        std::cerr << "the sample photo could not be painted\n";
+    if (!paintSampleSnapshotPhoto(*component, folder, seed))
         return 1;
-    }
     LayerManager& manager = component->getDocument()->getLayerManager();
     OriginalLayer prototype;
     auto* soft = dynamic_cast<OriginalLayer*>(component->addLayer(&prototype, false));
