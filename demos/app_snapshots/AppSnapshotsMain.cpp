@@ -63,6 +63,14 @@ juce::File sampleSnapshotPhoto(const juce::File& folder, int seed)
     return photo;
 }
 
+std::unique_ptr<VelumbraAppComponent> makeSnapshotMainComponent()
+{
+    auto component = std::make_unique<VelumbraAppComponent>();
+    component->setSize(1024, 601);
+    component->initialiseComponent();
+    return component;
+}
+
 bool paintSampleSnapshotPhoto(VelumbraAppComponent& component, const juce::File& folder, int seed)
 {
     if (!component.openImage(sampleSnapshotPhoto(folder, seed), false) ||

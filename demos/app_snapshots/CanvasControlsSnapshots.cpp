@@ -114,9 +114,7 @@ juce::MouseEvent canvasSceneViewEvent(juce::Component& view, juce::Point<float> 
 int writeCanvasControlsScene(const juce::File& folder, int seed)
 {
     int failed = 0;
-    auto component = std::make_unique<VelumbraAppComponent>();
-    component->setSize(1024, 601);
-    component->initialiseComponent();
+    auto component = makeSnapshotMainComponent();
     if (!paintSampleSnapshotPhoto(*component, folder, seed))
         return 1;
     component->getDocumentViewComponent()->fitToWindow(false);

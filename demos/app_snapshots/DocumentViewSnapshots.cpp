@@ -74,9 +74,7 @@ SxImageAlphaByte* softBandMask(int w, int h)
 int writeDocumentViewScene(const juce::File& folder, int seed)
 {
     int failed = 0;
-    auto component = std::make_unique<VelumbraAppComponent>();
-    component->setSize(1024, 601);
-    component->initialiseComponent();
+    auto component = makeSnapshotMainComponent();
     if (!paintSampleSnapshotPhoto(*component, folder, seed))
         return 1;
     GenericAppDocument& view = *component->getDocumentViewComponent();

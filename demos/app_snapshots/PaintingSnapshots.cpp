@@ -56,9 +56,7 @@ VelumbraEffect* allaPrimaOf(GenericAppComponent& component)
 int writePaintingScene(const juce::File& folder, int seed)
 {
     int failed = 0;
-    auto component = std::make_unique<VelumbraAppComponent>();
-    component->setSize(1024, 601);
-    component->initialiseComponent();
+    auto component = makeSnapshotMainComponent();
     failed += writeAppSnapshot(*component, folder, "start");
 
     if (!paintSampleSnapshotPhoto(*component, folder, seed))

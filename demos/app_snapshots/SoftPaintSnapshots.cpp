@@ -100,9 +100,7 @@ juce::MouseEvent softPaintViewEvent(juce::Component& view, juce::Point<float> po
 int writeSoftPaintPainting(const juce::File& folder, int seed)
 {
     int failed = 0;
-    auto component = std::make_unique<VelumbraAppComponent>();
-    component->setSize(1024, 601);
-    component->initialiseComponent();
+    auto component = makeSnapshotMainComponent();
     if (!paintSampleSnapshotPhoto(*component, folder, seed))
         return 1;
     LayerManager& manager = component->getDocument()->getLayerManager();
