@@ -9,6 +9,7 @@
 #include "foundation/SxAppServices.h"
 #include "foundation/SxXmlReader.h"
 #include "image/SxImageRgbaBytes.h"
+#include "panels/PresetThumbnailReader.h"
 
 namespace
 {
@@ -257,18 +258,12 @@ StackFileContents readStackStream(juce::InputStream& in, const juce::String& nam
 
 juce::MemoryBlock readStackPreviewJpeg(const juce::File& file)
 {
-    juce::FileInputStream in(file);
-    if (in.failedToOpen())
-        return {};
-    const juce::int64 size = in.getTotalLength();
-    if (size < stackHeaderBytes || in.readInt() != stackFileMagicVer3)
-        return {};
-    const juce::int64 offset = (juce::int64) in.readInt();
-    const juce::int64 length = (juce::int64) in.readInt();
-    if (offset < stackHeaderBytes + 4 || length <= 0 || offset > size || length > size - offset)
-        return {};
+    // The preset thumbnails' reader, keeping only a preview that is whole.
     juce::MemoryBlock bytes;
-    if (!in.setPosition(offset) || in.readIntoMemoryBlock(bytes, (ssize_t) length) != (size_t) length)
+    juce::String problem;
+    std::int64_t declared = 0;
+    if (!PresetThumbnailReader::readStoredPictureBytes(file, bytes, problem, &declared)
+        || (std::int64_t) bytes.getSize() != declared)
         return {};
     return bytes;
 }

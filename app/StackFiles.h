@@ -69,6 +69,8 @@ StackFileContents readStackFile(const juce::File& file);
 StackFileContents readStackBytes(const juce::MemoryBlock& bytes, const juce::String& name);
 StackFileContents readStackStream(juce::InputStream& in, const juce::String& name);
 
-// Only the preview bytes of a "VER3" file; empty for other forms and for a
-// header that does not fit the file.
+// Only the preview bytes of a "VER3" file, read as the preset thumbnails
+// read them (PresetThumbnailReader); empty for other forms, for a header that
+// does not fit the file and for a preview cut off by the end of the file or by
+// the thumbnails' byte cap.
 juce::MemoryBlock readStackPreviewJpeg(const juce::File& file);

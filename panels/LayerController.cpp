@@ -176,6 +176,25 @@ LayerItem* LayerController::makeRow(Layer* layer)
     return row;
 }
 
+LayerItem* LayerController::addNewRow(Layer* layer)
+{
+    LayerItem* row = makeRow(layer);
+    row->setName("Layer" + juce::String((int)rows.size() - 1));
+    rowContainer->addAndMakeVisible(row);
+    sxSetBounds(*row, "0, 1, left + parent.width, top + " + juce::String(LayerItem::baseHeight));
+    row->buildRow();
+    row->setAlpha(0.0f);
+    return row;
+}
+
+int LayerController::lowestSelectedRowIndex() const
+{
+    for (int i = 0; i < (int)rows.size(); ++i)
+        if (rows[(size_t)i]->getLayer()->isSelected())
+            return i;
+    return -1;
+}
+
 int LayerController::totalRowsHeight() const
 {
     int sum = 0;
@@ -414,23 +433,12 @@ LayerItem* LayerController::addLayerRow(Layer* layer, int position)
 {
     if (layer == nullptr || layerManager == nullptr || rowContainer == nullptr)
         return nullptr;
-    LayerItem* row = makeRow(layer);
-    row->setName("Layer" + juce::String((int)rows.size() - 1));
-    rowContainer->addAndMakeVisible(row);
-    sxSetBounds(*row, "0, 1, left + parent.width, top + " + juce::String(LayerItem::baseHeight));
-    row->buildRow();
-    row->setAlpha(0.0f);
+    LayerItem* row = addNewRow(layer);
 
     if (position == -1)
     {
         layerManager->addLayerAboveSelected(layer);
-        int lowest = -1;
-        for (int i = 0; i < (int)rows.size(); ++i)
-            if (rows[(size_t)i]->getLayer()->isSelected())
-            {
-                lowest = i;
-                break;
-            }
+        const int lowest = lowestSelectedRowIndex();
         if (lowest >= 0)
         {
             sxSetBounds(*row, "0, " + juce::String(rows[(size_t)lowest]->getY()) + ", left + parent.width, top + " +
@@ -580,23 +588,12 @@ void LayerController::duplicateSelected()
         LayerItem* selected = getSelectedRow();
         if (selected == nullptr || selected->isCanvasRow() || atLayerLimit(1))
             return;
-        int lowest = -1;
-        for (int i = 0; i < (int)rows.size(); ++i)
-            if (rows[(size_t)i]->getLayer()->isSelected())
-            {
-                lowest = i;
-                break;
-            }
+        const int lowest = lowestSelectedRowIndex();
         if (lowest >= 0)
         {
             Layer* copy = makeCopy(rows[(size_t)lowest]->getLayer());
             layerManager->insertLayer(copy, lowest + 1);
-            LayerItem* row = makeRow(copy);
-            row->setName("Layer" + juce::String((int)rows.size() - 1));
-            rowContainer->addAndMakeVisible(row);
-            sxSetBounds(*row, "0, 1, left + parent.width, top + " + juce::String(LayerItem::baseHeight));
-            row->buildRow();
-            row->setAlpha(0.0f);
+            LayerItem* row = addNewRow(copy);
             rows.insert(rows.begin() + lowest + 1, row);
             bringRowsToFront();
             layoutRows();

@@ -130,6 +130,12 @@ private:
     bool hasWorkingImage() const;
     bool atLayerLimit(int extraRows) const;
     LayerItem* makeRow(Layer* layer);
+    // A row for a new layer: named after the rows' count, added to the list at
+    // the top with the base height, built, and transparent until it fades in.
+    // The caller puts it in place among the rows.
+    LayerItem* addNewRow(Layer* layer);
+    // The index of the lowest row whose layer is selected; -1 for none.
+    int lowestSelectedRowIndex() const;
     int totalRowsHeight() const;
     void fitRowContainer();
     void notifyListeners(Layer* layer);

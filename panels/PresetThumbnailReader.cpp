@@ -22,7 +22,7 @@ void logPictureProblem(const juce::File& file, const juce::String& problem)
 } // namespace
 
 bool PresetThumbnailReader::readStoredPictureBytes(const juce::File& preset, juce::MemoryBlock& out,
-                                                   juce::String& problem)
+                                                   juce::String& problem, std::int64_t* declaredLength)
 {
     out.reset();
     juce::FileInputStream in(preset);
@@ -55,6 +55,8 @@ bool PresetThumbnailReader::readStoredPictureBytes(const juce::File& preset, juc
         problem = "the stored picture length is " + juce::String(storedLength);
         return false;
     }
+    if (declaredLength != nullptr)
+        *declaredLength = storedLength;
     const std::int64_t length = std::min({storedLength, fileSize - offset, maxPictureBytes});
     if (!in.setPosition(offset))
     {

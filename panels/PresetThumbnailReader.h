@@ -24,8 +24,11 @@ constexpr int maxPictureSide = 4096;
 constexpr int keptPictureSide = 300;
 
 // The stored JPEG bytes of a preset file; false (out empty, why in problem)
-// when the file has none that may be read.
-bool readStoredPictureBytes(const juce::File& preset, juce::MemoryBlock& out, juce::String& problem);
+// when the file has none that may be read. declaredLength, when given,
+// receives the length the header declares (more than was read when the
+// picture runs past the end of the file or over maxPictureBytes).
+bool readStoredPictureBytes(const juce::File& preset, juce::MemoryBlock& out, juce::String& problem,
+                            std::int64_t* declaredLength = nullptr);
 
 // Decodes picture bytes under the side cap and shrinks the result to fit
 // keptPictureSide; the null image (why in problem) on failure.

@@ -1,8 +1,7 @@
 #include "panels/SxAdvertisementClass.h"
 
 #include "foundation/SxPropertySet.h"
-#include "image/SxImageDecoding.h"
-#include "image/SxImageRgbaBytes.h"
+#include "panels/OnlineContentCache.h"
 #include "platform/SxOnlineAddress.h"
 #include "platform/SxPlatformFolders.h"
 #include "widgets/SxCallOutBox.h"
@@ -10,54 +9,16 @@
 #include "widgets/SxImageButton.h"
 #include "widgets/SxToolkitHost.h"
 
-namespace
-{
-juce::Image noticeDecodePicture(const void* data, std::size_t size)
-{
-    if (size == 0 || size > SxOnlineAddress::maxPictureBytes)
-        return {};
-    std::int64_t w = 0, h = 0;
-    if (!readImageSize(data, size, w, h) || w <= 0 || h <= 0 || w * h > SxOnlineAddress::maxPicturePixels)
-        return {};
-    SxImageRgbaBytes* decoded = decodeImage(data, size);
-    if (decoded == nullptr)
-        return {};
-    juce::Image image = decoded->toImage();
-    decoded->release();
-    return image;
-}
-
-std::unique_ptr<SxPropertySet> noticeParseSet(const juce::String& text)
-{
-    auto xml = juce::parseXML(text);
-    if (xml == nullptr)
-        return nullptr;
-    auto set = std::make_unique<SxPropertySet>();
-    set->restoreFromXml(*xml);
-    return set;
-}
-} // namespace
-
 bool SxDovoNotification::isBlacklisted(const juce::String& appId) const
 {
-    juce::StringArray parts;
-    parts.addTokens(blacklistText, ",", {});
-    const juce::String id = appId.trim().toLowerCase();
-    for (const auto& part : parts)
-        if (id.contains(part.trim().toLowerCase()))
-            return true;
-    return false;
+    return OnlineContentCache::listMatches(blacklistText, appId);
 }
 
 void SxDovoNotification::readFromPropertySet(const SxPropertySet& set)
 {
     notificationID = set.getValue("notificationID");
-    if (set.containsKey("image") && notificationID.isNotEmpty())
-    {
-        juce::MemoryBlock bytes;
-        if (bytes.fromBase64Encoding(set.getValue("image")))
-            image = noticeDecodePicture(bytes.getData(), bytes.getSize());
-    }
+    if (notificationID.isNotEmpty())
+        OnlineContentCache::readPicture(set, image);
     blacklistText = set.getValue("blacklist");
     url = set.getValue("notificationURL");
     imageURL = set.getValue("imageURL");
@@ -68,14 +29,7 @@ void SxDovoNotification::readFromPropertySet(const SxPropertySet& set)
 void SxDovoNotification::writeToPropertySet(SxPropertySet& set) const
 {
     set.setValue("notificationID", notificationID);
-    if (image.getWidth() >= 1 && image.getHeight() >= 1)
-    {
-        juce::MemoryOutputStream stream((size_t) (image.getWidth() * image.getHeight() / 4 + 1));
-        juce::JPEGImageFormat jpeg;
-        jpeg.setQuality(0.8f);
-        if (jpeg.writeImageToStream(image, stream))
-            set.setValue("image", stream.getMemoryBlock().toBase64Encoding());
-    }
+    OnlineContentCache::writePicture(set, image);
     set.setValue("blacklist", blacklistText);
     set.setValue("notificationURL", url);
     set.setValue("notificationID", notificationID);
@@ -133,7 +87,7 @@ juce::Array<juce::File> SxAdvertisementClass::listCachedNoticeFiles() const
 
 bool SxAdvertisementClass::isNoticeDismissed(const SxDovoNotification& notice) const
 {
-    auto set = noticeParseSet(getDismissedFile().loadFileAsString());
+    auto set = OnlineContentCache::parseSet(getDismissedFile().loadFileAsString());
     return set != nullptr && notice.notificationID.isNotEmpty() && set->getBoolValue(notice.notificationID, false);
 }
 
@@ -145,17 +99,12 @@ void SxAdvertisementClass::dismissNotice(const SxDovoNotification& notice)
     getRemindFolder().getChildFile(notice.notificationID + ".dovoPicture").deleteFile();
     getRemindFolder().getChildFile(notice.notificationID + ".dovoNotification").deleteFile();
     const juce::File file = getDismissedFile();
-    auto set = noticeParseSet(file.loadFileAsString());
+    auto set = OnlineContentCache::parseSet(file.loadFileAsString());
     if (set == nullptr)
         set = std::make_unique<SxPropertySet>();
     set->setValue(notice.notificationID, true);
     file.getParentDirectory().createDirectory();
-    if (auto xml = set->createXml())
-    {
-        juce::XmlElement::TextFormat format;
-        format.lineWrapLength = 60;
-        xml->writeTo(file, format);
-    }
+    OnlineContentCache::writeSet(*set, file);
 }
 
 void SxAdvertisementClass::startNoticeCheck()
@@ -167,7 +116,7 @@ void SxAdvertisementClass::startNoticeCheck()
     {
         if (file.getSize() > (juce::int64) (2 * SxOnlineAddress::maxPictureBytes))
             continue;
-        if (auto set = noticeParseSet(file.loadFileAsString()))
+        if (auto set = OnlineContentCache::parseSet(file.loadFileAsString()))
         {
             auto notice = std::make_unique<SxDovoNotification>();
             notice->readFromPropertySet(*set);
@@ -194,7 +143,8 @@ void SxAdvertisementClass::startNoticeCheck()
         {
             juce::MemoryBlock bytes;
             picture.loadFileAsData(bytes);
-            if (auto image = noticeDecodePicture(bytes.getData(), bytes.getSize()); image.isValid())
+            if (auto image = OnlineContentCache::decodePicture(bytes.getData(), bytes.getSize());
+                image.isValid())
                 current->image = image;
         }
         picture.deleteFile();
@@ -209,7 +159,7 @@ void SxAdvertisementClass::startNoticeCheck()
     downloadThread = std::thread([this, notice, dismissedFile] {
         const auto answer = SxOnlineAddress::fetch(juce::URL(notice->url), host, SxOnlineAddress::maxTextBytes);
         if (answer.ok)
-            if (auto set = noticeParseSet(answer.data.toString()))
+            if (auto set = OnlineContentCache::parseSet(answer.data.toString()))
             {
                 notice->notificationID = set->getValue("notificationID");
                 notice->imageURL = set->getValue("imageURL");
@@ -223,7 +173,8 @@ void SxAdvertisementClass::startNoticeCheck()
             const auto picture =
                 SxOnlineAddress::fetch(juce::URL(notice->imageURL), host, SxOnlineAddress::maxPictureBytes);
             if (picture.ok)
-                notice->image = noticeDecodePicture(picture.data.getData(), picture.data.getSize());
+                notice->image =
+                    OnlineContentCache::decodePicture(picture.data.getData(), picture.data.getSize());
         }
         triggerAsyncUpdate();
     });

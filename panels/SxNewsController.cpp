@@ -1,8 +1,7 @@
 #include "panels/SxNewsController.h"
 
 #include "foundation/SxPropertySet.h"
-#include "image/SxImageDecoding.h"
-#include "image/SxImageRgbaBytes.h"
+#include "panels/OnlineContentCache.h"
 #include "platform/SxOnlineAddress.h"
 #include "platform/SxPlatformFolders.h"
 #include "widgets/SxCallOutBox.h"
@@ -17,35 +16,6 @@
 
 namespace
 {
-bool newsListMatches(const juce::String& list, const juce::String& appId)
-{
-    juce::StringArray parts;
-    parts.addTokens(list, ",", {});
-    const juce::String id = appId.trim().toLowerCase();
-    for (const auto& part : parts)
-        if (id.contains(part.trim().toLowerCase()))
-            return true;
-    return false;
-}
-
-// A picture from the network or the cache: within the caps, decoded by the
-// project's own readers.
-juce::Image newsDecodePicture(const juce::MemoryBlock& bytes)
-{
-    if (bytes.getSize() == 0 || bytes.getSize() > SxOnlineAddress::maxPictureBytes)
-        return {};
-    std::int64_t w = 0, h = 0;
-    if (!readImageSize(bytes.getData(), bytes.getSize(), w, h) || w <= 0 || h <= 0
-        || w * h > SxOnlineAddress::maxPicturePixels)
-        return {};
-    SxImageRgbaBytes* decoded = decodeImage(bytes.getData(), bytes.getSize());
-    if (decoded == nullptr)
-        return {};
-    juce::Image image = decoded->toImage();
-    decoded->release();
-    return image;
-}
-
 juce::String newsFetchText(const juce::String& url, const juce::String& host)
 {
     const auto answer = SxOnlineAddress::fetch(juce::URL(url), host, SxOnlineAddress::maxTextBytes);
@@ -61,40 +31,20 @@ void newsTakeDownloadedFields(SxNewsObject& item, const SxPropertySet& set)
     item.blacklistString = set.getValue("blacklistString");
     item.whitelistString = set.getValue("whitelistString");
 }
-
-std::unique_ptr<SxPropertySet> newsParseSet(const juce::String& text)
-{
-    auto xml = juce::parseXML(text);
-    if (xml == nullptr)
-        return nullptr;
-    auto set = std::make_unique<SxPropertySet>();
-    set->restoreFromXml(*xml);
-    return set;
-}
-
-void newsWriteSet(const SxPropertySet& set, const juce::File& file)
-{
-    if (auto xml = set.createXml())
-    {
-        juce::XmlElement::TextFormat format;
-        format.lineWrapLength = 60;
-        xml->writeTo(file, format);
-    }
-}
 } // namespace
 
 //==== Items ====================================================================================================
 
 bool SxNewsObject::isBlacklisted(const juce::String& appId) const
 {
-    return newsListMatches(blacklistString, appId);
+    return OnlineContentCache::listMatches(blacklistString, appId);
 }
 
 bool SxNewsObject::isWhitelisted(const juce::String& appId) const
 {
     juce::StringArray parts;
     parts.addTokens(whitelistString, ",", {});
-    return parts.isEmpty() || newsListMatches(whitelistString, appId);
+    return parts.isEmpty() || OnlineContentCache::listMatches(whitelistString, appId);
 }
 
 bool SxNewsObject::shouldShow(const juce::String& appId) const
@@ -112,12 +62,8 @@ void SxNewsObject::readFromPropertySet(const SxPropertySet& set, const juce::Str
 {
     newsTakeDownloadedFields(*this, set);
     url = set.getValue("newsURL");
-    if (shouldShow(appId) && set.containsKey("image") && newsID > 0)
-    {
-        juce::MemoryBlock bytes;
-        if (bytes.fromBase64Encoding(set.getValue("image")))
-            image = newsDecodePicture(bytes);
-    }
+    if (shouldShow(appId) && newsID > 0)
+        OnlineContentCache::readPicture(set, image);
 }
 
 void SxNewsObject::writeToPropertySet(SxPropertySet& set) const
@@ -129,14 +75,7 @@ void SxNewsObject::writeToPropertySet(SxPropertySet& set) const
     set.setValue("newsID", newsID);
     set.setValue("imageURL", imageURL);
     set.setValue("navigateToURL", navigateToURL);
-    if (image.getWidth() >= 1 && image.getHeight() >= 1)
-    {
-        juce::MemoryOutputStream stream((size_t) (image.getWidth() * image.getHeight() / 4 + 1));
-        juce::JPEGImageFormat jpeg;
-        jpeg.setQuality(0.8f);
-        if (jpeg.writeImageToStream(image, stream))
-            set.setValue("image", stream.getMemoryBlock().toBase64Encoding());
-    }
+    OnlineContentCache::writePicture(set, image);
 }
 
 //==== The download thread ======================================================================================
@@ -196,7 +135,7 @@ void SxNewsController::loadCachedNews(std::vector<std::unique_ptr<SxNewsObject>>
     {
         if (file.getSize() > (juce::int64) (2 * SxOnlineAddress::maxPictureBytes))
             continue;
-        auto set = newsParseSet(file.loadFileAsString());
+        auto set = OnlineContentCache::parseSet(file.loadFileAsString());
         if (set == nullptr)
             continue;
         auto item = std::make_unique<SxNewsObject>();
@@ -231,13 +170,14 @@ void SxNewsController::startNews()
                 continue;
             auto item = std::make_unique<SxNewsObject>();
             item->url = line;
-            if (auto set = newsParseSet(newsFetchText(line, host)))
+            if (auto set = OnlineContentCache::parseSet(newsFetchText(line, host)))
                 newsTakeDownloadedFields(*item, *set);
             if (!item->shouldShow(appId) || !SxOnlineAddress::isOnMakerHost(item->imageURL, host))
                 continue;
             const auto picture = SxOnlineAddress::fetch(juce::URL(item->imageURL), host, SxOnlineAddress::maxPictureBytes);
             if (picture.ok)
-                item->image = newsDecodePicture(picture.data);
+                item->image =
+                    OnlineContentCache::decodePicture(picture.data.getData(), picture.data.getSize());
             const bool duplicate = std::any_of(work->newItems.begin(), work->newItems.end(),
                                                [&](const auto& other) { return other->newsID == item->newsID; });
             if (item->image.isValid() && !duplicate)
@@ -284,25 +224,25 @@ void SxNewsController::saveNewsObject(const SxNewsObject& item) const
     getCacheFolder().createDirectory();
     SxPropertySet set;
     item.writeToPropertySet(set);
-    newsWriteSet(set, file);
+    OnlineContentCache::writeSet(set, file);
 }
 
 bool SxNewsController::isNewsViewed(const SxNewsObject& item) const
 {
-    auto set = newsParseSet(getCacheFolder().getChildFile("News.plist").loadFileAsString());
+    auto set = OnlineContentCache::parseSet(getCacheFolder().getChildFile("News.plist").loadFileAsString());
     return set != nullptr && set->getBoolValue(item.getCacheName() + "Viewed", false);
 }
 
 void SxNewsController::markAllNewsViewed()
 {
     const juce::File file = getCacheFolder().getChildFile("News.plist");
-    auto set = newsParseSet(file.loadFileAsString());
+    auto set = OnlineContentCache::parseSet(file.loadFileAsString());
     if (set == nullptr)
         set = std::make_unique<SxPropertySet>();
     for (const auto& item : shown)
         set->setValue(item->getCacheName() + "Viewed", true);
     getCacheFolder().createDirectory();
-    newsWriteSet(*set, file);
+    OnlineContentCache::writeSet(*set, file);
 }
 
 void SxNewsController::purgeNewsCache(const juce::Array<int>& ids) const

@@ -92,31 +92,18 @@ void SxBrushLineTool::advanceTo(const SxStrokePoint& q, const SxStrokePoint& pen
 
 void SxBrushLineTool::canvasMouseDown(const juce::MouseEvent& e)
 {
-    strokeActive = true;
-    dabbedSinceDown = false;
-    const int held = heldPointerCount();
-    if (held == 1 && !pinching)
-    {
-        lastDab = withPen(imagePointOf(e.position.x, e.position.y), penPoint(e));
-        stroke.clear();
-        dirtyRect = pointRect(lastDab);
-        render(dirtyRect);
-    }
-    else if (held == 2)
-    {
-        pinching = true;
-        SxTool::canvasMouseDown(e);
-    }
+    if (!pressStartsStroke(e))
+        return;
+    lastDab = withPen(imagePointOf(e.position.x, e.position.y), penPoint(e));
+    stroke.clear();
+    dirtyRect = pointRect(lastDab);
+    render(dirtyRect);
 }
 
 void SxBrushLineTool::canvasMouseDrag(const juce::MouseEvent& e)
 {
-    const int held = heldPointerCount();
-    if (held == 2)
-        return SxTool::canvasMouseDrag(e);
-    if (held != 1 || pinching)
+    if (!dragPaints(e))
         return;
-    moveCursorTo(e);
     const auto pen = penPoint(e);
     cursorPos = withPen(cursorPos, pen);
     const auto q = imagePointOf(e.position.x, e.position.y);
@@ -167,10 +154,7 @@ void SxBrushLineTool::canvasMouseUp(const juce::MouseEvent& e)
             client->strokeCommitted(this, stroke);
         render(pointRect(up));
     }
-    else if (held == 1)
-        SxTool::canvasMouseUp(e);
-    if (held == 0)
-        pinching = false;
+    releaseEndsPinch(e, held);
 }
 
 void SxBrushLineTool::paintCanvasOverlay(juce::Graphics& g, const SxFloatRect& imageArea)

@@ -186,36 +186,60 @@ std::uint8_t SxBrushTool::getPaintStrength(float pressure) const noexcept
     return static_cast<std::uint8_t>(strength > 0.0f ? std::min(strength, 255.0f) : 0.0f);
 }
 
-void SxBrushTool::canvasMouseDown(const juce::MouseEvent& e)
+bool SxBrushTool::pressStartsStroke(const juce::MouseEvent& e)
 {
     strokeActive = true;
     dabbedSinceDown = false;
     const int held = heldPointerCount();
     if (held == 1 && !pinching)
-    {
-        const auto p = maskPointOf(e);
-        lastDab = p;
-        stampAt(p, penPressure(e));
-        dirtyRect = dabRect(p);
-        if (client != nullptr)
-            if (auto* h = host())
-                h->renderRegionNow(dirtyRect, false);
-    }
-    else if (held == 2)
+        return true;
+    if (held == 2)
     {
         pinching = true;
         SxTool::canvasMouseDown(e);
     }
+    return false;
+}
+
+bool SxBrushTool::dragPaints(const juce::MouseEvent& e)
+{
+    const int held = heldPointerCount();
+    if (held == 2)
+    {
+        SxTool::canvasMouseDrag(e);
+        return false;
+    }
+    if (held != 1 || pinching)
+        return false;
+    moveCursorTo(e);
+    return true;
+}
+
+void SxBrushTool::releaseEndsPinch(const juce::MouseEvent& e, int held)
+{
+    if (held == 1)
+        SxTool::canvasMouseUp(e);
+    if (held == 0)
+        pinching = false;
+}
+
+void SxBrushTool::canvasMouseDown(const juce::MouseEvent& e)
+{
+    if (!pressStartsStroke(e))
+        return;
+    const auto p = maskPointOf(e);
+    lastDab = p;
+    stampAt(p, penPressure(e));
+    dirtyRect = dabRect(p);
+    if (client != nullptr)
+        if (auto* h = host())
+            h->renderRegionNow(dirtyRect, false);
 }
 
 void SxBrushTool::canvasMouseDrag(const juce::MouseEvent& e)
 {
-    const int held = heldPointerCount();
-    if (held == 2)
-        return SxTool::canvasMouseDrag(e);
-    if (held != 1 || pinching)
+    if (!dragPaints(e))
         return;
-    moveCursorTo(e);
     const auto q = maskPointOf(e);
     const float dist = lastDab.getDistanceFrom(q);
     const float wanted = client != nullptr ? client->getDabSpacing(static_cast<float>(getDabWidth()))
@@ -264,8 +288,5 @@ void SxBrushTool::canvasMouseUp(const juce::MouseEvent& e)
         if (client != nullptr)
             client->strokeFinished(this);
     }
-    else if (held == 1)
-        SxTool::canvasMouseUp(e);
-    if (held == 0)
-        pinching = false;
+    releaseEndsPinch(e, held);
 }

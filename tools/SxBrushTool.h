@@ -68,6 +68,16 @@ protected:
     // The spacing between dabs; a spacing of 0, below 0 or not finite (or so
     // small that a drag would ask for millions of dabs) reads as 0.
     static float usableSpacing(float spacing, float distance) noexcept;
+    // The pointers, as every brush counts them. A press marks the stroke
+    // active with nothing dabbed yet; with one pointer held outside a pinch it
+    // starts a stroke (true), with two it starts the pinch.
+    bool pressStartsStroke(const juce::MouseEvent& e);
+    // A drag with two pointers held goes to the pinch; with one held outside a
+    // pinch it moves the cursor and paints (true).
+    bool dragPaints(const juce::MouseEvent& e);
+    // After a release with held pointers still down: the pinch follows the one
+    // left, and ends with the last.
+    void releaseEndsPinch(const juce::MouseEvent& e, int held);
 
     SxBrush* brush = nullptr;
     float opacity = 0.5f;

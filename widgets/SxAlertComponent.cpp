@@ -173,13 +173,58 @@ void SxAlertPaintComponent::paint(juce::Graphics& g)
 }
 
 //==============================================================================
-SxAlertComponent::SxAlertComponent(juce::String name, juce::String title, juce::String message,
-                                   SxControlChangedCallback* listener)
+SxSlidingAlert::SxSlidingAlert(const juce::String& name, SxControlChangedCallback* listener)
     : SxComponent(juce::String()), listener(listener)
 {
     setName(name);
     placeAlert(*this);
+}
 
+SxSlidingAlert::~SxSlidingAlert()
+{
+    stopTimer(anchorTimer);
+    stopTimer(reportTimer);
+    stopTimer(deleteTimer);
+    animator.cancelAllAnimations(false);
+}
+
+void SxSlidingAlert::slideInModally()
+{
+    slideIn(*this, animator);
+    startTimer(anchorTimer, 300);
+    showModal(this);
+}
+
+bool SxSlidingAlert::startClosing(juce::Button* button)
+{
+    if (button == nullptr || closing || animator.isAnimating(this))
+        return false;
+    closing = true;
+    stopTimer(anchorTimer);
+    slideOut(*this, animator);
+    return true;
+}
+
+void SxSlidingAlert::timerCallback(int timerID)
+{
+    stopTimer(timerID);
+    if (timerID == anchorTimer)
+    {
+        // From here on the alert stays centred when the window is resized.
+        if (!closing)
+            setBounds(anchoredExpression);
+    }
+    else if (timerID == deleteTimer)
+    {
+        delete this;
+    }
+}
+
+//==============================================================================
+SxAlertComponent::SxAlertComponent(juce::String name, juce::String title, juce::String message,
+                                   SxControlChangedCallback* listener)
+    : SxSlidingAlert(name, listener)
+{
     auto* icon = makeIcon();
     addAndMakeVisible(icon);
     sxSetBounds(*icon, "20, 55, left + 120, top + 120");
@@ -199,60 +244,32 @@ SxAlertComponent::SxAlertComponent(juce::String name, juce::String title, juce::
     sxSetBounds(*okButton, "(parent.width / 2) - (97 / 2), parent.height - 31 - 20, left + 97, top + 31");
     okButton->addListener(this);
 
-    slideIn(*this, animator);
-    startTimer(anchorTimer, 300);
-    showModal(this);
-}
-
-SxAlertComponent::~SxAlertComponent()
-{
-    stopTimer(anchorTimer);
-    stopTimer(reportTimer);
-    stopTimer(deleteTimer);
-    animator.cancelAllAnimations(false);
+    slideInModally();
 }
 
 void SxAlertComponent::buttonClicked(juce::Button* button)
 {
-    // Ignored while the alert slides, and once it is on its way out.
-    if (button == nullptr || closing || animator.isAnimating(this))
+    if (!startClosing(button))
         return;
-    closing = true;
-    stopTimer(anchorTimer);
-    slideOut(*this, animator);
     startTimer(reportTimer, 300);
     startTimer(deleteTimer, 600);
 }
 
 void SxAlertComponent::timerCallback(int timerID)
 {
+    if (timerID != reportTimer)
+        return SxSlidingAlert::timerCallback(timerID);
     stopTimer(timerID);
-    if (timerID == anchorTimer)
-    {
-        // From here on the alert stays centred when the window is resized.
-        if (!closing)
-            setBounds(anchoredExpression);
-    }
-    else if (timerID == reportTimer)
-    {
-        endModal(this);
-        if (listener != nullptr)
-            listener->controlChanged(this);
-    }
-    else if (timerID == deleteTimer)
-    {
-        delete this;
-    }
+    endModal(this);
+    if (listener != nullptr)
+        listener->controlChanged(this);
 }
 
 //==============================================================================
 SxPluginAlertComponent::SxPluginAlertComponent(juce::String name, juce::String title, juce::String message,
                                                SxControlChangedCallback* listener)
-    : SxComponent(juce::String()), listener(listener)
+    : SxSlidingAlert(name, listener)
 {
-    setName(name);
-    placeAlert(*this);
-
     auto* icon = makeIcon();
     addAndMakeVisible(icon);
     sxSetBounds(*icon, "40, 40, 170, 170");
@@ -284,25 +301,19 @@ SxPluginAlertComponent::SxPluginAlertComponent(juce::String name, juce::String t
     for (auto* button : {applyButton, quitButton, cancelButton})
         button->addListener(this);
 
-    slideIn(*this, animator);
-    startTimer(anchorTimer, 300);
-    showModal(this);
+    slideInModally();
 }
 
 SxPluginAlertComponent::~SxPluginAlertComponent()
 {
-    for (int id : {anchorTimer, reportTimer, deleteTimer, applyTimer, quitTimer})
+    for (int id : {applyTimer, quitTimer})
         stopTimer(id);
-    animator.cancelAllAnimations(false);
 }
 
 void SxPluginAlertComponent::buttonClicked(juce::Button* button)
 {
-    if (button == nullptr || closing || animator.isAnimating(this))
+    if (!startClosing(button))
         return;
-    closing = true;
-    stopTimer(anchorTimer);
-    slideOut(*this, animator);
     endModal(this);
     if (button == applyButton)
     {
@@ -322,22 +333,12 @@ void SxPluginAlertComponent::buttonClicked(juce::Button* button)
 
 void SxPluginAlertComponent::timerCallback(int timerID)
 {
+    if (timerID != reportTimer && timerID != applyTimer && timerID != quitTimer)
+        return SxSlidingAlert::timerCallback(timerID);
     stopTimer(timerID);
-    if (timerID == anchorTimer)
-    {
-        if (!closing)
-            setBounds(anchoredExpression);
-    }
-    else if (timerID == reportTimer || timerID == applyTimer || timerID == quitTimer)
-    {
-        juce::Component* reported = timerID == reportTimer  ? static_cast<juce::Component*>(this)
-                                    : timerID == applyTimer ? applyButton
-                                                            : quitButton;
-        if (listener != nullptr)
-            listener->controlChanged(reported);
-    }
-    else if (timerID == deleteTimer)
-    {
-        delete this;
-    }
+    juce::Component* reported = timerID == reportTimer  ? static_cast<juce::Component*>(this)
+                                : timerID == applyTimer ? applyButton
+                                                        : quitButton;
+    if (listener != nullptr)
+        listener->controlChanged(reported);
 }

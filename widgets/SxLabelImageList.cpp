@@ -44,6 +44,19 @@ void configure(GenericImageList& list, const juce::String& group, const SxImageL
     list.setSize(50, 50);
     list.build();
 }
+
+// The row's list: named, added, configured and placed at the row's right end.
+template <typename List>
+List* placeRowList(SxComponent& row, List* list, const juce::String& name, const juce::String& group,
+                   const SxImageListItems* items, const juce::String& title, bool showNumbers,
+                   bool showSelectionFrame)
+{
+    list->setName(name);
+    row.addAndMakeVisible(list);
+    configure(*list, group, items, title, showNumbers, showSelectionFrame);
+    list->setBounds("parent.width - 50 - 5, 10, left + 50, top + 50");
+    return list;
+}
 } // namespace
 
 //==============================================================================
@@ -62,11 +75,8 @@ SxLabelImageList::SxLabelImageList(const juce::String& name, const juce::String&
     : SxComponent(juce::String())
 {
     buildLabelRow(*this, label, labelText);
-    imageList = new GenericImageList(fullScreenPanel, useCallOut, panelBounds, false);
-    imageList->setName(name);
-    addAndMakeVisible(imageList);
-    configure(*imageList, group, nullptr, title, showNumbers, showSelectionFrame);
-    imageList->setBounds("parent.width - 50 - 5, 10, left + 50, top + 50");
+    imageList = placeRowList(*this, new GenericImageList(fullScreenPanel, useCallOut, panelBounds, false), name, group,
+                             nullptr, title, showNumbers, showSelectionFrame);
 }
 
 SxLabelImageList::SxLabelImageList(const juce::String& name, const juce::String& labelText,
@@ -76,11 +86,8 @@ SxLabelImageList::SxLabelImageList(const juce::String& name, const juce::String&
     : SxComponent(juce::String())
 {
     buildLabelRow(*this, label, labelText);
-    imageList = new GenericImageList(fullScreenPanel, useCallOut, panelBounds, false);
-    imageList->setName(name);
-    addAndMakeVisible(imageList);
-    configure(*imageList, {}, &items, title, showNumbers, showSelectionFrame);
-    imageList->setBounds("parent.width - 50 - 5, 10, left + 50, top + 50");
+    imageList = placeRowList(*this, new GenericImageList(fullScreenPanel, useCallOut, panelBounds, false), name, {},
+                             &items, title, showNumbers, showSelectionFrame);
 }
 
 SxLabelImageList::~SxLabelImageList()
@@ -108,12 +115,10 @@ SxLabelImageListWithColorPickerInImageList::SxLabelImageListWithColorPickerInIma
     : SxComponent(juce::String())
 {
     buildLabelRow(*this, label, labelText);
-    imageList = new SxColorPickerImageList(listNameAndTitle, pickerLabel, colour, fullScreenPanel, useCallOut,
-                                           panelBounds);
-    imageList->setName(listNameAndTitle);
-    addAndMakeVisible(imageList);
-    configure(*imageList, group, nullptr, listNameAndTitle, true, true);
-    imageList->setBounds("parent.width - 50 - 5, 10, left + 50, top + 50");
+    imageList = placeRowList(*this,
+                             new SxColorPickerImageList(listNameAndTitle, pickerLabel, colour, fullScreenPanel,
+                                                        useCallOut, panelBounds),
+                             listNameAndTitle, group, nullptr, listNameAndTitle, true, true);
 }
 
 SxLabelImageListWithColorPickerInImageList::SxLabelImageListWithColorPickerInImageList(
@@ -123,12 +128,10 @@ SxLabelImageListWithColorPickerInImageList::SxLabelImageListWithColorPickerInIma
     : SxComponent(juce::String())
 {
     buildLabelRow(*this, label, labelText);
-    imageList = new SxColorPickerImageList(listNameAndTitle, pickerLabel, colour, fullScreenPanel, useCallOut,
-                                           panelBounds);
-    imageList->setName(listNameAndTitle);
-    addAndMakeVisible(imageList);
-    configure(*imageList, {}, &items, listNameAndTitle, true, true);
-    imageList->setBounds("parent.width - 50 - 5, 10, left + 50, top + 50");
+    imageList = placeRowList(*this,
+                             new SxColorPickerImageList(listNameAndTitle, pickerLabel, colour, fullScreenPanel,
+                                                        useCallOut, panelBounds),
+                             listNameAndTitle, {}, &items, listNameAndTitle, true, true);
 }
 
 void SxLabelImageListWithColorPickerInImageList::setShowAlpha(bool show)

@@ -93,15 +93,6 @@ std::unique_ptr<VelumbraAppComponent> makeComponent()
     return component;
 }
 
-VelumbraEffect* findComponentAllaPrima(GenericAppComponent& component)
-{
-    LayerManager& manager = component.getDocument()->getLayerManager();
-    for (int i = manager.getNumLayers() - 1; i > 0; --i)
-        if (auto* effect = dynamic_cast<VelumbraEffect*>(manager.getLayer(i)))
-            return effect;
-    return nullptr;
-}
-
 void settingChangeToShownResult(benchmark::State& state)
 {
     startGui();
@@ -113,7 +104,7 @@ void settingChangeToShownResult(benchmark::State& state)
         state.SkipWithError("no first painting");
         return;
     }
-    VelumbraEffect* effect = findComponentAllaPrima(*component);
+    VelumbraEffect* effect = findAllaPrima(*component->getDocument());
     if (effect == nullptr)
     {
         state.SkipWithError("no Alla Prima layer");

@@ -83,8 +83,9 @@ inline std::unique_ptr<VelumbraPaintingDocument> makeDocument(const SxImageRgbaB
     return document;
 }
 
-// The document's Alla Prima layer (the top of the default stack).
-inline VelumbraEffect* findAllaPrima(VelumbraPaintingDocument& document)
+// The document's Alla Prima layer (the top of the default stack), also of a
+// main component's document.
+inline VelumbraEffect* findAllaPrima(PaintingDocument& document)
 {
     LayerManager& manager = document.getLayerManager();
     for (int i = manager.getNumLayers() - 1; i > 0; --i)

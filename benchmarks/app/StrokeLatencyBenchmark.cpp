@@ -81,15 +81,6 @@ std::unique_ptr<StrokeComponent> paintedComponent()
     return component;
 }
 
-VelumbraEffect* allaPrimaOf(GenericAppComponent& component)
-{
-    LayerManager& manager = component.getDocument()->getLayerManager();
-    for (int i = manager.getNumLayers() - 1; i > 0; --i)
-        if (auto* effect = dynamic_cast<VelumbraEffect*>(manager.getLayer(i)))
-            return effect;
-    return nullptr;
-}
-
 juce::MouseEvent viewEvent(juce::Component& view, juce::Point<float> position, juce::Point<float> downAt)
 {
     auto source = juce::Desktop::getInstance().getMainMouseSource();
@@ -111,7 +102,7 @@ void strokeLatency(benchmark::State& state)
 {
     const auto size = (float)state.range(0);
     auto component = paintedComponent();
-    VelumbraEffect* effect = component != nullptr ? allaPrimaOf(*component) : nullptr;
+    VelumbraEffect* effect = component != nullptr ? findAllaPrima(*component->getDocument()) : nullptr;
     if (effect == nullptr)
     {
         state.SkipWithError("no painting");

@@ -16,73 +16,37 @@
 #include "app/SxSamplePhoto.h"
 #include "benchmarks/app/PaintingBenchmarkSupport.h"
 #include "benchmarks/support/BenchmarkGui.h"
-#include "layers/LayerManager.h"
+#include "demos/app_snapshots/LayersPanelDemoStack.h"
 #include "layers/VelumbraEffect.h"
 #include "panels/LayerController.h"
-#include "panels/LayerControllerDelegate.h"
-#include "panels/LayerItem.h"
 #include "widgets/SxToolkitClock.h"
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
 
-class BenchLayer : public Layer
+// Ten layers over the photo in a panel of 256 x 540, the rows made.
+struct BenchPanel : LayersPanelDemoStack
 {
-public:
-    juce::String getClassName() const override { return "BenchLayer"; }
-    Layer* createInstance() const override { return new BenchLayer(); }
-    juce::String getTypeName() const override { return "Bench"; }
-};
-
-class BenchDelegate : public LayerControllerDelegate
-{
-public:
-    Layer* createLayerFromPrototype(Layer* prototype) override { return prototype->createInstance(); }
-    void showLayerControls(Layer*) override {}
-    juce::StringArray listEffectNames() const override { return {}; }
-    Layer* addEffectLayer(int) override { return nullptr; }
-    void showLayerPresetSaveDialog() override {}
-    bool hasWorkingImage() override { return true; }
-    void recordUndoStep() override {}
-    int getMaxLayerCount() override { return 10; }
-    bool supportsStartupDefaults() override { return true; }
-    void defineCurrentSettingsAsDefaults() override {}
-    void suppressNextActivityOverlay() override {}
-    void askToResetLayers() override {}
-};
-
-struct BenchPanel
-{
-    BenchPanel()
+    BenchPanel() : LayersPanelDemoStack("Bench")
     {
         ensureBenchmarkGui();
-        manager.addLayer(new BenchLayer());
         for (int i = 0; i < 10; ++i)
         {
-            auto* layer = new BenchLayer();
+            auto* layer = new PanelDemoLayer("Bench");
             layer->name = "Layer " + juce::String(i);
             manager.addLayer(layer);
         }
-        panel.setDelegate(&delegate);
-        panel.setLayerManager(&manager);
         panel.setSize(256, 540);
         panel.update();
     }
-    ~BenchPanel() { panel.setLayerManager(nullptr); }
 
-    juce::MouseEvent eventOn(LayerItem& row, juce::Point<int> pointer) const
+    // An event on a row with the pointer at a point of the panel.
+    static juce::MouseEvent eventOn(LayerItem& row, juce::Point<int> pointer)
     {
-        auto source = juce::Desktop::getInstance().getMainMouseSource();
-        const auto now = juce::Time::getCurrentTime();
-        const auto at = (pointer - row.getPosition()).toFloat();
-        return juce::MouseEvent(source, at, {}, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &row,
-                                &row, now, at, now, 1, false);
+        const auto at = pointer - row.getPosition();
+        return layersPanelDemoEvent(row, at, at);
     }
-
-    BenchDelegate delegate;
-    LayerManager manager;
-    LayerController panel;
 };
 
 void rebuildTenRows(benchmark::State& state)
@@ -184,12 +148,7 @@ void rowClickToAdjustPanel(benchmark::State& state)
         return;
     }
     const juce::Point<int> at(230, 30);
-    auto click = [&](LayerItem* row) {
-        auto source = juce::Desktop::getInstance().getMainMouseSource();
-        const auto now = juce::Time::getCurrentTime();
-        row->mouseUp(juce::MouseEvent(source, at.toFloat(), {}, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f,
-                                      0.0f, 0.0f, row, row, now, at.toFloat(), now, 1, false));
-    };
+    auto click = [&](LayerItem* row) { row->mouseUp(layersPanelDemoEvent(*row, at, at)); };
     for (auto _ : state)
     {
         state.PauseTiming();

@@ -9,20 +9,17 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "benchmarks/support/BenchmarkGui.h"
 #include "panels/PresetBrowserHost.h"
 #include "panels/PresetImageList.h"
 #include "panels/PresetThumbnailReader.h"
+#include "tests/support/PresetFileFixtures.h"
 #include "tests/widgets/FakeToolkitHost.h"
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxScroller.h"
 
 namespace
 {
-void ensurePresetBenchGui()
-{
-    static juce::ScopedJuceInitialiser_GUI gui;
-}
-
 class BenchPresetHost : public PresetBrowserHost
 {
 public:
@@ -56,19 +53,8 @@ const juce::File& benchPresetFolder()
                     g.drawLine(x, y, x + 20, y + 6, 5.0f);
                 }
             }
-            juce::MemoryOutputStream jpeg;
-            juce::JPEGImageFormat format;
-            format.setQuality(0.85f);
-            format.writeImageToStream(picture, jpeg);
-            const juce::String settings = "<plist><dict><key>layerCount</key><string>1</string></dict></plist>";
-            juce::MemoryOutputStream out;
-            out.writeInt(0x33524556);
-            out.writeInt(12 + (int)settings.getNumBytesAsUTF8());
-            out.writeInt((int)jpeg.getDataSize());
-            out.write(settings.toRawUTF8(), settings.getNumBytesAsUTF8());
-            out.write(jpeg.getData(), jpeg.getDataSize());
-            presets.getChildFile("Style " + juce::String(i + 1) + ".pre").replaceWithData(out.getData(),
-                                                                                         out.getDataSize());
+            writeFixturePreset(presets.getChildFile("Style " + juce::String(i + 1) + ".pre"),
+                               presetFixtureJpeg(picture, 0.85f));
         }
         return f;
     }();
@@ -79,7 +65,7 @@ struct BenchStrip
 {
     explicit BenchStrip(int width)
     {
-        ensurePresetBenchGui();
+        ensureBenchmarkGui();
         host.folder = benchPresetFolder();
         toolkit.mainComponent.setSize(width, 800);
         toolkit.mainComponent.addAndMakeVisible(list);

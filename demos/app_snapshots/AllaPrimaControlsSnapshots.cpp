@@ -9,6 +9,7 @@
 
 #include "demos/app_snapshots/AppSnapshots.h"
 #include "demos/app_snapshots/SnapshotLayerHosts.h"
+#include "demos/app_snapshots/VelumbraEffectSnapshotValues.h"
 #include "demos/snapshots/SnapshotToolkitHost.h"
 #include "layers/LayerCallback.h"
 #include "layers/VelumbraEffect.h"
@@ -28,22 +29,8 @@ namespace
 // Fixed settings, so that the page shows the same values on every run.
 void settle(VelumbraEffect& effect, bool linked)
 {
-    effect.opacity = 1.0f;
-    effect.brushSize = 0.35f;
-    effect.brushThickness = 0.8f;
-    effect.spill = 0.4f;
-    effect.seed = 37.0f;
-    effect.brushStyle = 3;
-    effect.canvasDepth = 0.45f;
-    effect.saturation = 0.2f;
-    effect.strokeColorShift = 0.1f;
-    effect.bristleStyle = 1;
-    effect.bristleStrength = 0.6f;
-    effect.bristleDepth = 0.5f;
-    effect.overlayStrength = 0.3f;
+    settleVelumbraEffectForSnapshot(effect);
     effect.overlayTextureFileName = "Artistic_04";
-    VelumbraEffect::canvasStrengthLinked = VelumbraEffect::colorEnhanceLinked =
-        VelumbraEffect::artisticFinishLinked = false;
     if (linked)
     {
         effect.buttonClicked(effect.canvasStrengthLinkButton);
@@ -61,15 +48,8 @@ int writeAdjustPages(const juce::File& folder, int)
         VelumbraEffect effect;
         effect.buildControls();
         settle(effect, linked);
-        SxMainTabComponent& page = *effect.getTabPages().front();
-        const int height = page.controller->totalHeight + 12;
-        SnapshotGreyArea panel(256, height, 53);
-        panel.addAndMakeVisible(page);
-        page.setBounds(0, 0, 256, height);
-        page.layoutRows();
-        failed += writeAppSnapshot(panel, folder,
-                                   linked ? "allaprima-adjust-linked" : "allaprima-adjust-unlinked");
-        panel.removeChildComponent(&page);
+        failed += writeLayerPageSnapshot(effect, folder,
+                                         linked ? "allaprima-adjust-linked" : "allaprima-adjust-unlinked");
         effect.destroyControls();
     }
     VelumbraEffect::canvasStrengthLinked = VelumbraEffect::colorEnhanceLinked =
@@ -114,23 +94,14 @@ int writeToolRows(const juce::File& folder, int)
     effect.buildControls();
     effect.buildToolButtons();
 
-    SnapshotGreyArea area(1024, 30, 66);
-    SxToolTabController strip(&host);
-    area.addAndMakeVisible(strip);
-    strip.setBounds(8, 0, 1016, 30);
-    strip.rebuildToolRow(true, true);
-    for (const char* name : {"brushOnTool", "brushOffTool", "ellipseTool"})
-    {
-        for (auto* tool : effect.getTools())
-            if (tool->getName() == name)
-                host.setActiveTool(tool);
-        if (juce::String(name) == "ellipseTool")
+    // The ellipse row with two ellipses.
+    const auto addEllipses = [&effect](const juce::String& name) {
+        if (name == "ellipseTool")
             for (int i = 0; i < 2; ++i)
                 effect.buttonClicked(effect.addEllipseButton);
-        failed += writeAppSnapshot(area, folder, juce::String("allaprima-tools-") + name);
-    }
-    host.setActiveTool(nullptr);
-    area.removeChildComponent(&strip);
+    };
+    failed += writeToolRowSnapshots(effect, host, folder, "allaprima-tools-",
+                                    {"brushOnTool", "brushOffTool", "ellipseTool"}, addEllipses);
     effect.destroyControls();
     effect.callback = nullptr;
     return failed;

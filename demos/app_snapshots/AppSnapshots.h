@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,6 +33,8 @@ struct AppSnapshotRegistration
     }
 };
 
+class VelumbraAppComponent;
+
 // Writes "<name>@1x.png" and "<name>@2x.png" of component (painted without a
 // window) into folder, creating sub-folders a name holds; the failures (0-2).
 int writeAppSnapshot(juce::Component& component, const juce::File& folder, const juce::String& name);
@@ -42,6 +45,13 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs);
 // Paints the sample photo (2400 x 1600, seeded) into "sample-photo.jpg" of
 // folder once and returns it.
 juce::File sampleSnapshotPhoto(const juce::File& folder, int seed);
+
+// A main component of 1024 x 601, initialised, without a window.
+std::unique_ptr<VelumbraAppComponent> makeSnapshotMainComponent();
+
+// Opens the sample photo of the seed in a main component and waits until it
+// is painted; false (said on the error stream) when it could not be.
+bool paintSampleSnapshotPhoto(VelumbraAppComponent& component, const juce::File& folder, int seed);
 
 // A tooltip as the main look draws it, at the size it asks for.
 class TooltipPicture : public juce::Component

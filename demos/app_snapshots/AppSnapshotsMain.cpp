@@ -8,6 +8,7 @@
 #include "app/AppStartup.h"
 #include "app/SxPhotoSaving.h"
 #include "app/SxSamplePhoto.h"
+#include "app/VelumbraAppComponent.h"
 #include "demos/app_snapshots/AppSnapshots.h"
 #include "foundation/SxSystemRandom.h"
 #include "image/SxImageRgbaBytes.h"
@@ -60,6 +61,25 @@ juce::File sampleSnapshotPhoto(const juce::File& folder, int seed)
         sample->release();
     }
     return photo;
+}
+
+std::unique_ptr<VelumbraAppComponent> makeSnapshotMainComponent()
+{
+    auto component = std::make_unique<VelumbraAppComponent>();
+    component->setSize(1024, 601);
+    component->initialiseComponent();
+    return component;
+}
+
+bool paintSampleSnapshotPhoto(VelumbraAppComponent& component, const juce::File& folder, int seed)
+{
+    if (!component.openImage(sampleSnapshotPhoto(folder, seed), false) ||
+        !pumpUntil([&] { return !component.isRenderInProgress(); }, 300000))
+    {
+        std::cerr << "the sample photo could not be painted\n";
+        return false;
+    }
+    return true;
 }
 
 int main(int argc, char** argv)

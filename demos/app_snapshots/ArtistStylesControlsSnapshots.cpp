@@ -3,58 +3,24 @@
 // "Spill" slider at its foot (abstract-adjust) and with the Artist Brushes'
 // row of three large-brush sliders (artistbrushes-adjust).
 #include "demos/app_snapshots/AppSnapshots.h"
+#include "demos/app_snapshots/SnapshotLayerHosts.h"
+#include "demos/app_snapshots/VelumbraEffectSnapshotValues.h"
 #include "layers/AbstractVelumbraEffect.h"
 #include "layers/ArtistBrushesEffect.h"
-#include "widgets/ColorComponent.h"
 #include "widgets/SxMainTabComponent.h"
 
 namespace
 {
-class ArtistPanelGrey : public SxColorComponent
-{
-public:
-    ArtistPanelGrey(int width, int height)
-    {
-        setSize(width, height);
-        setColor(SxRgbaPixel::fromArgb(255, 53, 53, 53));
-    }
-};
-
-// Fixed values, so that the pages look the same on every run.
-void settleArtistStyle(VelumbraEffect& effect)
-{
-    effect.opacity = 1.0f;
-    effect.brushSize = 0.35f;
-    effect.brushThickness = 0.8f;
-    effect.spill = 0.4f;
-    effect.seed = 37.0f;
-    effect.brushStyle = 3;
-    effect.canvasDepth = 0.45f;
-    effect.saturation = 0.2f;
-    effect.strokeColorShift = 0.1f;
-    effect.bristleStyle = 1;
-    effect.bristleStrength = 0.6f;
-    effect.bristleDepth = 0.5f;
-    effect.overlayStrength = 0.3f;
-    VelumbraEffect::canvasStrengthLinked = VelumbraEffect::colorEnhanceLinked =
-        VelumbraEffect::artisticFinishLinked = false;
-}
-
 int writeStylePage(VelumbraEffect& effect, const juce::File& folder, const juce::String& name)
 {
     effect.buildControls();
-    settleArtistStyle(effect);
+    settleVelumbraEffectForSnapshot(effect);
     effect.refreshControls();
+    // Laid out once at full height, so that the rows' height is known.
     SxMainTabComponent& page = *effect.getTabPages().front();
     page.setBounds(0, 0, 256, 2000);
     page.layoutRows();
-    const int height = page.controller->totalHeight + 12;
-    ArtistPanelGrey panel(256, height);
-    panel.addAndMakeVisible(page);
-    page.setBounds(0, 0, 256, height);
-    page.layoutRows();
-    const int failed = writeAppSnapshot(panel, folder, name);
-    panel.removeChildComponent(&page);
+    const int failed = writeLayerPageSnapshot(effect, folder, name);
     effect.destroyControls();
     return failed;
 }

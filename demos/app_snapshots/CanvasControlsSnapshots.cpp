@@ -114,16 +114,9 @@ juce::MouseEvent canvasSceneViewEvent(juce::Component& view, juce::Point<float> 
 int writeCanvasControlsScene(const juce::File& folder, int seed)
 {
     int failed = 0;
-    auto component = std::make_unique<VelumbraAppComponent>();
-    component->setSize(1024, 601);
-    component->initialiseComponent();
-    const juce::File photo = sampleSnapshotPhoto(folder, seed);
-    if (!component->openImage(photo, false) ||
-        !pumpUntil([&] { return !component->isRenderInProgress(); }, 300000))
-    {
-        std::cerr << "the sample photo could not be painted\n";
+    auto component = makeSnapshotMainComponent();
+    if (!paintSampleSnapshotPhoto(*component, folder, seed))
         return 1;
-    }
     component->getDocumentViewComponent()->fitToWindow(false);
     CanvasEffectV2* canvas = canvasLayerOf(*component);
     if (canvas == nullptr)

@@ -74,15 +74,9 @@ SxImageAlphaByte* softBandMask(int w, int h)
 int writeDocumentViewScene(const juce::File& folder, int seed)
 {
     int failed = 0;
-    auto component = std::make_unique<VelumbraAppComponent>();
-    component->setSize(1024, 601);
-    component->initialiseComponent();
-    const juce::File photo = sampleSnapshotPhoto(folder, seed);
-    if (!component->openImage(photo, false) || !pumpUntil([&] { return !component->isRenderInProgress(); }, 300000))
-    {
-        std::cerr << "the sample photo could not be painted\n";
+    auto component = makeSnapshotMainComponent();
+    if (!paintSampleSnapshotPhoto(*component, folder, seed))
         return 1;
-    }
     GenericAppDocument& view = *component->getDocumentViewComponent();
     ViewOnWindowGrey onGrey(view);
     view.fitToWindow(false);

@@ -10,30 +10,13 @@
 #include <vector>
 
 #include "demos/app_snapshots/AppSnapshots.h"
-#include "layers/LayerManager.h"
+#include "demos/app_snapshots/LayersPanelDemoStack.h"
 #include "layers/SubLayer.h"
-#include "panels/LayerController.h"
-#include "panels/LayerControllerDelegate.h"
-#include "panels/LayerItem.h"
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxImageButton.h"
 
 namespace
 {
-class PanelDemoLayer : public Layer
-{
-public:
-    explicit PanelDemoLayer(const juce::String& kind, bool canvas = false) : kindName(kind), canvasKind(canvas) {}
-    juce::String getClassName() const override { return "PanelDemoLayer"; }
-    Layer* createInstance() const override { return new PanelDemoLayer(kindName, canvasKind); }
-    juce::String getTypeName() const override { return kindName; }
-    bool isCanvasLayer() const override { return canvasKind; }
-
-private:
-    juce::String kindName;
-    bool canvasKind;
-};
-
 class PanelDemoDetail : public SubLayer
 {
 public:
@@ -42,38 +25,16 @@ public:
     juce::String getTypeName() const override { return "Detail"; }
 };
 
-class PanelDemoDelegate : public LayerControllerDelegate
-{
-public:
-    Layer* createLayerFromPrototype(Layer* prototype) override { return prototype->createInstance(); }
-    void showLayerControls(Layer*) override {}
-    juce::StringArray listEffectNames() const override
-    {
-        return {"Alla Prima", "Tache", "En Plein Air", "Background Paint", "Soft Paint", "Aged Paint"};
-    }
-    Layer* addEffectLayer(int) override { return nullptr; }
-    void showLayerPresetSaveDialog() override {}
-    bool hasWorkingImage() override { return true; }
-    void recordUndoStep() override {}
-    int getMaxLayerCount() override { return 10; }
-    bool supportsStartupDefaults() override { return true; }
-    void defineCurrentSettingsAsDefaults() override {}
-    void suppressNextActivityOverlay() override {}
-    void askToResetLayers() override {}
-};
-
 const char* const kinds[] = {"Alla Prima", "Tache", "En Plein Air", "Background Paint", "Soft Paint", "Aged Paint"};
 
 // A panel over its own stack, painted on a frame that leaves room for a
 // pop-over beside it.
-struct PanelScene : juce::Component
+struct PanelScene : juce::Component, LayersPanelDemoStack
 {
-    explicit PanelScene(int frameWidth = 256)
+    explicit PanelScene(int frameWidth = 256) : LayersPanelDemoStack("Photo")
     {
+        delegate.effectNames = juce::StringArray(kinds, 6);
         setSize(frameWidth, 540);
-        manager.addLayer(new PanelDemoLayer("Photo"));
-        panel.setDelegate(&delegate);
-        panel.setLayerManager(&manager);
         addAndMakeVisible(panel);
         panel.setBounds(0, 0, 256, 540);
     }
@@ -84,7 +45,6 @@ struct PanelScene : juce::Component
             delete popover->callOut;
             popover->callOut = nullptr;
         }
-        panel.setLayerManager(nullptr);
     }
     void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(40, 40, 40)); }
 
@@ -108,10 +68,6 @@ struct PanelScene : juce::Component
         auto* popover = panel.getPopover();
         popover->callOut = new SxCallOutBox(popover->listFrame, getLocalArea(&panel, button->getBounds()), this, true);
     }
-
-    PanelDemoDelegate delegate;
-    LayerManager manager;
-    LayerController panel;
 };
 
 void addTen(PanelScene& scene)
@@ -119,14 +75,6 @@ void addTen(PanelScene& scene)
     scene.add("", 0, true);
     for (int i = 1; i < 10; ++i)
         scene.add(i % 3 == 0 ? juce::String() : "Layer " + juce::String(i), i);
-}
-
-juce::MouseEvent demoEvent(juce::Component& c, juce::Point<int> at, juce::Point<int> down)
-{
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(source, at.toFloat(), {}, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                            &c, &c, now, down.toFloat(), now, 1, false);
 }
 
 int writeScene(const juce::File& folder, const juce::String& name, const std::function<void(PanelScene&)>& build,
@@ -191,9 +139,11 @@ AppSnapshotRegistration layersPanelScenes("layers-panel", [](const juce::File& f
         LayerItem* row = s.panel.getRows()[1];
         // The pointer in the list; events come relative to the moving row.
         const juce::Point<int> pointer = row->getPosition() + juce::Point<int>(120, 6);
-        s.panel.mouseDown(demoEvent(*row, pointer - row->getPosition(), pointer - row->getPosition()));
+        const juce::Point<int> at = pointer - row->getPosition();
+        s.panel.mouseDown(layersPanelDemoEvent(*row, at, at));
         for (int dy = -3; dy >= -75; dy -= 3)
-            s.panel.mouseDrag(demoEvent(*row, pointer + juce::Point<int>(0, dy) - row->getPosition(), {}));
+            s.panel.mouseDrag(
+                layersPanelDemoEvent(*row, pointer + juce::Point<int>(0, dy) - row->getPosition(), {}));
         s.panel.getAnimator().cancelAllAnimations(true);
     });
     failures += writeScene(

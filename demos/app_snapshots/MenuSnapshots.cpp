@@ -114,9 +114,7 @@ juce::File menuScenePhoto(const juce::File& folder)
 // the main interface fills when it has not built them.
 std::unique_ptr<VelumbraAppComponent> makeMenuSceneComponent()
 {
-    auto component = std::make_unique<VelumbraAppComponent>();
-    component->setSize(1024, 601);
-    component->initialiseComponent();
+    auto component = makeSnapshotMainComponent();
     if (component->findChildWithID("effectControlComponent") == nullptr)
     {
         auto* controls = new juce::Component();

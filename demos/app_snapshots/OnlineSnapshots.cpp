@@ -26,9 +26,7 @@ public:
 
 std::unique_ptr<VelumbraAppComponent> makeOnlineSceneComponent()
 {
-    auto component = std::make_unique<VelumbraAppComponent>();
-    component->setSize(1024, 601);
-    component->initialiseComponent();
+    auto component = makeSnapshotMainComponent();
     component->buildUserInterface();
     return component;
 }

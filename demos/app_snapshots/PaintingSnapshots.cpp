@@ -56,18 +56,11 @@ VelumbraEffect* allaPrimaOf(GenericAppComponent& component)
 int writePaintingScene(const juce::File& folder, int seed)
 {
     int failed = 0;
-    auto component = std::make_unique<VelumbraAppComponent>();
-    component->setSize(1024, 601);
-    component->initialiseComponent();
+    auto component = makeSnapshotMainComponent();
     failed += writeAppSnapshot(*component, folder, "start");
 
-    const juce::File photo = sampleSnapshotPhoto(folder, seed);
-
-    if (!component->openImage(photo, false) || !pumpUntil([&] { return !component->isRenderInProgress(); }, 300000))
-    {
-        std::cerr << "the sample photo could not be painted\n";
+    if (!paintSampleSnapshotPhoto(*component, folder, seed))
         return 1;
-    }
     component->getDocumentViewComponent()->fitToWindow(false);
     failed += writeAppSnapshot(*component, folder, "painting");
 

@@ -4,27 +4,17 @@
 // style with the colours picked from the sample photo (pleinair-adjust-limited
 // / -full).
 #include "demos/app_snapshots/AppSnapshots.h"
+#include "demos/app_snapshots/SnapshotLayerHosts.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPhotoLoading.h"
 #include "layers/GardenVelumbraEffect.h"
 #include "layers/LayerCallback.h"
 #include "layers/VelumbrionEffect.h"
-#include "widgets/ColorComponent.h"
 #include "widgets/SxLabelSegmentController.h"
 #include "widgets/SxMainTabComponent.h"
 
 namespace
 {
-class StylePageGrey : public SxColorComponent
-{
-public:
-    StylePageGrey(int width, int height)
-    {
-        setSize(width, height);
-        setColor(SxRgbaPixel::fromArgb(255, 53, 53, 53));
-    }
-};
-
 // The sample photo as the document photo.
 class SamplePhotoDocument : public LayerCallback
 {
@@ -58,14 +48,7 @@ int writeStylePage(VelumbraEffect& effect, const juce::File& folder, const juce:
 {
     effect.buildControls();
     effect.refreshControls();
-    SxMainTabComponent& page = *effect.getTabPages().front();
-    const int height = page.controller->totalHeight + 12;
-    StylePageGrey panel(256, height);
-    panel.addAndMakeVisible(page);
-    page.setBounds(0, 0, 256, height);
-    page.layoutRows();
-    const int failed = writeAppSnapshot(panel, folder, name);
-    panel.removeChildComponent(&page);
+    const int failed = writeLayerPageSnapshot(effect, folder, name);
     effect.destroyControls();
     return failed;
 }

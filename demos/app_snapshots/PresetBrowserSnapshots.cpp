@@ -12,6 +12,7 @@
 #include "panels/PresetBrowserHost.h"
 #include "panels/PresetManagerCategory.h"
 #include "panels/PresetThumbnailReader.h"
+#include "tests/support/PresetFileFixtures.h"
 #include "widgets/SxScroller.h"
 
 namespace
@@ -66,19 +67,7 @@ juce::Image paintedPresetPicture(int index)
 // length, a settings stream, the 400 x 400 JPEG.
 void writeSnapshotPreset(const juce::File& file, int index)
 {
-    juce::MemoryOutputStream jpeg;
-    juce::JPEGImageFormat format;
-    format.setQuality(0.85f);
-    format.writeImageToStream(paintedPresetPicture(index), jpeg);
-    const juce::String settings = "<plist><dict><key>layerCount</key><string>1</string></dict></plist>";
-    juce::MemoryOutputStream out;
-    out.writeInt(0x33524556);
-    out.writeInt(12 + (int)settings.getNumBytesAsUTF8());
-    out.writeInt((int)jpeg.getDataSize());
-    out.write(settings.toRawUTF8(), settings.getNumBytesAsUTF8());
-    out.write(jpeg.getData(), jpeg.getDataSize());
-    file.getParentDirectory().createDirectory();
-    file.replaceWithData(out.getData(), out.getDataSize());
+    writeFixturePreset(file, presetFixtureJpeg(paintedPresetPicture(index), 0.85f));
 }
 
 class SnapshotPresetHost : public PresetBrowserHost

@@ -29,20 +29,6 @@ std::vector<SxStrokePointList> snapshotSignatureStrokes()
     return strokes;
 }
 
-// The page of a layer, laid out on the panel grey and written.
-int writeSignatureSnapshotPage(Layer& layer, const juce::File& folder, const juce::String& name)
-{
-    SxMainTabComponent& page = *layer.getTabPages().front();
-    const int height = page.controller->totalHeight + 12;
-    SnapshotGreyArea panel(256, height, 53);
-    panel.addAndMakeVisible(page);
-    page.setBounds(0, 0, 256, height);
-    page.layoutRows();
-    const int failed = writeAppSnapshot(panel, folder, name);
-    panel.removeChildComponent(&page);
-    return failed;
-}
-
 int writeSignaturePages(const juce::File& folder, int)
 {
     int failed = 0;
@@ -60,7 +46,8 @@ int writeSignaturePages(const juce::File& folder, int)
         layer.signatureStrokes = snapshotSignatureStrokes();
         layer.buildControls();
         layer.refreshControls();
-        failed += writeSignatureSnapshotPage(layer, folder, style == 0 ? "signature-type-page" : "signature-paint-page");
+        failed += writeLayerPageSnapshot(layer, folder,
+                                         style == 0 ? "signature-type-page" : "signature-paint-page");
         layer.destroyControls();
     }
     VelumbraSignatureLayer::deleteSharedFontCombo();
@@ -93,7 +80,7 @@ int writeBackgroundPaintPage(const juce::File& folder, int)
     effect.seed = 37.0f;
     effect.buildControls();
     effect.refreshControls();
-    const int failed = writeSignatureSnapshotPage(effect, folder, "background-paint-page");
+    const int failed = writeLayerPageSnapshot(effect, folder, "background-paint-page");
     effect.destroyControls();
     return failed;
 }

@@ -1,17 +1,23 @@
 #pragma once
 
 // What the layer scenes of the snapshot demo stand their layers on: a flat
-// grey area (the panel or the tool bar behind a page) and the main component
-// as a layer and the tool strip see it.
+// grey area (the panel or the tool bar behind a page), the main component
+// as a layer and the tool strip see it, and the pictures of a layer's page
+// and of the tool strip.
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
+#include "demos/app_snapshots/AppSnapshots.h"
 #include "layers/Layer.h"
 #include "layers/LayerCallback.h"
 #include "tools/SxPanTool.h"
 #include "tools/SxToolHost.h"
+#include "tools/SxToolTabController.h"
 #include "widgets/ColorComponent.h"
 #include "widgets/SxInterfaceImages.h"
+#include "widgets/SxMainTabComponent.h"
 
 // A flat area of one grey.
 class SnapshotGreyArea : public SxColorComponent
@@ -68,3 +74,45 @@ private:
     SxToolHost* previous;
     SxTool* active = nullptr;
 };
+
+// A layer's first page (its controls built), laid out on the panel grey at
+// 256 wide and as tall as its rows and a margin of 12, and written.
+inline int writeLayerPageSnapshot(Layer& layer, const juce::File& folder, const juce::String& name)
+{
+    SxMainTabComponent& page = *layer.getTabPages().front();
+    const int height = page.controller->totalHeight + 12;
+    SnapshotGreyArea panel(256, height, 53);
+    panel.addAndMakeVisible(page);
+    page.setBounds(0, 0, 256, height);
+    page.layoutRows();
+    const int failed = writeAppSnapshot(panel, folder, name);
+    panel.removeChildComponent(&page);
+    return failed;
+}
+
+// The tool strip on the tool bar grey (1024 x 30) with each named tool of the
+// layer made current in turn and written as prefix + name; beforeEach (when
+// given) runs once the tool is current. No tool is current afterwards.
+inline int writeToolRowSnapshots(Layer& layer, SnapshotStripHost& host, const juce::File& folder,
+                                 const juce::String& prefix, std::initializer_list<const char*> names,
+                                 const std::function<void(const juce::String&)>& beforeEach = {})
+{
+    int failed = 0;
+    SnapshotGreyArea area(1024, 30, 66);
+    SxToolTabController strip(&host);
+    area.addAndMakeVisible(strip);
+    strip.setBounds(8, 0, 1016, 30);
+    strip.rebuildToolRow(true, true);
+    for (const char* name : names)
+    {
+        for (auto* tool : layer.getTools())
+            if (tool->getName() == name)
+                host.setActiveTool(tool);
+        if (beforeEach)
+            beforeEach(name);
+        failed += writeAppSnapshot(area, folder, prefix + name);
+    }
+    host.setActiveTool(nullptr);
+    area.removeChildComponent(&strip);
+    return failed;
+}

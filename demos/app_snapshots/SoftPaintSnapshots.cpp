@@ -61,14 +61,8 @@ int writeSoftPaintAdjustPages(const juce::File& folder, int)
                 if (auto* button = softPaintButton(layer, name))
                     layer.buttonClicked(button);
         layer.refreshControls();
-        SxMainTabComponent& page = *layer.getTabPages().front();
-        const int height = page.controller->totalHeight + 12;
-        SnapshotGreyArea panel(256, height, 53);
-        panel.addAndMakeVisible(page);
-        page.setBounds(0, 0, 256, height);
-        page.layoutRows();
-        failed += writeAppSnapshot(panel, folder, linked ? "softpaint-adjust-linked" : "softpaint-adjust-unlinked");
-        panel.removeChildComponent(&page);
+        failed += writeLayerPageSnapshot(layer, folder,
+                                         linked ? "softpaint-adjust-linked" : "softpaint-adjust-unlinked");
         layer.destroyControls();
     }
     VelumbraEffect::canvasStrengthLinked = VelumbraEffect::colorEnhanceLinked =
@@ -87,20 +81,7 @@ int writeSoftPaintToolRows(const juce::File& folder, int)
     layer.buildControls();
     layer.buildToolButtons();
 
-    SnapshotGreyArea area(1024, 30, 66);
-    SxToolTabController strip(&host);
-    area.addAndMakeVisible(strip);
-    strip.setBounds(8, 0, 1016, 30);
-    strip.rebuildToolRow(true, true);
-    for (const char* name : {"brushOnTool", "brushOffTool"})
-    {
-        for (auto* tool : layer.getTools())
-            if (tool->getName() == name)
-                host.setActiveTool(tool);
-        failed += writeAppSnapshot(area, folder, juce::String("softpaint-tools-") + name);
-    }
-    host.setActiveTool(nullptr);
-    area.removeChildComponent(&strip);
+    failed += writeToolRowSnapshots(layer, host, folder, "softpaint-tools-", {"brushOnTool", "brushOffTool"});
     layer.destroyControls();
     layer.callback = nullptr;
     OriginalLayer::brushOnToolWasActive = true;
@@ -119,15 +100,9 @@ juce::MouseEvent softPaintViewEvent(juce::Component& view, juce::Point<float> po
 int writeSoftPaintPainting(const juce::File& folder, int seed)
 {
     int failed = 0;
-    auto component = std::make_unique<VelumbraAppComponent>();
-    component->setSize(1024, 601);
-    component->initialiseComponent();
-    const juce::File photo = sampleSnapshotPhoto(folder, seed);
-    if (!component->openImage(photo, false) || !pumpUntil([&] { return !component->isRenderInProgress(); }, 300000))
-    {
-        std::cerr << "the sample photo could not be painted\n";
+    auto component = makeSnapshotMainComponent();
+    if (!paintSampleSnapshotPhoto(*component, folder, seed))
         return 1;
-    }
     LayerManager& manager = component->getDocument()->getLayerManager();
     OriginalLayer prototype;
     auto* soft = dynamic_cast<OriginalLayer*>(component->addLayer(&prototype, false));

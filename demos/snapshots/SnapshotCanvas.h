@@ -3,8 +3,7 @@
 // own shown at a zoom, centred, with the current tool drawing over it.
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "tools/SxCanvasView.h"
-#include "tools/SxToolRouting.h"
+#include "tests/tools/ZoomedCanvasView.h"
 
 namespace snapshots
 {
@@ -35,38 +34,19 @@ inline juce::Image paintingBackdrop(int width, int height)
 }
 
 // A document view showing the backdrop at a zoom with a tool drawing over it.
-class SnapshotCanvas : public juce::Component, public SxCanvasView
+class SnapshotCanvas : public ZoomedCanvasView
 {
 public:
-    SnapshotCanvas(int width, int height, float zoomFactor) : zoom(zoomFactor)
+    SnapshotCanvas(int width, int height, float zoomFactor)
     {
         setSize(width, height);
+        zoom = zoomFactor;
+        imageWidth = 400;
+        imageHeight = 300;
         image = paintingBackdrop(400, 300);
         offset = {(width - 400 * zoom) / 2.0f, (height - 300 * zoom) / 2.0f};
     }
-    float getZoom() const override { return zoom; }
-    SxStrokePoint imageToViewPoint(const SxStrokePoint& p) const override
-    {
-        auto v = p;
-        v.x = p.x * zoom + offset.x;
-        v.y = p.y * zoom + offset.y;
-        return v;
-    }
-    SxStrokePoint viewToImagePoint(const SxStrokePoint& p) const override
-    {
-        auto i = p;
-        i.x = (p.x - offset.x) / zoom;
-        i.y = (p.y - offset.y) / zoom;
-        return i;
-    }
-    SxFloatRect getImageBounds() const override { return SxFloatRect::ofImage(400, 300); }
-    int getViewWidth() const override { return getWidth(); }
-    int getViewHeight() const override { return getHeight(); }
-    int getImageWidth() const override { return 400; }
-    int getImageHeight() const override { return 300; }
     std::vector<juce::MouseEvent> getHeldMouseEvents() const override { return {}; }
-    SxTool* getCurrentTool() const override { return router.currentTool.getComponent(); }
-    void setCurrentTool(SxTool* tool) override { router.currentTool = tool; }
     void setZoom(float, bool) override {}
     void setZoomExactly(float) override {}
     void zoomAroundPoint(float, const SxStrokePoint&, bool) override {}
@@ -84,10 +64,7 @@ public:
         router.paintOverlay(g, area, false);
     }
 
-    SxCanvasToolRouter router{*this};
     SxToolSelection selection;
-    float zoom;
-    juce::Point<float> offset;
     juce::Image image;
 };
 

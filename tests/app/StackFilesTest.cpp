@@ -116,6 +116,8 @@ TEST(StackFiles, ReadsOlderFormsAndRefusesDamagedFiles)
     juce::MemoryBlock xmlWithNul = xmlBytes;
     xmlWithNul.append("\0IMAG", 5);
     juce::MemoryBlock truncatedStream(stream.getData(), stream.getSize() - 3);
+    juce::MemoryBlock streamAndPreviewStart = stream;
+    streamAndPreviewStart.append("\xFF\xD8\xFF\xE0\0\x10JFIF", 10);
     juce::MemoryBlock hugeCount = stackFilesBytes({0x7fffffff}, juce::MemoryBlock("k\0v\0", 4));
 
     struct Case
@@ -129,6 +131,10 @@ TEST(StackFiles, ReadsOlderFormsAndRefusesDamagedFiles)
         {"magic only", stackFilesBytes({stackFileMagicVer3}), StackFileKind::invalid},
         {"header cut", stackFilesBytes({stackFileMagicVer3, 16}), StackFileKind::invalid},
         {"preview past end", stackFilesBytes({stackFileMagicVer3, 12 + streamLength, 5000}, stream),
+         StackFileKind::invalid},
+        // The start of a preview is there, its end is not.
+        {"preview cut off",
+         stackFilesBytes({stackFileMagicVer3, 12 + streamLength, 5000}, streamAndPreviewStart),
          StackFileKind::invalid},
         {"negative length", stackFilesBytes({stackFileMagicVer3, 12 + streamLength, -1}, stream),
          StackFileKind::invalid},

@@ -13,6 +13,7 @@
 #include "panels/PresetBrowserHost.h"
 #include "panels/PresetImageList.h"
 #include "panels/PresetManager.h"
+#include "tests/support/PresetFileFixtures.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/widgets/FakeToolkitHost.h"
 
@@ -98,33 +99,6 @@ inline juce::Image presetFixturePicture(int side, juce::Colour base)
         g.drawLine(x, y, x + side * 0.2f, y + side * 0.05f, side * 0.03f);
     }
     return image;
-}
-
-inline juce::MemoryBlock presetFixtureJpeg(const juce::Image& image)
-{
-    juce::MemoryOutputStream out;
-    juce::JPEGImageFormat jpeg;
-    jpeg.setQuality(0.9f);
-    jpeg.writeImageToStream(image, out);
-    return out.getMemoryBlock();
-}
-
-// A preset file as the shell writes it: "VER3", the picture's offset and
-// length, a settings stream, then the JPEG. Offset and length may be forced.
-inline juce::File writeFixturePreset(const juce::File& file, const juce::MemoryBlock& jpeg,
-                                     std::int64_t forcedOffset = -1, std::int64_t forcedLength = -1)
-{
-    file.getParentDirectory().createDirectory();
-    juce::MemoryOutputStream out;
-    const juce::String settings = "<plist><dict><key>layerCount</key><string>1</string></dict></plist>";
-    const int offset = 12 + (int)settings.getNumBytesAsUTF8();
-    out.writeInt(0x33524556);
-    out.writeInt(forcedOffset >= 0 ? (int)forcedOffset : offset);
-    out.writeInt(forcedLength >= 0 ? (int)forcedLength : (int)jpeg.getSize());
-    out.write(settings.toRawUTF8(), settings.getNumBytesAsUTF8());
-    out.write(jpeg.getData(), jpeg.getSize());
-    file.replaceWithData(out.getData(), out.getDataSize());
-    return file;
 }
 
 inline juce::File writeFixturePreset(const juce::File& file, juce::Colour colour = juce::Colours::teal)

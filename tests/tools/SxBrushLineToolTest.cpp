@@ -2,7 +2,7 @@
 // client, the first point, the committed stroke and the renders.
 #include <gtest/gtest.h>
 
-#include "tests/tools/ToolFakes.h"
+#include "tests/tools/BrushToolFixture.h"
 #include "tools/SxBrushLineTool.h"
 #include "tools/SxToolCallbacks.h"
 
@@ -29,28 +29,9 @@ struct LineClient : SxBrushLineToolCallback
     float spacing = 0.0f;
 };
 
-struct BrushLineTool : testing::Test
+struct BrushLineTool : BrushToolFixture<SxBrushLineTool, LineClient>
 {
-    BrushLineTool()
-    {
-        view.imageWidth = 400;
-        view.imageHeight = 300;
-        tool.client = &client;
-        host.setActiveTool(&tool);
-    }
-    void press(float x, float y, float pressure = 0.0f)
-    {
-        down = {x, y};
-        view.mouseDown(canvasEvent(view, {x, y}, pressure));
-    }
-    void drag(float x, float y, float pressure = 0.0f) { view.mouseDrag(canvasEvent(view, {x, y}, pressure, down)); }
-    void release(float x, float y) { view.mouseUp(canvasEvent(view, {x, y}, 0.0f, down)); }
-
-    FakeCanvasView view;
-    FakeToolHost host{view};
-    SxBrushLineTool tool{"brushOnTool", {}, {}, {}, false};
-    LineClient client;
-    juce::Point<float> down;
+    BrushLineTool() : BrushToolFixture("brushOnTool") {}
 };
 } // namespace
 

@@ -7,7 +7,7 @@
 
 #include "image/SxBrush.h"
 #include "image/SxImageAlphaByte.h"
-#include "tests/tools/ToolFakes.h"
+#include "tests/tools/BrushToolFixture.h"
 #include "tools/SxBrushTool.h"
 #include "tools/SxToolCallbacks.h"
 
@@ -34,28 +34,9 @@ struct MaskClient : SxBrushToolCallback
     float spacing = 0.0f;
 };
 
-struct BrushTool : testing::Test
+struct BrushTool : BrushToolFixture<SxBrushTool, MaskClient>
 {
-    BrushTool()
-    {
-        view.imageWidth = 400;
-        view.imageHeight = 300;
-        tool.client = &client;
-        host.setActiveTool(&tool);
-    }
-    void press(float x, float y, float pressure = 0.0f)
-    {
-        down = {x, y};
-        view.mouseDown(canvasEvent(view, {x, y}, pressure));
-    }
-    void drag(float x, float y) { view.mouseDrag(canvasEvent(view, {x, y}, 0.0f, down)); }
-    void release(float x, float y) { view.mouseUp(canvasEvent(view, {x, y}, 0.0f, down)); }
-
-    FakeCanvasView view;
-    FakeToolHost host{view};
-    SxBrushTool tool{"brushTool", {}, {}, {}, false};
-    MaskClient client;
-    juce::Point<float> down;
+    BrushTool() : BrushToolFixture("brushTool") {}
 };
 } // namespace
 

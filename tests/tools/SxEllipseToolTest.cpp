@@ -10,8 +10,6 @@
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
-
 struct EllipseClient : SxEllipseToolCallback
 {
     void ellipsesChanged() override { ++changes; }
@@ -121,9 +119,9 @@ TEST_F(EllipseTool, HandleDragsRotateAndSetTheRadius)
     };
     const Case cases[] = {
         {"right handle to the right", {240, 150}, {300, 150}, 0.0, 100, 20},
-        {"right handle below", {240, 150}, {200, 250}, pi / 2, 100, 20},
-        {"top handle above", {200, 130}, {200, 50}, -pi, 40, 100},
-        {"right handle within 20", {240, 150}, {200, 165}, pi / 2, 40, 20},
+        {"right handle below", {240, 150}, {200, 250}, juce::MathConstants<double>::pi / 2, 100, 20},
+        {"top handle above", {200, 130}, {200, 50}, -juce::MathConstants<double>::pi, 40, 100},
+        {"right handle within 20", {240, 150}, {200, 165}, juce::MathConstants<double>::pi / 2, 40, 20},
     };
     for (const auto& c : cases)
     {

@@ -10,8 +10,6 @@
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
-
 struct PlacementTool : CanvasPointerFixture
 {
     PlacementTool()
@@ -112,7 +110,8 @@ TEST_F(PlacementTool, TheCentreBeatsACornerAndANearCloseButtonBeatsACorner)
 
 TEST_F(PlacementTool, HandleButtonsSitAboveOrAlongTheTopEdgeAndCallTheCrossedOperations)
 {
-    auto& p = oneSelected(pi / 2); // turned: the top edge now runs upwards on screen
+    // Turned: the top edge now runs upwards on screen.
+    auto& p = oneSelected(juce::MathConstants<double>::pi / 2);
     view.zoom = 2.0f;
     tool.showCloseButton = true;
     const auto c0 = view.imageToViewPoint(p.getHandlePoint(0));
@@ -154,10 +153,10 @@ TEST_F(PlacementTool, ACornerDragRotatesBySweptAngleAndScalesByDistanceRatio)
         press(400, 150, mods);
         ASSERT_EQ(tool.dragMode, SxPlacementTool::dragCorner2);
         const float angle0 = std::atan2(100.0f, -50.0f);
-        const float angle1 = angle0 - (float)(pi / 2);
+        const float angle1 = angle0 - (float)(juce::MathConstants<double>::pi / 2);
         const float r = 2.0f * std::sqrt(100.0f * 100.0f + 50.0f * 50.0f);
         drag(300 + r * std::sin(angle1), 200 + r * std::cos(angle1), mods);
-        EXPECT_NEAR(p.orientation, -pi / 2, 1e-3) << shiftHeld;
+        EXPECT_NEAR(p.orientation, -juce::MathConstants<double>::pi / 2, 1e-3) << shiftHeld;
         EXPECT_NEAR(p.scale.x, shiftHeld ? 200.0f : 400.0f, 0.1f);
         EXPECT_NEAR(p.scale.y, shiftHeld ? 100.0f : 200.0f, 0.1f);
         ASSERT_EQ(client.changes.size(), 1u);
@@ -362,7 +361,7 @@ TEST_F(PlacementTool, AMarqueeTouchingOneCornerSelectsAndCtrlKeepsTheEarlierSele
 {
     tool.marqueeEnabled = true;
     // A diamond: its corners point up, down, left and right.
-    const int diamond = client.add(300, 300, 100, 100, pi / 4);
+    const int diamond = client.add(300, 300, 100, 100, juce::MathConstants<double>::pi / 4);
     const int other = client.add(700, 300, 50, 50);
     client.at(other).isSelected = true;
     const float tip = 300 + 50 * std::sqrt(2.0f); // the right-hand corner

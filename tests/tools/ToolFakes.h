@@ -8,7 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "tools/SxCanvasView.h"
+#include "tests/tools/ZoomedCanvasView.h"
 #include "tools/SxTool.h"
 #include "tools/SxToolHost.h"
 #include "tools/SxToolRouting.h"
@@ -17,40 +17,18 @@
 // given size at a zoom and offset, routing its pointer events through the
 // tool router, and counting what the tools ask of it. Zoom changes set the
 // value they are given; the view's own zoom rules belong to the application.
-class FakeCanvasView : public juce::Component, public SxCanvasView
+class FakeCanvasView : public ZoomedCanvasView
 {
 public:
-    FakeCanvasView(int viewWidth = 1000, int viewHeight = 800) : juce::Component("documentView")
+    FakeCanvasView(int viewWidth = 1000, int viewHeight = 800) : ZoomedCanvasView("documentView")
     {
         setSize(viewWidth, viewHeight);
     }
 
-    float getZoom() const override { return zoom; }
-    SxStrokePoint imageToViewPoint(const SxStrokePoint& p) const override
-    {
-        auto v = p;
-        v.x = p.x * zoom + offset.x;
-        v.y = p.y * zoom + offset.y;
-        return v;
-    }
-    SxStrokePoint viewToImagePoint(const SxStrokePoint& p) const override
-    {
-        auto i = p;
-        i.x = (p.x - offset.x) / zoom;
-        i.y = (p.y - offset.y) / zoom;
-        return i;
-    }
-    SxFloatRect getImageBounds() const override { return SxFloatRect::ofImage(imageWidth, imageHeight); }
-    int getViewWidth() const override { return getWidth(); }
-    int getViewHeight() const override { return getHeight(); }
-    int getImageWidth() const override { return imageWidth; }
-    int getImageHeight() const override { return imageHeight; }
     std::vector<juce::MouseEvent> getHeldMouseEvents() const override
     {
         return givenHeld.empty() ? router.getHeldMouseEvents() : givenHeld;
     }
-    SxTool* getCurrentTool() const override { return router.currentTool.getComponent(); }
-    void setCurrentTool(SxTool* tool) override { router.currentTool = tool; }
 
     void setZoom(float z, bool animate) override
     {
@@ -88,14 +66,9 @@ public:
     void mouseEnter(const juce::MouseEvent& e) override { router.mouseEnter(e.getEventRelativeTo(this)); }
     void mouseExit(const juce::MouseEvent& e) override { router.mouseExit(e.getEventRelativeTo(this)); }
 
-    SxCanvasToolRouter router{*this};
     // Two fingers: JUCE makes no second input source on Linux (no touch), so
     // the pinch tests give the held list directly; empty: the router's.
     std::vector<juce::MouseEvent> givenHeld;
-    float zoom = 1.0f;
-    juce::Point<float> offset;
-    int imageWidth = 0;
-    int imageHeight = 0;
     std::vector<float> zoomSteps;
     std::vector<SxStrokePoint> zoomPoints;
     std::vector<juce::Point<float>> pans;

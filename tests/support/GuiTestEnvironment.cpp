@@ -1,5 +1,7 @@
-// The toolkit's tests need JUCE's message manager (components, timers,
-// posted messages) but no window peer: one GUI initialiser for the process.
+// The toolkit's, the tools' and the panels' tests need JUCE's message manager
+// (components, timers, posted messages, mouse sources) but no window peer:
+// one GUI initialiser for the process. Only the tools' pinch tests open a
+// window on the display.
 #include <gtest/gtest.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>

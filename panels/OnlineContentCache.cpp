@@ -1,0 +1,72 @@
+#include "panels/OnlineContentCache.h"
+
+#include "foundation/SxPropertySet.h"
+#include "image/SxImageDecoding.h"
+#include "image/SxImageRgbaBytes.h"
+#include "platform/SxOnlineAddress.h"
+
+std::unique_ptr<SxPropertySet> OnlineContentCache::parseSet(const juce::String& text)
+{
+    auto xml = juce::parseXML(text);
+    if (xml == nullptr)
+        return nullptr;
+    auto set = std::make_unique<SxPropertySet>();
+    set->restoreFromXml(*xml);
+    return set;
+}
+
+void OnlineContentCache::writeSet(const SxPropertySet& set, const juce::File& file)
+{
+    if (auto xml = set.createXml())
+    {
+        juce::XmlElement::TextFormat format;
+        format.lineWrapLength = 60;
+        xml->writeTo(file, format);
+    }
+}
+
+juce::Image OnlineContentCache::decodePicture(const void* data, size_t size)
+{
+    if (size == 0 || size > SxOnlineAddress::maxPictureBytes)
+        return {};
+    std::int64_t w = 0, h = 0;
+    if (!readImageSize(data, size, w, h) || w <= 0 || h <= 0 || w * h > SxOnlineAddress::maxPicturePixels)
+        return {};
+    SxImageRgbaBytes* decoded = decodeImage(data, size);
+    if (decoded == nullptr)
+        return {};
+    juce::Image image = decoded->toImage();
+    decoded->release();
+    return image;
+}
+
+void OnlineContentCache::readPicture(const SxPropertySet& set, juce::Image& image)
+{
+    if (!set.containsKey("image"))
+        return;
+    juce::MemoryBlock bytes;
+    if (bytes.fromBase64Encoding(set.getValue("image")))
+        image = decodePicture(bytes.getData(), bytes.getSize());
+}
+
+void OnlineContentCache::writePicture(SxPropertySet& set, const juce::Image& image)
+{
+    if (image.getWidth() < 1 || image.getHeight() < 1)
+        return;
+    juce::MemoryOutputStream stream((size_t) (image.getWidth() * image.getHeight() / 4 + 1));
+    juce::JPEGImageFormat jpeg;
+    jpeg.setQuality(0.8f);
+    if (jpeg.writeImageToStream(image, stream))
+        set.setValue("image", stream.getMemoryBlock().toBase64Encoding());
+}
+
+bool OnlineContentCache::listMatches(const juce::String& list, const juce::String& appId)
+{
+    juce::StringArray parts;
+    parts.addTokens(list, ",", {});
+    const juce::String id = appId.trim().toLowerCase();
+    for (const auto& part : parts)
+        if (id.contains(part.trim().toLowerCase()))
+            return true;
+    return false;
+}
