@@ -73,9 +73,13 @@ function(velumbra_add_tests name)
   # discovery and CTest put in front of the executable (cmake -E env). Passed as
   # the ENVIRONMENT property instead, its list separators get lost on the way
   # through gtest_discover_tests and each entry becomes a property of its own.
+  # AddressSanitizer keeps 64 MB of freed memory poisoned instead of its
+  # default 256 MB: the painting tests free images of several megabytes at a
+  # time, and the larger quarantine only made every allocation fresh memory
+  # (about an eighth more processor time and half again the memory).
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
     ${CMAKE_COMMAND} -E env ${A_ENVIRONMENT}
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64
     LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:use_tls=0
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
   gtest_discover_tests(${name}

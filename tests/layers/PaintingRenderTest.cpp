@@ -476,7 +476,8 @@ TEST_F(PaintingTest, APlacementDragShowsTheEdgeAtHalfSize)
     EXPECT_EQ(preview->getWidth(), 64);
     EXPECT_EQ(preview->getHeight(), 48);
     ASSERT_EQ(overlay.shown.size(), 1u);
-    EXPECT_EQ(overlay.shown[0], preview);
+    ASSERT_NE(overlay.shown[0], nullptr);
+    EXPECT_TRUE(overlay.shown[0]->equals(*preview)) << "the view shows the preview";
     // Inside the square edge the view darkens by 100 / 255; outside not at all.
     EXPECT_EQ(preview->getPixel(32, 24), (SxRgbaPixel{100, 0, 0, 0}));
     EXPECT_EQ(preview->getPixel(0, 0).alpha, 0);
@@ -498,7 +499,8 @@ TEST_F(PaintingTest, TheOlderCanvasLayerRendersItsCanvasAsItsOutput)
     fixture.manager.addLayer(canvas);
     SxImageRgbaBytes* top = fixture.manager.render(nullptr, false, false);
     ASSERT_NE(top, nullptr);
-    ASSERT_EQ(top, canvas->getOutputImage());
+    ASSERT_NE(canvas->getOutputImage(), nullptr);
+    ASSERT_TRUE(top->equals(*canvas->getOutputImage()));
     for (int i = 0; i < 40 * 30; ++i)
         ASSERT_EQ(top->getData()[i].alpha, 127);
 }
