@@ -281,7 +281,8 @@ TEST(SoftPaintControls, LinkingCanvasStrengthSharesItAndTheToolRowRemembersTheEr
         // The paint-off tool made current is the one the next tool row starts with.
         ASSERT_NE(first->brushOffTool, nullptr);
         first->keyPressed(juce::KeyPress('e'));
-        EXPECT_EQ(host.active, first->brushOffTool);
+        ASSERT_NE(host.active, nullptr);
+        EXPECT_EQ(host.active->getName(), "brushOffTool");
         first->destroyControls();
         EXPECT_TRUE(OriginalLayer::brushOffToolWasActive);
         EXPECT_FALSE(OriginalLayer::brushOnToolWasActive);
