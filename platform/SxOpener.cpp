@@ -1,10 +1,9 @@
 #include "platform/SxOpener.h"
 
-#include <cerrno>
 #include <cstring>
 #include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
+
+#include "platform/SxSpawnedChild.h"
 
 extern char** environ;
 
@@ -56,12 +55,7 @@ bool SxOpener::spawnOpener(const juce::String& argument)
         return false;
     }
     // xdg-open may stay until the program it started ends: wait for it aside.
-    std::thread([child] {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
-        {
-        }
-    }).detach();
+    sxReapChildAside(child);
     return true;
 }
 

@@ -1,14 +1,13 @@
 #include "platform/SxProgramStarter.h"
 
-#include <cerrno>
 #include <cstring>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/SxSpawnedChild.h"
 
 extern char** environ;
 
@@ -48,11 +47,6 @@ bool SxProgramStarter::startDetached(const juce::File& program, const juce::Stri
         juce::Logger::writeToLog("Cannot start " + program.getFullPathName() + ": " + juce::String(std::strerror(failed)));
         return false;
     }
-    std::thread([child] {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
-        {
-        }
-    }).detach();
+    sxReapChildAside(child);
     return true;
 }
