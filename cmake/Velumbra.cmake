@@ -1,6 +1,6 @@
 # Helpers that give every subsystem the same shape: one static library per
 # subsystem built from its folders, and one test program per subsystem whose
-# tests CTest runs one process each.
+# tests CTest runs in one process or a few.
 
 set(VELUMBRA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
@@ -56,9 +56,17 @@ function(velumbra_add_library name)
   velumbra_unity_build(${name} ${VELUMBRA_UNITY_LIBRARIES})
 endfunction()
 
-# velumbra_add_tests(name DIRS tests/x ... DEPS lib ... [ENVIRONMENT VAR=value ...])
+# velumbra_add_tests(name DIRS tests/x ... DEPS lib ... [ENVIRONMENT VAR=value ...]
+#                    [SHARDS n] [ALONE Suite.* ...])
+# One test program; CTest runs its tests in as few processes as their isolation
+# allows: the whole program in one process, or in n shards of one process each
+# (GoogleTest's sharding) where a single process would hold up a parallel run.
+# Each test still gets fresh per-user folders (tests/support/TestMain.cpp).
+# The tests named in ALONE (GoogleTest filter patterns) change what outlives
+# them in a process, such as ending the message loop: each pattern runs in a
+# process of its own, and the shards leave them out.
 function(velumbra_add_tests name)
-  cmake_parse_arguments(A "" "" "DIRS;DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS" "DIRS;DEPS;ENVIRONMENT;ALONE" ${ARGN})
   velumbra_glob_sources(sources DIRS ${A_DIRS} PATTERNS *.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE velumbra_test_support ${A_DEPS})
@@ -69,24 +77,40 @@ function(velumbra_add_tests name)
     # batch GCC warns that the generated test classes derive from it.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
-  # The environment reaches every test through the launcher that test
-  # discovery and CTest put in front of the executable (cmake -E env). Passed as
-  # the ENVIRONMENT property instead, its list separators get lost on the way
-  # through gtest_discover_tests and each entry becomes a property of its own.
   # AddressSanitizer keeps 64 MB of freed memory poisoned instead of its
   # default 256 MB: the painting tests free images of several megabytes at a
   # time, and the larger quarantine only made every allocation fresh memory
   # (about an eighth more processor time and half again the memory).
-  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-    ${CMAKE_COMMAND} -E env ${A_ENVIRONMENT}
+  set(launcher ${CMAKE_COMMAND} -E env ${A_ENVIRONMENT}
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64
     LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:use_tls=0
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES
-      TIMEOUT 600)
+
+  set(rest "*")
+  if(A_ALONE)
+    list(JOIN A_ALONE ":" alone)
+    set(rest "*-${alone}")
+    foreach(pattern ${A_ALONE})
+      string(REGEX REPLACE "[.*]+$" "" label "${pattern}")
+      add_test(NAME ${name}.${label} COMMAND ${launcher} $<TARGET_FILE:${name}> --gtest_filter=${pattern})
+      set_tests_properties(${name}.${label} PROPERTIES TIMEOUT 600)
+    endforeach()
+  endif()
+  if(NOT A_SHARDS)
+    set(A_SHARDS 1)
+  endif()
+  if(A_SHARDS EQUAL 1)
+    add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${name}> --gtest_filter=${rest})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 1800)
+  else()
+    math(EXPR last "${A_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}.shard${shard}
+        COMMAND ${launcher} GTEST_TOTAL_SHARDS=${A_SHARDS} GTEST_SHARD_INDEX=${shard}
+                $<TARGET_FILE:${name}> --gtest_filter=${rest})
+      set_tests_properties(${name}.shard${shard} PROPERTIES TIMEOUT 1800)
+    endforeach()
+  endif()
 endfunction()
 
 # velumbra_manifest_made_pictures(out GROUP group): the file names ("<name>.png")

@@ -7,9 +7,12 @@
 
 namespace
 {
-// The one hover call-out on screen and the button whose panel it shows.
-SxCallOutBox* sharedHoverCallOut = nullptr;
-PresetImageListButton* sharedHoverButton = nullptr;
+// The one hover call-out on screen and the button whose panel it shows. The
+// box is a child of the main component and the button one of the strip, and
+// either may go first (a quit deletes the main component's children in its
+// own order): both are watched, so neither is touched once it is deleted.
+juce::Component::SafePointer<SxCallOutBox> sharedHoverCallOut;
+juce::Component::SafePointer<PresetImageListButton> sharedHoverButton;
 } // namespace
 
 //==============================================================================
@@ -62,13 +65,13 @@ PresetImageListButton::~PresetImageListButton()
 
 SxCallOutBox* PresetImageListButton::getSharedHoverCallOut()
 {
-    return sharedHoverCallOut;
+    return sharedHoverCallOut.getComponent();
 }
 
 void PresetImageListButton::dismissSharedHoverCallOut()
 {
-    auto* box = sharedHoverCallOut;
-    auto* button = sharedHoverButton;
+    auto* box = sharedHoverCallOut.getComponent();
+    auto* button = sharedHoverButton.getComponent();
     sharedHoverCallOut = nullptr;
     sharedHoverButton = nullptr;
     if (box != nullptr)

@@ -5,6 +5,8 @@
 #include "tests/app/AppComponentFixtures.h"
 
 #include "foundation/SxAppServices.h"
+#include "panels/PresetImageList.h"
+#include "panels/PresetImageListButton.h"
 #include "panels/PresetManager.h"
 #include "tests/support/ComponentSearch.h"
 
@@ -56,4 +58,42 @@ TEST_F(AppComponentTest, PresetBrowserFollowsTheMainComponent)
     ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "second.png", 200, 300)));
     EXPECT_FALSE(browser->presetList->isEditModeShown());
     preset.deleteFile();
+}
+
+// The hover call-out is a child of the main component and the thumbnail one of
+// the strip: deleting the main component takes them in its own order (the box,
+// added last, goes first). Neither a quit nor a plain teardown may touch the
+// deleted box, and a strip rebuilt under a shown call-out closes it.
+TEST_F(AppComponentTest, DeletingTheMainComponentWithAHoverCallOutShown)
+{
+    const juce::File presets = SxAppServices::getUserDataFolder().getChildFile("EffectPresets");
+    presets.createDirectory();
+    presets.getChildFile("Hovered.pre").replaceWithText("VER3");
+    for (const bool quit : {false, true})
+    {
+        SCOPED_TRACE(quit ? "while quitting" : "without a quit");
+        auto component = makeComponent();
+        component->buildUserInterface();
+        auto* browser = dynamic_cast<PresetManager*>(component->findChildWithID("presetControlComponent"));
+        ASSERT_NE(browser, nullptr);
+        ASSERT_FALSE(browser->presetList->thumbnailButtons.isEmpty());
+        auto* thumbnail = browser->presetList->thumbnailButtons.getFirst();
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent enter(juce::Desktop::getInstance().getMainMouseSource(), {4.0f, 4.0f}, {},
+                                     juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, thumbnail,
+                                     thumbnail, now, {4.0f, 4.0f}, now, 1, false);
+        thumbnail->mouseEnter(enter);
+        ASSERT_NE(PresetImageListButton::getSharedHoverCallOut(), nullptr);
+
+        browser->presetList->reload();
+        EXPECT_EQ(PresetImageListButton::getSharedHoverCallOut(), nullptr);
+        thumbnail = browser->presetList->thumbnailButtons.getFirst();
+        thumbnail->mouseEnter(enter);
+        ASSERT_NE(PresetImageListButton::getSharedHoverCallOut(), nullptr);
+
+        if (quit)
+            EXPECT_TRUE(component->quitRequested());
+        component.reset();
+        EXPECT_EQ(PresetImageListButton::getSharedHoverCallOut(), nullptr);
+    }
 }

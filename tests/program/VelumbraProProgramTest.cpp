@@ -6,6 +6,8 @@
 #include <fstream>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "app/SxPhotoSaving.h"
 #include "app/SxSamplePhoto.h"
 #include "image/SxImageRgbaBytes.h"
@@ -137,6 +139,51 @@ TEST_F(VelumbraPro, BatchPaintsBesideAnExistingOutputAndQuits)
     expectPainting("my photo.jpg", "out (1).jpg");
     EXPECT_EQ(scratch.file("out.jpg").loadFileAsString(), "an earlier painting");
     EXPECT_TRUE(listWindows(display.getName()).empty());
+}
+
+// The README's run command in its own form: a virtual screen, VELUMBRA_SEED=1
+// and fresh folders for settings and data, as scripts/run starts it. A virtual
+// screen's pointer starts at its centre: on 1920 x 1080 that is over the preset
+// strip of the first window, so a hover call-out shows when the batch quits.
+TEST(VelumbraProRunCommand, PaintsAndQuitsCleanlyOnTheScreensUsersHave)
+{
+    const struct
+    {
+        int width, height, runs;
+    } screens[] = {{1920, 1080, 3}, {1280, 800, 1}};
+    for (const auto& screen : screens)
+    {
+        VirtualDisplay display(screen.width, screen.height);
+        ASSERT_TRUE(display.isUp());
+        for (int run = 0; run < screen.runs; ++run)
+        {
+            SCOPED_TRACE(juce::String(screen.width) + "x" + juce::String(screen.height) + ", run " +
+                         juce::String(run + 1));
+            ScratchFolder scratch{"readme-run"};
+            const std::unique_ptr<SxImageRgbaBytes> photo(makeSamplePhoto(240, 160, 1));
+            ASSERT_EQ(savePhotoFile(*photo, scratch.file("sample-photo.jpg"), {}), SxPhotoSaveResult::saved);
+            const juce::File runtime = scratch.file("runtime");
+            ASSERT_TRUE(runtime.createDirectory());
+            ASSERT_EQ(chmod(runtime.getFullPathName().toRawUTF8(), 0700), 0);
+            const juce::File data = scratch.file("data");
+            StartedProcess program(
+                {VELUMBRA_PRO_PROGRAM, "-r", scratch.file("sample-photo.jpg").getFullPathName() + "," +
+                                                 scratch.file("painting.jpg").getFullPathName()},
+                {"DISPLAY=" + display.getName(), "XDG_CONFIG_HOME=" + scratch.file("config").getFullPathName(),
+                 "XDG_DATA_HOME=" + data.getFullPathName(), "XDG_CACHE_HOME=" + scratch.file("cache").getFullPathName(),
+                 "XDG_RUNTIME_DIR=" + runtime.getFullPathName(), "VELUMBRA_SEED=1"},
+                scratch.file("out.txt"), scratch.file("err.txt"));
+            ASSERT_TRUE(program.waitForExit(programTimeoutMs));
+            const juce::String errors = scratch.file("err.txt").loadFileAsString();
+            EXPECT_EQ(program.exitCode(), 0) << "signal " << program.endingSignal() << "\n" << errors;
+            const std::unique_ptr<SxImageRgbaBytes> painting(loadImageFile(scratch.file("painting.jpg")));
+            ASSERT_NE(painting, nullptr) << errors;
+            EXPECT_EQ(painting->getWidth(), 240);
+            const auto reports =
+                data.getChildFile("DovomarCommon/CrashDumps").findChildFiles(juce::File::findFiles, false);
+            EXPECT_TRUE(reports.isEmpty()) << reports[0].loadFileAsString();
+        }
+    }
 }
 
 TEST_F(VelumbraPro, BatchGivesAnOutputWithoutEndingThePhotosEnding)
