@@ -351,6 +351,12 @@ void GenericAppComponent::timerCallback(int timerId)
         applyPresetFile(chosenPresetFile);
         break;
     case projectSaveTimer:
+        // A render started since the name was chosen: the write waits for it.
+        if (renderInProgress || activeRenderThread != nullptr)
+        {
+            startTimer(projectSaveTimer, 75);
+            break;
+        }
         if (saveProjectTo(projectFileToSave) && loadPendingAfterProjectSave)
             openPendingFile();
         else if (settingsStore != nullptr)

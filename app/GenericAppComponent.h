@@ -11,6 +11,7 @@
 #include "app/GenericAppComponentLayersPanel.h"
 #include "app/SxUndo.h"
 #include "layers/LayerAppHost.h"
+#include "layers/LayerManager.h"
 #include "panels/PresetBrowserHost.h"
 #include "panels/PresetManagerCallback.h"
 #include "tools/SxPanTool.h"
@@ -487,7 +488,8 @@ class GenericAppComponent : public juce::Component,
     void showOpenProjectDialog();
     // Saves in place when the document is a project, else asks for a name;
     // loadPendingAfterSave: then opens the file waiting in
-    // "NeedsToLoadImagePath".
+    // "NeedsToLoadImagePath". Asked while a render runs, the save happens
+    // when the render has ended.
     void saveProject(bool loadPendingAfterSave);
     // Runs the "Saving Project..." window for file on the message thread; true
     // when the project was written (the document is then saved).
@@ -589,9 +591,15 @@ class GenericAppComponent : public juce::Component,
     bool writePresetWithPreview(const juce::String& name, int kind, const SxImageRgbaBytes* painting,
                                 juce::String& problem);
     bool readAndReplaceDocument(const juce::File& file);
+    // Tells the user which layers of the opened file could not be read as
+    // they were written; nothing when all were.
+    void reportUnreadLayers(const juce::String& title, const juce::String& fileName, const UnreadLayers& unread);
     void openPendingFile();
+    // A render has ended: the project save that waited for it runs next.
+    void startWaitingProjectSave();
     void markDocumentSaved();
-    bool applyPresetSet(SxPropertySet& set, bool add);
+    // fileName names the preset in messages.
+    bool applyPresetSet(SxPropertySet& set, bool add, const juce::String& fileName);
     void destroyLayerControls();
     void showSelectedLayerControls();
     bool runSavePresetWindow(const juce::String& name, int kind);
@@ -602,6 +610,8 @@ class GenericAppComponent : public juce::Component,
     juce::File projectFileToSave;
     juce::File chosenPresetFile;
     bool loadPendingAfterProjectSave = false;
+    bool projectSaveWaiting = false;
+    bool projectSaveWaitingLoadsPending = false;
     bool buildingProjectStack = false;
 
   public:
@@ -780,7 +790,9 @@ class GenericAppComponent : public juce::Component,
 
   private:
     void startRenderThread(const SxFloatRect& rect, bool showOverlay);
-    void setUpOpenedPhoto(bool fitLater);
+    // scrollLayers: the layers panel is brought to the selection once more
+    // after its rows were rebuilt (an opened project is not).
+    void setUpOpenedPhoto(bool fitLater, bool scrollLayers = true);
     SxPropertySet makeUndoSnapshot();
     void applyHostMask(SxImageRgbaBytes* result, const SxFloatRect* rect);
     void loadUndoSnapshot(SxPropertySet& snapshot);

@@ -101,7 +101,7 @@ bool GenericAppComponent::openImage(const juce::File& file, bool fitLater)
     return true;
 }
 
-void GenericAppComponent::setUpOpenedPhoto(bool fitLater)
+void GenericAppComponent::setUpOpenedPhoto(bool fitLater, bool scrollLayers)
 {
     if (documentView != nullptr)
     {
@@ -115,7 +115,7 @@ void GenericAppComponent::setUpOpenedPhoto(bool fitLater)
     if (presetPanel != nullptr)
         presetPanel->closePresetList(true);
     LayerManager& manager = document->getLayerManager();
-    updateLayerPanel(true);
+    updateLayerPanel(scrollLayers);
     showLayerControls(manager.getSelectedLayers().size() == 1 ? manager.getSelectedLayer() : nullptr);
 
     if (!imageSetUp)

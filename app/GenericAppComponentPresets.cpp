@@ -265,10 +265,10 @@ bool GenericAppComponent::applyPresetFile(const juce::File& file)
         showMessageBox("Load Preset", problem);
         return false;
     }
-    return applyPresetSet(contents.set, add);
+    return applyPresetSet(contents.set, add, file.getFileName());
 }
 
-bool GenericAppComponent::applyPresetSet(SxPropertySet& set, bool add)
+bool GenericAppComponent::applyPresetSet(SxPropertySet& set, bool add, const juce::String& fileName)
 {
     LayerManager& manager = document->getLayerManager();
     if (!add)
@@ -276,15 +276,16 @@ bool GenericAppComponent::applyPresetSet(SxPropertySet& set, bool add)
     destroyLayerControls();
 
     bool applied = true;
+    UnreadLayers unread;
     if (add)
     {
         SxPropertySet layers = asLayerPreset(set);
-        applied = manager.appendFromPropertySet(layers, document.get());
+        applied = manager.appendFromPropertySet(layers, document.get(), &unread);
     }
     else
     {
         LayerStateOptions options;
-        manager.loadFromPropertySet(set, document.get(), &options, true);
+        unread = manager.loadFromPropertySet(set, document.get(), &options, true);
     }
     refreshLayersPanel();
     showSelectedLayerControls();
@@ -299,6 +300,7 @@ bool GenericAppComponent::applyPresetSet(SxPropertySet& set, bool add)
         showTooManyLayersAlert();
     }
     rebuildLayersPanelList();
+    reportUnreadLayers("Load Preset", fileName, unread);
     return applied;
 }
 
@@ -350,7 +352,7 @@ void GenericAppComponent::applyRandomPreset(juce::Random* random)
     if (!contents.isValid() || !contents.set.containsKey("LayerCount"))
         return;
     stopTimer(presetApplyTimer);
-    applyPresetSet(contents.set, false);
+    applyPresetSet(contents.set, false, name);
 }
 
 //==== The preset browser's requests ====================================================================

@@ -118,8 +118,18 @@ bool GenericAppComponent::saveProjectTo(const juce::File& file)
 
 void GenericAppComponent::saveProject(bool loadPendingAfterSave)
 {
-    if (document == nullptr || document->getSourceImage() == nullptr || renderInProgress)
+    if (document == nullptr || document->getSourceImage() == nullptr)
         return;
+    if (renderInProgress || activeRenderThread != nullptr)
+    {
+        // The stack belongs to the render's worker: the save waits for its
+        // end, and the busy box says what comes next.
+        projectSaveWaiting = true;
+        projectSaveWaitingLoadsPending = projectSaveWaitingLoadsPending || loadPendingAfterSave;
+        if (activeRenderThread != nullptr)
+            showActivityOverlay("Saving Project...", true, true);
+        return;
+    }
     const juce::String extension = getProjectExtension();
     const juce::File current(settingsStore != nullptr ? settingsStore->getValue("ImagePath") : juce::String());
     if (current.hasFileExtension("." + extension) && juce::File::isAbsolutePath(current.getFullPathName()))
@@ -143,6 +153,22 @@ void GenericAppComponent::saveProject(bool loadPendingAfterSave)
                           loadPendingAfterProjectSave = loadPendingAfterSave;
                           startTimer(projectSaveTimer, 75);
                       });
+}
+
+void GenericAppComponent::startWaitingProjectSave()
+{
+    if (!projectSaveWaiting)
+        return;
+    // After the render's own ending has run; a render started meanwhile makes
+    // the save wait again.
+    juce::Component::SafePointer<GenericAppComponent> self(this);
+    juce::MessageManager::callAsync([self] {
+        if (self == nullptr || !self->projectSaveWaiting || self->shutDown)
+            return;
+        const bool loadPending = self->projectSaveWaitingLoadsPending;
+        self->projectSaveWaiting = self->projectSaveWaitingLoadsPending = false;
+        self->saveProject(loadPending);
+    });
 }
 
 void GenericAppComponent::openPendingFile()
@@ -270,15 +296,48 @@ bool GenericAppComponent::readAndReplaceDocument(const juce::File& file)
         juce::Logger::writeToLog("Could not keep a copy of the photo as first opened");
 
     LayerManager& manager = document->getLayerManager();
+    UnreadLayers unread;
     if (contents.set.containsKey("LayerCount"))
     {
         LayerStateOptions options;
-        manager.loadFromPropertySet(contents.set, document.get(), &options, true);
+        unread = manager.loadFromPropertySet(contents.set, document.get(), &options, true);
     }
     getColorHistory().readFromPropertySet(contents.set);
-    setUpOpenedPhoto(false);
-    refreshLayersPanel();
+    // The rows are rebuilt once, without the further scroll to the selection.
+    setUpOpenedPhoto(false, false);
+    reportUnreadLayers("Open Project", file.getFileName(), unread);
     return true;
+}
+
+void GenericAppComponent::reportUnreadLayers(const juce::String& title, const juce::String& fileName,
+                                             const UnreadLayers& unread)
+{
+    if (unread.empty())
+        return;
+    juce::StringArray lines{"Some layers in \"" + fileName + "\" could not be read:"};
+    for (const UnreadLayer& layer : unread)
+    {
+        juce::String line = "Layer " + juce::String(layer.position);
+        if (layer.name.isNotEmpty())
+            line << " (" << (layer.outcome == UnreadLayer::Outcome::leftOut ? "\"" + layer.name + "\"" : layer.name)
+                 << ")";
+        switch (layer.outcome)
+        {
+        case UnreadLayer::Outcome::settingsReset:
+            line << " is back at its default settings.";
+            break;
+        case UnreadLayer::Outcome::partLeftOut:
+            line << " lost a part that could not be read.";
+            break;
+        case UnreadLayer::Outcome::leftOut:
+            line << " is of an unknown kind and was left out.";
+            break;
+        }
+        lines.add(line);
+    }
+    const juce::String text = lines.joinIntoString("\n");
+    juce::Logger::writeToLog(title + ": " + text);
+    showMessageBox(title, text);
 }
 
 //==== Dialogs ==========================================================================================

@@ -84,6 +84,7 @@ void GenericAppComponent::renderThreadFinished(int serial)
     renderInProgress = false;
     activeRenderThread.reset();
     logRenderComplete();
+    startWaitingProjectSave();
 }
 
 void GenericAppComponent::onRenderComplete()
@@ -191,5 +192,6 @@ SxImageRgbaBytes* GenericAppComponent::renderFullResolution()
         shownCopy->release();
     renderInProgress = false;
     logRenderComplete();
+    startWaitingProjectSave();
     return result;
 }

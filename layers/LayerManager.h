@@ -13,6 +13,28 @@ class LayerManagerCallback;
 class SxImageRgbaBytes;
 class StaticImageLayer;
 
+// A stored layer that a load could not read as it was written. position
+// counts the stored layers from 1 at the bottom; name is the layer kind's
+// shown name, or the stored class name when it names no known kind.
+struct UnreadLayer
+{
+    enum class Outcome
+    {
+        settingsReset, // its stored settings could not be read: it has its defaults
+        partLeftOut,   // a sub-layer of it could not be read and was left out
+        leftOut        // of an unknown kind: not loaded at all
+    };
+    int position = 0;
+    juce::String name;
+    Outcome outcome = Outcome::settingsReset;
+
+    bool operator==(const UnreadLayer& other) const
+    {
+        return position == other.position && name == other.name && outcome == other.outcome;
+    }
+};
+using UnreadLayers = std::vector<UnreadLayer>;
+
 // The document's layer stack: position 0 is the photo layer, positions 1 and
 // up are effects, bottom to top, each painting over the result of those
 // below. The manager owns its layers, keeps the selection, propagates
@@ -110,15 +132,20 @@ public:
     // layer's settings could not be stored (the set then lacks them).
     bool saveToPropertySet(SxPropertySet& set, LayerStateOptions* options);
     // Rebuilds the stack above the photo layer from set, or, for an undo
-    // snapshot of the same stack, reloads only the layer it names. Entries of
-    // unknown classes are skipped.
-    void loadFromPropertySet(SxPropertySet& set, LayerCallback* layerCallback, LayerStateOptions* options,
-                             bool requestRenderAfter);
+    // snapshot of the same stack, reloads only the layer it names. A layer
+    // stored without settings has its defaults. Entries of unknown classes
+    // are skipped, a layer whose stored settings cannot be read keeps its
+    // defaults, a sub-layer without readable settings is left out; the
+    // answer lists each such layer (empty when all were read).
+    UnreadLayers loadFromPropertySet(SxPropertySet& set, LayerCallback* layerCallback, LayerStateOptions* options,
+                                     bool requestRenderAfter);
     // Writes the selected layers as a layer preset, numbered from 0.
     bool saveSelectedToPropertySet(SxPropertySet& set);
     // Appends the layers of a layer preset on top; false, with nothing
-    // changed, when the stack would exceed the layer limit.
-    bool appendFromPropertySet(SxPropertySet& set, LayerCallback* layerCallback);
+    // changed, when the stack would exceed the layer limit. The layers that
+    // could not be read as written are listed in unread, as by
+    // loadFromPropertySet.
+    bool appendFromPropertySet(SxPropertySet& set, LayerCallback* layerCallback, UnreadLayers* unread = nullptr);
 
     //==== Registry of layer classes ===================================================
     // See LayerRegistry.h; these forward to it.
@@ -131,7 +158,8 @@ public:
 
 private:
     void insertAt(Layer* layer, int position);
-    void loadSubLayers(SxPropertySet& set, Layer& layer, const juce::String& number, LayerCallback* layerCallback,
+    // False when a stored sub-layer was left out.
+    bool loadSubLayers(SxPropertySet& set, Layer& layer, const juce::String& number, LayerCallback* layerCallback,
                        LayerStateOptions* options);
     bool tryUndoFastPath(SxPropertySet& set, LayerStateOptions* options, int selected, int count);
     void freeLowerCache(int i, bool finalImages, const SxImageRgbaBytes* inUse);

@@ -86,6 +86,15 @@ Layer* createStoredLayer(const SxPropertySet& set, const juce::String& classKey,
     }
     return layer;
 }
+// The entry of a stored layer that could not be read as written.
+UnreadLayer unreadEntry(int position, const juce::String& name, UnreadLayer::Outcome outcome)
+{
+    UnreadLayer entry;
+    entry.position = position;
+    entry.name = name;
+    entry.outcome = outcome;
+    return entry;
+}
 } // namespace
 
 bool LayerManager::saveToPropertySet(SxPropertySet& set, LayerStateOptions* options)
@@ -107,9 +116,10 @@ bool LayerManager::saveToPropertySet(SxPropertySet& set, LayerStateOptions* opti
     return complete;
 }
 
-void LayerManager::loadSubLayers(SxPropertySet& set, Layer& layer, const juce::String& layerNumber,
+bool LayerManager::loadSubLayers(SxPropertySet& set, Layer& layer, const juce::String& layerNumber,
                                  LayerCallback* layerCallback, LayerStateOptions* options)
 {
+    bool complete = true;
     const int count = set.getIntValue("SubLayerCount" + layerNumber, 0);
     const juce::String prefix = "SubLayerClassName" + layerNumber + "Sub";
     for (int j : findNumberedKeys(set, prefix, {}, 0, count - 1))
@@ -117,18 +127,23 @@ void LayerManager::loadSubLayers(SxPropertySet& set, Layer& layer, const juce::S
         const juce::String suffix = layerNumber + "Sub" + number(j);
         Layer* sub = createStoredLayer(set, "SubLayerClassName" + suffix, this, layerCallback);
         if (sub == nullptr)
+        {
+            complete = false;
             continue;
+        }
         sub->parent = &layer;
         const juce::String key = "SubLayerEffectDictionary" + suffix;
         if (!holdsXml(set, key))
         {
             delete sub;
+            complete = false;
             continue;
         }
         SxPropertySet state = set.getPropertySetValue(key);
         sub->loadState(state, options);
         layer.addSubLayer(sub);
     }
+    return complete;
 }
 
 bool LayerManager::tryUndoFastPath(SxPropertySet& set, LayerStateOptions* options, int selected, int count)
@@ -149,13 +164,13 @@ bool LayerManager::tryUndoFastPath(SxPropertySet& set, LayerStateOptions* option
     return true;
 }
 
-void LayerManager::loadFromPropertySet(SxPropertySet& set, LayerCallback* layerCallback, LayerStateOptions* options,
-                                       bool requestRenderAfter)
+UnreadLayers LayerManager::loadFromPropertySet(SxPropertySet& set, LayerCallback* layerCallback,
+                                               LayerStateOptions* options, bool requestRenderAfter)
 {
     const int selected = set.getIntValue("SelectedLayer", -1);
     const int count = set.getIntValue("LayerCount", 0);
     if (tryUndoFastPath(set, options, selected, count))
-        return;
+        return {};
 
     const bool nested = options != nullptr && options->nested;
     while (layers.size() > 1)
@@ -165,16 +180,27 @@ void LayerManager::loadFromPropertySet(SxPropertySet& set, LayerCallback* layerC
         delete top;
     }
 
+    UnreadLayers unread;
     for (int i : findNumberedKeys(set, "ClassName", {}, 1, count))
     {
         const juce::String n = number(i);
         Layer* layer = createStoredLayer(set, "ClassName" + n, this, layerCallback);
         if (layer == nullptr)
+        {
+            unread.push_back(unreadEntry(i, set.getValue("ClassName" + n, {}), UnreadLayer::Outcome::leftOut));
             continue;
+        }
         const juce::String key = "EffectDictionary" + n;
+        // Nested sets are in-memory snapshots, and a layer stored without
+        // settings has its defaults: only stored text can be damaged.
+        const bool readable = nested || !set.containsKey(key) || holdsXml(set, key);
         SxPropertySet state = nested ? set.getPropertySet(key) : set.getPropertySetValue(key);
         layer->loadState(state, options);
-        loadSubLayers(set, *layer, n, layerCallback, options);
+        const bool subLayersRead = loadSubLayers(set, *layer, n, layerCallback, options);
+        if (!readable)
+            unread.push_back(unreadEntry(i, layer->getName(), UnreadLayer::Outcome::settingsReset));
+        else if (!subLayersRead)
+            unread.push_back(unreadEntry(i, layer->getName(), UnreadLayer::Outcome::partLeftOut));
         addLayer(layer);
     }
 
@@ -189,6 +215,7 @@ void LayerManager::loadFromPropertySet(SxPropertySet& set, LayerCallback* layerC
 
     if (requestRenderAfter)
         requestRender(nullptr);
+    return unread;
 }
 
 bool LayerManager::saveSelectedToPropertySet(SxPropertySet& set)
@@ -213,7 +240,7 @@ bool LayerManager::saveSelectedToPropertySet(SxPropertySet& set)
     return complete;
 }
 
-bool LayerManager::appendFromPropertySet(SxPropertySet& set, LayerCallback* layerCallback)
+bool LayerManager::appendFromPropertySet(SxPropertySet& set, LayerCallback* layerCallback, UnreadLayers* unread)
 {
     LayerStateOptions options;
     const int count = set.getIntValue("LayerCount", 0);
@@ -221,19 +248,29 @@ bool LayerManager::appendFromPropertySet(SxPropertySet& set, LayerCallback* laye
     if (limit != -1 && (juce::int64) layers.size() - 1 + count > limit)
         return false;
 
+    const auto report = [unread](int k, const juce::String& name, UnreadLayer::Outcome outcome) {
+        if (unread != nullptr)
+            unread->push_back(unreadEntry(k + 1, name, outcome));
+    };
     for (int k : findNumberedKeys(set, "ClassName", {}, 0, count - 1))
     {
         const juce::String n = number(k);
         Layer* layer = createStoredLayer(set, "ClassName" + n, this, layerCallback);
         if (layer == nullptr)
+        {
+            report(k, set.getValue("ClassName" + n, {}), UnreadLayer::Outcome::leftOut);
             continue;
+        }
         const juce::String key = "EffectDictionary" + n;
         if (holdsXml(set, key))
         {
             SxPropertySet state = set.getPropertySetValue(key);
             layer->loadState(state, &options);
-            loadSubLayers(set, *layer, n, layerCallback, &options);
+            if (!loadSubLayers(set, *layer, n, layerCallback, &options))
+                report(k, layer->getName(), UnreadLayer::Outcome::partLeftOut);
         }
+        else if (set.containsKey(key))
+            report(k, layer->getName(), UnreadLayer::Outcome::settingsReset);
         addLayer(layer);
     }
 

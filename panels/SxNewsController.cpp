@@ -4,10 +4,8 @@
 #include "panels/OnlineContentCache.h"
 #include "platform/SxOnlineAddress.h"
 #include "platform/SxPlatformFolders.h"
+#include "widgets/ColorComponent.h"
 #include "widgets/SxCallOutBox.h"
-#include "widgets/SxComponent.h"
-#include "widgets/SxImageButton.h"
-#include "widgets/SxScroller.h"
 #include "widgets/SxToolkitHost.h"
 
 #include <algorithm>
@@ -101,7 +99,12 @@ SxNewsController::~SxNewsController()
     cancelPendingUpdate();
     if (download != nullptr && download->thread.joinable())
         download->thread.join();
-    closePopover();
+    // An open list ends its modal state before it goes, telling no one.
+    if (popover != nullptr && popover->callOut != nullptr && !popover->callOut->isDismissed())
+    {
+        popover->callback = nullptr;
+        popover->callOut->dismiss();
+    }
 }
 
 juce::String SxNewsController::getNewsListUrl() const
@@ -189,6 +192,7 @@ void SxNewsController::startNews()
 
 void SxNewsController::handleAsyncUpdate()
 {
+    retiredPopover.reset();
     if (download == nullptr)
         return;
     if (download->thread.joinable())
@@ -254,90 +258,88 @@ void SxNewsController::purgeNewsCache(const juce::Array<int>& ids) const
 
 //==== The pop-over =============================================================================================
 
+SxNewsPopoverComboBox::SxNewsPopoverComboBox()
+    : SxPopoverComboBox("newsPopoverBox", SxNewsController::popupWidth, SxNewsController::maxPopupHeight, false)
+{
+    setItemHeight(SxNewsController::itemHeight);
+}
+
+void SxNewsPopoverComboBox::showPopover(juce::Component* anchor)
+{
+    const int count = (int) items.size();
+    const int listHeight = itemHeight * count;
+    buildList(std::min(listHeight, maximumPopupHeight));
+    // The rows of an earlier showing leave the list (the rows stay the
+    // items'); the pictures lie on opaque white.
+    for (int i = listHolder->getNumChildComponents(); --i >= 0;)
+        if (listHolder->getChildComponent(i) != backing)
+            listHolder->removeChildComponent(i);
+    listHolder->setSize(popupWidth, listHeight);
+    if (backing == nullptr)
+    {
+        backing = new SxColorComponent();
+        backing->setName("newsPopoverBacking");
+        backing->setInterceptsMouseClicks(false, false);
+        listHolder->addAndMakeVisible(backing);
+        sxSetBounds(*backing, "0, 0, left + parent.width, top + parent.height");
+    }
+    for (int i = 0; i < count; ++i)
+        placeRow(i, i * itemHeight);
+    openCallOut(anchor);
+}
+
 void SxNewsController::controlChanged(juce::Component* control)
 {
-    if (control == nullptr)
-        return;
-    if (control->getName() == "newsButton")
+    if (control != nullptr && control->getName() == "newsButton")
         openPopover(control);
-    else if (popoverBox != nullptr && control == popoverBox.get())
-    {
-        // The box was dismissed: everything counts as seen.
-        juce::MessageManager::callAsync([safe = juce::Component::SafePointer<SxNewsController>(this)] {
-            if (safe != nullptr)
-                safe->closePopover();
-        });
-        if (callback != nullptr)
-            callback->newsCountChanged((int) shown.size(), 0);
-    }
 }
 
 void SxNewsController::openPopover(juce::Component* anchor)
 {
-    closePopover();
-    auto* host = SxToolkitHost::getInstance();
-    juce::Component* window = host != nullptr ? host->getMainComponent() : nullptr;
-    if (window == nullptr || shown.empty())
+    // An open list closes first (and reports it).
+    if (popover != nullptr && popover->callOut != nullptr && !popover->callOut->isDismissed())
+        popover->callOut->dismiss();
+    retirePopover(popover.get());
+    if (shown.empty())
         return;
-
-    const int count = (int) shown.size();
-    const int visible = std::min(itemHeight * count, maxPopupHeight);
-    popoverContent = std::make_unique<SxComponent>("newsPopoverBox");
-    popoverContent->setSize(popupWidth, visible);
-    auto* scroller = new SxScroller("SxPopoverComponentScroller");
-    scroller->horizontalDrag = false;
-    scroller->setScrollBarsShown(true, false);
-    scroller->setScrollBarThickness(10);
-    scroller->setBounds(0, 0, popupWidth, visible);
-    popoverContent->addAndMakeVisible(scroller);
-    auto* inner = new juce::Component("SxLayoutComponentScrollerInsideComponent");
-    inner->setSize(popupWidth, itemHeight * count);
-    for (int i = 0; i < count; ++i)
-    {
-        auto* button = new SxImageButton("popovercomboBoxButton" + juce::String(i));
-        const juce::Image& picture = shown[(size_t) i]->image;
-        button->setImages(false, true, false, picture, 0.9f, {}, picture, 1.0f, {}, picture, 1.0f, {});
-        button->setBounds(0, i * itemHeight, inner->getWidth(), itemHeight);
-        button->onClick = [this, i] { chooseItem(i); };
-        inner->addAndMakeVisible(button);
-    }
-    scroller->setViewedComponent(inner, true);
-
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a->newsID > b->newsID; });
+    popover = std::make_unique<SxNewsPopoverComboBox>();
+    popover->callback = this;
+    for (const auto& item : shown)
+        popover->addItem({}, item->image);
     markAllNewsViewed();
-    const auto area = window->getLocalArea(anchor, anchor->getLocalBounds());
-    popoverBox = std::make_unique<SxCallOutBox>(popoverContent.get(), area, window, false);
-    popoverBox->owner = this;
-    if (host != nullptr)
-        host->showModal(popoverBox.get(), false);
+    popover->showPopover(anchor);
 }
 
-void SxNewsController::chooseItem(int index)
+void SxNewsController::itemChosen(SxPopoverComboBox* chosen, int index)
 {
-    if (index < 0 || index >= (int) shown.size())
+    if (chosen == nullptr || chosen != popover.get())
         return;
-    const juce::String page = shown[(size_t) index]->navigateToURL;
+    retirePopover(chosen);
+    if (index < 0 || index >= (int) shown.size() || callback == nullptr)
+        return;
+    callback->openNewsUrl(shown[(size_t) index]->navigateToURL);
+    callback->newsCountChanged((int) shown.size(), 0);
+}
+
+void SxNewsController::popoverDismissed(SxPopoverComboBox* closed)
+{
+    if (closed == nullptr || closed != popover.get())
+        return;
+    retirePopover(closed);
     if (callback != nullptr)
-    {
-        callback->openNewsUrl(page);
         callback->newsCountChanged((int) shown.size(), 0);
-    }
-    if (popoverBox != nullptr)
-        popoverBox->dismiss();
 }
 
-SxCallOutBox* SxNewsController::getPopover() const
+SxNewsPopoverComboBox* SxNewsController::getPopover() const
 {
-    return popoverBox.get();
+    return popover.get();
 }
 
-void SxNewsController::closePopover()
+void SxNewsController::retirePopover(SxPopoverComboBox* closed)
 {
-    if (popoverBox != nullptr)
-    {
-        popoverBox->owner = nullptr;
-        if (!popoverBox->isDismissed())
-            popoverBox->dismiss();
-    }
-    popoverBox.reset();
-    popoverContent.reset();
+    if (closed == nullptr || closed != popover.get())
+        return;
+    retiredPopover = std::move(popover);
+    triggerAsyncUpdate();
 }

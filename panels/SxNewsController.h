@@ -19,12 +19,11 @@
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "widgets/SxComboBox.h"
 #include "widgets/SxToolkitCallbacks.h"
 
 class SxPropertySet;
-class SxImageButton;
-class SxCallOutBox;
-class SxComponent;
+class SxColorComponent;
 class SxNewsController;
 
 // Implemented by the main component.
@@ -62,7 +61,22 @@ public:
     juce::String getCacheName() const;
 };
 
-class SxNewsController : public juce::Component, private juce::AsyncUpdater, public SxControlChangedCallback
+// The news list: the items' pictures as rows item height high, without gaps
+// or separators, on an opaque white backing.
+class SxNewsPopoverComboBox : public SxPopoverComboBox
+{
+public:
+    SxNewsPopoverComboBox();
+    void showPopover(juce::Component* anchor) override;
+
+    // The white under the rows, once shown.
+    SxColorComponent* backing = nullptr;
+};
+
+class SxNewsController : public juce::Component,
+                         private juce::AsyncUpdater,
+                         public SxControlChangedCallback,
+                         public SxPopoverComboBoxCallback
 {
 public:
     // hostAndPort: the "makerWebHost" setting; appName names the data folder;
@@ -88,13 +102,15 @@ public:
     // The shown items, newest first.
     const std::vector<std::unique_ptr<SxNewsObject>>& getShownItems() const { return shown; }
 
-    // "newsButton": opens the pop-over at that button; the pop-over's box:
-    // closed.
+    // "newsButton": opens the pop-over at that button.
     void controlChanged(juce::Component* control) override;
-    // The pop-over's item index was chosen: its page opens and the pop-over closes.
-    void chooseItem(int index);
-    // The open pop-over's box, or null.
-    SxCallOutBox* getPopover() const;
+    // The pop-over's item index was chosen: its page opens; the pop-over
+    // closes itself.
+    void itemChosen(SxPopoverComboBox* popover, int index) override;
+    // The pop-over closed without a choice: everything counts as seen.
+    void popoverDismissed(SxPopoverComboBox* popover) override;
+    // The open pop-over, or null.
+    SxNewsPopoverComboBox* getPopover() const;
 
     static constexpr int popupWidth = 375;
     static constexpr int maxPopupHeight = 450;
@@ -107,11 +123,12 @@ private:
     void saveNewsObject(const SxNewsObject& item) const;
     void purgeNewsCache(const juce::Array<int>& ids) const;
     void openPopover(juce::Component* anchor);
-    void closePopover();
+    // The closed pop-over goes once its report has returned.
+    void retirePopover(SxPopoverComboBox* closed);
 
     const juce::String host, appName, appId;
     std::vector<std::unique_ptr<SxNewsObject>> shown;
     std::unique_ptr<Download> download;
-    std::unique_ptr<SxCallOutBox> popoverBox;
-    std::unique_ptr<SxComponent> popoverContent;
+    std::unique_ptr<SxNewsPopoverComboBox> popover;
+    std::unique_ptr<SxNewsPopoverComboBox> retiredPopover;
 };

@@ -400,52 +400,66 @@ void SxPopoverComboBox::showPopover(juce::Component* anchor)
 {
     const int count = (int)items.size();
     const int listHeight = (itemHeight + 3) * count;
-    const int visibleHeight = juce::jmin(listHeight, maximumPopupHeight);
-
-    if (scroller == nullptr)
-    {
-        // The call-out box takes toolkit components: a frame of the list's
-        // size carries the scroller into it.
-        listFrame = new SxComponent("SxPopoverComponentFrame");
-        addAndMakeVisible(listFrame);
-        listFrame->setBounds(0, 0, popupWidth, visibleHeight);
-        scroller = new SxScroller("SxPopoverComponentScroller");
-        scroller->addMouseListener(this, true);
-        scroller->setInterceptsMouseClicks(true, true);
-        listFrame->addAndMakeVisible(scroller);
-        scroller->setBounds(0, 0, popupWidth, visibleHeight);
-        scroller->setScrollBarsShown(true, false);
-        scroller->setScrollBarThickness(10);
-        scroller->horizontalDrag = false;
-        listHolder = new SxComponent("SxLayoutComponentScrollerInsideComponent");
-        scroller->setViewedComponent(listHolder, true);
-        listHolder->addMouseListener(scroller, true);
-    }
+    buildList(juce::jmin(listHeight, maximumPopupHeight));
     listHolder->setSize(popupWidth, listHeight);
 
     const auto separator = sxInterfaceImage("breaker-bar_share");
     int y = 0;
     for (int i = 0; i < count; ++i)
     {
-        auto* button = items[(size_t)i].button;
-        listHolder->addAndMakeVisible(button);
-        button->setBounds(0, y, listHolder->getWidth(), itemHeight);
-        auto* label = new juce::Label("popovercomboBoxLabel" + juce::String(i), items[(size_t)i].text);
-        label->setFont(juce::Font(14.0f));
-        label->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
-        button->addAndMakeVisible(label);
-        sxSetBounds(*label, "0, 0, left + parent.width, top + parent.height");
-        label->setJustificationType(juce::Justification::centred);
-        label->setInterceptsMouseClicks(false, false);
-
+        placeRow(i, y);
         auto* line = new SxImageComponent();
         line->setImage(separator, juce::RectanglePlacement::stretchToFit);
         listHolder->addAndMakeVisible(line);
-        line->setBounds(3, y + button->getHeight() + 1, listHolder->getWidth() - 6, separator.getHeight() / 2);
+        line->setBounds(3, y + itemHeight + 1, listHolder->getWidth() - 6, separator.getHeight() / 2);
         line->setInterceptsMouseClicks(false, false);
         y += itemHeight + 3;
     }
+    openCallOut(anchor);
+}
 
+void SxPopoverComboBox::buildList(int visibleHeight)
+{
+    if (scroller != nullptr)
+        return;
+    // The call-out box takes toolkit components: a frame of the list's
+    // size carries the scroller into it.
+    listFrame = new SxComponent("SxPopoverComponentFrame");
+    addAndMakeVisible(listFrame);
+    listFrame->setBounds(0, 0, popupWidth, visibleHeight);
+    scroller = new SxScroller("SxPopoverComponentScroller");
+    scroller->addMouseListener(this, true);
+    scroller->setInterceptsMouseClicks(true, true);
+    listFrame->addAndMakeVisible(scroller);
+    scroller->setBounds(0, 0, popupWidth, visibleHeight);
+    scroller->setScrollBarsShown(true, false);
+    scroller->setScrollBarThickness(10);
+    scroller->horizontalDrag = false;
+    listHolder = new SxComponent("SxLayoutComponentScrollerInsideComponent");
+    scroller->setViewedComponent(listHolder, true);
+    listHolder->addMouseListener(scroller, true);
+}
+
+void SxPopoverComboBox::placeRow(int index, int y)
+{
+    auto* button = items[(size_t)index].button;
+    listHolder->addAndMakeVisible(button);
+    button->setBounds(0, y, listHolder->getWidth(), itemHeight);
+    const juce::String labelName = "popovercomboBoxLabel" + juce::String(index);
+    for (auto* child : button->getChildren())
+        if (child->getName() == labelName)
+            return;
+    auto* label = new juce::Label(labelName, items[(size_t)index].text);
+    label->setFont(juce::Font(14.0f));
+    label->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
+    button->addAndMakeVisible(label);
+    sxSetBounds(*label, "0, 0, left + parent.width, top + parent.height");
+    label->setJustificationType(juce::Justification::centred);
+    label->setInterceptsMouseClicks(false, false);
+}
+
+void SxPopoverComboBox::openCallOut(juce::Component* anchor)
+{
     auto* host = SxToolkitHost::getInstance();
     auto* window = host != nullptr ? host->getMainWindow() : nullptr;
     if (window == nullptr || anchor == nullptr)

@@ -138,6 +138,15 @@ public:
     const int maximumPopupHeight;
     const bool verticalOnly;
 
+protected:
+    // The steps of showPopover. Builds the frame, the scroller and the list
+    // on first use, visibleHeight high.
+    void buildList(int visibleHeight);
+    // Puts row index at y in the list, with its text on it.
+    void placeRow(int index, int y);
+    // Shows the frame in a modal call-out box at the anchor.
+    void openCallOut(juce::Component* anchor);
+
 private:
     void addRow(const juce::String& text, const juce::Image& image, float normalOpacity);
 };

@@ -1,6 +1,7 @@
 // The online services as the user sees them: the update kit's three dialogs
 // (online/update-newer, -uptodate, -error), the news button with badges 0, 4
-// and 9 (online/news-badges), a wide and a tall notice in their bubbles
+// and 9 (online/news-badges), the news list open at its button with four
+// items (online/news-popover), a wide and a tall notice in their bubbles
 // (online/notice-wide, -tall) and the sign-up dialog holding a long address
 // (online/signup-long-address).
 #include <memory>
@@ -9,6 +10,7 @@
 #include "demos/app_snapshots/AppSnapshots.h"
 #include "panels/SxAdvertisementClass.h"
 #include "panels/SxEmailSignupDialog.h"
+#include "panels/SxNewsController.h"
 #include "platform/SxUpdateKit.h"
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxComponent.h"
@@ -78,6 +80,41 @@ juce::Image onlineNoticePicture(int width, int height)
     return image;
 }
 
+int writeNewsPopover(const juce::File& folder, int)
+{
+    auto component = makeOnlineSceneComponent();
+    component->showNewsCount(4, 4);
+    juce::Component* topBar = component->findChildWithID("topBar");
+    juce::Component* anchor = topBar != nullptr ? topBar->findChildWithID("newsButton") : nullptr;
+    if (anchor == nullptr)
+        return 1;
+    // Pictures as wide as the list, one with transparent corners, so the
+    // backing shows.
+    SxNewsPopoverComboBox popover;
+    for (int i = 0; i < 4; ++i)
+    {
+        juce::Image picture = onlineNoticePicture(375, 127);
+        if (i == 1)
+        {
+            juce::Image rounded(juce::Image::ARGB, 375, 127, true);
+            juce::Graphics g(rounded);
+            g.reduceClipRegion(juce::Path([] {
+                juce::Path p;
+                p.addRoundedRectangle(0.0f, 0.0f, 375.0f, 127.0f, 30.0f);
+                return p;
+            }()));
+            g.drawImageAt(picture, 0, 0);
+            picture = rounded;
+        }
+        popover.addItem({}, picture);
+    }
+    popover.showPopover(anchor);
+    const int failed = writeAppSnapshot(*component, folder, "online/news-popover");
+    if (popover.callOut != nullptr)
+        popover.callOut->dismiss();
+    return failed;
+}
+
 int writeNotices(const juce::File& folder, int)
 {
     int failed = 0;
@@ -122,6 +159,7 @@ int writeSignup(const juce::File& folder, int)
 
 const AppSnapshotRegistration updateDialogsScene("online-update-dialogs", writeUpdateDialogs);
 const AppSnapshotRegistration newsBadgesScene("online-news-badges", writeNewsBadges);
+const AppSnapshotRegistration newsPopoverScene("online-news-popover", writeNewsPopover);
 const AppSnapshotRegistration noticesScene("online-notices", writeNotices);
 const AppSnapshotRegistration signupScene("online-signup", writeSignup);
 } // namespace

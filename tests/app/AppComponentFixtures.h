@@ -162,6 +162,18 @@ class AppComponentTest : public testing::Test
         return true;
     }
     static void pumpFor(int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil(ms); }
+    // Starts a whole-document render that the holding effect keeps in its
+    // worker until the test signals HoldingEffect::shared().released; true
+    // once the worker is inside.
+    static bool startHeldRender(GenericAppComponent& component)
+    {
+        HoldingEffect::Shared& shared = HoldingEffect::shared();
+        shared.reset();
+        shared.hold = true;
+        component.getDocument()->getLayerManager().markAllDirty();
+        component.requestRender();
+        return shared.entered.wait(20000);
+    }
 
     // A photo file of the size: a gradient with a bar, so scaling shows.
     static juce::File writePhoto(const ScratchFolder& scratch, const juce::String& name, int width, int height)

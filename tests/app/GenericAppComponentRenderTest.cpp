@@ -58,11 +58,7 @@ TEST_F(AppComponentTest, WhileARenderRunsRequestsRegionRendersAndPhotosWait)
     ASSERT_TRUE(openAndRender(*component, first));
 
     HoldingEffect::Shared& shared = HoldingEffect::shared();
-    shared.reset();
-    shared.hold = true;
-    component->getDocument()->getLayerManager().markAllDirty();
-    component->requestRender();
-    ASSERT_TRUE(shared.entered.wait(20000));
+    ASSERT_TRUE(startHeldRender(*component));
     RenderThread* running = component->getActiveRenderThread();
     ASSERT_NE(running, nullptr);
     const int serial = running->getSerial();

@@ -6,6 +6,7 @@
 #include "panels/LayerController.h"
 #include "panels/LayerItem.h"
 #include "widgets/SxImageButton.h"
+#include "widgets/SxScroller.h"
 
 namespace
 {
@@ -100,4 +101,32 @@ TEST_F(LayersPanelWiringTest, ResetLayersAsksFirstAndStartsTheStackAgain)
     // The undo history starts over.
     EXPECT_EQ(component->getUndoStore().getCurrent(), 0);
     ASSERT_TRUE(pumpUntil([&] { return !component->isRenderInProgress(); }));
+}
+
+TEST_F(LayersPanelWiringTest, AnOpenedProjectShowsItsSelectedLayerInTheList)
+{
+    auto component = makeWithPhoto();
+    LayerController* panel = component->getLayerPanel();
+    LayerManager& manager = component->getDocument()->getLayerManager();
+    while (manager.getNumLayers() < 9)
+    {
+        ASSERT_NE(component->addEffectLayer(0), nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return !component->isRenderInProgress(); }));
+    }
+    manager.selectLayer(manager.getLayer(1), true);
+    const juce::File project = scratch.file("tall.dvz");
+    ASSERT_TRUE(component->saveProjectTo(project));
+
+    // The list is at its top, far from the bottom layer the project selects.
+    const auto bottomRowCentre = [panel] { return panel->getRows().front()->getBounds().getCentreY(); };
+    panel->getScroller()->setViewPosition(0, 0);
+    ASSERT_GT(bottomRowCentre(), panel->getScroller()->getViewArea().getBottom());
+
+    component->openProject(project);
+    ASSERT_TRUE(pumpUntil([&] { return !component->isRenderInProgress(); }));
+    ASSERT_EQ((int)panel->getRows().size(), 8);
+    EXPECT_TRUE(panel->getRows().front()->getLayer()->isSelected());
+    const auto view = panel->getScroller()->getViewArea();
+    EXPECT_GE(bottomRowCentre(), view.getY());
+    EXPECT_LE(bottomRowCentre(), view.getBottom());
 }

@@ -276,11 +276,7 @@ TEST_F(MainInterfaceTest, OriginalReleasedDuringARenderWaitsForItsResult)
     const int photoRed = component->getDocument()->getWorkingImage()->getPixel(20, 10).red;
 
     HoldingEffect::Shared& shared = HoldingEffect::shared();
-    shared.reset();
-    shared.hold = true;
-    component->getDocument()->getLayerManager().markAllDirty();
-    component->requestRender();
-    ASSERT_TRUE(shared.entered.wait(20000));
+    ASSERT_TRUE(startHeldRender(*component));
 
     component->showOriginal(true);
     component->showOriginal(false);

@@ -50,6 +50,7 @@ TEST_F(ProjectAndPresetTest, PresetsApplyBackUnchangedAndLayerPresetsAddUpToTheL
     EXPECT_TRUE(component->applyPresetFile(layerFolder.getChildFile("Kept.pre")));
     ASSERT_TRUE(settle(*component));
     EXPECT_EQ((std::vector<int>{4, 7, 1, 2, 3, 4, 7}), levelsOf(*component));
+    EXPECT_TRUE(component->messageBoxes.isEmpty()) << component->messageBoxes.joinIntoString("\n");
 
     // Nine layers and three more: the alert, and the nine stay.
     setLevels(*component, {1, 2, 3, 4, 5, 6, 7, 8, 9});

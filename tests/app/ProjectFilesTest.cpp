@@ -227,3 +227,99 @@ TEST_F(ProjectAndPresetTest, AnsweringYesSavesFirstAndOpensTheProjectAfterTheWri
     EXPECT_EQ(StackFileKind::ver3, readStackFile(scratch.file("mywork.dovp")).kind);
     EXPECT_EQ(std::vector<int>{5}, levelsOf(*component));
 }
+
+TEST_F(ProjectAndPresetTest, ASaveAskedForDuringARenderHappensWhenTheRenderEnds)
+{
+    const ScratchFolder scratch;
+    auto component = makeFilesComponent(scratch);
+    ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "photo.png", 64, 48)));
+    setLevels(*component, {6});
+
+    // Saved in place (the document is a project), and under a chosen name.
+    const juce::File inPlace = scratch.file("in place.dovp");
+    ASSERT_TRUE(component->saveProjectTo(inPlace));
+    ASSERT_TRUE(inPlace.deleteFile());
+    struct Case
+    {
+        const char* imagePath;
+        juce::File written;
+    };
+    for (const Case& c : {Case{"in place.dovp", inPlace}, Case{"photo.png", scratch.file("chosen.dovp")}})
+    {
+        SCOPED_TRACE(c.imagePath);
+        component->getSettings()->setValue("ImagePath", scratch.file(c.imagePath).getFullPathName());
+        component->chooserAnswer = scratch.file("chosen");
+        component->chooserTitles.clear();
+        component->documentLayerChanged();
+        component->documentLayerChanged();
+        ASSERT_FALSE(component->isDocumentSaved());
+
+        ASSERT_TRUE(startHeldRender(*component));
+
+        // Nothing is written or asked while the worker holds the stack; the
+        // busy box says the save comes next.
+        component->saveProject(false);
+        pumpFor(100);
+        EXPECT_FALSE(c.written.exists());
+        EXPECT_TRUE(component->chooserTitles.isEmpty());
+        ASSERT_NE(component->getActivityOverlay(), nullptr);
+        EXPECT_EQ(component->getActivityOverlay()->getTitle(), "Saving Project...");
+
+        HoldingEffect::shared().hold = false;
+        HoldingEffect::shared().released.signal();
+        ASSERT_TRUE(pumpUntil([&] { return c.written.existsAsFile(); }, 20000));
+        ASSERT_TRUE(settle(*component));
+        EXPECT_EQ(StackFileKind::ver3, readStackFile(c.written).kind);
+        EXPECT_TRUE(component->isDocumentSaved());
+        EXPECT_TRUE(component->messageBoxes.isEmpty()) << component->messageBoxes.joinIntoString("\n");
+    }
+}
+
+TEST_F(ProjectAndPresetTest, FilesWithAnUnreadableLayerOpenAndSayWhichOne)
+{
+    const ScratchFolder scratch;
+    auto component = makeFilesComponent(scratch);
+    ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "photo.png", 64, 48)));
+    const juce::File project = scratch.file("work.dovp");
+    setLevels(*component, {3, 8});
+    ASSERT_TRUE(component->saveProjectTo(project));
+    const juce::File look = writeLevelsPreset(*component, "Look", {4, 7}, 0);
+    const juce::File layers = writeLevelsPreset(*component, "Layers", {1, 2}, 1);
+
+    struct Case
+    {
+        juce::File file;
+        const char* damagedKey; // the first layer's settings, no longer XML
+        const char* title;
+        std::vector<int> levelsAfter;
+    };
+    const Case cases[] = {
+        {project, "EffectDictionary1", "Open Project", {0, 8}},
+        {look, "EffectDictionary1", "Load Preset", {0, 7}},
+        {layers, "EffectDictionary0", "Load Preset", {9, 0, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file.getFileName());
+        StackFileContents contents = readStackFile(c.file);
+        ASSERT_TRUE(contents.isValid());
+        ASSERT_TRUE(contents.set.getXmlValue(c.damagedKey) != nullptr);
+        contents.set.setStringValue(c.damagedKey, "<plist><dict><key>level</key>");
+        juce::String problem;
+        const juce::File damaged = scratch.file("damaged " + c.file.getFileName());
+        ASSERT_TRUE(writeStackFile(damaged, contents.set, {}, false, problem)) << problem;
+
+        setLevels(*component, {9});
+        component->yesNoCancelAnswer = 2; // unsaved changes are not kept
+        component->messageBoxes.clear();
+        if (c.file == project)
+            component->openProject(damaged);
+        else
+            EXPECT_TRUE(component->applyPresetFile(damaged));
+        ASSERT_TRUE(settle(*component));
+        EXPECT_EQ(c.levelsAfter, levelsOf(*component));
+        EXPECT_EQ(component->messageBoxes,
+                  juce::StringArray(juce::String(c.title) + ": Some layers in \"" + damaged.getFileName() +
+                                    "\" could not be read:\nLayer 1 (Holding) is back at its default settings."));
+    }
+}

@@ -112,7 +112,7 @@ TEST(LayerStackPersistence, SaveLoadAndSaveAgainGiveEqualSets)
         EXPECT_EQ(first.getNumPropertySets(), nested ? 2 : 0);
 
         PersistenceStack other;
-        other.manager.loadFromPropertySet(first, &other.layerCallback, &options, true);
+        EXPECT_TRUE(other.manager.loadFromPropertySet(first, &other.layerCallback, &options, true).empty());
         ASSERT_EQ(classNames(other.manager),
                   (std::vector<juce::String>{"StaticImageLayer", "StubEffect", "OtherStubEffect"}));
         Layer* loaded = other.manager.getLayer(2);
@@ -143,32 +143,34 @@ TEST(LayerStackPersistence, DamagedStacksLoadWhatTheyCan)
         std::vector<std::pair<const char*, const char*>> pairs;
         std::vector<juce::String> expected; // classes above the photo
         int selectedPosition;               // position selected after loading
+        UnreadLayers unread;                // what the load reports
     };
+    using Outcome = UnreadLayer::Outcome;
     const std::vector<Case> cases = {
         {"gap in the numbers", {{"LayerCount", "3"}, {"ClassName1", "StubEffect"}, {"ClassName3", "OtherStubEffect"}},
-         {"StubEffect", "OtherStubEffect"}, 2},
+         {"StubEffect", "OtherStubEffect"}, 2, {}},
         {"unknown class skipped", {{"LayerCount", "2"}, {"ClassName1", "Nonesuch"}, {"ClassName2", "StubEffect"}},
-         {"StubEffect"}, 1},
+         {"StubEffect"}, 1, {{1, "Nonesuch", Outcome::leftOut}}},
         {"huge count", {{"LayerCount", "2147483647"}, {"ClassName1", "StubEffect"}, {"ClassName2", "StubEffect"}},
-         {"StubEffect", "StubEffect"}, 2},
-        {"negative count", {{"LayerCount", "-4"}, {"ClassName1", "StubEffect"}}, {}, 0},
+         {"StubEffect", "StubEffect"}, 2, {}},
+        {"negative count", {{"LayerCount", "-4"}, {"ClassName1", "StubEffect"}}, {}, 0, {}},
         {"entries beyond the count", {{"LayerCount", "1"}, {"ClassName1", "StubEffect"}, {"ClassName2", "StubEffect"}},
-         {"StubEffect"}, 1},
+         {"StubEffect"}, 1, {}},
         {"selection beyond the stack",
          {{"LayerCount", "3"}, {"SelectedLayer", "3"}, {"ClassName1", "StubEffect"}, {"ClassName2", "StubEffect"}},
-         {"StubEffect", "StubEffect"}, 2},
+         {"StubEffect", "StubEffect"}, 2, {}},
         {"selection 0 picks the top", {{"LayerCount", "2"}, {"SelectedLayer", "0"}, {"ClassName1", "StubEffect"},
-                                        {"ClassName2", "StubEffect"}}, {"StubEffect", "StubEffect"}, 2},
+                                        {"ClassName2", "StubEffect"}}, {"StubEffect", "StubEffect"}, 2, {}},
         {"selection kept", {{"LayerCount", "2"}, {"SelectedLayer", "1"}, {"ClassName1", "StubEffect"},
-                             {"ClassName2", "StubEffect"}}, {"StubEffect", "StubEffect"}, 1},
+                             {"ClassName2", "StubEffect"}}, {"StubEffect", "StubEffect"}, 1, {}},
         {"odd numbers ignored", {{"LayerCount", "2"}, {"ClassName01", "StubEffect"}, {"ClassName+2", "StubEffect"}},
-         {}, 0},
+         {}, 0, {}},
         {"settings not XML", {{"LayerCount", "1"}, {"ClassName1", "StubEffect"}, {"EffectDictionary1", "<<<"}},
-         {"StubEffect"}, 1},
+         {"StubEffect"}, 1, {{1, "Stub", Outcome::settingsReset}}},
         {"sub-layer without settings",
          {{"LayerCount", "1"}, {"ClassName1", "StubEffect"}, {"SubLayerCount1", "99999999"},
           {"SubLayerClassName1Sub0", "StubEffect"}},
-         {"StubEffect"}, 1},
+         {"StubEffect"}, 1, {{1, "Stub", Outcome::partLeftOut}}},
     };
     for (const auto& c : cases)
     {
@@ -178,7 +180,8 @@ TEST(LayerStackPersistence, DamagedStacksLoadWhatTheyCan)
         for (const auto& [key, value] : c.pairs)
             set.setStringValue(key, value);
         LayerStateOptions options;
-        stack.manager.loadFromPropertySet(set, nullptr, &options, false);
+        const UnreadLayers unread = stack.manager.loadFromPropertySet(set, nullptr, &options, false);
+        EXPECT_EQ(unread, c.unread) << c.name;
 
         std::vector<juce::String> expected{"StaticImageLayer"};
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());
@@ -260,7 +263,9 @@ TEST(LayerPresets, APresetHoldsTheSelectedLayersNumberedFromZero)
     EXPECT_EQ(preset.getValue("ClassName1", {}), "StubEffect");
 
     PersistenceStack other;
-    ASSERT_TRUE(other.manager.appendFromPropertySet(preset, &other.layerCallback));
+    UnreadLayers unread;
+    ASSERT_TRUE(other.manager.appendFromPropertySet(preset, &other.layerCallback, &unread));
+    EXPECT_TRUE(unread.empty());
     ASSERT_EQ(other.manager.getNumLayers(), 3);
     EXPECT_EQ(static_cast<StubEffect*>(other.manager.getLayer(2))->strength, 4);
     EXPECT_EQ(other.manager.getSelectedLayers(), (std::vector<Layer*>{other.manager.getLayer(2)}));

@@ -5,6 +5,7 @@
 #include "platform/SxPlatformFolders.h"
 #include "tests/support/SxLoopbackHttpServer.h"
 #include "tests/widgets/FakeToolkitHost.h"
+#include "widgets/ColorComponent.h"
 #include "widgets/SxCallOutBox.h"
 
 namespace
@@ -176,22 +177,51 @@ TEST_F(NewsControllerTest, ThePopoverListsThePicturesAndOpensTheChosenPage)
     host.mainComponent.addAndMakeVisible(button);
     button.setBounds(1000, 1, 50, 30);
     news->controlChanged(&button);
-    ASSERT_NE(news->getPopover(), nullptr);
-    const auto* content = news->getPopover()->getContent();
+    SxNewsPopoverComboBox* popover = news->getPopover();
+    ASSERT_NE(popover, nullptr);
+    ASSERT_NE(popover->callOut, nullptr);
+    const auto* content = popover->callOut->getContent();
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->getWidth(), 375);
     EXPECT_EQ(content->getHeight(), 450); // 4 x 127 = 508, capped
     EXPECT_EQ(host.modal.size(), 1u);
+    // The pictures touch one another on a white backing that fills the list.
+    ASSERT_EQ(popover->items.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(popover->items[(size_t) i].button->getBounds(), juce::Rectangle<int>(0, 127 * i, 375, 127)) << i;
+        EXPECT_EQ(popover->items[(size_t) i].button->getChildComponent(0)->getName(),
+                  "popovercomboBoxLabel" + juce::String(i));
+    }
+    ASSERT_NE(popover->backing, nullptr);
+    EXPECT_EQ(popover->listHolder->getChildComponent(0)->getName(), "newsPopoverBacking");
+    EXPECT_EQ(popover->backing->getBounds(), popover->listHolder->getLocalBounds());
+    // A picture at its resting opacity of 0.9 shows a tenth of the white.
+    const juce::Image shot = popover->listHolder->createComponentSnapshot({0, 0, 375, 127}, false);
+    const juce::Colour shown = shot.getPixelAt(187, 63);
+    EXPECT_EQ(shown.getAlpha(), 255);
+    EXPECT_NEAR(shown.getBlue(), 25, 3);
 
     // Opening marks everything seen for the next start.
     for (const auto& item : news->getShownItems())
         EXPECT_TRUE(news->isNewsViewed(*item));
 
     counts.counts.clear();
-    news->chooseItem(1); // the second newest: id 3
+    popover->buttonClicked(popover->items[1].button); // the second newest: id 3
     EXPECT_EQ(counts.opened, juce::StringArray("https://dovomar.example/news/3"));
     ASSERT_FALSE(counts.counts.empty());
     EXPECT_EQ(counts.counts.back(), std::make_pair(4, 0));
+    EXPECT_TRUE(host.modal.empty());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_EQ(news->getPopover(), nullptr);
+
+    // Escape closes a new list without a choice: everything counts as seen.
+    news->controlChanged(&button);
+    ASSERT_NE(news->getPopover(), nullptr);
+    counts.counts.clear();
+    EXPECT_TRUE(news->getPopover()->callOut->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+    EXPECT_EQ(counts.counts, (std::vector<std::pair<int, int>>{{4, 0}}));
+    EXPECT_EQ(counts.opened.size(), 1);
     EXPECT_TRUE(host.modal.empty());
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
     EXPECT_EQ(news->getPopover(), nullptr);
