@@ -10,8 +10,6 @@
 #include <iostream>
 #include <memory>
 
-#include <dlfcn.h>
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/HostBridge.h"
@@ -20,6 +18,7 @@
 #include "platform/SxCrashHandler.h"
 #include "platform/SxMallocSettings.h"
 #include "platform/SxSingleInstance.h"
+#include "platform/SxXLibraries.h"
 
 namespace
 {
@@ -33,26 +32,12 @@ juce::JUCEApplicationBase* createCrashNotice()
     return new CrashNoticeApplication();
 }
 
-// The framework loads the X libraries itself and unloads them at exit, before
-// the leak checker of the sanitizer build looks: what they keep for the
-// process would then be reported from an unknown place, past the
-// suppressions that name them. Loaded once more here and never unloaded, they
-// stay mapped.
-void keepXLibrariesLoaded()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    for (const char* name : {"libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXinerama.so.1", "libXrender.so.1",
-                             "libXrandr.so.2"})
-        dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-#endif
-}
-
 int showCrashNotice(int argc, char* argv[])
 {
     std::cerr << SxCrashHandler::noticeTitle << ": " << SxCrashHandler::noticeText << "\n";
     if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isEmpty())
         return 0;
-    keepXLibrariesLoaded();
+    sxKeepXLibrariesLoaded();
     juce::JUCEApplicationBase::createInstance = &createCrashNotice;
     return juce::JUCEApplicationBase::main(argc, (const char**)argv);
 }
@@ -105,7 +90,7 @@ int main(int argc, char* argv[])
     }
     GenericApplication::adoptSingleInstance(std::move(instance));
 
-    keepXLibrariesLoaded();
+    sxKeepXLibrariesLoaded();
     juce::JUCEApplicationBase::createInstance = &createVelumbraApp;
     return juce::JUCEApplicationBase::main(argc, (const char**)argv);
 }
