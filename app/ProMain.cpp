@@ -7,6 +7,9 @@
 //    and ends with 0, or with 1 for a batch request, which cannot run in the
 //    running instance;
 // 3. the application runs (VelumbraApp).
+// From step 2 on, the framework's logger writes to the program's log
+// ("Velumbra Pro.log" in the data folder): the terminal gets only what the
+// user must know.
 #include <iostream>
 #include <memory>
 
@@ -16,7 +19,9 @@
 #include "app/SxCommandLine.h"
 #include "app/VelumbraProApplication.h"
 #include "platform/SxCrashHandler.h"
+#include "platform/SxLogFile.h"
 #include "platform/SxMallocSettings.h"
+#include "platform/SxPlatformFolders.h"
 #include "platform/SxSingleInstance.h"
 #include "platform/SxXLibraries.h"
 
@@ -71,7 +76,9 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         arguments.add(juce::String::fromUTF8(argv[i]));
 
-    auto instance = std::make_unique<SxSingleInstance>("Velumbra Pro");
+    const juce::String appName = "Velumbra Pro";
+    const SxLogFile log(SxPlatformFolders::getUserDataFolder(appName).getChildFile(appName + ".log"));
+    auto instance = std::make_unique<SxSingleInstance>(appName);
     switch (instance->tryBecomePrimary())
     {
         case SxSingleInstance::Role::secondary:
