@@ -154,7 +154,11 @@ void openRequestedFile(GenericAppComponent& component, const SxCommandLineReques
     if (request.problem.isNotEmpty())
         std::cerr << request.problem << "\n";
     else if (request.kind == SxCommandLineRequest::Kind::openImage)
-        component.openImage(request.file, true);
+    {
+        // The reason is in the log too; the terminal gets it once.
+        if (!component.openImage(request.file, true))
+            std::cerr << component.getLastOpenProblem() << "\n";
+    }
     else if (request.kind == SxCommandLineRequest::Kind::openProject)
         component.openProject(request.file);
 }

@@ -216,6 +216,8 @@ class GenericAppComponent : public juce::Component,
     // document as it was (false, logged). Refused (false) while a render
     // runs. fitLater: the view fits the photo again 1500 ms later.
     virtual bool openImage(const juce::File& file, bool fitLater);
+    // Why the last photo or project that could not be opened was refused.
+    const juce::String& getLastOpenProblem() const noexcept { return lastOpenProblem; }
     // Interactive: the save dialog, then the full-size render and the write;
     // failures show a message box. Batch: writes the batch output.
     virtual void savePhoto();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iostream>
 #include <limits>
 #include <new>
 
@@ -515,7 +514,7 @@ juce::String findHostText(const juce::String& commandLine)
     if (commandLine == "photoshop ")
         return commandLine;
     const pid_t parent = getppid();
-    std::cout << "PID: " << (int)getpid() << "; PPID: " << (int)parent << "\n" << std::flush;
+    juce::Logger::writeToLog("PID: " + juce::String((int)getpid()) + "; PPID: " + juce::String((int)parent));
     char path[4096];
     const std::string link = "/proc/" + std::to_string((int)parent) + "/exe";
     const ssize_t n = readlink(link.c_str(), path, sizeof(path) - 1);

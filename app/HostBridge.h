@@ -125,7 +125,7 @@ bool writeHostExchangeResult(const HostExchangePaths& paths, const juce::String&
 int hostKindForText(const juce::String& hostText);
 // The host text of this process: the command line when it is exactly
 // "photoshop ", else the parent process's program path, else the command
-// line. Writes "PID: ...; PPID: ..." to standard output.
+// line. Logs "PID: ...; PPID: ..." (the program's log).
 juce::String findHostText(const juce::String& commandLine);
 
 // Path helpers for the host's relative paths ('\' becomes '/').

@@ -7,10 +7,11 @@
 //    and ends with 0, or with 1 for a batch request, which cannot run in the
 //    running instance;
 // 3. the application runs (VelumbraApp).
+// From step 2 on, the framework's logger writes to the program's log
+// ("Velumbra Pro.log" in the data folder): the terminal gets only what the
+// user must know.
 #include <iostream>
 #include <memory>
-
-#include <dlfcn.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,8 +19,11 @@
 #include "app/SxCommandLine.h"
 #include "app/VelumbraProApplication.h"
 #include "platform/SxCrashHandler.h"
+#include "platform/SxLogFile.h"
 #include "platform/SxMallocSettings.h"
+#include "platform/SxPlatformFolders.h"
 #include "platform/SxSingleInstance.h"
+#include "platform/SxXLibraries.h"
 
 namespace
 {
@@ -33,26 +37,12 @@ juce::JUCEApplicationBase* createCrashNotice()
     return new CrashNoticeApplication();
 }
 
-// The framework loads the X libraries itself and unloads them at exit, before
-// the leak checker of the sanitizer build looks: what they keep for the
-// process would then be reported from an unknown place, past the
-// suppressions that name them. Loaded once more here and never unloaded, they
-// stay mapped.
-void keepXLibrariesLoaded()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    for (const char* name : {"libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXinerama.so.1", "libXrender.so.1",
-                             "libXrandr.so.2"})
-        dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-#endif
-}
-
 int showCrashNotice(int argc, char* argv[])
 {
     std::cerr << SxCrashHandler::noticeTitle << ": " << SxCrashHandler::noticeText << "\n";
     if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isEmpty())
         return 0;
-    keepXLibrariesLoaded();
+    sxKeepXLibrariesLoaded();
     juce::JUCEApplicationBase::createInstance = &createCrashNotice;
     return juce::JUCEApplicationBase::main(argc, (const char**)argv);
 }
@@ -86,7 +76,9 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         arguments.add(juce::String::fromUTF8(argv[i]));
 
-    auto instance = std::make_unique<SxSingleInstance>("Velumbra Pro");
+    const juce::String appName = "Velumbra Pro";
+    const SxLogFile log(SxPlatformFolders::getUserDataFolder(appName).getChildFile(appName + ".log"));
+    auto instance = std::make_unique<SxSingleInstance>(appName);
     switch (instance->tryBecomePrimary())
     {
         case SxSingleInstance::Role::secondary:
@@ -105,7 +97,7 @@ int main(int argc, char* argv[])
     }
     GenericApplication::adoptSingleInstance(std::move(instance));
 
-    keepXLibrariesLoaded();
+    sxKeepXLibrariesLoaded();
     juce::JUCEApplicationBase::createInstance = &createVelumbraApp;
     return juce::JUCEApplicationBase::main(argc, (const char**)argv);
 }

@@ -109,6 +109,7 @@ void GenericApplication::initialise(const juce::String& line)
 {
     SxAppServices::setAppName(getApplicationName());
     subsystems = std::make_unique<ScopedAppStartup>();
+    alertLook = std::make_unique<ScopedDefaultAlertLook>();
     if (getResourcePackState() != SxResourcePackState::loaded)
         std::cerr << "The resource pack " << getProcessResourcePack().getFile().getFullPathName()
                   << " is missing or damaged: the brushes and textures of the painting are in it.\n";
@@ -158,6 +159,7 @@ void GenericApplication::shutdown()
         mainComponent->shutdownComponent();
     mainWindow.reset();
     mainComponent = nullptr;
+    alertLook.reset();
     // The shared slider look goes after the last slider, before the framework.
     SxSliderLookAndFeel::releaseSharedInstance();
     subsystems.reset();
@@ -197,6 +199,7 @@ GenericAppComponent* VelumbraApp::createAppComponent()
 //==============================================================================
 void CrashNoticeApplication::initialise(const juce::String&)
 {
+    alertLook = std::make_unique<ScopedDefaultAlertLook>();
     juce::NativeMessageBox::showAsync(juce::MessageBoxOptions()
                                           .withIconType(juce::MessageBoxIconType::WarningIcon)
                                           .withTitle(SxCrashHandler::noticeTitle)

@@ -6,12 +6,25 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/MessageLoopQuit.h"
+#include "widgets/SxAlertBoxLook.h"
 
 class DovoMainWindow;
 class GenericAppComponent;
 class HandOffQueue;
 class SxSingleInstance;
 struct ScopedAppStartup;
+
+// The default look while it lives: the framework's own, with the alert boxes
+// of the toolkit's layout. Every alert box is drawn by the default look.
+class ScopedDefaultAlertLook
+{
+public:
+    ScopedDefaultAlertLook() { juce::LookAndFeel::setDefaultLookAndFeel(&look); }
+    ~ScopedDefaultAlertLook() { juce::LookAndFeel::setDefaultLookAndFeel(nullptr); }
+
+private:
+    SxAlertBoxLook look;
+};
 
 // The application object of the maker's desktop programs: the crash handler,
 // the start-up of every subsystem, the GPU probe, the main window with the
@@ -66,6 +79,7 @@ public:
 private:
     juce::String commandLine;
     std::unique_ptr<ScopedAppStartup> subsystems;
+    std::unique_ptr<ScopedDefaultAlertLook> alertLook;
     std::unique_ptr<DovoMainWindow> mainWindow;
     GenericAppComponent* mainComponent = nullptr; // owned by the window
     std::unique_ptr<HandOffQueue> handOffs;
@@ -92,6 +106,9 @@ public:
     const juce::String getApplicationVersion() override { return "1.8.14"; }
     bool moreThanOneInstanceAllowed() override { return true; }
     void initialise(const juce::String&) override;
-    void shutdown() override {}
+    void shutdown() override { alertLook.reset(); }
     void systemRequestedQuit() override { quit(); }
+
+private:
+    std::unique_ptr<ScopedDefaultAlertLook> alertLook;
 };

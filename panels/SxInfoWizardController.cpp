@@ -40,6 +40,7 @@ SxInfoWizardController::SxInfoWizardController(ShareHost& owner, const juce::Arr
                                                const juce::String& link, juce::Point<float> size)
     : SxComponent("SxInfoWizardController"), host(owner), pages(pictures), infoLink(link)
 {
+    setWantsKeyboardFocus(true);
     juce::Component* parent = host.getWizardParent();
     parent->addAndMakeVisible(this);
     const juce::Point<int> anchor = host.getWizardAnchor();
@@ -138,6 +139,14 @@ void SxInfoWizardController::mouseDown(const juce::MouseEvent& e)
         buttonClicked(rightButton);
     else
         close();
+}
+
+bool SxInfoWizardController::keyPressed(const juce::KeyPress& key)
+{
+    if (!key.isKeyCode(juce::KeyPress::escapeKey))
+        return false;
+    close();
+    return true;
 }
 
 void SxInfoWizardController::buttonClicked(juce::Button* button)

@@ -14,8 +14,8 @@ class SxThreeImageButton;
 // Info..." button under them. It opens by itself once per wizard name (the
 // setting "SxInfoWizardControllerShouldOpen_" + name, stored as shown before
 // it opens) or whenever the caller forces it. A click on the picture turns
-// the page; on the last page it closes the wizard, as do the dismiss hook and
-// a file dropped on it (the file then goes on to the main component).
+// the page; on the last page it closes the wizard, as do Escape, the dismiss
+// hook and a file dropped on it (the file then goes on to the main component).
 //
 // Modal without a modal loop: open returns at once and the host hears of the
 // closing through wizardClosed, after which it deletes the wizard.
@@ -57,6 +57,7 @@ public:
     void filesDropped(const juce::StringArray& files, int x, int y) override;
     void textEditorReturnKeyPressed(juce::TextEditor&) override { submitSignUp(); }
     void mouseDown(const juce::MouseEvent& e) override;
+    bool keyPressed(const juce::KeyPress& key) override;
     void paint(juce::Graphics& g) override;
     void resized() override;
     void dismiss() override { close(); }

@@ -108,6 +108,28 @@ TEST(SxInfoWizardController, PagesWithTheArrowsAndClosesFromTheLastPage)
     EXPECT_EQ(f.host.closedWizards.size(), 1u);
 }
 
+// Escape closes the tour on any page, as it would any modal pop-up; other
+// keys are left to the main component.
+TEST(SxInfoWizardController, EscapeClosesItOnAnyPage)
+{
+    for (const int page : {0, 2, 3})
+    {
+        SCOPED_TRACE(page);
+        WizardFixture f;
+        SxInfoWizardController& wizard = *f.open(true);
+        for (int i = 0; i < page; ++i)
+            wizard.buttonClicked(wizard.rightButton);
+        EXPECT_FALSE(wizard.keyPressed(juce::KeyPress('a')));
+        EXPECT_FALSE(wizard.keyPressed(juce::KeyPress(juce::KeyPress::rightKey)));
+        EXPECT_FALSE(wizard.isClosed());
+        EXPECT_TRUE(wizard.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+        EXPECT_TRUE(wizard.isClosed());
+        EXPECT_FALSE(wizard.isVisible());
+        EXPECT_EQ(f.host.ended, std::vector<juce::String>({"SxInfoWizardController"}));
+        EXPECT_EQ(f.host.closedWizards.size(), 1u);
+    }
+}
+
 // "More Info..." opens the product information for infoPage in any case, any
 // other link in the browser, and is missing without a link. A dropped file
 // closes the wizard and goes on to the main component.

@@ -140,11 +140,17 @@ TEST_F(HostStandIn, APathHostNeedsNoExchangeFiles)
     auto host = startAs("Lightroom", {"--path", scratch.file("picture.png").getFullPathName()});
     EXPECT_TRUE(waitForWindow(display.getName(), "picture.png", 120000).has_value()) << errors().loadFileAsString();
     EXPECT_TRUE(host->isRunning());
-    // The program (the stand-in's child) says who it is on its first line.
-    const juce::String line = output().loadFileAsString().fromFirstOccurrenceOf("PID: ", false, false);
+    // The program (the stand-in's child) notes who it is in its log, not on
+    // the terminal.
+    const juce::String log = programLogFile().loadFileAsString();
+    juce::String line;
+    for (const auto& logLine : juce::StringArray::fromLines(log))
+        if (logLine.startsWith("PID: "))
+            line = logLine.substring(5);
     const int program = line.getIntValue();
-    ASSERT_GT(program, 0) << output().loadFileAsString();
-    EXPECT_TRUE(line.contains("PPID: " + juce::String(host->getPid())));
+    ASSERT_GT(program, 0) << log;
+    EXPECT_TRUE(line.contains("PPID: " + juce::String(host->getPid()))) << line;
+    EXPECT_FALSE(output().loadFileAsString().contains("PID: "));
     kill(program, SIGKILL);
     EXPECT_TRUE(host->waitForExit(30000));
 }

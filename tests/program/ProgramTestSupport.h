@@ -132,6 +132,14 @@ private:
     std::optional<int> status;
 };
 
+// The program's log, in the data folder of this test process (which the
+// program shares).
+inline juce::File programLogFile()
+{
+    return juce::File(juce::SystemStats::getEnvironmentVariable("XDG_DATA_HOME", {}))
+        .getChildFile("Velumbra Pro/Velumbra Pro.log");
+}
+
 // An Xvfb of the test's own on a display number it picks itself.
 class VirtualDisplay
 {

@@ -19,6 +19,15 @@ namespace
 // Long enough for a start, a render and a save under the sanitizers.
 constexpr int programTimeoutMs = 400000;
 
+// The lines of text that contain word.
+int linesContaining(const juce::String& text, const juce::String& word)
+{
+    int count = 0;
+    for (const auto& line : juce::StringArray::fromLines(text))
+        count += line.contains(word) ? 1 : 0;
+    return count;
+}
+
 class VelumbraPro : public testing::Test
 {
 protected:
@@ -55,6 +64,16 @@ protected:
     }
 
     juce::String lastErrors() const { return lastErr.loadFileAsString(); }
+    // The number of stderr lines of the last start that hold word, once there
+    // is one (or a minute has passed).
+    int errorLinesWith(const juce::String& word) const
+    {
+        const juce::uint32 deadline = juce::Time::getMillisecondCounter() + 60000;
+        while (linesContaining(lastErrors(), word) == 0 && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep(100);
+        return linesContaining(lastErrors(), word);
+    }
+    juce::String lastOutput() const { return scratch.file("out" + juce::String(runs) + ".txt").loadFileAsString(); }
 
     // The painting has the photo's size and is not the photo.
     void expectPainting(const juce::String& photoName, const juce::String& paintingName) const
@@ -139,6 +158,15 @@ TEST_F(VelumbraPro, BatchPaintsBesideAnExistingOutputAndQuits)
     expectPainting("my photo.jpg", "out (1).jpg");
     EXPECT_EQ(scratch.file("out.jpg").loadFileAsString(), "an earlier painting");
     EXPECT_TRUE(listWindows(display.getName()).empty());
+
+    // The process ids and the render's timings are in the log, not on the terminal.
+    const juce::String log = programLogFile().loadFileAsString();
+    EXPECT_TRUE(log.contains("PID: ") && log.contains("FinishedTotal : ")) << log;
+    for (const juce::String& terminal : {lastOutput(), lastErrors()})
+    {
+        EXPECT_FALSE(terminal.contains("PID: ")) << terminal;
+        EXPECT_FALSE(terminal.contains("Total : ")) << terminal;
+    }
 }
 
 // The README's run command in its own form: a virtual screen, VELUMBRA_SEED=1
@@ -208,15 +236,22 @@ TEST_F(VelumbraPro, BatchFailuresSayWhyAndExitWithOne)
     for (const auto& c : cases)
     {
         EXPECT_EQ(run(c.arguments), 1) << c.arguments.joinIntoString(" ") << "\n" << lastErrors();
-        EXPECT_TRUE(lastErrors().contains(c.says)) << lastErrors();
+        EXPECT_EQ(linesContaining(lastErrors(), c.says), 1) << "said once:\n" << lastErrors();
     }
     EXPECT_FALSE(scratch.file("out.jpg").exists());
 
     // A missing input: the program starts as usual and says why it did not paint.
     auto program = start({"-r", "missing.jpg,out.jpg"});
     EXPECT_TRUE(waitForWindow(display.getName(), "Velumbra Pro", programTimeoutMs).has_value()) << lastErrors();
-    EXPECT_TRUE(lastErrors().contains("missing.jpg")) << lastErrors();
+    EXPECT_EQ(errorLinesWith("missing.jpg"), 1) << lastErrors();
     EXPECT_TRUE(program->isRunning());
+    program->stop();
+
+    // An unreadable photo on a plain start: the same, once.
+    program = start({"notes.jpg"});
+    EXPECT_TRUE(waitForWindow(display.getName(), "Velumbra Pro", programTimeoutMs).has_value()) << lastErrors();
+    EXPECT_EQ(errorLinesWith("notes.jpg"), 1) << lastErrors();
+    EXPECT_TRUE(programLogFile().loadFileAsString().contains("Cannot open " + scratch.file("notes.jpg").getFullPathName()));
 }
 
 TEST(VelumbraProWindow, FirstSizeFollowsAWideDesktop)
