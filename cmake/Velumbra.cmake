@@ -21,6 +21,15 @@ function(velumbra_unity_build target enabled)
   endif()
 endfunction()
 
+# velumbra_thin_program(target): a program whose own code is thin beside the
+# libraries it drives (a test program, a demo). In the Debug build (the
+# sanitizer build of scripts/test) it compiles without optimisation, which
+# takes a third of the time of -O1; the libraries keep theirs, and with them
+# almost all of the running time.
+function(velumbra_thin_program target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+endfunction()
+
 # velumbra_compile_alone(file ...): files (relative to the source folder) that
 # keep a translation unit of their own in a unity build, because a helper in
 # their anonymous namespace has the name of one in another file of the same
@@ -71,6 +80,7 @@ function(velumbra_add_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE velumbra_test_support ${A_DEPS})
   target_compile_options(${name} PRIVATE ${VELUMBRA_WARNINGS})
+  velumbra_thin_program(${name})
   velumbra_unity_build(${name} ${VELUMBRA_UNITY_TESTS})
   if(VELUMBRA_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # A test fixture in a file's anonymous namespace is fine on its own; in a
