@@ -172,7 +172,7 @@ void GenericAppDocument::refreshCopy(const juce::Rectangle<int>& area)
         rect = SxFloatRect::ofImage(w, h);
     }
     workingImage->copyRectToImage(imageCache, rect, true);
-    scaledPaintingValid = false;
+    picture.valid = false;
 }
 
 bool GenericAppDocument::setImage(SxImageRgbaBytes* image)
@@ -188,8 +188,7 @@ bool GenericAppDocument::setImage(SxImageRgbaBytes* image)
     else
     {
         imageCache = {};
-        scaledPainting = {};
-        scaledPaintingValid = false;
+        picture = {};
     }
     repaint();
     return true;
@@ -215,7 +214,7 @@ bool GenericAppDocument::updateImageRegion(const SxFloatRect& region)
         {
             SxFloatRect rect = clipped;
             workingImage->copyRectToImage(imageCache, rect, true);
-            refreshScaledPainting(clipped);
+            refreshPicture(clipped, h);
         }
     }
     const float x0 = std::floor(region.left) * zoom + offsetX;
@@ -242,12 +241,14 @@ bool GenericAppDocument::setOverlayImage(SxImageRgbaBytes* image)
             return true;
         overlayImage.reset();
         overlayImageCopy = {};
+        picture.valid = false;
         repaint();
         return true;
     }
     if (image != overlayImage.get())
         holdReference(overlayImage, image);
     refreshFrameworkCopy(*image, overlayImageCopy, nullptr);
+    picture.valid = false;
     repaint();
     return true;
 }
@@ -263,13 +264,20 @@ bool GenericAppDocument::setOverlayAlpha(SxImageRgbaBytes* image, const SxFloatR
             return true;
         overlayAlpha.reset();
         overlayAlphaCopy = {};
+        picture.valid = false;
     }
-    else if (image == overlayAlpha.get())
+    else if (image == overlayAlpha.get() && region != nullptr && overlayAlphaCopy.isValid() &&
+             overlayAlphaCopy.getWidth() == image->getWidth() && overlayAlphaCopy.getHeight() == image->getHeight())
+    {
         refreshFrameworkCopy(*image, overlayAlphaCopy, region);
+        refreshPicture(*region, image->getHeight());
+    }
     else
     {
-        holdReference(overlayAlpha, image);
+        if (image != overlayAlpha.get())
+            holdReference(overlayAlpha, image);
         refreshFrameworkCopy(*image, overlayAlphaCopy, nullptr);
+        picture.valid = false;
     }
     repaint();
     return true;
@@ -285,6 +293,7 @@ bool GenericAppDocument::setMaskImage(SxImageAlphaByte* mask, const SxFloatRect*
         maskImage.reset();
         maskTint.reset();
         maskTintCopy = {};
+        picture.valid = false;
         repaint();
         return true;
     }
@@ -293,6 +302,7 @@ bool GenericAppDocument::setMaskImage(SxImageAlphaByte* mask, const SxFloatRect*
         maskTint->clear();
         maskTint->fillColourThroughMask(maskTintColour(), mask);
         refreshFrameworkCopy(*maskTint, maskTintCopy, nullptr);
+        picture.valid = false;
     };
     if (mask != maskImage.get())
     {
@@ -312,6 +322,7 @@ bool GenericAppDocument::setMaskImage(SxImageAlphaByte* mask, const SxFloatRect*
             maskTint->clearRect(area);
             maskTint->fillColourThroughMask(maskTintColour(), mask, &area);
             maskTint->copyRectToImage(maskTintCopy, area, true);
+            refreshPicture(area, h);
         }
     }
     else
@@ -717,11 +728,8 @@ void GenericAppDocument::buttonClicked(juce::Button* button)
         zoomOut();
 }
 
-void GenericAppDocument::paintBackground(juce::Graphics& g, const juce::Rectangle<int>& d) const
+juce::Colour GenericAppDocument::getBackgroundColour() const
 {
-    const juce::Graphics::ScopedSaveState state(g);
-    g.setTiledImageFill(checkerTile(), d.getX(), d.getY(), 1.0f);
-    g.fillRect(d);
     int red = 255, green = 255, blue = 255, alpha = 0;
     if (auto* host = SxToolkitHost::getInstance())
         if (auto* settings = host->getSettings())
@@ -732,76 +740,118 @@ void GenericAppDocument::paintBackground(juce::Graphics& g, const juce::Rectangl
             alpha = settings->getIntValue("backgroundColor.alpha", 0);
         }
     if (alpha <= 0)
+        return juce::Colours::transparentWhite;
+    return juce::Colour::fromFloatRGBA((float)red / 255.0f, (float)green / 255.0f, (float)blue / 255.0f,
+                                       (float)alpha / 255.0f);
+}
+
+void GenericAppDocument::paintBackground(juce::Graphics& g, const juce::Rectangle<int>& d,
+                                         juce::Colour background) const
+{
+    const juce::Graphics::ScopedSaveState state(g);
+    g.setTiledImageFill(checkerTile(), d.getX(), d.getY(), 1.0f);
+    g.fillRect(d);
+    if (background.getAlpha() == 0)
         return; // nothing to cover the checkerboard with
-    g.setColour(juce::Colour::fromFloatRGBA((float)red / 255.0f, (float)green / 255.0f, (float)blue / 255.0f,
-                                            (float)alpha / 255.0f));
+    g.setColour(background);
     g.fillRect(d);
 }
 
-const juce::Image& GenericAppDocument::getScaledPainting(const juce::Rectangle<int>& d)
-{
-    if (scaledPaintingValid && scaledPainting.getWidth() == d.getWidth() && scaledPainting.getHeight() == d.getHeight())
-        return scaledPainting;
-    if (scaledPainting.getWidth() == d.getWidth() && scaledPainting.getHeight() == d.getHeight())
-        scaledPainting.clear(scaledPainting.getBounds());
-    else
-        scaledPainting = juce::Image(juce::Image::ARGB, d.getWidth(), d.getHeight(), true);
-    juce::Graphics g(scaledPainting);
-    g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
-    g.drawImage(imageCache, 0, 0, d.getWidth(), d.getHeight(), 0, 0, imageCache.getWidth(), imageCache.getHeight());
-    scaledPaintingValid = true;
-    return scaledPainting;
-}
-
-void GenericAppDocument::refreshScaledPainting(const SxFloatRect& imageArea)
-{
-    if (!scaledPaintingValid || !imageCache.isValid())
-        return;
-    const juce::Rectangle<int> d = getDisplayedRectangle();
-    if (scaledPainting.getWidth() != d.getWidth() || scaledPainting.getHeight() != d.getHeight())
-    {
-        scaledPaintingValid = false;
-        return;
-    }
-    // The rows of the area's pixels and of the neighbours the scaling reads,
-    // whole: the framework's scaling steps along each row from where it
-    // starts, so only whole rows come out as a full scaling makes them.
-    const float sy = (float)d.getHeight() / (float)imageCache.getHeight();
-    const int y0 = (int)std::floor((imageArea.top - 1.0f) * sy) - 1;
-    const int y1 = (int)std::ceil((imageArea.bottom + 2.0f) * sy) + 1;
-    const auto area = juce::Rectangle<int>(0, y0, d.getWidth(), y1 - y0).getIntersection(scaledPainting.getBounds());
-    if (area.isEmpty())
-        return;
-    scaledPainting.clear(area);
-    juce::Graphics g(scaledPainting);
-    g.reduceClipRegion(area);
-    g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
-    g.drawImage(imageCache, 0, 0, d.getWidth(), d.getHeight(), 0, 0, imageCache.getWidth(), imageCache.getHeight());
-}
-
-void GenericAppDocument::paintImages(juce::Graphics& g, const juce::Rectangle<int>& d)
+void GenericAppDocument::paintImages(juce::Graphics& g, const juce::Rectangle<int>& d) const
 {
     g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
     auto drawInto = [&g, &d](const juce::Image& image) {
         g.drawImage(image, d.getX(), d.getY(), d.getWidth(), d.getHeight(), 0, 0, image.getWidth(),
                     image.getHeight());
     };
-    // A scaled painting is drawn from its kept scaled copy on a plain
-    // (unscaled) context: the same pixels without scaling the whole painting
-    // on every repaint. Animation steps change the size every time: they
-    // scale directly.
-    const bool scaled = d.getWidth() != imageCache.getWidth() || d.getHeight() != imageCache.getHeight();
-    if (overlayImageCopy.isValid())
-        drawInto(overlayImageCopy);
-    else if (scaled && !isAnimating() && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f &&
-             !d.isEmpty())
-        g.drawImageAt(getScaledPainting(d), d.getX(), d.getY());
-    else
-        drawInto(imageCache);
+    drawInto(overlayImageCopy.isValid() ? overlayImageCopy : imageCache);
     if (overlayAlphaCopy.isValid())
         drawInto(overlayAlphaCopy);
     if (maskTintCopy.isValid())
         drawInto(maskTintCopy);
+}
+
+namespace
+{
+// The largest picture the view keeps of a zoomed-in painting (64 MB); past
+// it only the part inside the view is kept.
+constexpr juce::int64 maxKeptPicturePixels = 4096 * 4096;
+} // namespace
+
+juce::Rectangle<int> GenericAppDocument::pictureAreaFor(const juce::Rectangle<int>& d) const
+{
+    if ((juce::int64)d.getWidth() * d.getHeight() <= maxKeptPicturePixels)
+        return d;
+    return d.getIntersection(getLocalBounds());
+}
+
+void GenericAppDocument::redrawPictureRows(const juce::Rectangle<int>& d, int top, int bottom)
+{
+    const juce::Rectangle<int> area = pictureAreaFor(d);
+    const auto rows = juce::Rectangle<int>(area.getX(), top, area.getWidth(), bottom - top).getIntersection(area);
+    if (rows.isEmpty())
+        return;
+    juce::Graphics g(picture.image);
+    g.setOrigin(-area.getPosition());
+    g.reduceClipRegion(rows);
+    // The background is opaque: what lay under it does not show.
+    paintBackground(g, d, picture.background);
+    paintImages(g, d);
+}
+
+void GenericAppDocument::refreshPicture(const SxFloatRect& area, int sourceHeight)
+{
+    if (!picture.valid || sourceHeight <= 0)
+        return;
+    const juce::Rectangle<int> d = getDisplayedRectangle();
+    const juce::Rectangle<int> kept = pictureAreaFor(d);
+    if (picture.displayedSize != juce::Point<int>(d.getWidth(), d.getHeight()) ||
+        picture.part != kept - d.getPosition())
+    {
+        picture.valid = false;
+        return;
+    }
+    // The rows of the area's pixels and of the neighbours the scaling reads.
+    const float sy = (float)d.getHeight() / (float)sourceHeight;
+    const int y0 = (int)std::floor((area.top - 1.0f) * sy) - 1;
+    const int y1 = (int)std::ceil((area.bottom + 2.0f) * sy) + 1;
+    redrawPictureRows(d, d.getY() + y0, d.getY() + y1);
+}
+
+void GenericAppDocument::paintPicture(juce::Graphics& g, const juce::Rectangle<int>& d)
+{
+    const juce::Colour background = getBackgroundColour();
+    // Animation steps change the size every time, and a scaled context scales
+    // the picture once more: those draw everything directly. So does a
+    // painting shown at its size with nothing over it, which costs no more.
+    const bool scaled = d.getWidth() != imageCache.getWidth() || d.getHeight() != imageCache.getHeight();
+    const bool overlaid = overlayImageCopy.isValid() || overlayAlphaCopy.isValid() || maskTintCopy.isValid();
+    if (isAnimating() || g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f || d.isEmpty() ||
+        !(scaled || overlaid))
+    {
+        picture = {};
+        paintBackground(g, d, background);
+        paintImages(g, d);
+        return;
+    }
+    const juce::Rectangle<int> area = pictureAreaFor(d);
+    if (area.isEmpty())
+        return;
+    const juce::Point<int> size(d.getWidth(), d.getHeight());
+    if (!picture.valid || picture.displayedSize != size || picture.part != area - d.getPosition() ||
+        picture.background != background)
+    {
+        if (picture.image.getWidth() != area.getWidth() || picture.image.getHeight() != area.getHeight())
+            picture.image = {}; // the old one goes before the new one is made
+        if (!picture.image.isValid())
+            picture.image = juce::Image(juce::Image::ARGB, area.getWidth(), area.getHeight(), false);
+        picture.displayedSize = size;
+        picture.part = area - d.getPosition();
+        picture.background = background;
+        picture.valid = true;
+        redrawPictureRows(d, area.getY(), area.getBottom());
+    }
+    g.drawImageAt(picture.image, area.getX(), area.getY());
 }
 
 void GenericAppDocument::paintSelectedLayer(juce::Graphics& g, const juce::Rectangle<int>& d)
@@ -822,8 +872,7 @@ void GenericAppDocument::paint(juce::Graphics& g)
     router.paintUnderlay(g, toolDrawingSuppressed);
     const juce::Rectangle<int> d = getDisplayedRectangle();
     drawFrameShadow(g, d);
-    paintBackground(g, d);
-    paintImages(g, d);
+    paintPicture(g, d);
     paintSelectedLayer(g, d);
     const SxFloatRect area((float)d.getX(), (float)d.getY(), (float)(d.getRight() - 1), (float)(d.getBottom() - 1));
     router.paintOverlay(g, area, toolDrawingSuppressed);

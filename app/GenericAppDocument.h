@@ -92,6 +92,9 @@ class GenericAppDocument : public juce::Component,
     const juce::Image& getOverlayImageCopy() const noexcept { return overlayImageCopy; }
     const juce::Image& getOverlayAlphaCopy() const noexcept { return overlayAlphaCopy; }
     const juce::Image& getMaskTintCopy() const noexcept { return maskTintCopy; }
+    // The picture of the background and the images that repaints copy
+    // (null while none is kept).
+    const juce::Image& getKeptPicture() const noexcept { return picture.image; }
     // The tint drawn through the mask, or null.
     const SxImageRgbaBytes* getMaskTint() const noexcept { return maskTint.get(); }
     // The tint colour put through the mask.
@@ -218,21 +221,43 @@ class GenericAppDocument : public juce::Component,
         int duration = 400;
     };
 
-    void paintBackground(juce::Graphics& g, const juce::Rectangle<int>& d) const;
-    void paintImages(juce::Graphics& g, const juce::Rectangle<int>& d);
-    // The painting scaled to the displayed size, kept while that size and the
-    // painting stay: repaints then copy it instead of scaling again.
-    const juce::Image& getScaledPainting(const juce::Rectangle<int>& d);
-    // Scales imageArea (image pixels, inclusive) of the painting into the
-    // scaled copy again, when there is one of the displayed size.
-    void refreshScaledPainting(const SxFloatRect& imageArea);
+    // The background and the images over it, in the displayed rectangle d:
+    // copied from the kept picture when it can be, else drawn.
+    void paintPicture(juce::Graphics& g, const juce::Rectangle<int>& d);
+    void paintBackground(juce::Graphics& g, const juce::Rectangle<int>& d, juce::Colour background) const;
+    void paintImages(juce::Graphics& g, const juce::Rectangle<int>& d) const;
+    // The background colour of the settings; transparent white by default.
+    juce::Colour getBackgroundColour() const;
+    // The part of d the kept picture covers (view pixels): all of d, or the
+    // part inside the view when all of d would take too much memory.
+    juce::Rectangle<int> pictureAreaFor(const juce::Rectangle<int>& d) const;
+    // Draws the rows of the kept picture between view rows top and bottom
+    // (exclusive) again; whole rows, because the framework's scaling steps
+    // along each row from where it starts.
+    void redrawPictureRows(const juce::Rectangle<int>& d, int top, int bottom);
+    // Redraws the rows of the kept picture that area (pixels, inclusive) of
+    // an image of height sourceHeight, stretched over the displayed
+    // rectangle, reaches; drops the picture when it was kept for another one.
+    void refreshPicture(const SxFloatRect& area, int sourceHeight);
     void paintSelectedLayer(juce::Graphics& g, const juce::Rectangle<int>& d);
 
     std::unique_ptr<juce::ImageComponent> startPlaceholder;
     SxImageRgbaBytes* workingImage = nullptr;
     juce::Image imageCache;
-    juce::Image scaledPainting;
-    bool scaledPaintingValid = false;
+    // The background and the images over it as paint shows them, kept while
+    // the displayed size, the images and the background colour stay: a
+    // repaint copies it instead of scaling and blending every image again.
+    struct KeptPicture
+    {
+        juce::Image image;
+        // What it shows: the displayed rectangle's size, the part of it kept
+        // (relative to its corner) and the background colour.
+        juce::Point<int> displayedSize;
+        juce::Rectangle<int> part;
+        juce::Colour background;
+        bool valid = false;
+    };
+    KeptPicture picture;
     SxHeld<SxImageRgbaBytes> overlayImage;
     juce::Image overlayImageCopy;
     SxHeld<SxImageRgbaBytes> overlayAlpha;

@@ -41,10 +41,13 @@ private:
     const std::function<void(const SxFloatRect&)>* body = nullptr;
 };
 
+// Never destroyed: the start-up's shutdown step clears it, and a shutdown run
+// by a static object's destructor at exit comes after statics made later
+// than that object (such as this map) are gone.
 std::map<juce::String, std::unique_ptr<SplitRenderWorker>>& workers()
 {
-    static std::map<juce::String, std::unique_ptr<SplitRenderWorker>> all;
-    return all;
+    static auto* all = new std::map<juce::String, std::unique_ptr<SplitRenderWorker>>();
+    return *all;
 }
 
 int processorCountOverride = 0;

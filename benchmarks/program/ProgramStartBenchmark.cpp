@@ -5,7 +5,10 @@
 //   first frame in which the window's pixels are on the screen;
 // - startWithPhotoToPainting: from starting it on the 2400 x 1600 sample
 //   photo to the first frame that shows the finished painting (the screen's
-//   final state: the centre of the document view no longer changes).
+//   final state: the centre of the document view no longer changes). The
+//   start-up tips, which a first start shows over the middle of the window,
+//   are marked as seen in its settings: the timing is the painting's, not the
+//   tips' (which are on the screen long before it).
 //
 // Every start gets fresh settings and data folders. The screen is read about
 // every 5 ms with XGetImage; the figures include that much slack.
@@ -21,6 +24,7 @@
 
 #include "app/SxPhotoSaving.h"
 #include "app/SxSamplePhoto.h"
+#include "panels/SxInfoWizardController.h"
 #include "image/SxImageRgbaBytes.h"
 #include "tests/program/ProgramTestSupport.h"
 
@@ -78,11 +82,23 @@ struct Fixture
         savePhotoFile(*image, photo, {});
     }
 
-    // A start of the program with folders of its own.
-    std::unique_ptr<StartedProcess> start(const juce::StringArray& arguments)
+    // A start of the program with folders of its own; tipsSeen: settings in
+    // which the start-up tips were shown before.
+    std::unique_ptr<StartedProcess> start(const juce::StringArray& arguments, bool tipsSeen = false)
     {
         const juce::File home = scratch.file("run" + juce::String(++runs));
         home.getChildFile("runtime").createDirectory();
+        if (tipsSeen)
+        {
+            // The settings file as the program writes it.
+            juce::XmlElement settings("PROPERTIES");
+            auto* value = settings.createNewChildElement("VALUE");
+            value->setAttribute("name", SxInfoWizardController::shouldOpenKey("velumbraStartupTips"));
+            value->setAttribute("val", juce::String());
+            const juce::File folder = home.getChildFile("config/Velumbra Pro");
+            if (!folder.createDirectory() || !settings.writeTo(folder.getChildFile("Velumbra Pro.plist")))
+                return nullptr;
+        }
         chmod(home.getChildFile("runtime").getFullPathName().toRawUTF8(), 0700);
         juce::StringArray argv(arguments);
         argv.insert(0, VELUMBRA_PRO_PROGRAM);
@@ -151,7 +167,12 @@ void startWithPhotoToPainting(benchmark::State& state)
     for (auto _ : state)
     {
         const auto start = Clock::now();
-        auto program = f.start({f.photo.getFullPathName()});
+        auto program = f.start({f.photo.getFullPathName()}, true);
+        if (program == nullptr)
+        {
+            state.SkipWithError("the settings could not be written");
+            return;
+        }
         // The centre of the document view of a 1024 x 601 window centred on the screen.
         std::vector<std::pair<double, juce::uint64>> frames;
         double stableSince = 0;

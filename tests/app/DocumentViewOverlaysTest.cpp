@@ -25,6 +25,40 @@ juce::Image paintedView(GenericAppDocument& view)
     return picture;
 }
 
+// The pixels in which two pictures of the same size differ by more than
+// tolerance in a channel, and where the first of them lies.
+struct PixelDifference
+{
+    int count = 0;
+    juce::String first;
+};
+PixelDifference differingPixels(const juce::Image& seen, const juce::Image& expected, int tolerance = 0)
+{
+    PixelDifference difference;
+    auto far = [tolerance](juce::Colour a, juce::Colour b) {
+        return std::abs(a.getAlpha() - b.getAlpha()) > tolerance || std::abs(a.getRed() - b.getRed()) > tolerance ||
+               std::abs(a.getGreen() - b.getGreen()) > tolerance || std::abs(a.getBlue() - b.getBlue()) > tolerance;
+    };
+    for (int y = 0; y < expected.getHeight(); ++y)
+        for (int x = 0; x < expected.getWidth(); ++x)
+            if (far(seen.getPixelAt(x, y), expected.getPixelAt(x, y)) && difference.count++ == 0)
+                difference.first = juce::String(x) + "," + juce::String(y) + " " + seen.getPixelAt(x, y).toString() +
+                                   " " + expected.getPixelAt(x, y).toString();
+    return difference;
+}
+
+// A painting with detail in every pixel, so a stale or shifted picture shows.
+SxImageRgbaBytes* detailedPainting(int width, int height)
+{
+    auto* painting = new SxImageRgbaBytes(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            painting->setPixel(SxRgbaPixel::fromArgb(255, (std::uint8_t)(x * 3), (std::uint8_t)(y * 5),
+                                                     (std::uint8_t)((x ^ y) * 4)),
+                               x, y);
+    return painting;
+}
+
 // Records every repaint the component asks for.
 class RepaintRecorder : public juce::CachedComponentImage
 {
@@ -312,13 +346,7 @@ TEST_F(AppComponentTest, ZoomButtonsReportToTheView)
 
 TEST_F(AppComponentTest, AScaledPaintingShowsRegionUpdatesAndZoomChangesAsAFreshViewDoes)
 {
-    // A painting with detail, so a stale or shifted scaled copy shows.
-    SxImageRgbaBytes* painting = new SxImageRgbaBytes(80, 50);
-    for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 80; ++x)
-            painting->setPixel(SxRgbaPixel::fromArgb(255, (std::uint8_t)(x * 3), (std::uint8_t)(y * 5),
-                                                     (std::uint8_t)((x ^ y) * 4)),
-                               x, y);
+    SxImageRgbaBytes* painting = detailedPainting(80, 50);
     GenericAppDocument view;
     view.setSize(120, 90);
     ASSERT_TRUE(view.setImage(painting));
@@ -327,18 +355,8 @@ TEST_F(AppComponentTest, AScaledPaintingShowsRegionUpdatesAndZoomChangesAsAFresh
         fresh.setSize(120, 90);
         ASSERT_TRUE(fresh.setImage(painting));
         fresh.setZoomAndOffset(zoom, {7.0f, 5.0f});
-        const juce::Image seen = paintedView(view), expected = paintedView(fresh);
-        int differing = 0;
-        juce::String first;
-        for (int y = 0; y < 90; ++y)
-            for (int x = 0; x < 120; ++x)
-                if (seen.getPixelAt(x, y) != expected.getPixelAt(x, y))
-                {
-                    if (differing++ == 0)
-                        first = juce::String(x) + "," + juce::String(y) + " " + seen.getPixelAt(x, y).toString() +
-                                " " + expected.getPixelAt(x, y).toString();
-                }
-        EXPECT_EQ(differing, 0) << "at zoom " << zoom << " first " << first;
+        const PixelDifference difference = differingPixels(paintedView(view), paintedView(fresh));
+        EXPECT_EQ(difference.count, 0) << "at zoom " << zoom << " first " << difference.first;
         fresh.setImage(nullptr);
     };
 
@@ -353,4 +371,113 @@ TEST_F(AppComponentTest, AScaledPaintingShowsRegionUpdatesAndZoomChangesAsAFresh
     expectAsFresh(1.3f);
     view.setImage(nullptr);
     painting->release();
+}
+
+TEST_F(AppComponentTest, TheKeptPictureShowsTheOverImageAndTintAsDrawingThemOverThePaintingDoes)
+{
+    auto component = makeComponent(); // the settings hold the background colour
+    SxHeld<SxImageRgbaBytes> painting(detailedPainting(80, 50));
+    // An over-image of its own size with soft edges, and a mask with steps.
+    SxHeld<SxImageRgbaBytes> over(new SxImageRgbaBytes(37, 23));
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x)
+            over->setPixel(SxRgbaPixel::fromArgb((std::uint8_t)(x * 7), (std::uint8_t)(x * 7), 0, (std::uint8_t)(y * 9)),
+                           x, y);
+    SxHeld<SxImageAlphaByte> mask(new SxImageAlphaByte(80, 50));
+    mask->fill(0);
+    mask->fillRect({10.0f, 5.0f, 49.0f, 30.0f}, 255);
+    mask->fillRect({20.0f, 12.0f, 29.0f, 20.0f}, 100);
+
+    GenericAppDocument view;
+    view.setSize(120, 90);
+    ASSERT_TRUE(view.setImage(painting.get()));
+    ASSERT_TRUE(view.setOverlayAlpha(over.get(), nullptr));
+    ASSERT_TRUE(view.setMaskImage(mask.get()));
+
+    // What the view shows: the painting alone, with the over-image and the
+    // tint drawn over it, stretched over the displayed rectangle (where a
+    // stretched image's pixels fall on the screen moves a few of them by a
+    // level or two); and what a fresh view with these images shows, exactly.
+    auto expectLayered = [&](float zoom, const char* step) {
+        view.setZoomAndOffset(zoom, {7.0f, 5.0f});
+        GenericAppDocument plain;
+        plain.setSize(120, 90);
+        ASSERT_TRUE(plain.setImage(painting.get()));
+        plain.setZoomAndOffset(zoom, {7.0f, 5.0f});
+        juce::Image expected = paintedView(plain);
+        {
+            juce::Graphics g(expected);
+            g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
+            const juce::Rectangle<int> d = plain.getDisplayedRectangle();
+            for (const juce::Image* image : {&view.getOverlayAlphaCopy(), &view.getMaskTintCopy()})
+                g.drawImage(*image, d.getX(), d.getY(), d.getWidth(), d.getHeight(), 0, 0, image->getWidth(),
+                            image->getHeight());
+        }
+        const juce::Image seen = paintedView(view);
+        const PixelDifference difference = differingPixels(seen, expected, 2);
+        EXPECT_EQ(difference.count, 0) << step << " at zoom " << zoom << ", first " << difference.first;
+        plain.setImage(nullptr);
+
+        GenericAppDocument fresh;
+        fresh.setSize(120, 90);
+        ASSERT_TRUE(fresh.setImage(painting.get()));
+        ASSERT_TRUE(fresh.setOverlayAlpha(over.get(), nullptr));
+        ASSERT_TRUE(fresh.setMaskImage(mask.get()));
+        fresh.setZoomAndOffset(zoom, {7.0f, 5.0f});
+        const PixelDifference fromFresh = differingPixels(seen, paintedView(fresh));
+        EXPECT_EQ(fromFresh.count, 0) << step << " at zoom " << zoom << ", first " << fromFresh.first;
+        fresh.setMaskImage(nullptr);
+        fresh.setOverlayAlpha(nullptr, nullptr);
+        fresh.setImage(nullptr);
+    };
+    expectLayered(1.0f, "kept at the painting's size");
+    EXPECT_TRUE(view.getKeptPicture().isValid());
+    expectLayered(1.3f, "zoomed");
+
+    // Regions of the over-image and the mask change: only their rows are
+    // drawn again, as a fresh drawing shows them.
+    SxFloatRect overRegion(5.0f, 3.0f, 12.0f, 9.0f);
+    over->fillRect(overRegion, SxRgbaPixel::fromArgb(255, 20, 200, 20));
+    overRegion = {5.0f, 3.0f, 12.0f, 9.0f};
+    ASSERT_TRUE(view.setOverlayAlpha(over.get(), &overRegion));
+    const SxFloatRect maskRegion(40.0f, 25.0f, 70.0f, 45.0f);
+    mask->fillRect(maskRegion, 180);
+    ASSERT_TRUE(view.setMaskImage(mask.get(), &maskRegion));
+    expectLayered(1.3f, "after region changes");
+
+    // Another background colour is drawn under the painting.
+    juce::PropertiesFile& settings = *component->getSettings();
+    settings.setValue("backgroundColor.red", 10);
+    settings.setValue("backgroundColor.alpha", 200);
+    expectLayered(1.3f, "another background");
+
+    view.setMaskImage(nullptr);
+    view.setOverlayAlpha(nullptr, nullptr);
+    view.setImage(nullptr);
+    component->shutdownComponent();
+}
+
+TEST_F(AppComponentTest, AtHighZoomsTheViewKeepsOnlyThePictureInsideItAndPansShowWhatAFreshViewDoes)
+{
+    // At zoom 8 the whole displayed painting would be 8000 x 8000 pixels.
+    SxHeld<SxImageRgbaBytes> painting(detailedPainting(1000, 1000));
+    GenericAppDocument view;
+    view.setSize(120, 90);
+    ASSERT_TRUE(view.setImage(painting.get()));
+    for (const juce::Point<float> offset : {juce::Point<float>(-3000.5f, -2000.0f), juce::Point<float>(-3013.0f, -2021.0f),
+                                            juce::Point<float>(60.0f, 40.0f)})
+    {
+        view.setZoomAndOffset(8.0f, offset);
+        const juce::Image seen = paintedView(view);
+        EXPECT_LE(view.getKeptPicture().getWidth(), 120);
+        EXPECT_LE(view.getKeptPicture().getHeight(), 90);
+        GenericAppDocument fresh;
+        fresh.setSize(120, 90);
+        ASSERT_TRUE(fresh.setImage(painting.get()));
+        fresh.setZoomAndOffset(8.0f, offset);
+        const PixelDifference difference = differingPixels(seen, paintedView(fresh));
+        EXPECT_EQ(difference.count, 0) << "at " << offset.toString() << ", first " << difference.first;
+        fresh.setImage(nullptr);
+    }
+    view.setImage(nullptr);
 }
