@@ -7,9 +7,9 @@
 
 #include "app/SxPhotoEncoders.h"
 #include "foundation/SxAppServices.h"
-#include "foundation/SxXmlReader.h"
 #include "image/SxImageRgbaBytes.h"
 #include "panels/PresetThumbnailReader.h"
+#include "platform/SxXmlReader.h"
 
 namespace
 {
