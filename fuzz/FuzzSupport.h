@@ -31,6 +31,7 @@ inline juce::String base64(const std::uint8_t* data, std::size_t size)
 {
     return juce::MemoryBlock(data, size).toBase64Encoding();
 }
+
 // A folder of the run's own for readers that take a file; it goes when the
 // run ends.
 inline juce::File scratchFolder(const juce::String& name)
