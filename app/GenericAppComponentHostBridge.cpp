@@ -257,8 +257,7 @@ void GenericAppComponent::readActionData()
                 layer->destroyControls();
         manager.removeAllLayers(false, true);
         SxPropertySet set;
-        if (const auto xml = juce::XmlDocument::parse(state.paths.actionData))
-            set.restoreFromXml(*xml);
+        readHostActionData(state.paths.actionData, set);
         LayerStateOptions options;
         manager.loadFromPropertySet(set, document.get(), &options, false);
         manager.markAllDirty();
@@ -335,12 +334,7 @@ std::string GenericAppComponent::makeActionData()
     if (manager.getNumLayers() > 1)
         if (Layer* first = manager.getLayer(1))
             set.setValue("EffectName", first->getTypeName());
-    const std::unique_ptr<juce::XmlElement> xml = set.createXml();
-    if (xml == nullptr)
-        return {};
-    juce::XmlElement::TextFormat format;
-    format.lineWrapLength = 60;
-    return xml->toString(format).toStdString();
+    return hostActionDataText(set);
 }
 
 void GenericAppComponent::savePhotoForHost()

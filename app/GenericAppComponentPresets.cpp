@@ -20,34 +20,6 @@ namespace
 {
 constexpr const char* layerPresetGroup = "Layer_Presets";
 constexpr const char* layerPresetDialogName = "PresetLayersSaveDialog";
-
-// A whole stack (its layers numbered from 1 under a "SelectedLayer") renumbered
-// from 0 as a layer preset is, so that adding it keeps every layer. Other sets
-// are returned as they are.
-SxPropertySet asLayerPreset(const SxPropertySet& set)
-{
-    if (!set.containsKey("SelectedLayer") || set.containsKey("ClassName0"))
-        return set;
-    SxPropertySet renumbered;
-    // No more layers than the set has pairs, whatever the count says.
-    const int count = juce::jlimit(0, set.getPairs().size(), set.getIntValue("LayerCount"));
-    renumbered.setIntValue("LayerCount", count);
-    const auto copy = [&set, &renumbered](const juce::String& from, const juce::String& to) {
-        if (set.containsKey(from))
-            renumbered.setStringValue(to, set.getValue(from));
-    };
-    for (int i = 1; i <= count; ++i)
-    {
-        const juce::String from(i), to(i - 1);
-        for (const char* key : {"ClassName", "EffectDictionary", "SubLayerCount"})
-            copy(key + from, key + to);
-        const int subCount = juce::jlimit(0, set.getPairs().size(), set.getIntValue("SubLayerCount" + from));
-        for (int j = 0; j < subCount; ++j)
-            for (const char* key : {"SubLayerClassName", "SubLayerEffectDictionary"})
-                copy(key + from + "Sub" + juce::String(j), key + to + "Sub" + juce::String(j));
-    }
-    return renumbered;
-}
 } // namespace
 
 // Writes one preset on the worker of a modal activity window.

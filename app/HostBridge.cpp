@@ -8,8 +8,10 @@
 #include <lcms2.h>
 #include <unistd.h>
 
+#include "foundation/SxPropertySet.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
+#include "platform/SxXmlReader.h"
 
 //==== The record =====================================================================================
 
@@ -247,6 +249,31 @@ bool readHostExchangeFile(const juce::File& file, HostExchangeImage& exchange, j
     const bool read = headerOnly ? readHostExchangeHeader(f, exchange, problem) : readHostExchange(f, exchange, problem);
     std::fclose(f);
     return read;
+}
+
+std::string hostActionDataText(const SxPropertySet& set)
+{
+    const std::unique_ptr<juce::XmlElement> xml = set.createXml();
+    if (xml == nullptr)
+        return {};
+    juce::XmlElement::TextFormat format;
+    format.lineWrapLength = 60;
+    return xml->toString(format).toStdString();
+}
+
+bool readHostActionData(const juce::File& file, SxPropertySet& set)
+{
+    // The host's text goes to the checked parser, which also refuses entities
+    // (nothing else is read on the text's behalf).
+    const SxXmlLimits limits;
+    juce::MemoryBlock bytes;
+    if (file.getSize() > (juce::int64)limits.maxBytes || !file.loadFileAsData(bytes))
+        return false;
+    const auto xml = sxParseXml(bytes.getData(), bytes.getSize(), nullptr, limits);
+    if (xml == nullptr)
+        return false;
+    set.restoreFromXml(*xml);
+    return true;
 }
 
 //==== Pixel layouts ===================================================================================

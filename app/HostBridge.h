@@ -21,6 +21,7 @@
 
 class SxImageAlphaByte;
 class SxImageRgbaBytes;
+class SxPropertySet;
 
 // The host's pixel layout, read as 14 int32 values in this order; each field
 // keeps its width in memory.
@@ -92,6 +93,14 @@ bool readHostExchange(std::FILE* file, HostExchangeImage& exchange, juce::String
 // The same on a file's path.
 bool readHostExchangeFile(const juce::File& file, HostExchangeImage& exchange, juce::String& problem,
                           bool headerOnly = false);
+
+// The action data sent back to the host: the stack's set as XML, lines
+// wrapped at 60 columns.
+std::string hostActionDataText(const SxPropertySet& set);
+// The stack a replay rebuilds: ".DovoActionData.dat", a property set as XML
+// (what writeHostExchangeResult sent back as action data), read into set.
+// False, with set as it was, when the file is missing or is not such a text.
+bool readHostActionData(const juce::File& file, SxPropertySet& set);
 
 // The host's pixels as an image of width x height (the caller owns it);
 // hostMask (width x height) receives the inverted mask plane of a 5-plane

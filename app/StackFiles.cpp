@@ -7,9 +7,9 @@
 
 #include "app/SxPhotoEncoders.h"
 #include "foundation/SxAppServices.h"
-#include "foundation/SxXmlReader.h"
 #include "image/SxImageRgbaBytes.h"
 #include "panels/PresetThumbnailReader.h"
+#include "platform/SxXmlReader.h"
 
 namespace
 {
@@ -254,6 +254,31 @@ StackFileContents readStackStream(juce::InputStream& in, const juce::String& nam
     contents.imageChunkOffset = in.getPosition();
     contents.kind = StackFileKind::xml;
     return contents;
+}
+
+SxPropertySet asLayerPreset(const SxPropertySet& set)
+{
+    if (!set.containsKey("SelectedLayer") || set.containsKey("ClassName0"))
+        return set;
+    SxPropertySet renumbered;
+    // No more layers than the set has pairs, whatever the count says.
+    const int count = juce::jlimit(0, set.getPairs().size(), set.getIntValue("LayerCount"));
+    renumbered.setIntValue("LayerCount", count);
+    const auto copy = [&set, &renumbered](const juce::String& from, const juce::String& to) {
+        if (set.containsKey(from))
+            renumbered.setStringValue(to, set.getValue(from));
+    };
+    for (int i = 1; i <= count; ++i)
+    {
+        const juce::String from(i), to(i - 1);
+        for (const char* key : {"ClassName", "EffectDictionary", "SubLayerCount"})
+            copy(key + from, key + to);
+        const int subCount = juce::jlimit(0, set.getPairs().size(), set.getIntValue("SubLayerCount" + from));
+        for (int j = 0; j < subCount; ++j)
+            for (const char* key : {"SubLayerClassName", "SubLayerEffectDictionary"})
+                copy(key + from + "Sub" + juce::String(j), key + to + "Sub" + juce::String(j));
+    }
+    return renumbered;
 }
 
 juce::MemoryBlock readStackPreviewJpeg(const juce::File& file)

@@ -69,6 +69,11 @@ StackFileContents readStackFile(const juce::File& file);
 StackFileContents readStackBytes(const juce::MemoryBlock& bytes, const juce::String& name);
 StackFileContents readStackStream(juce::InputStream& in, const juce::String& name);
 
+// A whole stack (its layers numbered from 1 under a "SelectedLayer") renumbered
+// from 0 as a layer preset is, so that adding it keeps every layer. Other sets
+// are returned as they are.
+SxPropertySet asLayerPreset(const SxPropertySet& set);
+
 // Only the preview bytes of a "VER3" file, read as the preset thumbnails
 // read them (PresetThumbnailReader); empty for other forms, for a header that
 // does not fit the file and for a preview cut off by the end of the file or by

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "foundation/SxSmartPtr.h"
-#include "foundation/SxXmlReader.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
+#include "platform/SxXmlReader.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "foundation/SxTextBytes.h"
+#include "platform/SxTextBytes.h"
 
 namespace
 {

@@ -3,6 +3,7 @@
 // Small helpers of the fuzz harnesses.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include <juce_core/juce_core.h>
 
@@ -29,5 +30,28 @@ inline juce::String text(const std::uint8_t* data, std::size_t size)
 inline juce::String base64(const std::uint8_t* data, std::size_t size)
 {
     return juce::MemoryBlock(data, size).toBase64Encoding();
+}
+
+// A folder of the run's own for readers that take a file; it goes when the
+// run ends.
+inline juce::File scratchFolder(const juce::String& name)
+{
+    static juce::File folder;
+    folder = juce::File::createTempFile(name);
+    folder.createDirectory();
+    std::atexit([] { folder.deleteRecursively(); });
+    return folder;
+}
+
+// Readers log why they refused an input; over millions of inputs that is only
+// noise and time: the log goes nowhere.
+inline void silenceLog()
+{
+    struct Quiet : juce::Logger
+    {
+        void logMessage(const juce::String&) override {}
+    };
+    static Quiet quiet;
+    juce::Logger::setCurrentLogger(&quiet);
 }
 } // namespace fuzz

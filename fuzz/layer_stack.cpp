@@ -1,13 +1,11 @@
 // The layer stack: a property set in binary stream form rebuilt into a stack
 // over a small photo, with the product's layer classes registered.
 #include "foundation/SxPropertySet.h"
-#include "image/SxImageRgbaBytes.h"
+#include "fuzz/FuzzStack.h"
 #include "layers/CanvasEffect.h"
 #include "layers/CanvasEffectV2.h"
-#include "layers/LayerManager.h"
 #include "layers/LayerRegistry.h"
 #include "layers/LayerStateOptions.h"
-#include "layers/StaticImageLayer.h"
 #include "layers/VelumbraEffect.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -25,18 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SxPropertySet set;
     set.readFromStream(in);
 
-    SxImageRgbaBytes* photo = new SxImageRgbaBytes(16, 12);
-    {
-        LayerManager manager;
-        auto* photoLayer = new StaticImageLayer();
-        photoLayer->setPhoto(photo);
-        manager.addLayer(photoLayer);
+    fuzz::withStackOverPhoto([&](LayerManager& manager) {
         LayerStateOptions options;
         options.nested = (size & 1) != 0;
         manager.loadFromPropertySet(set, nullptr, &options, false);
         SxPropertySet saved;
         manager.saveToPropertySet(saved, &options);
-    }
-    photo->release();
+    });
     return 0;
 }

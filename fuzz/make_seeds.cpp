@@ -3,7 +3,13 @@
 // writes, made with its own writers, so that the fuzzer starts from inputs
 // that reach deep into each reader. scripts/fuzz adds the image fixtures of
 // the tests to the decoder's corpus.
+#include <cstdlib>
+
 #include <juce_core/juce_core.h>
+
+#include "app/HostBridge.h"
+#include "app/StackFiles.h"
+#include "app/VelumbraPaintingDocument.h"
 
 #include "foundation/SxPointList.h"
 #include "foundation/SxPropertySet.h"
@@ -17,6 +23,12 @@
 #include "layers/StaticImageLayer.h"
 #include "layers/SxStrokePointStorage.h"
 #include "layers/VelumbraEffect.h"
+#include "panels/OnlineContentCache.h"
+#include "panels/SxAdvertisementClass.h"
+#include "panels/SxNewsController.h"
+#include "platform/SxSingleInstance.h"
+#include "tests/support/HostExchangeFiles.h"
+#include "widgets/ColorHistoryAddon.h"
 
 namespace
 {
@@ -41,6 +53,11 @@ void writeWithForm(const juce::String& harness, const juce::String& name, std::u
     write(harness, name, out);
 }
 
+void writeText(const juce::String& harness, const juce::String& name, const juce::String& text)
+{
+    write(harness, name, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
 juce::MemoryBlock fromBase64(const juce::String& text)
 {
     juce::MemoryBlock block;
@@ -56,6 +73,152 @@ SxImageRgbaBytes* patternImage(int w, int h)
             image->setPixel(SxRgbaPixel{std::uint8_t(255 - x), std::uint8_t(x * 20), std::uint8_t(y * 30), 90}, x, y);
     return image;
 }
+
+// The product's stack of a small photo, the canvas layer and Alla Prima
+// (selected), saved whole and as a layer preset of the selected layer.
+struct SavedStack
+{
+    SxPropertySet whole, selected;
+};
+
+SavedStack saveProductStack(SxImageRgbaBytes& photo)
+{
+    VelumbraPaintingDocument document;
+    document.registerEffects();
+    LayerManager manager;
+    auto* photoLayer = new StaticImageLayer();
+    photoLayer->setPhoto(&photo);
+    manager.addLayer(photoLayer);
+    manager.addLayer(new CanvasEffectV2());
+    auto* effect = new VelumbraEffect();
+    manager.addLayer(effect);
+    manager.selectLayer(effect, true);
+    SavedStack saved;
+    manager.saveToPropertySet(saved.whole, nullptr);
+    manager.saveSelectedToPropertySet(saved.selected);
+    return saved;
+}
+
+// Projects and presets in every form the openers take: "VER3" with a preview
+// (a project with its photo and colours, a preset, a layer preset), "VER2",
+// a whole file of XML text and XML after an int32 with an image chunk.
+void writeStackFileSeeds(const SavedStack& stack, SxImageRgbaBytes& photo)
+{
+    const juce::File folder = corpus.getChildFile("stack_file");
+    folder.createDirectory();
+    const SxPropertySet& preset = stack.whole;
+    SxPropertySet project = preset;
+    photo.writeToPropertySet(project, "ORIG_IMAGE", false);
+    ColorHistoryAddon colours;
+    colours.setColors({SxRgbaPixel::fromArgb(255, 200, 30, 10), SxRgbaPixel::fromArgb(255, 0, 90, 180)});
+    colours.writeToPropertySet(project);
+
+    const juce::MemoryBlock preview = makeStackPreviewJpeg(photo);
+    juce::String problem;
+    writeStackFile(folder.getChildFile("project.dovp"), project, preview, false, problem);
+    writeStackFile(folder.getChildFile("preset.pre"), preset, preview, false, problem);
+    writeStackFile(folder.getChildFile("layers.prel"), stack.selected, {}, false, problem);
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt(stackFileMagicVer2);
+        preset.writeToStream(out);
+        write("stack_file", "older.pre", out.getMemoryBlock());
+    }
+    const juce::String xml = preset.createXml()->toString();
+    writeText("stack_file", "text.pre", xml);
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt(1);
+        out.write(xml.toRawUTF8(), xml.getNumBytesAsUTF8() + 1);
+        photo.writeImageChunk(out);
+        write("stack_file", "text.dovp", out.getMemoryBlock());
+    }
+}
+
+// The host's image file in each pixel layout (with a colour profile, a mask
+// plane, a separate mask, a replay block) and the action data of a replay.
+void writeHostExchangeSeeds(const SxPropertySet& wholeStack)
+{
+    const juce::File folder = corpus.getChildFile("host_exchange_image");
+    folder.createDirectory();
+    struct Layout
+    {
+        const char* name;
+        int mode, planes;
+    };
+    for (const Layout layout : {Layout{"grey", 1, 1}, Layout{"greyAlpha", 1, 2}, Layout{"grey16", 10, 1},
+                                Layout{"rgb", 3, 3}, Layout{"rgbMask", 3, 5}, Layout{"rgb16", 11, 4}})
+    {
+        HostExchangeRequest request;
+        request.record = makeHostRecord(4, 3, layout.mode, layout.planes, 1);
+        request.pixels.resize((std::size_t) (3 * request.record.rowBytes));
+        for (std::size_t i = 0; i < request.pixels.size(); ++i)
+            request.pixels[i] = std::uint8_t(i * 37);
+        if (layout.mode == 3 && layout.planes == 3)
+            request.iccProfile = makeWideGamutProfile();
+        if (layout.planes == 1)
+        {
+            request.record.maskPresent = 1;
+            request.record.maskRight = 4;
+            request.record.maskBottom = 3;
+            request.record.maskRowBytes = 4;
+            request.mask.assign(12, 128);
+        }
+        if (layout.mode == 11)
+            request.replayBlock.assign(6, 7);
+        writeHostExchangeRequest(folder.getChildFile(layout.name), request);
+    }
+
+    SxPropertySet stack = wholeStack;
+    stack.setValue("EffectName", "Alla Prima");
+    const std::string actionData = hostActionDataText(stack);
+    write("host_action_data", "replay", actionData.data(), actionData.size());
+}
+
+// A news item with its picture, a notice, the list of viewed items, the news
+// list, an update feed and a hand-off message.
+void writeOnlineSeeds()
+{
+    const juce::File folder = corpus.getChildFile("online_content");
+    folder.createDirectory();
+    juce::Image picture(juce::Image::RGB, 8, 6, true);
+    picture.setPixelAt(3, 2, juce::Colours::orange);
+
+    SxNewsObject item;
+    item.url = "https://news.example.com/news_inapp/17.newsObject";
+    item.newsID = 17;
+    item.image = picture;
+    item.imageURL = "https://news.example.com/news_inapp/17.jpg";
+    item.navigateToURL = "https://news.example.com/17";
+    item.blacklistString = "com.example.other";
+    SxPropertySet news;
+    item.writeToPropertySet(news);
+    OnlineContentCache::writeSet(news, folder.getChildFile("17.newsObject"));
+
+    SxDovoNotification notice;
+    notice.notificationID = "spring-sale";
+    notice.imageURL = "https://news.example.com/notify/spring.jpg";
+    notice.navigateToURL = "https://news.example.com/spring";
+    notice.blacklistText = "lite, trial";
+    SxPropertySet noticeSet;
+    notice.writeToPropertySet(noticeSet);
+    OnlineContentCache::writeSet(noticeSet, folder.getChildFile("notice.dovoNotification"));
+
+    SxPropertySet viewed;
+    viewed.setValue("17Viewed", true);
+    OnlineContentCache::writeSet(viewed, folder.getChildFile("News.plist"));
+    writeText("online_content", "desktop.newslist",
+              "https://news.example.com/news_inapp/17.newsObject\nhttps://news.example.com/news_inapp/18.newsObject\n");
+
+    writeText("update_feed", "appcast.xml",
+              "<?xml version=\"1.0\"?>\n<rss version=\"2.0\" xmlns:kit=\"urn:example\"><channel><title>Updates</title>"
+              "<item><title>New</title><kit:version>1.8.14</kit:version><link>https://news.example.com/download</link>"
+              "</item></channel></rss>");
+
+    const juce::String line = SxSingleInstance::buildHandOffCommandLine({"photo one.jpg", "-r"}, juce::File("/tmp"));
+    writeText("hand_off_message", "open", "Velumbra Pro/" + line);
+    writeText("hand_off_message", "project", "Velumbra Pro//tmp/painting.dovp");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,6 +227,9 @@ int main(int argc, char** argv)
         return 2;
     corpus = juce::File(juce::String::fromUTF8(argv[1]));
     corpus.createDirectory();
+    // The colour history keeps a file in the data folder: a scratch one here.
+    const juce::File data = corpus.getChildFile(".data");
+    setenv("XDG_DATA_HOME", data.getFullPathName().toRawUTF8(), 1);
 
     SxHeld<SxImageRgbaBytes> image(patternImage(6, 4));
     SxHeld<SxImageAlphaByte> alpha(new SxImageAlphaByte(*image));
@@ -188,5 +354,14 @@ int main(int argc, char** argv)
         }
         destroyLayerRegistry();
     }
+
+    {
+        SxHeld<SxImageRgbaBytes> stackPhoto(patternImage(8, 6));
+        const SavedStack stack = saveProductStack(*stackPhoto);
+        writeStackFileSeeds(stack, *stackPhoto);
+        writeHostExchangeSeeds(stack.whole);
+    }
+    writeOnlineSeeds();
+    data.deleteRecursively();
     return 0;
 }

@@ -2,7 +2,7 @@
 // The bytes go through the program's own parser of outside XML, as a file's
 // bytes do; sets nested as text inside a value are read the same way.
 #include "foundation/SxPropertySet.h"
-#include "foundation/SxXmlReader.h"
+#include "platform/SxXmlReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "foundation/SxPropertySet.h"
-#include "foundation/SxXmlReader.h"
 #include "image/SxColourSpaces.h"
 #include "image/SxImageRgbaBytes.h"
+#include "platform/SxXmlReader.h"
 
 SpriteFrame SpriteSheet::emptyFrame;
 

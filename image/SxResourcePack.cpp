@@ -6,11 +6,11 @@
 #include "foundation/SxAppServices.h"
 #include "foundation/SxProcessObject.h"
 #include "foundation/SxPropertySet.h"
-#include "foundation/SxXmlReader.h"
 #include "foundation/SxXorScramble.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageDecoding.h"
 #include "image/SxImageRgbaBytes.h"
+#include "platform/SxXmlReader.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include "gpu/SpriteSheet.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxRandomNumbers.h"
-#include "foundation/SxTextBytes.h"
 #include "image/SxResourcePack.h"
+#include "platform/SxTextBytes.h"
 
 void shuffleSprites(std::vector<Sprite*>& sprites)
 {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "foundation/SxPropertySet.h"
-#include "foundation/SxXmlReader.h"
 #include "image/SxImagePayload.h"
+#include "platform/SxXmlReader.h"
 
 namespace
 {

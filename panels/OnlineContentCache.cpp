@@ -2,17 +2,27 @@
 
 #include "foundation/SxPropertySet.h"
 #include "image/SxImageDecoding.h"
+#include "image/SxImagePayload.h"
 #include "image/SxImageRgbaBytes.h"
 #include "platform/SxOnlineAddress.h"
+#include "platform/SxXmlReader.h"
 
-std::unique_ptr<SxPropertySet> OnlineContentCache::parseSet(const juce::String& text)
+std::unique_ptr<SxPropertySet> OnlineContentCache::parseSet(const juce::MemoryBlock& bytes)
 {
-    auto xml = juce::parseXML(text);
+    auto xml = sxParseXml(bytes.getData(), bytes.getSize());
     if (xml == nullptr)
         return nullptr;
     auto set = std::make_unique<SxPropertySet>();
     set->restoreFromXml(*xml);
     return set;
+}
+
+std::unique_ptr<SxPropertySet> OnlineContentCache::readSetFile(const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (file.getSize() > (juce::int64) (2 * SxOnlineAddress::maxPictureBytes) || !file.loadFileAsData(bytes))
+        return nullptr;
+    return parseSet(bytes);
 }
 
 void OnlineContentCache::writeSet(const SxPropertySet& set, const juce::File& file)
@@ -44,8 +54,10 @@ void OnlineContentCache::readPicture(const SxPropertySet& set, juce::Image& imag
 {
     if (!set.containsKey("image"))
         return;
+    // The byte count in front of the text is checked before anything is
+    // allocated for it.
     juce::MemoryBlock bytes;
-    if (bytes.fromBase64Encoding(set.getValue("image")))
+    if (sxDecodeBase64Text(set.getValue("image"), bytes))
         image = decodePicture(bytes.getData(), bytes.getSize());
 }
 

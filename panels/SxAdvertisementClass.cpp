@@ -87,7 +87,7 @@ juce::Array<juce::File> SxAdvertisementClass::listCachedNoticeFiles() const
 
 bool SxAdvertisementClass::isNoticeDismissed(const SxDovoNotification& notice) const
 {
-    auto set = OnlineContentCache::parseSet(getDismissedFile().loadFileAsString());
+    auto set = OnlineContentCache::readSetFile(getDismissedFile());
     return set != nullptr && notice.notificationID.isNotEmpty() && set->getBoolValue(notice.notificationID, false);
 }
 
@@ -99,7 +99,7 @@ void SxAdvertisementClass::dismissNotice(const SxDovoNotification& notice)
     getRemindFolder().getChildFile(notice.notificationID + ".dovoPicture").deleteFile();
     getRemindFolder().getChildFile(notice.notificationID + ".dovoNotification").deleteFile();
     const juce::File file = getDismissedFile();
-    auto set = OnlineContentCache::parseSet(file.loadFileAsString());
+    auto set = OnlineContentCache::readSetFile(file);
     if (set == nullptr)
         set = std::make_unique<SxPropertySet>();
     set->setValue(notice.notificationID, true);
@@ -114,9 +114,7 @@ void SxAdvertisementClass::startNoticeCheck()
     std::vector<std::unique_ptr<SxDovoNotification>> cached;
     for (const auto& file : listCachedNoticeFiles())
     {
-        if (file.getSize() > (juce::int64) (2 * SxOnlineAddress::maxPictureBytes))
-            continue;
-        if (auto set = OnlineContentCache::parseSet(file.loadFileAsString()))
+        if (auto set = OnlineContentCache::readSetFile(file))
         {
             auto notice = std::make_unique<SxDovoNotification>();
             notice->readFromPropertySet(*set);
@@ -159,7 +157,7 @@ void SxAdvertisementClass::startNoticeCheck()
     downloadThread = std::thread([this, notice, dismissedFile] {
         const auto answer = SxOnlineAddress::fetch(juce::URL(notice->url), host, SxOnlineAddress::maxTextBytes);
         if (answer.ok)
-            if (auto set = OnlineContentCache::parseSet(answer.data.toString()))
+            if (auto set = OnlineContentCache::parseSet(answer.data))
             {
                 notice->notificationID = set->getValue("notificationID");
                 notice->imageURL = set->getValue("imageURL");

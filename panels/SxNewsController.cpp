@@ -4,6 +4,7 @@
 #include "panels/OnlineContentCache.h"
 #include "platform/SxOnlineAddress.h"
 #include "platform/SxPlatformFolders.h"
+#include "platform/SxTextBytes.h"
 #include "widgets/ColorComponent.h"
 #include "widgets/SxCallOutBox.h"
 #include "widgets/SxToolkitHost.h"
@@ -14,10 +15,10 @@
 
 namespace
 {
-juce::String newsFetchText(const juce::String& url, const juce::String& host)
+juce::MemoryBlock newsFetch(const juce::String& url, const juce::String& host)
 {
-    const auto answer = SxOnlineAddress::fetch(juce::URL(url), host, SxOnlineAddress::maxTextBytes);
-    return answer.ok ? answer.data.toString() : juce::String();
+    auto answer = SxOnlineAddress::fetch(juce::URL(url), host, SxOnlineAddress::maxTextBytes);
+    return answer.ok ? std::move(answer.data) : juce::MemoryBlock();
 }
 
 // The item's fields from a downloaded set.
@@ -74,6 +75,15 @@ void SxNewsObject::writeToPropertySet(SxPropertySet& set) const
     set.setValue("imageURL", imageURL);
     set.setValue("navigateToURL", navigateToURL);
     OnlineContentCache::writePicture(set, image);
+}
+
+juce::StringArray SxNewsController::readNewsList(const juce::MemoryBlock& bytes)
+{
+    juce::String text;
+    juce::StringArray lines;
+    if (sxTextFromUtf8(bytes.getData(), bytes.getSize(), text))
+        lines.addLines(text);
+    return lines;
 }
 
 //==== The download thread ======================================================================================
@@ -136,9 +146,7 @@ void SxNewsController::loadCachedNews(std::vector<std::unique_ptr<SxNewsObject>>
 {
     for (const auto& file : listCachedNewsFiles())
     {
-        if (file.getSize() > (juce::int64) (2 * SxOnlineAddress::maxPictureBytes))
-            continue;
-        auto set = OnlineContentCache::parseSet(file.loadFileAsString());
+        auto set = OnlineContentCache::readSetFile(file);
         if (set == nullptr)
             continue;
         auto item = std::make_unique<SxNewsObject>();
@@ -159,8 +167,7 @@ void SxNewsController::startNews()
     Download* work = download.get();
     const juce::File cache = getCacheFolder();
     download->thread = std::thread([this, work, listUrl, cache] {
-        juce::StringArray lines;
-        lines.addLines(newsFetchText(listUrl, host));
+        const juce::StringArray lines = readNewsList(newsFetch(listUrl, host));
         for (const auto& line : lines)
         {
             if (line.isEmpty())
@@ -173,7 +180,7 @@ void SxNewsController::startNews()
                 continue;
             auto item = std::make_unique<SxNewsObject>();
             item->url = line;
-            if (auto set = OnlineContentCache::parseSet(newsFetchText(line, host)))
+            if (auto set = OnlineContentCache::parseSet(newsFetch(line, host)))
                 newsTakeDownloadedFields(*item, *set);
             if (!item->shouldShow(appId) || !SxOnlineAddress::isOnMakerHost(item->imageURL, host))
                 continue;
@@ -233,14 +240,14 @@ void SxNewsController::saveNewsObject(const SxNewsObject& item) const
 
 bool SxNewsController::isNewsViewed(const SxNewsObject& item) const
 {
-    auto set = OnlineContentCache::parseSet(getCacheFolder().getChildFile("News.plist").loadFileAsString());
+    auto set = OnlineContentCache::readSetFile(getCacheFolder().getChildFile("News.plist"));
     return set != nullptr && set->getBoolValue(item.getCacheName() + "Viewed", false);
 }
 
 void SxNewsController::markAllNewsViewed()
 {
     const juce::File file = getCacheFolder().getChildFile("News.plist");
-    auto set = OnlineContentCache::parseSet(file.loadFileAsString());
+    auto set = OnlineContentCache::readSetFile(file);
     if (set == nullptr)
         set = std::make_unique<SxPropertySet>();
     for (const auto& item : shown)

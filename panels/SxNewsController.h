@@ -99,6 +99,10 @@ public:
     bool isNewsViewed(const SxNewsObject& item) const;
     void markAllNewsViewed();
 
+    // The lines of a downloaded news list (an item address a line, UTF-8);
+    // none when the bytes are not UTF-8 text.
+    static juce::StringArray readNewsList(const juce::MemoryBlock& bytes);
+
     // The shown items, newest first.
     const std::vector<std::unique_ptr<SxNewsObject>>& getShownItems() const { return shown; }
 

@@ -1,6 +1,7 @@
 #include "platform/SxSingleInstance.h"
 
 #include "platform/SxPlatformFolders.h"
+#include "platform/SxTextBytes.h"
 
 #include <atomic>
 #include <chrono>
@@ -132,7 +133,7 @@ struct Inbox
 struct SxSingleInstance::Listener
 {
     Listener(int socketDescriptor, const juce::String& appName)
-        : socket(socketDescriptor), prefix(appName.toStdString() + "/")
+        : socket(socketDescriptor), appName(appName)
     {
         wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         thread = std::thread([this] { run(); });
@@ -206,13 +207,13 @@ struct SxSingleInstance::Listener
             }
         }
 
-        if (message.size() < prefix.size() || std::memcmp(message.data(), prefix.data(), prefix.size()) != 0)
+        juce::String line;
+        if (!readHandOffMessage(message.data(), message.size(), appName, line))
         {
-            juce::Logger::writeToLog("Single instance: a message without the application's prefix was refused");
+            juce::Logger::writeToLog("Single instance: a message without the application's prefix, or not UTF-8 "
+                                     "text, was refused");
             return;
         }
-        const juce::String line =
-            juce::String::fromUTF8(message.data() + prefix.size(), static_cast<int>(message.size() - prefix.size()));
         Inbox::add(inbox, line);
         sendAll(connection, &acceptedReply, 1, deadline);
     }
@@ -220,7 +221,7 @@ struct SxSingleInstance::Listener
     int socket = -1;
     int wake = -1;
     std::atomic<bool> stopping{false};
-    const std::string prefix;
+    const juce::String appName;
     std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
     std::thread thread;
 };
@@ -371,6 +372,17 @@ bool SxSingleInstance::waitForReceived(int timeoutMs)
     auto& inbox = *listener->inbox;
     std::unique_lock<std::mutex> guard(inbox.lock);
     return inbox.arrived.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&inbox] { return !inbox.queue.isEmpty(); });
+}
+
+bool SxSingleInstance::readHandOffMessage(const void* data, std::size_t size, const juce::String& appName,
+                                          juce::String& commandLine)
+{
+    const std::string prefix = appName.toStdString() + "/";
+    if (size < prefix.size() || std::memcmp(data, prefix.data(), prefix.size()) != 0)
+        return false;
+    // Only UTF-8 text becomes a command line: the framework's text functions
+    // read past the end of other bytes, or loop on them for ever.
+    return sxTextFromUtf8(static_cast<const char*>(data) + prefix.size(), size - prefix.size(), commandLine);
 }
 
 juce::String SxSingleInstance::buildHandOffCommandLine(const juce::StringArray& arguments,

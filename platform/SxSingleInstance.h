@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -16,9 +17,9 @@
 //   command line to the primary one and ends without opening a window.
 //
 // The listener accepts only peers of the same user (SO_PEERCRED) and messages
-// under 64 KiB that start with "<appName>/"; everything else is dropped. The
-// lock alone decides who is primary: a socket file left by a crashed instance
-// is replaced by the next primary one.
+// under 64 KiB that start with "<appName>/" followed by UTF-8 text; everything
+// else is dropped. The lock alone decides who is primary: a socket file left
+// by a crashed instance is replaced by the next primary one.
 class SxSingleInstance
 {
 public:
@@ -66,6 +67,12 @@ public:
 
     juce::File getLockFile() const;
     juce::File getSocketFile() const;
+
+    // The command line in a message the listener received: the text after
+    // "<appName>/"; false for a message without that prefix or whose text is
+    // not UTF-8.
+    static bool readHandOffMessage(const void* data, std::size_t size, const juce::String& appName,
+                                   juce::String& commandLine);
 
     // The hand-off text of a second start: its arguments in the form
     // JUCEApplication::getCommandLineParameters gives them (an argument with a

@@ -3,6 +3,7 @@
 #include "platform/SxOnlineAddress.h"
 #include "platform/SxOpener.h"
 #include "platform/SxPlatformFolders.h"
+#include "platform/SxXmlReader.h"
 
 #include <memory>
 #include <mutex>
@@ -191,7 +192,7 @@ SxUpdateKit::FeedVerdict kitFetchVerdict(const juce::String& url, int running)
     const auto answer = SxOnlineAddress::fetch(juce::URL(url), kitHostOf(url), SxOnlineAddress::maxTextBytes);
     if (!answer.ok)
         return {};
-    return SxUpdateKit::readFeed(answer.data.toString(), running);
+    return SxUpdateKit::readFeed(answer.data, running);
 }
 
 void kitCloseDialog()
@@ -476,10 +477,10 @@ juce::String SxUpdateKit::versionText(int packed)
     return juce::String(packed >> 16) + "." + juce::String((packed >> 8) & 0xff) + "." + juce::String(packed & 0xff);
 }
 
-SxUpdateKit::FeedVerdict SxUpdateKit::readFeed(const juce::String& xmlText, int runningVersion)
+SxUpdateKit::FeedVerdict SxUpdateKit::readFeed(const juce::MemoryBlock& feed, int runningVersion)
 {
     FeedVerdict verdict;
-    const auto xml = juce::parseXML(xmlText);
+    const auto xml = sxParseXml(feed.getData(), feed.getSize());
     if (xml == nullptr || !xml->hasTagName("rss"))
         return verdict;
     const auto localName = [](const juce::XmlElement& e) {

@@ -74,10 +74,11 @@ public:
         int newestVersion = -1;
         juce::String downloadPage;
     };
-    // The newest item of the feed against the running version. An item is
-    // an <item> with a <version> (any namespace prefix) and a <link>; a feed
-    // that is not RSS or has no such item fails.
-    static FeedVerdict readFeed(const juce::String& xmlText, int runningVersion);
+    // The newest item of the feed (the answer's bytes, read by the checked XML
+    // parser) against the running version. An item is an <item> with a
+    // <version> (any namespace prefix) and a <link>; a feed that is not
+    // well-formed RSS or has no such item fails.
+    static FeedVerdict readFeed(const juce::MemoryBlock& feed, int runningVersion);
 
     // Builds the dialog content for a verdict without a check (for pictures
     // of the three dialogs); the caller owns it.

@@ -10,6 +10,7 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "tests/support/HostExchangeFiles.h"
+#include "tests/support/PropertySetPairs.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace
@@ -294,6 +295,49 @@ TEST(HostExchangeFiles, DamagedExchangesAreRefused)
         juce::String problem;
         EXPECT_FALSE(readHostExchangeFile(file, exchange, problem));
     }
+}
+
+// The replay's action data: the text sent back reads into the same set. A
+// text that is not whole XML (the first ran the framework's parser past its
+// buffer) or that declares entities (which would read other files) is
+// refused whole and leaves the set as it was.
+TEST(HostExchangeFiles, ActionDataReadsOnlyWholeTexts)
+{
+    ScratchFolder scratch("action");
+    const juce::File file = scratch.file(".DovoActionData.dat");
+    SxPropertySet sent;
+    sent.setIntValue("LayerCount", 1);
+    sent.setValue("ClassName1", "CanvasEffectV2");
+    sent.setValue("EffectName", "Canvas");
+    ASSERT_TRUE(file.replaceWithText(hostActionDataText(sent)));
+    SxPropertySet read;
+    ASSERT_TRUE(readHostActionData(file, read));
+    EXPECT_EQ(pairsOf(read), pairsOf(sent));
+
+    ASSERT_TRUE(scratch.file("secret.txt").replaceWithText("secret"));
+    struct Case
+    {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a byte that is not UTF-8 after a start tag", "<t>\xff"},
+        {"cut off", hostActionDataText(sent).substr(0, 40)},
+        {"not XML", "LayerCount=1"},
+        {"an external entity", "<!DOCTYPE plist [<!ENTITY s SYSTEM \"secret.txt\">]>"
+                               "<plist><dict><key>EffectName</key><string>&s;</string></dict></plist>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(file.replaceWithData(c.text.data(), c.text.size()));
+        SxPropertySet set;
+        set.setValue("kept", "yes");
+        EXPECT_FALSE(readHostActionData(file, set));
+        EXPECT_EQ(pairsOf(set), "kept=yes");
+    }
+    SxPropertySet none;
+    EXPECT_FALSE(readHostActionData(scratch.file("missing.dat"), none));
 }
 
 TEST(HostDetection, TheHostTextNamesTheKind)

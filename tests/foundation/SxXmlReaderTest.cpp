@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/SxPropertySet.h"
-#include "foundation/SxXmlReader.h"
+#include "platform/SxXmlReader.h"
 #include "tests/support/PropertySetPairs.h"
 
 TEST(SxXmlReader, BuildsTheTreeTheReadersUse)

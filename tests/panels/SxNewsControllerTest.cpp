@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/SxPropertySet.h"
+#include "panels/OnlineContentCache.h"
 #include "panels/SxNewsController.h"
 #include "platform/SxPlatformFolders.h"
 #include "tests/support/SxLoopbackHttpServer.h"
@@ -102,6 +103,47 @@ TEST(SxNewsObject, AppliesTheApplicationLists)
     SxNewsObject bare;
     bare.blacklistString = "nothing";
     EXPECT_FALSE(bare.shouldShow("com.dovomar.velumbrapro")) << "no address";
+}
+
+// The list and the items are bytes from the network or the cache: a list
+// that is not UTF-8 text (the first ran the address checks past its buffer)
+// gives no lines, and an item that is not whole XML or declares entities
+// gives no set.
+TEST(SxNewsDownloads, OnlyWholeTextsAreRead)
+{
+    const auto bytes = [](const std::string& text) { return juce::MemoryBlock(text.data(), text.size()); };
+    EXPECT_EQ(SxNewsController::readNewsList(bytes("https://h/news_inapp/7.newsObject\r\n\r\nhttps://h/8.newsObject")),
+              (juce::StringArray{"https://h/news_inapp/7.newsObject", "", "https://h/8.newsObject"}));
+    for (const char* notText : {"\xff\"/", "https://h/news_inapp/7.newsObject\n\xc3"})
+        EXPECT_TRUE(SxNewsController::readNewsList(bytes(notText)).isEmpty()) << notText;
+
+    const std::string item = newsTestItem(7, "https://h/p.png");
+    const auto set = OnlineContentCache::parseSet(bytes(item));
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->getIntValue("newsID"), 7);
+    for (const std::string& damaged : {item.substr(0, item.size() / 2), std::string("<s>\xff"),
+                                       std::string("<!DOCTYPE p [<!ENTITY e \"x\">]><p>&e;</p>")})
+        EXPECT_EQ(OnlineContentCache::parseSet(bytes(damaged)), nullptr) << damaged;
+
+    // A stored picture reads back; one whose byte count its text cannot hold
+    // (a negative count made the decoder ask for 16 EiB and throw) is none.
+    SxNewsObject written;
+    written.url = "https://h/news_inapp/7.newsObject";
+    written.newsID = 7;
+    written.imageURL = "https://h/p.png";
+    written.image = juce::Image(juce::Image::RGB, 6, 4, true);
+    SxPropertySet stored;
+    written.writeToPropertySet(stored);
+    SxNewsObject read;
+    read.readFromPropertySet(stored, "com.dovomar.velumbrapro");
+    EXPECT_EQ(read.image.getWidth(), 6);
+    for (const char* count : {"-19.+i8+fC.DJYTRFAP", "999999999.AAAA"})
+    {
+        stored.setValue("image", count);
+        SxNewsObject damaged;
+        damaged.readFromPropertySet(stored, "com.dovomar.velumbrapro");
+        EXPECT_FALSE(damaged.image.isValid()) << count;
+    }
 }
 
 TEST_F(NewsControllerTest, DownloadsCachesAndCountsOnlySafeItemsOnTheMakerHost)

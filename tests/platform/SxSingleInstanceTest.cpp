@@ -103,7 +103,7 @@ TEST(SxSingleInstance, SecondStartHandsItsCommandLineToThePrimary)
 // Only messages under 64 KiB that start with the application's name and "/"
 // are taken. (The listener also refuses peers of another user by their
 // SO_PEERCRED credentials; a test cannot connect as another user.)
-TEST(SxSingleInstance, RefusesMessagesWithoutThePrefixOrOf64KiB)
+TEST(SxSingleInstance, RefusesMessagesWithoutThePrefixOrText)
 {
     RuntimeFixture runtime;
     SxSingleInstance primary(appName, runtime.folder);
@@ -119,6 +119,10 @@ TEST(SxSingleInstance, RefusesMessagesWithoutThePrefixOrOf64KiB)
     };
     const Case cases[] = {
         {"prefix and a path", prefix + "/tmp/x.jpg", true},
+        {"a path in UTF-8", prefix + "/tmp/\xc3\x96lbild.jpg", true},
+        {"bytes that are not UTF-8 (the path loops for ever)", prefix + "\xff\xff\xbf//tmp/b", false},
+        {"a cut-off sequence at the end", prefix + "/tmp/x\xc3", false},
+        {"a zero byte", prefix + std::string("/tmp/x\0y", 8), false},
         {"one byte under 64 KiB", sized(SxSingleInstance::maxMessageBytes - 1), true},
         {"64 KiB", sized(SxSingleInstance::maxMessageBytes), false},
         {"far over 64 KiB", sized(1 << 20), false},

@@ -86,14 +86,18 @@ TEST(SxUpdateKitFeed, PacksVersionsAndJudgesFeeds)
         {"<rss><channel></channel></rss>", Kind::failed, -1},
         {"<html><body>Not found</body></html>", Kind::failed, -1},
         {"<rss><channel><item><version>9.0", Kind::failed, -1},
+        {"<s>\xff", Kind::failed, -1}, // read past its buffer by the framework's parser
+        {"<rss><channel><item><version>9.0</version><link>https://dovomar.example/\xc3</link></item></channel></rss>",
+         Kind::failed, -1}, // not UTF-8 text
     };
     for (const auto& c : cases)
     {
-        const auto verdict = SxUpdateKit::readFeed(c.feed, updateKitRunning);
+        const auto verdict = SxUpdateKit::readFeed(juce::MemoryBlock(c.feed.data(), c.feed.size()), updateKitRunning);
         EXPECT_EQ(verdict.kind, c.kind) << c.feed;
         EXPECT_EQ(verdict.newestVersion, c.newest) << c.feed;
     }
-    EXPECT_EQ(SxUpdateKit::readFeed(updateKitFeed("1.9.0"), updateKitRunning).downloadPage,
+    const std::string newer = updateKitFeed("1.9.0");
+    EXPECT_EQ(SxUpdateKit::readFeed(juce::MemoryBlock(newer.data(), newer.size()), updateKitRunning).downloadPage,
               "https://dovomar.example/download");
 }
 

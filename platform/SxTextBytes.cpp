@@ -1,4 +1,4 @@
-#include "foundation/SxTextBytes.h"
+#include "platform/SxTextBytes.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "foundation/SxXmlReader.h"
+#include "platform/SxXmlReader.h"
 
 #include <expat.h>
 
@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "foundation/SxTextBytes.h"
+#include "platform/SxTextBytes.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/SxTextBytes.h"
+#include "platform/SxTextBytes.h"
 
 TEST(SxTextBytes, OnlyWellFormedUtf8BecomesText)
 {
