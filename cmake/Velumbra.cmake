@@ -14,10 +14,14 @@ set(VELUMBRA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-ini
 # pay here: GCC's are about 300 MB for the JUCE GUI headers, and loading one
 # costs as much time as reading the headers.
 function(velumbra_unity_build target enabled)
+  cmake_parse_arguments(A "" "BATCH" "" ${ARGN})
+  if(NOT A_BATCH)
+    set(A_BATCH ${VELUMBRA_UNITY_BATCH_SIZE})
+  endif()
   if(enabled)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON
-      UNITY_BUILD_BATCH_SIZE ${VELUMBRA_UNITY_BATCH_SIZE})
+      UNITY_BUILD_BATCH_SIZE ${A_BATCH})
   endif()
 endfunction()
 
@@ -81,7 +85,7 @@ function(velumbra_add_tests name)
   target_link_libraries(${name} PRIVATE velumbra_test_support ${A_DEPS})
   target_compile_options(${name} PRIVATE ${VELUMBRA_WARNINGS})
   velumbra_thin_program(${name})
-  velumbra_unity_build(${name} ${VELUMBRA_UNITY_TESTS})
+  velumbra_unity_build(${name} ${VELUMBRA_UNITY_TESTS} BATCH ${VELUMBRA_UNITY_TEST_BATCH_SIZE})
   if(VELUMBRA_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # A test fixture in a file's anonymous namespace is fine on its own; in a
     # batch GCC warns that the generated test classes derive from it.

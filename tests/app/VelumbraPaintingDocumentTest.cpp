@@ -28,9 +28,12 @@ TEST(VelumbraPaintingDocument, ANewPhotoGetsItsFieldTheCanvasAndAllaPrima)
                                        "SmudgeEffect",         "AgedPaint",        "VelumbraSignatureLayer",
                                        "AbstractVelumbraEffect",
                                        "ArtistBrushesEffect",  "SwirlanArtistBrushesEffect"};
+    // Other tests of the process may have registered fakes of their own:
+    // the product's classes are each there once, in their order.
     juce::StringArray registryNames;
     for (Layer* prototype : getLayerPrototypes())
-        registryNames.add(prototype->getClassName());
+        if (registered.contains(prototype->getClassName()))
+            registryNames.add(prototype->getClassName());
     EXPECT_EQ(registryNames, registered);
     for (VelumbraPaintingDocument* each : {&document, &second})
     {
