@@ -5,14 +5,6 @@
 #include "tools/SxCanvasView.h"
 #include "tools/SxPlacementToolCallback.h"
 
-namespace
-{
-SxStrokePoint plain(float x, float y)
-{
-    return SxStrokePoint(x, y, 1.0f, 0.0f, 0.0f, 0.0f);
-}
-} // namespace
-
 SxCenterResizePlacementTool::SxCenterResizePlacementTool(const juce::String& name, const juce::Image& normalImage,
                                                          const juce::Image& hoverImage, const juce::Image& onImage)
     : SxPlacementTool(name, normalImage, hoverImage, onImage)
@@ -71,7 +63,7 @@ void SxCenterResizePlacementTool::canvasMouseDown(const juce::MouseEvent& e)
     const auto list = fetchPlacements();
     if (list.empty())
         return;
-    pressViewPoint = plain((float)e.x, (float)e.y);
+    pressViewPoint = sxPlainPoint((float)e.x, (float)e.y);
     pressOffset = toImage(pressViewPoint);
     const auto press = pressOffset;
 
@@ -98,7 +90,7 @@ void SxCenterResizePlacementTool::canvasMouseDown(const juce::MouseEvent& e)
         if (p->contains(press))
         {
             editMode = 1;
-            pressOffset = plain(press.x - p->center.x, press.y - p->center.y);
+            pressOffset = sxPlainPoint(press.x - p->center.x, press.y - p->center.y);
             break;
         }
     }
@@ -154,14 +146,14 @@ void SxCenterResizePlacementTool::canvasMouseDrag(const juce::MouseEvent& e)
     if (list.empty() || indexOf(list, editedPlacement) < 0)
         return;
     auto* p = editedPlacement;
-    const auto cur = toImage(plain((float)e.x, (float)e.y));
+    const auto cur = toImage(sxPlainPoint((float)e.x, (float)e.y));
     p->update();
     const auto old = p->getBounds();
 
     if (editMode == 1)
     {
         const auto oldCentre = p->center;
-        p->center = plain(cur.x - pressOffset.x, cur.y - pressOffset.y);
+        p->center = sxPlainPoint(cur.x - pressOffset.x, cur.y - pressOffset.y);
         if (keepCentreInImage && canvasView != nullptr)
         {
             const float w = (float)canvasView->getImageWidth();
@@ -175,7 +167,7 @@ void SxCenterResizePlacementTool::canvasMouseDrag(const juce::MouseEvent& e)
         const float angle = std::atan2(cur.x - p->center.x, cur.y - p->center.y);
         const float orientation = cornerOrientation - (cornerAngle - angle);
         const double factor = cornerFactor(cur.getDistanceFrom(p->center), cornerRadius, p->scale);
-        p->scale = plain((float)(p->scale.x * factor), (float)(p->scale.y * factor));
+        p->scale = sxPlainPoint((float)(p->scale.x * factor), (float)(p->scale.y * factor));
         if (!e.mods.isShiftDown())
             p->orientation = (double)orientation;
     }
@@ -248,7 +240,7 @@ bool SxCenterResizePlacementTool::canvasKeyPressed(const juce::KeyPress& key)
     p->update();
     auto old = p->getBounds();
     old.expand(margin);
-    p->center = plain(p->center.x + dx * step, p->center.y + dy * step);
+    p->center = sxPlainPoint(p->center.x + dx * step, p->center.y + dy * step);
     p->update();
     auto dirty = p->getBounds();
     dirty.expand(margin);

@@ -12,10 +12,6 @@ namespace
 {
 constexpr float handleRadius = 15.0f;
 
-SxStrokePoint plain(float x, float y)
-{
-    return SxStrokePoint(x, y, 1.0f, 0.0f, 0.0f, 0.0f);
-}
 
 SxStrokePoint unitVector(const SxStrokePoint& from, const SxStrokePoint& to)
 {
@@ -23,8 +19,8 @@ SxStrokePoint unitVector(const SxStrokePoint& from, const SxStrokePoint& to)
     const float dy = to.y - from.y;
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length <= 0.0f)
-        return plain(0.0f, 0.0f);
-    return plain(dx / length, dy / length);
+        return sxPlainPoint(0.0f, 0.0f);
+    return sxPlainPoint(dx / length, dy / length);
 }
 
 bool sameGeometry(const SxTransform& a, const SxTransform& b)
@@ -96,7 +92,7 @@ std::vector<SxPlacement*> SxPlacementTool::fetchPlacements()
 
 SxStrokePoint SxPlacementTool::defaultSize()
 {
-    return callback != nullptr ? callback->getDefaultSize() : plain(50.0f, 50.0f);
+    return callback != nullptr ? callback->getDefaultSize() : sxPlainPoint(50.0f, 50.0f);
 }
 
 void SxPlacementTool::renderRegion(const SxFloatRect& imageRect, bool interactive)
@@ -208,9 +204,9 @@ void SxPlacementTool::computeGroupBox(bool halfPixel)
     SxFloatRect bounds;
     for (auto* p : getSelectedPlacements())
         bounds.unionWith(p->getBounds());
-    groupBox.scale = plain((float)(int)(bounds.right - bounds.left + 1.0f), (float)(int)(bounds.bottom - bounds.top + 1.0f));
+    groupBox.scale = sxPlainPoint((float)(int)(bounds.right - bounds.left + 1.0f), (float)(int)(bounds.bottom - bounds.top + 1.0f));
     const float shift = halfPixel ? 1.0f : 0.0f;
-    groupBox.center = plain((bounds.left + bounds.right - shift) / 2.0f, (bounds.top + bounds.bottom - shift) / 2.0f);
+    groupBox.center = sxPlainPoint((bounds.left + bounds.right - shift) / 2.0f, (bounds.top + bounds.bottom - shift) / 2.0f);
     groupBox.orientation = 0.0;
     groupBox.update();
 }
@@ -225,8 +221,8 @@ void SxPlacementTool::refreshGroupBox()
 void SxPlacementTool::selectPlacement(SxPlacement* placement, bool toggle)
 {
     const auto list = fetchPlacements();
-    groupBox.center = plain(0.0f, 0.0f);
-    groupBox.scale = plain(1.0f, 1.0f);
+    groupBox.center = sxPlainPoint(0.0f, 0.0f);
+    groupBox.scale = sxPlainPoint(1.0f, 1.0f);
     groupBox.orientation = 0.0;
     groupBox.isSelected = false;
     groupBox.update();
@@ -278,23 +274,23 @@ void SxPlacementTool::setActive(bool shouldBeActive)
 SxStrokePoint SxPlacementTool::getHandleButtonPosition(SxPlacement* placement, int button)
 {
     if (placement == nullptr)
-        return plain(0.0f, 0.0f);
+        return sxPlainPoint(0.0f, 0.0f);
     const auto c0 = toView(placement->getHandlePoint(0));
     const auto c2 = toView(placement->getHandlePoint(2));
     const auto c3 = toView(placement->getHandlePoint(3));
-    const auto m = plain((c0.x + c2.x) / 2.0f, (c0.y + c2.y) / 2.0f);
+    const auto m = sxPlainPoint((c0.x + c2.x) / 2.0f, (c0.y + c2.y) / 2.0f);
     const auto e = unitVector(c0, c2);
     const auto d = unitVector(c2, c3);
     switch (button)
     {
     case 0:
         if (enabledButtonCount() == 1)
-            return plain(m.x - 24.0f * d.x, m.y - 24.0f * d.y);
-        return plain(m.x + 24.0f * e.x, m.y + 24.0f * e.y);
+            return sxPlainPoint(m.x - 24.0f * d.x, m.y - 24.0f * d.y);
+        return sxPlainPoint(m.x + 24.0f * e.x, m.y + 24.0f * e.y);
     case 1:
-        return plain(m.x - 24.0f * e.x, m.y - 24.0f * e.y);
+        return sxPlainPoint(m.x - 24.0f * e.x, m.y - 24.0f * e.y);
     case 2:
-        return plain(m.x + 24.0f * d.x, m.y + 24.0f * d.y);
+        return sxPlainPoint(m.x + 24.0f * d.x, m.y + 24.0f * d.y);
     default:
         return m;
     }
@@ -411,7 +407,7 @@ void SxPlacementTool::drawRotationHandle(juce::Graphics& g, const SxFloatRect&, 
     }
     const float length = zoom() * placement->scale.y / 2.0f + 25.0f;
     const auto centre = toView(placement->center);
-    const auto knob = plain(centre.x + length * s, centre.y + length * c);
+    const auto knob = sxPlainPoint(centre.x + length * s, centre.y + length * c);
     g.setColour(juce::Colours::white);
     g.drawLine(centre.x, centre.y, knob.x, knob.y, 2.0f);
     drawDisc(g, knob);
@@ -523,7 +519,7 @@ void SxPlacementTool::canvasMouseMove(const juce::MouseEvent& e)
     const auto list = fetchPlacements();
     if (list.empty())
         return;
-    const auto point = toImage(plain((float)e.x, (float)e.y));
+    const auto point = toImage(sxPlainPoint((float)e.x, (float)e.y));
     auto* previous = hoveredPlacement;
     hoveredPlacement = nullptr;
     for (auto it = list.rbegin(); it != list.rend(); ++it)
@@ -561,7 +557,7 @@ void SxPlacementTool::canvasMouseDown(const juce::MouseEvent& e)
     else if (held == 1 && !pinching)
     {
         const auto list = fetchPlacements();
-        pressViewPoint = plain((float)e.x, (float)e.y);
+        pressViewPoint = sxPlainPoint((float)e.x, (float)e.y);
         pressImagePoint = toImage(pressViewPoint);
         if (marqueeEnabled && !hitTestPlacements(pressImagePoint))
         {
@@ -629,7 +625,7 @@ void SxPlacementTool::pressSingle(const std::vector<SxPlacement*>& list, bool)
 
         startOrientation = (float)p->orientation;
         startAngle = std::atan2(pressViewPoint.x - h.centre.x, pressViewPoint.y - h.centre.y);
-        grabOffset = plain(p->center.x - pressImagePoint.x, p->center.y - pressImagePoint.y);
+        grabOffset = sxPlainPoint(p->center.x - pressImagePoint.x, p->center.y - pressImagePoint.y);
         lastRadius = pressImagePoint.getDistanceFrom(p->center);
         if (dragMode != dragIdle)
             activeIndex = indexOf(list, p);
@@ -766,7 +762,7 @@ void SxPlacementTool::canvasMouseDrag(const juce::MouseEvent& e)
     }
     const auto list = fetchPlacements();
     const auto selected = getSelectedPlacements();
-    const auto cur = toImage(plain((float)e.x, (float)e.y));
+    const auto cur = toImage(sxPlainPoint((float)e.x, (float)e.y));
     const float margin = 50.0f / zoom();
 
     if (dragMode == dragMarquee)
@@ -814,13 +810,13 @@ void SxPlacementTool::dragSingle(const std::vector<SxPlacement*>& list, const st
         p->orientation = (double)orientation;
         const double factor = cornerFactor(cur.getDistanceFrom(p->center), lastRadius, p->scale);
         if (!shiftHeld)
-            p->scale = plain((float)(p->scale.x * factor), (float)(p->scale.y * factor));
+            p->scale = sxPlainPoint((float)(p->scale.x * factor), (float)(p->scale.y * factor));
         runResizeConstraints(p, before);
         p->update();
     }
     else if (dragMode == dragMove)
     {
-        p->center = plain(cur.x + grabOffset.x, cur.y + grabOffset.y);
+        p->center = sxPlainPoint(cur.x + grabOffset.x, cur.y + grabOffset.y);
         runMoveConstraints(p, before);
     }
     else if (dragMode >= dragTop && dragMode <= dragLeft)
@@ -870,10 +866,10 @@ void SxPlacementTool::dragGroup(const std::vector<SxPlacement*>& selected, const
         const float dy = cur.y - pressImagePoint.y;
         for (auto* p : selected)
         {
-            p->center = plain(p->center.x + dx, p->center.y + dy);
+            p->center = sxPlainPoint(p->center.x + dx, p->center.y + dy);
             p->update();
         }
-        groupBox.center = plain(groupBox.center.x + dx, groupBox.center.y + dy);
+        groupBox.center = sxPlainPoint(groupBox.center.x + dx, groupBox.center.y + dy);
         runGroup(true);
         groupBox.update();
         pressImagePoint = cur;
@@ -884,7 +880,7 @@ void SxPlacementTool::dragGroup(const std::vector<SxPlacement*>& selected, const
         const float orientation = startOrientation - (startAngle - angle);
         const double factor = cornerFactor(cur.getDistanceFrom(groupBox.center), lastRadius, groupBox.scale);
         if (!shiftHeld)
-            groupBox.scale = plain((float)(groupBox.scale.x * factor), (float)(groupBox.scale.y * factor));
+            groupBox.scale = sxPlainPoint((float)(groupBox.scale.x * factor), (float)(groupBox.scale.y * factor));
         groupBox.orientation = (double)orientation;
         groupBox.update();
         groupBoxPrevious.update();
@@ -892,12 +888,12 @@ void SxPlacementTool::dragGroup(const std::vector<SxPlacement*>& selected, const
         {
             p->orientation += groupBox.orientation - groupBoxPrevious.orientation;
             if (!shiftHeld)
-                p->scale = plain(p->scale.x * (float)factor, p->scale.y * (float)factor);
+                p->scale = sxPlainPoint(p->scale.x * (float)factor, p->scale.y * (float)factor);
             float u = p->center.x;
             float v = p->center.y;
             groupBoxPrevious.mapToUnit(u, v);
             groupBox.mapFromUnit(u, v);
-            p->center = plain(u, v);
+            p->center = sxPlainPoint(u, v);
             p->update();
         }
         runGroup(false);
@@ -1069,7 +1065,7 @@ bool SxPlacementTool::canvasKeyPressed(const juce::KeyPress& key)
     for (auto* p : nudgePlacements)
     {
         const SxPlacement before = *p;
-        p->center = plain(p->center.x + dx * step, p->center.y + dy * step);
+        p->center = sxPlainPoint(p->center.x + dx * step, p->center.y + dy * step);
         p->update();
         runMoveConstraints(p, before);
     }

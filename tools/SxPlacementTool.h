@@ -8,6 +8,13 @@
 class SxPlacementTool;
 class SxPlacementToolCallback;
 
+// A point of the placement geometry (a position or a size): pressure 1, no
+// tilt or time.
+inline SxStrokePoint sxPlainPoint(float x, float y)
+{
+    return SxStrokePoint(x, y, 1.0f, 0.0f, 0.0f, 0.0f);
+}
+
 // A rule the placement tool consults after each geometry step; it may change
 // the placement it receives. Returning true stops the remaining rules for
 // that step. The tool neither owns nor deletes its rules.
