@@ -503,11 +503,6 @@ void GenericAppComponent::setMouseInterceptCallback(GenericAppDocumentMouseInter
         documentView->setMouseInterceptCallback(callback);
 }
 
-SxFloatRect GenericAppComponent::getMaxWorkingSize()
-{
-    return document != nullptr ? document->getMaxWorkingSize() : defaultMaxWorkingSize;
-}
-
 void GenericAppComponent::documentRepaint()
 {
     if (documentView != nullptr)

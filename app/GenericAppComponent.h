@@ -322,7 +322,6 @@ class GenericAppComponent : public juce::Component,
     //==== LayerAppHost ============================================================================
     void renderRegionNow(const SxFloatRect& rect, bool fastRender) override;
     int getMaxLayerCount() override { return defaultMaxLayerCount; }
-    SxFloatRect getMaxWorkingSize() override;
     SxTool* getActiveTool() override { return toolSelection.getActiveTool(); }
     void forgetActiveTool() override;
     // The effect-controls area once the interface is built, else this.

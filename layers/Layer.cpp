@@ -300,3 +300,8 @@ void Layer::restoreSubLayerScales(SxImageRgbaBytes* from, SxImageRgbaBytes* to)
     for (auto* sub : subLayers)
         sub->restoreScale(from, to);
 }
+
+SxFloatRect Layer::getMaxWorkingSize() const
+{
+    return callback != nullptr ? callback->getMaxWorkingSize() : defaultMaxWorkingSize;
+}

@@ -126,6 +126,9 @@ public:
     virtual std::vector<SxMainTabComponent*> getTabPages() const { return tabPages; }
     // The application's host component of the effects' controls.
     virtual juce::Component* getControlsParent();
+    // The box the document fits its working image into (the product's
+    // default without a document).
+    SxFloatRect getMaxWorkingSize() const;
     virtual int getSelectedTabPage() const;
     // The page the user picked, remembered for the next time the controls show.
     void rememberTabPage(int index) override { selectedTabPage = index; }

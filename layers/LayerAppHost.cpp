@@ -24,13 +24,6 @@ int getMaxLayerCount()
     return defaultMaxLayerCount;
 }
 
-SxFloatRect getMaxWorkingSize()
-{
-    if (auto* host = LayerAppHost::getInstance())
-        return host->getMaxWorkingSize();
-    return defaultMaxWorkingSize;
-}
-
 void renderRegionNow(const SxFloatRect& rect, bool fastRender)
 {
     if (auto* host = LayerAppHost::getInstance())

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "foundation/SxGeometry.h"
+#include "layers/LayerCallback.h"
 
 class Layer;
 class SxTool;
@@ -34,8 +35,6 @@ public:
     virtual void renderRegionNow(const SxFloatRect& rect, bool fastRender) = 0;
     // The most effect layers a stack may hold; -1 for no limit.
     virtual int getMaxLayerCount() = 0;
-    // The box the working image is fitted into, (0, 0, width, height).
-    virtual SxFloatRect getMaxWorkingSize() = 0;
     // The document's active tool, or null.
     virtual SxTool* getActiveTool() = 0;
     // Forgets the active tool (the component's and the document view's
@@ -47,13 +46,8 @@ public:
     virtual LayerPanelRow* createLayerPanelRow(Layer& layer) = 0;
 };
 
-// The product's limits: 10 effect layers, a working size of 1750 x 1750.
-inline constexpr int defaultMaxLayerCount = 10;
-inline constexpr SxFloatRect defaultMaxWorkingSize{0.0f, 0.0f, 1750.0f, 1750.0f};
-
 // The installed host's answers, or the defaults without one.
 int getMaxLayerCount();
-SxFloatRect getMaxWorkingSize();
 // Nothing without a host.
 void renderRegionNow(const SxFloatRect& rect, bool fastRender);
 SxTool* getActiveTool();

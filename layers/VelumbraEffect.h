@@ -99,7 +99,7 @@ public:
     // The size of the colour source of a width x height painting: the
     // painting fitted into the working-size box, keeping its aspect ratio
     // (enlarged as well as reduced).
-    static void getColourSourceSize(int width, int height, int& sourceWidth, int& sourceHeight);
+    void getColourSourceSize(int width, int height, int& sourceWidth, int& sourceHeight) const;
 
     //==== Brush masks and detail ellipses (VelumbraEffectMasks.cpp) ==============
     // The family's shared brush.

@@ -39,7 +39,7 @@ int roundSeed(float seed)
 }
 } // namespace
 
-void VelumbraEffect::getColourSourceSize(int width, int height, int& sourceWidth, int& sourceHeight)
+void VelumbraEffect::getColourSourceSize(int width, int height, int& sourceWidth, int& sourceHeight) const
 {
     SxFloatRect fitted = SxFloatRect::ofImage(width, height);
     fitted.fitCentredInto(getMaxWorkingSize());

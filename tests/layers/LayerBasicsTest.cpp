@@ -188,14 +188,21 @@ TEST(LayerControls, RegionRendersGoToTheApplication)
               (std::vector<SxFloatRect>{SxFloatRect(0, 0, 5, 3), SxFloatRect(1, 2, 3, 3)}));
 }
 
-TEST(LayerControls, TheLayerLimitAndWorkingSizeComeFromTheApplication)
+TEST(LayerControls, TheLayerLimitComesFromTheApplicationAndTheWorkingSizeFromTheDocument)
 {
     EXPECT_EQ(getMaxLayerCount(), 10);
-    EXPECT_EQ(getMaxWorkingSize(), SxFloatRect(0, 0, 1750, 1750));
     StubHost host;
     host.maxLayers = -1;
     EXPECT_EQ(getMaxLayerCount(), -1);
-    EXPECT_EQ(getMaxWorkingSize(), SxFloatRect(0, 0, 1300, 1300));
+
+    struct SmallDocument : LayerCallback
+    {
+        SxFloatRect getMaxWorkingSize() const override { return {0.0f, 0.0f, 1300.0f, 1300.0f}; }
+    } document;
+    StubEffect layer;
+    EXPECT_EQ(layer.getMaxWorkingSize(), SxFloatRect(0, 0, 1750, 1750));
+    layer.callback = &document;
+    EXPECT_EQ(layer.getMaxWorkingSize(), SxFloatRect(0, 0, 1300, 1300));
 }
 
 namespace

@@ -117,11 +117,12 @@ TEST(PaintingColourSource, IsThePaintingFittedIntoTheWorkingSize)
     };
     const Case cases[] = {{3000, 1000, 1751, 583}, {800, 600, 1751, 1312}, {1751, 1751, 1751, 1751},
                           {1000, 3000, 583, 1751}, {1, 1, 1, 1}};
+    const VelumbraEffect effect;
     for (const auto& c : cases)
     {
         int w = 0;
         int h = 0;
-        VelumbraEffect::getColourSourceSize(c.width, c.height, w, h);
+        effect.getColourSourceSize(c.width, c.height, w, h);
         EXPECT_EQ(w, c.sourceWidth) << c.width << " x " << c.height;
         EXPECT_EQ(h, c.sourceHeight) << c.width << " x " << c.height;
     }

@@ -225,7 +225,6 @@ public:
 
     void renderRegionNow(const SxFloatRect& rect, bool fastRender) override { regionRenders.push_back(rect); }
     int getMaxLayerCount() override { return maxLayers; }
-    SxFloatRect getMaxWorkingSize() override { return {0.0f, 0.0f, 1300.0f, 1300.0f}; }
     SxTool* getActiveTool() override { return activeTool; }
     void forgetActiveTool() override
     {
@@ -253,7 +252,6 @@ public:
 
     void renderRegionNow(const SxFloatRect&, bool) override {}
     int getMaxLayerCount() override { return defaultMaxLayerCount; }
-    SxFloatRect getMaxWorkingSize() override { return defaultMaxWorkingSize; }
     SxTool* getActiveTool() override { return active; }
     void forgetActiveTool() override { active = nullptr; }
     juce::Component* getControlsParent() override { return nullptr; }
