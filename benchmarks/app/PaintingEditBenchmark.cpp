@@ -44,7 +44,6 @@ public:
         ++regionRenders;
     }
     int getMaxLayerCount() override { return defaultMaxLayerCount; }
-    SxFloatRect getMaxWorkingSize() override { return defaultMaxWorkingSize; }
     SxTool* getActiveTool() override { return nullptr; }
     void forgetActiveTool() override {}
     juce::Component* getControlsParent() override { return nullptr; }
