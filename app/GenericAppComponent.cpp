@@ -5,6 +5,7 @@
 #include "app/GenericAppDocument.h"
 #include "app/PresetPreviewThread.h"
 #include "app/RenderThread.h"
+#include "app/SidePanelBounds.h"
 #include "app/SxMainLookAndFeel.h"
 #include "app/VelumbraProApplication.h"
 #include "foundation/SxAppServices.h"
@@ -325,19 +326,17 @@ void GenericAppComponent::timerCallback(int timerId)
         if (effectControlComponent != nullptr)
         {
             linkedAnimator.cancelAnimation(effectControlComponent, true);
-            sxSetBounds(*effectControlComponent,
-                        "parent.width, topBar.height, left + 256, presetControlComponent.top");
+            sxSetBounds(*effectControlComponent, SidePanelBounds::closed);
             componentAnimator.fadeIn(leftArrowButton, 300);
             leftArrowButton->setEnabled(true);
-            sxSetBounds(*leftArrowButton, "parent.width - 35, 33, left + 41, top + 30");
+            sxSetBounds(*leftArrowButton, SidePanelBounds::leftArrow);
         }
         break;
     case openPanelLayoutTimer:
         if (effectControlComponent != nullptr)
         {
             linkedAnimator.cancelAnimation(effectControlComponent, true);
-            sxSetBounds(*effectControlComponent,
-                        "parent.width - 256, topBar.height, left + 256, presetControlComponent.top");
+            sxSetBounds(*effectControlComponent, SidePanelBounds::open);
             arrowRightButton->setAlpha(1.0f);
         }
         break;

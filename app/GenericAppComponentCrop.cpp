@@ -11,6 +11,7 @@
 
 #include "app/GenericAppDocument.h"
 #include "image/SxImageRgbaBytes.h"
+#include "platform/SxDeferredDelete.h"
 #include "tools/CropController.h"
 #include "widgets/SxCallOutBox.h"
 
@@ -34,20 +35,7 @@ struct GenericAppCropState : public SxControlChangedCallback
     void close()
     {
         original.reset();
-        struct Retired
-        {
-            std::unique_ptr<SxCallOutBox> box;
-            std::unique_ptr<CropController> panel;
-            ~Retired()
-            {
-                box.reset();
-                panel.reset();
-            }
-        };
-        auto retired = std::make_shared<Retired>();
-        retired->box = std::move(box);
-        retired->panel = std::move(panel);
-        if (auto* closing = retired->box.get())
+        if (auto* closing = box.get())
         {
             closing->owner = nullptr;
             if (!closing->isDismissed())
@@ -55,7 +43,8 @@ struct GenericAppCropState : public SxControlChangedCallback
             component.endModal(closing);
             closing->setVisible(false);
         }
-        juce::MessageManager::callAsync([retired] {});
+        sxDeleteWhenIdle(std::move(box));
+        sxDeleteWhenIdle(std::move(panel));
     }
 
     GenericAppComponent& component;

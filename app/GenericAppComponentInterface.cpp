@@ -6,6 +6,7 @@
 
 #include "app/GenericAppComponentStretchableLayoutResizerBar.h"
 #include "app/GenericAppDocument.h"
+#include "app/SidePanelBounds.h"
 #include "panels/LayerController.h"
 #include "image/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
@@ -58,11 +59,6 @@ void setControlEnabled(juce::Component* control, bool enabled)
     if (dynamic_cast<juce::Button*>(control) != nullptr)
         control->setAlpha(enabled ? 1.0f : 0.35f);
 }
-
-const char* const closedPanelBounds = "parent.width, topBar.height, left + 256, presetControlComponent.top";
-const char* const openPanelBounds = "parent.width - 256, topBar.height, left + 256, presetControlComponent.top";
-const char* const arrowRightBounds = "parent.width - 256 - 33, 33, left + 41, top + 30";
-const char* const leftArrowBounds = "parent.width - 35, 33, left + 41, top + 30";
 } // namespace
 
 //==== Building ===========================================================================================
@@ -95,7 +91,7 @@ void GenericAppComponent::buildUserInterface()
     auto* rightArrow = new SxImageButton("arrowRightButton");
     setSingleImage(*rightArrow, sxInterfaceImage("ui_arrow-right"));
     addAndMakeVisible(rightArrow);
-    sxSetBounds(*rightArrow, arrowRightBounds);
+    sxSetBounds(*rightArrow, SidePanelBounds::arrowRight);
     rightArrow->setAlpha(0.0f);
     rightArrow->setEnabled(false);
     rightArrow->setTooltip("Click to hide the Adjust Tab.");
@@ -105,7 +101,7 @@ void GenericAppComponent::buildUserInterface()
     auto* leftArrow = new SxImageButton("leftArrowButton");
     setSingleImage(*leftArrow, sxInterfaceImage("ui_arrow-left"));
     addAndMakeVisible(leftArrow);
-    sxSetBounds(*leftArrow, leftArrowBounds);
+    sxSetBounds(*leftArrow, SidePanelBounds::leftArrow);
     leftArrow->setAlpha(1.0f);
     leftArrow->setEnabled(true);
     leftArrow->setTooltip("Click to show the Adjust Tab.");
@@ -286,7 +282,7 @@ void GenericAppComponent::buildControlPanel()
 {
     effectControlComponent = makeColourPlace("effectControlComponent", opaque(52, 52, 52));
     addAndMakeVisible(effectControlComponent);
-    sxSetBounds(*effectControlComponent, closedPanelBounds);
+    sxSetBounds(*effectControlComponent, SidePanelBounds::closed);
     auto* titleStrip = makeColourPlace("effectTitleStrip", opaque(77, 77, 77));
     effectControlComponent->addAndMakeVisible(titleStrip);
     sxSetBounds(*titleStrip, "0,0,parent.width, 30");
@@ -532,7 +528,7 @@ void GenericAppComponent::closeControlPanel()
     linkedAnimator.animateLinkedComponent(effectControlComponent, bounds.translated(bounds.getWidth(), 0), 1.0f, 150,
                                           false, 0.5, 0.5, 0, presetPanel);
     componentAnimator.fadeOut(arrowRightButton, 150);
-    sxSetBounds(*arrowRightButton, arrowRightBounds);
+    sxSetBounds(*arrowRightButton, SidePanelBounds::arrowRight);
     startTimer(closedPanelLayoutTimer, 150);
     arrowRightButton->setEnabled(false);
     if (settingsStore != nullptr)
@@ -556,7 +552,7 @@ void GenericAppComponent::openControlPanel()
         settingsStore->setValue("effectControlComponentOpened", true);
         settingsStore->saveIfNeeded();
     }
-    sxSetBounds(*arrowRightButton, arrowRightBounds);
+    sxSetBounds(*arrowRightButton, SidePanelBounds::arrowRight);
     startTimer(openPanelLayoutTimer, 150);
     arrowRightButton->setEnabled(true);
     // Transparent and disabled; hidden too, so that it takes no clicks from
@@ -564,7 +560,7 @@ void GenericAppComponent::openControlPanel()
     leftArrowButton->setAlpha(0.0f);
     leftArrowButton->setEnabled(false);
     leftArrowButton->setVisible(false);
-    sxSetBounds(*leftArrowButton, leftArrowBounds);
+    sxSetBounds(*leftArrowButton, SidePanelBounds::leftArrow);
 }
 
 bool GenericAppComponent::isControlPanelHidden() const

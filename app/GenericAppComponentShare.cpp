@@ -17,6 +17,7 @@
 #include "panels/SxInfoWizardController.h"
 #include "panels/SxProShareController.h"
 #include "panels/SxProShareSendToAppController.h"
+#include "platform/SxDeferredDelete.h"
 #include "platform/SxOpener.h"
 #include "widgets/SxActivity.h"
 #include "widgets/SxCallOutBox.h"
@@ -70,8 +71,7 @@ struct GenericAppShareState : public ShareHost, public SxProShareDialogCallback,
         if (wizard.get() != closed)
             return;
         // Deleted once the click or drop that closed it has returned.
-        std::shared_ptr<SxInfoWizardController> retired(wizard.release());
-        juce::MessageManager::callAsync([retired] {});
+        sxDeleteWhenIdle(std::move(wizard));
     }
     SxImageRgbaBytes* renderPictureAtFullSize() override { return component.renderFullResolution(); }
     juce::String getPhotoBaseName() override
@@ -189,13 +189,13 @@ void GenericAppComponent::closeShareDialog()
         return;
     }
     // The box goes once the click or key that closed it has returned.
-    std::shared_ptr<SxCallOutBox> retired(state.box.release());
-    retired->owner = nullptr;
-    if (!retired->isDismissed())
-        retired->dismiss();
-    endModal(retired.get());
-    retired->setVisible(false);
-    juce::MessageManager::callAsync([retired] {});
+    auto* closing = state.box.get();
+    closing->owner = nullptr;
+    if (!closing->isDismissed())
+        closing->dismiss();
+    endModal(closing);
+    closing->setVisible(false);
+    sxDeleteWhenIdle(std::move(state.box));
 }
 
 void GenericAppComponent::shareItemChosen(int id)

@@ -13,8 +13,6 @@
 
 namespace
 {
-constexpr juce::int64 stackHeaderBytes = 12;
-
 bool syncFileToDisk(const juce::File& file)
 {
     const int fd = ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
@@ -178,11 +176,12 @@ StackFileContents readStackBytes(const juce::MemoryBlock& bytes, const juce::Str
 
 StackFileContents readStackStream(juce::InputStream& in, const juce::String& name)
 {
-    const juce::int64 size = in.getTotalLength();
-    if (size < 4 || !in.setPosition(0))
+    const StackFileHeader header = readStackFileHeader(in);
+    const juce::int64 size = header.fileSize;
+    if (size < 4)
         return refused("\"" + name + "\" is empty or damaged.");
 
-    const int magic = in.readInt();
+    const int magic = header.magic;
     StackFileContents contents;
 
     if (magic == stackFileMagicVer3 || magic == stackFileMagicVer2)
@@ -190,15 +189,15 @@ StackFileContents readStackStream(juce::InputStream& in, const juce::String& nam
         juce::int64 streamEnd = size;
         if (magic == stackFileMagicVer3)
         {
-            if (size < stackHeaderBytes)
+            if (size < stackFileHeaderBytes)
                 return refused("\"" + name + "\" is damaged: its header is cut off.");
-            const juce::int64 offset = (juce::int64) in.readInt();
-            const juce::int64 length = (juce::int64) in.readInt();
-            if (offset < stackHeaderBytes + 4 || length < 0 || offset > size || length > size - offset)
+            // A project or preset ends right after its preview: one that runs
+            // past the end was cut short.
+            if (!header.isVer3() || !header.previewIsWhole())
                 return refused("\"" + name + "\" is damaged: its preview does not fit the file.");
-            contents.previewOffset = offset;
-            contents.previewLength = length;
-            streamEnd = offset;
+            contents.previewOffset = header.previewOffset;
+            contents.previewLength = header.previewLength;
+            streamEnd = header.previewOffset;
         }
         const juce::int64 streamStart = in.getPosition();
         juce::SubregionStream stream(&in, streamStart, streamEnd - streamStart, false);

@@ -3,22 +3,16 @@
 #include <juce_core/juce_core.h>
 
 #include "foundation/SxPropertySet.h"
+#include "layers/StackFileHeader.h"
 
 class SxImageRgbaBytes;
 
-// Stack files: projects and presets share one layout, all integers
-// little-endian:
-//   0   "VER3" (int32 0x33524556)
-//   4   int32 offset of the JPEG preview
-//   8   int32 length of the JPEG preview
-//   12  the property set's binary stream
-//   offset: the 400 x 400 JPEG preview; the file ends right after it.
-// Older files are "VER2" followed directly by the property stream (no
-// preview), or XML: either a whole file of property-list text (presets) or an
-// int32, the NUL-terminated XML text and an image chunk (projects).
+// Stack files: projects and presets share one layout (its header in
+// layers/StackFileHeader.h). Older files are "VER2" followed directly by the
+// property stream (no preview), or XML: either a whole file of property-list
+// text (presets) or an int32, the NUL-terminated XML text and an image chunk
+// (projects).
 
-constexpr int stackFileMagicVer3 = 0x33524556;
-constexpr int stackFileMagicVer2 = 0x32524556;
 constexpr int stackPreviewSize = 400;
 constexpr int stackPreviewJpegQuality = 85;
 

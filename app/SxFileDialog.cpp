@@ -1,5 +1,6 @@
 #include "app/SxFileDialog.h"
 
+#include "platform/SxDeferredDelete.h"
 #include "widgets/SxToolkitHost.h"
 
 namespace
@@ -337,8 +338,7 @@ void SxFileDialog::finish(const juce::File& file)
     setVisible(false);
     // The answer first, then the dialog goes (not from inside its own handlers).
     Callback answer = std::move(callback);
-    juce::Component::SafePointer<SxFileDialog> dialog(this);
-    juce::MessageManager::callAsync([dialog] { delete dialog.getComponent(); });
+    sxDeleteWhenIdle(this);
     if (answer)
         answer(file);
 }

@@ -6,15 +6,10 @@
 
 #include "image/SxImageDecoding.h"
 #include "image/SxImageRgbaBytes.h"
+#include "layers/StackFileHeader.h"
 
 namespace
 {
-std::uint32_t readLittleEndianWord(const std::uint8_t* p)
-{
-    return (std::uint32_t)p[0] | ((std::uint32_t)p[1] << 8) | ((std::uint32_t)p[2] << 16) |
-           ((std::uint32_t)p[3] << 24);
-}
-
 void logPictureProblem(const juce::File& file, const juce::String& problem)
 {
     juce::Logger::writeToLog("Preset thumbnail of " + file.getFullPathName() + " not shown: " + problem);
@@ -31,33 +26,26 @@ bool PresetThumbnailReader::readStoredPictureBytes(const juce::File& preset, juc
         problem = "the file cannot be opened";
         return false;
     }
-    const std::int64_t fileSize = in.getTotalLength();
-    std::uint8_t header[headerBytes] = {};
-    if (fileSize < headerBytes || in.read(header, headerBytes) != headerBytes)
-    {
-        problem = "the file is shorter than its header";
-        return false;
-    }
-    if (readLittleEndianWord(header) != fileMagic)
+    const StackFileHeader header = readStackFileHeader(in);
+    if (header.form == StackFileHeader::Form::other)
     {
         problem = "the file does not start with VER3";
         return false;
     }
-    const std::int64_t offset = (std::int32_t)readLittleEndianWord(header + 4);
-    const std::int64_t storedLength = (std::int32_t)readLittleEndianWord(header + 8);
-    if (offset < headerBytes || offset >= fileSize)
+    if (!header.isVer3())
     {
-        problem = "the picture offset " + juce::String(offset) + " lies outside the file";
+        problem = header.problem;
         return false;
     }
-    if (storedLength <= 0)
+    if (header.previewBytesInFile() <= 0)
     {
-        problem = "the stored picture length is " + juce::String(storedLength);
+        problem = "the file stores no picture";
         return false;
     }
     if (declaredLength != nullptr)
-        *declaredLength = storedLength;
-    const std::int64_t length = std::min({storedLength, fileSize - offset, maxPictureBytes});
+        *declaredLength = header.previewLength;
+    const std::int64_t offset = header.previewOffset;
+    const std::int64_t length = std::min((std::int64_t)header.previewBytesInFile(), maxPictureBytes);
     if (!in.setPosition(offset))
     {
         problem = "the picture offset cannot be reached";

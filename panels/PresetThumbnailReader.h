@@ -7,17 +7,15 @@
 // The pictures of the preset thumbnails, read from untrusted files: the JPEG
 // stored inside a preset (or project) file and an older ".jpg" beside it.
 //
-// A preset file starts with a header of three little-endian int32 words:
-// the magic "VER3", the byte offset of the stored JPEG and its length. The
-// picture is read only inside the file: the offset must lie after the header
-// and before the end, and at most the smallest of the stored length, the
-// rest of the file and maxPictureBytes is read. A picture declaring more than
-// maxPictureSide pixels a side is not decoded. Every failure gives the null
-// image and one log line naming the file.
+// A preset file starts with the stack files' "VER3" header (magic, the byte
+// offset of the stored JPEG and its length; layers/StackFileHeader.h reads
+// it). The picture is read only inside the file: at most the smallest of the
+// stored length, the rest of the file and maxPictureBytes; a preview cut off
+// by the end of the file is read as far as it goes. A picture declaring more
+// than maxPictureSide pixels a side is not decoded. Every failure gives the
+// null image and one log line naming the file.
 namespace PresetThumbnailReader
 {
-constexpr std::uint32_t fileMagic = 0x33524556; // "VER3" little-endian
-constexpr int headerBytes = 12;
 constexpr std::int64_t maxPictureBytes = 4 * 1024 * 1024;
 constexpr int maxPictureSide = 4096;
 // Decoded pictures are kept at most this size a side (the hover panel's).

@@ -1,5 +1,6 @@
 #include "panels/SxProShareController.h"
 
+#include "platform/SxDeferredDelete.h"
 #include "widgets/ColorComponent.h"
 #include "widgets/SxImageButton.h"
 #include "widgets/SxInterfaceImages.h"
@@ -167,11 +168,8 @@ void SxProShareController::clearRows(bool deferDeletion)
     for (auto* child : content->getChildren())
         if (auto* button = dynamic_cast<juce::Button*>(child))
             button->removeListener(this);
-    if (deferDeletion && juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-    {
-        std::shared_ptr<SxScroller> retired(scroller);
-        juce::MessageManager::callAsync([retired] {});
-    }
+    if (deferDeletion)
+        sxDeleteWhenIdle(scroller);
     else
         delete scroller;
     scroller = nullptr;

@@ -105,9 +105,14 @@ void SxCanvasToolRouter::zoomChanged()
 
 //==== The main component's share ====================================================
 
+SxTool* SxToolSelection::getActiveTool() const
+{
+    return view != nullptr ? view->getCurrentTool() : nullptr;
+}
+
 void SxToolSelection::setActiveTool(SxTool* tool)
 {
-    auto* old = currentTool.getComponent();
+    auto* old = getActiveTool();
     if (tool == old)
         return;
     if (allowsToolChange && !allowsToolChange(tool))
@@ -122,7 +127,6 @@ void SxToolSelection::setActiveTool(SxTool* tool)
     }
     else
     {
-        currentTool = tool;
         tool->canvasView = view;
         if (view != nullptr)
             view->setCurrentTool(tool);
@@ -134,7 +138,6 @@ void SxToolSelection::setActiveTool(SxTool* tool)
 
 void SxToolSelection::forgetActiveTool()
 {
-    currentTool = nullptr;
     if (view != nullptr)
         view->setCurrentTool(nullptr);
 }
@@ -147,7 +150,7 @@ bool SxToolSelection::keyPressed(const juce::KeyPress& key, const SxToolKeyConte
         return true;
     if (context.layerTakesKey && context.layerTakesKey())
         return true;
-    auto* tool = currentTool.getComponent();
+    auto* tool = getActiveTool();
     if (tool != nullptr && tool->isActive() && !context.renderInProgress)
         return tool->canvasKeyPressed(key);
     return false;
@@ -163,7 +166,7 @@ bool SxToolSelection::keyStateChanged(bool isKeyDown, const SxToolKeyContext& co
     {
         if (panTool != nullptr && !panTool->isActive())
         {
-            toolBeforeTemporaryPan = currentTool.getComponent();
+            toolBeforeTemporaryPan = getActiveTool();
             setActiveTool(panTool);
             temporaryPanActive = true;
         }
@@ -178,7 +181,7 @@ bool SxToolSelection::keyStateChanged(bool isKeyDown, const SxToolKeyContext& co
     }
     if (context.layerTakesKey && context.layerTakesKey())
         return true;
-    auto* tool = currentTool.getComponent();
+    auto* tool = getActiveTool();
     if (tool != nullptr && tool->isActive() && !context.renderInProgress)
         tool->canvasKeyStateChanged(isKeyDown);
     return true;

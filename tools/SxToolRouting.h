@@ -73,13 +73,14 @@ class SxToolSelection
 {
 public:
     // Nothing when tool is already current; asks allowsToolChange; deactivates
-    // the old tool and clears both current-tool pointers; for null restores
-    // the view's normal cursor, otherwise makes tool current on the view and
+    // the old tool and clears the view's current tool; for null restores the
+    // view's normal cursor, otherwise makes tool current on the view and
     // activates it; repaints the view.
     void setActiveTool(SxTool* tool);
-    SxTool* getActiveTool() const { return currentTool.getComponent(); }
-    // Clears both current-tool pointers without deactivating the tool: it is
-    // about to be deleted.
+    // The view's current tool: the one place it is kept. Null without a view.
+    SxTool* getActiveTool() const;
+    // Clears the view's current tool without deactivating it: it is about to
+    // be deleted.
     void forgetActiveTool();
 
     // Not taken without an image or under a refusing modal; the space bar is
@@ -98,7 +99,6 @@ public:
     std::function<bool(SxTool*)> allowsToolChange;
 
 private:
-    juce::Component::SafePointer<SxTool> currentTool;
     // May be deleted while space is held: then the pan tool stays.
     juce::Component::SafePointer<SxTool> toolBeforeTemporaryPan;
     bool temporaryPanActive = false;

@@ -139,6 +139,8 @@ TEST(StackFiles, ReadsOlderFormsAndRefusesDamagedFiles)
         {"negative length", stackFilesBytes({stackFileMagicVer3, 12 + streamLength, -1}, stream),
          StackFileKind::invalid},
         {"offset inside header", stackFilesBytes({stackFileMagicVer3, 4, 0}, stream), StackFileKind::invalid},
+        {"offset at the header's end", stackFilesBytes({stackFileMagicVer3, 12, streamLength}, stream),
+         StackFileKind::invalid},
         {"offset past end", stackFilesBytes({stackFileMagicVer3, 0x7ffffff0, 0}, stream), StackFileKind::invalid},
         {"stream cut", stackFilesBytes({stackFileMagicVer3, 12 + streamLength - 3, 0}, truncatedStream),
          StackFileKind::invalid},

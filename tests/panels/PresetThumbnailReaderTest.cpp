@@ -77,6 +77,27 @@ TEST(PresetThumbnailReader, RefusesShortForeignAndOversizedFiles)
     EXPECT_EQ(log.lines.size(), 5);
 }
 
+TEST(PresetThumbnailReader, ReadsTheHeaderAsTheOpenersDo)
+{
+    // A picture right after the 12 header bytes, where a preset keeps the
+    // count of its settings: the openers refuse such a file, and so does the
+    // thumbnail.
+    ScratchFolder scratch;
+    const auto jpeg = presetFixtureJpeg(presetFixturePicture(64, juce::Colours::green));
+    juce::MemoryOutputStream out;
+    out.writeInt(0x33524556);
+    out.writeInt(12);
+    out.writeInt((int)jpeg.getSize());
+    out.write(jpeg.getData(), jpeg.getSize());
+    const auto file = scratch.file("no settings.pre");
+    ASSERT_TRUE(file.replaceWithData(out.getData(), out.getDataSize()));
+
+    ThumbnailLogCapture log;
+    EXPECT_FALSE(PresetThumbnailReader::loadStoredPicture(file).isValid());
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines[0].contains("offset 12"));
+}
+
 TEST(PresetThumbnailReader, ReadsAtMostFourMebibytes)
 {
     ScratchFolder scratch;

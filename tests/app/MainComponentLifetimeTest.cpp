@@ -1,0 +1,62 @@
+// One main component after another in one process: nothing of the first
+// (hosts installed process-wide, panels, hover call-outs, workers, posted
+// deletions) may outlive it and reach the second.
+#include "tests/app/AppComponentFixtures.h"
+
+#include "foundation/SxAppServices.h"
+#include "layers/LayerAppHost.h"
+#include "panels/PresetBrowserHost.h"
+#include "panels/PresetImageList.h"
+#include "panels/PresetImageListButton.h"
+#include "panels/PresetManager.h"
+#include "tools/SxToolHost.h"
+#include "widgets/SxToolkitHost.h"
+
+TEST_F(AppComponentTest, TwoMainComponentsOneAfterTheOther)
+{
+    ScratchFolder scratch;
+    const juce::File presets = SxAppServices::getUserDataFolder().getChildFile("EffectPresets");
+    presets.createDirectory();
+    const juce::File preset = presets.getChildFile("Lifetime.pre");
+    preset.replaceWithText("VER3");
+    const juce::File photo = writePhoto(scratch, "lifetime.png", 240, 160);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE("main component " + juce::String(round + 1));
+        auto component = makeComponent();
+        component->buildUserInterface();
+        EXPECT_EQ(GenericAppComponent::getInstance(), component.get());
+        ASSERT_TRUE(openAndRender(*component, photo));
+
+        // The panels shown and hidden, the preset strip hovered.
+        component->toggleSidePanels();
+        pumpUntil([&component] { return !component->areSidePanelsSliding(); }, 3000);
+        component->toggleSidePanels();
+        auto* browser = dynamic_cast<PresetManager*>(component->findChildWithID("presetControlComponent"));
+        ASSERT_NE(browser, nullptr);
+        ASSERT_FALSE(browser->presetList->thumbnailButtons.isEmpty());
+        auto* thumbnail = browser->presetList->thumbnailButtons.getFirst();
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent enter(juce::Desktop::getInstance().getMainMouseSource(), {4.0f, 4.0f}, {},
+                                     juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, thumbnail,
+                                     thumbnail, now, {4.0f, 4.0f}, now, 1, false);
+        thumbnail->mouseEnter(enter);
+
+        // A render still running when the component goes.
+        ASSERT_TRUE(startHeldRender(*component));
+        HoldingEffect::shared().hold = false;
+        HoldingEffect::shared().released.signal();
+        component.reset();
+        pumpFor(50);
+
+        EXPECT_EQ(GenericAppComponent::getInstance(), nullptr);
+        EXPECT_EQ(GenericAppDocument::getInstance(), nullptr);
+        EXPECT_EQ(SxToolkitHost::getInstance(), nullptr);
+        EXPECT_EQ(SxToolHost::getInstance(), nullptr);
+        EXPECT_EQ(LayerAppHost::getInstance(), nullptr);
+        EXPECT_EQ(PresetBrowserHost::getInstance(), nullptr);
+        EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    }
+    preset.deleteFile();
+}
