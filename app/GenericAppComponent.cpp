@@ -91,8 +91,6 @@ GenericAppComponent::~GenericAppComponent()
         settingsStore->saveIfNeeded();
     if (SxToolkitHost::getInstance() == this)
         SxToolkitHost::setInstance(nullptr);
-    if (PresetBrowserHost::getInstance() == this)
-        PresetBrowserHost::setInstance(nullptr);
     if (LayerAppHost::getInstance() == this)
         LayerAppHost::setInstance(nullptr);
     if (SxToolHost::getInstance() == this)

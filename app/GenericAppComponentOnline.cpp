@@ -131,7 +131,7 @@ void GenericAppComponent::requestQuit()
 void GenericAppComponent::showEmailSignupDialog()
 {
     juce::Component::SafePointer<GenericAppComponent> self(this);
-    new SxEmailSignupDialog([self](const juce::String& address) {
+    new SxEmailSignupDialog(*this, [self](const juce::String& address) {
         if (auto* component = self.getComponent())
             component->submitNewsletterSignup(address);
     });
@@ -167,7 +167,7 @@ void GenericAppComponent::startOnlineContent()
     onlineState->news = news;
     news->startNews();
 
-    auto* notices = new SxAdvertisementClass(getMakerWebHost(), getAppName(), getAppId());
+    auto* notices = new SxAdvertisementClass(*this, getMakerWebHost(), getAppName(), getAppId());
     addChildComponent(notices);
     sxSetBounds(*notices, "0, 0, 0, 0");
     notices->callback = onlineState.get();

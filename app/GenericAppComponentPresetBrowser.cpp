@@ -11,16 +11,15 @@
 
 void GenericAppComponent::buildPresetBrowser()
 {
-    PresetBrowserHost::setInstance(this);
     PresetManager* browser = nullptr;
     if (usesPresetCategories())
     {
-        auto* categories = new PresetManagerCategory();
+        auto* categories = new PresetManagerCategory(*this);
         categories->setShowsProjectsCategory(showsProjectsCategory());
         browser = categories;
     }
     else
-        browser = new PresetManager();
+        browser = new PresetManager(*this);
     presetPanel = browser;
     browser->callback = this;
     browser->setName("presetControlComponent");

@@ -16,7 +16,6 @@
 
 namespace
 {
-GenericAppDocument* viewInstance = nullptr;
 constexpr int placeholderSize = 273;
 // The part of the image a zoom or a pan keeps inside the view, in view pixels.
 constexpr float visibleMargin = 45.0f;
@@ -130,7 +129,6 @@ void holdReference(SxHeld<Image>& held, Image* image)
 GenericAppDocument::GenericAppDocument()
 {
     setName("GenericAppDocument");
-    viewInstance = this;
     setWantsKeyboardFocus(true);
 
     startPlaceholder = std::make_unique<juce::ImageComponent>("startPlaceholder");
@@ -145,13 +143,6 @@ GenericAppDocument::~GenericAppDocument()
 {
     if (getDocumentOverlayTarget() == this)
         setDocumentOverlayTarget(nullptr);
-    if (viewInstance == this)
-        viewInstance = nullptr;
-}
-
-GenericAppDocument* GenericAppDocument::getInstance() noexcept
-{
-    return viewInstance;
 }
 
 //==== Images =============================================================================

@@ -55,9 +55,6 @@ class GenericAppDocument : public juce::Component,
     GenericAppDocument();
     ~GenericAppDocument() override;
 
-    // The view of the running application, or null.
-    static GenericAppDocument* getInstance() noexcept;
-
     // Shows image (not owned, no reference taken; null: nothing), replacing
     // the placeholder. Copies the whole image into the view's own copy.
     // False when the message-manager lock could not be taken.

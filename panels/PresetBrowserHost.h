@@ -6,10 +6,10 @@
 
 // What the preset browser needs of the main component besides its reports
 // (PresetManagerCallback): the working image, the settings store, the
-// busy overlay, project writing and a few facts about the application.
-// Modal display, the main component itself and the quitting flag come from
-// the toolkit's host (SxToolkitHost). The main component implements this
-// and hands itself to the browser it builds; tests give a fake.
+// busy overlay, project writing, modal display and a few facts about the
+// application. The main component implements this and hands itself to the
+// browser it builds, which hands it to its list; tests give a fake. The
+// host outlives the browser.
 class PresetBrowserHost
 {
 public:
@@ -23,9 +23,15 @@ public:
         juce::String categoryName;
     };
 
-    // The browser is installed with the main component (null when none).
-    static PresetBrowserHost* getInstance() noexcept;
-    static void setInstance(PresetBrowserHost* host) noexcept;
+    // The main component (the parent of the closed browser's show button),
+    // its window (whose look styles the app menu) and the document view.
+    virtual juce::Component* getMainComponent() = 0;
+    virtual juce::Component* getMainWindow() = 0;
+    virtual juce::Component* getDocumentView() = 0;
+    // Makes component modal (alertSound: a click outside beeps) and ends it;
+    // ending a component that is not modal does nothing.
+    virtual void showModal(juce::Component* component, bool alertSound) = 0;
+    virtual void endModal(juce::Component* component) = 0;
 
     // True while the main component has a working image (an image is open).
     virtual bool hasWorkingImage() = 0;

@@ -8,7 +8,6 @@
 #include "panels/PresetThumbnailReader.h"
 #include "widgets/SxInterfaceImages.h"
 #include "widgets/SxScroller.h"
-#include "widgets/SxToolkitHost.h"
 
 namespace
 {
@@ -21,30 +20,6 @@ juce::Array<juce::File> presetListFilesIn(const juce::File& folder, const juce::
         for (const auto& entry : juce::RangedDirectoryIterator(folder, false, pattern, juce::File::findFiles))
             found.add(entry.getFile());
     return found;
-}
-
-bool presetListHasWorkingImage()
-{
-    auto* host = PresetBrowserHost::getInstance();
-    return host != nullptr && host->hasWorkingImage();
-}
-
-juce::PropertiesFile* presetListSettings()
-{
-    auto* host = PresetBrowserHost::getInstance();
-    return host != nullptr ? host->getSettings() : nullptr;
-}
-
-void presetListShowModal(juce::Component* c)
-{
-    if (auto* host = SxToolkitHost::getInstance())
-        host->showModal(c, false);
-}
-
-void presetListEndModal(juce::Component* c)
-{
-    if (auto* host = SxToolkitHost::getInstance())
-        host->endModal(c);
 }
 
 void presetListIconImages(SxImageButton& button, const juce::Image& image)
@@ -127,12 +102,12 @@ struct PresetImageList::PictureJob : public juce::ThreadPoolJob
 };
 
 //==============================================================================
-PresetImageList::PresetImageList(const juce::String& category, bool grid)
-    : categoryName(category), gridLayout(grid), loader(std::make_shared<LoaderState>())
+PresetImageList::PresetImageList(PresetBrowserHost& browserHost, const juce::String& category, bool grid)
+    : categoryName(category), gridLayout(grid), host(browserHost), loader(std::make_shared<LoaderState>())
 {
     loader->owner = this;
     juce::String text;
-    if (auto* settings = presetListSettings())
+    if (auto* settings = host.getSettings())
         text = settings->getValue(favouritesKey, {});
     if (text.isNotEmpty())
     {
@@ -162,21 +137,20 @@ PresetImageList::~PresetImageList()
     stopTimer(longPressTimer);
     stopTimer(reorderTimer);
     fadeAnimator.cancelAllAnimations(false);
+    hoverPreview.close();
     delete scroller;
     scroller = nullptr;
 }
 
 juce::File PresetImageList::getUserDataFolder() const
 {
-    auto* host = PresetBrowserHost::getInstance();
-    return host != nullptr ? host->getUserDataFolder() : juce::File();
+    return host.getUserDataFolder();
 }
 
 juce::String PresetImageList::getCategoryFolder(const juce::String& subFolder)
 {
-    auto* host = PresetBrowserHost::getInstance();
     juce::File folder = getUserDataFolder().getChildFile("EffectPresets");
-    if (host != nullptr && !host->usesLayerStack())
+    if (!host.usesLayerStack())
         folder = folder.getChildFile(categoryName);
     if (subFolder.isNotEmpty())
         folder = folder.getChildFile(subFolder);
@@ -214,8 +188,7 @@ juce::Array<juce::File> PresetImageList::findLayerThumbnailFiles(const juce::Str
 juce::Array<juce::File> PresetImageList::getAllPresetFiles()
 {
     auto files = findPresetFiles({});
-    auto* host = PresetBrowserHost::getInstance();
-    if (host != nullptr && host->usesLayerStack())
+    if (host.usesLayerStack())
         files.addArray(findLayerPresetFiles({}));
     sortPresetFiles(files);
     return files;
@@ -246,8 +219,7 @@ juce::File PresetImageList::findPictureFileFor(const juce::File& preset) const
 //==============================================================================
 void PresetImageList::reload()
 {
-    auto* host = PresetBrowserHost::getInstance();
-    const bool layered = host != nullptr && host->usesLayerStack();
+    const bool layered = host.usesLayerStack();
 
     if (scroller != nullptr)
     {
@@ -255,7 +227,7 @@ void PresetImageList::reload()
         deleteIcons.clear();
         favouriteIcons.clear();
         layeredBadges.clear();
-        PresetImageListButton::dismissSharedHoverCallOut();
+        hoverPreview.close();
         delete scroller;
         scroller = nullptr;
         content = nullptr;
@@ -574,7 +546,7 @@ void PresetImageList::toggleEditMode()
     if (isEditModeShown())
     {
         editShown = false;
-        presetListEndModal(this);
+        host.endModal(this);
         for (auto* icon : deleteIcons)
         {
             fadeTo(icon, 0.0f);
@@ -596,7 +568,7 @@ void PresetImageList::toggleEditMode()
     else
     {
         editShown = true;
-        presetListShowModal(this);
+        host.showModal(this, false);
         for (auto* icon : deleteIcons)
         {
             icon->setAlpha(0.0f);
@@ -649,8 +621,7 @@ void PresetImageList::mouseUp(const juce::MouseEvent&)
         return;
     }
     longPressArmed = false;
-    auto* host = PresetBrowserHost::getInstance();
-    const bool showsImage = host != nullptr && host->documentShowsImage();
+    const bool showsImage = host.documentShowsImage();
     const bool dragScrolling = scroller != nullptr && (scroller->isGliding() || scroller->isAnimatingScroll());
     if (showsImage && isEditModeShown() && !dragScrolling)
         toggleEditMode();
@@ -661,7 +632,7 @@ void PresetImageList::timerCallback(int timerId)
     stopTimer(timerId);
     if (timerId == longPressTimer)
     {
-        if (presetListHasWorkingImage() && longPressArmed)
+        if (host.hasWorkingImage() && longPressArmed)
         {
             gestureConsumed = true;
             longPressArmed = false;
@@ -686,7 +657,7 @@ void PresetImageList::buttonClicked(juce::Button* button)
 
     if (deleteIcons.contains(button))
     {
-        if (!presetListHasWorkingImage())
+        if (!host.hasWorkingImage())
             return;
         if (!preset.deleteFile())
             return;
@@ -708,14 +679,14 @@ void PresetImageList::buttonClicked(juce::Button* button)
         if (deleteIcons.isEmpty())
         {
             editModeOnRebuild = false;
-            presetListEndModal(this);
+            host.endModal(this);
         }
         return;
     }
 
     if (favouriteIcons.contains(button))
     {
-        if (!presetListHasWorkingImage() || !isEditModeShown())
+        if (!host.hasWorkingImage() || !isEditModeShown())
             return;
         auto* heart = dynamic_cast<SxImageButton*>(button);
         const auto name = preset.getFileNameWithoutExtension();
@@ -759,7 +730,7 @@ void PresetImageList::saveFavourites()
     juce::String text;
     for (const auto& name : favourites)
         text << name << ";";
-    if (auto* settings = presetListSettings())
+    if (auto* settings = host.getSettings())
     {
         settings->setValue(favouritesKey, text);
         settings->save();
@@ -805,10 +776,9 @@ juce::Array<juce::File> PresetImageListCategory::findPresetFiles(const juce::Str
 {
     const juce::File folder(getCategoryFolder(subFolder));
     auto found = presetListFilesIn(folder, "*.pre*");
-    auto* host = PresetBrowserHost::getInstance();
-    if (host != nullptr && host->showsProjectsCategory() && folder.getFileName() == "Projects")
+    if (host.showsProjectsCategory() && folder.getFileName() == "Projects")
     {
-        found = presetListFilesIn(folder, "*." + host->getProjectExtension() + "*");
+        found = presetListFilesIn(folder, "*." + host.getProjectExtension() + "*");
         found.addArray(presetListFilesIn(folder, "*.pre*"));
     }
     return found;

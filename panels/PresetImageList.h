@@ -8,7 +8,9 @@
 
 #include "panels/PresetImageListButton.h"
 #include "widgets/SxComponent.h"
+#include "widgets/SxHoverPreview.h"
 
+class PresetBrowserHost;
 class SxImageRgbaBytes;
 class SxScroller;
 
@@ -46,7 +48,9 @@ public:
     static constexpr int reorderMilliseconds = 350;
     static constexpr int fadeMilliseconds = 300;
 
-    PresetImageList(const juce::String& categoryName, bool gridLayout);
+    // host serves the working image, the settings and the folders; it
+    // outlives the list.
+    PresetImageList(PresetBrowserHost& host, const juce::String& categoryName, bool gridLayout);
     ~PresetImageList() override;
 
     virtual juce::Array<juce::File> findPresetFiles(const juce::String& subFolder);
@@ -113,8 +117,11 @@ public:
     bool longPressArmed = false;
     bool hoverEnabled = true;
     bool showSelectionFrame = true;
+    // The enlarged picture of the hovered thumbnail (one at a time).
+    SxHoverPreview hoverPreview;
 
 protected:
+    PresetBrowserHost& host;
     juce::File getUserDataFolder() const;
     juce::File findPictureFileFor(const juce::File& preset) const;
     PresetRenderedCacheImage* findRenderedPreview(const juce::File& preset) const;

@@ -2,18 +2,6 @@
 
 #include "panels/PresetImageList.h"
 #include "panels/PresetThumbnailReader.h"
-#include "widgets/SxCallOutBox.h"
-#include "widgets/SxToolkitHost.h"
-
-namespace
-{
-// The one hover call-out on screen and the button whose panel it shows. The
-// box is a child of the main component and the button one of the strip, and
-// either may go first (a quit deletes the main component's children in its
-// own order): both are watched, so neither is touched once it is deleted.
-juce::Component::SafePointer<SxCallOutBox> sharedHoverCallOut;
-juce::Component::SafePointer<PresetImageListButton> sharedHoverButton;
-} // namespace
 
 //==============================================================================
 PresetImageButtonHoverOverComponent::PresetImageButtonHoverOverComponent(const juce::String& name,
@@ -56,35 +44,21 @@ PresetImageListButton::PresetImageListButton(const juce::String& name)
 PresetImageListButton::~PresetImageListButton()
 {
     stopTimer(hoverTimer);
-    auto* host = SxToolkitHost::getInstance();
-    const bool quitting = host != nullptr && host->isQuitInProgress();
-    if (sharedHoverButton == this || (!quitting && sharedHoverCallOut != nullptr))
-        dismissSharedHoverCallOut();
-    delete hoverPanel;
+    if (auto* preview = hoverPreview())
+        preview->tileDeleted(*this);
 }
 
-SxCallOutBox* PresetImageListButton::getSharedHoverCallOut()
+SxHoverPreview* PresetImageListButton::hoverPreview() const
 {
-    return sharedHoverCallOut.getComponent();
+    return owner != nullptr ? &owner->hoverPreview : nullptr;
 }
 
-void PresetImageListButton::dismissSharedHoverCallOut()
+PresetImageButtonHoverOverComponent* PresetImageListButton::getHoverPanel() const
 {
-    auto* box = sharedHoverCallOut.getComponent();
-    auto* button = sharedHoverButton.getComponent();
-    sharedHoverCallOut = nullptr;
-    sharedHoverButton = nullptr;
-    if (box != nullptr)
-    {
-        box->dismiss();
-        delete box; // gives the panel back; the panel goes below
-    }
-    if (button != nullptr)
-    {
-        button->stopTimer(hoverTimer);
-        delete button->hoverPanel;
-        button->hoverPanel = nullptr;
-    }
+    auto* preview = hoverPreview();
+    if (preview == nullptr || !preview->isOpenFor(*this))
+        return nullptr;
+    return dynamic_cast<PresetImageButtonHoverOverComponent*>(preview->getPanel());
 }
 
 void PresetImageListButton::showPicture(const juce::Image& newPicture, bool stretch, const juce::Image& prepared)
@@ -126,31 +100,19 @@ void PresetImageListButton::resized()
 void PresetImageListButton::mouseEnter(const juce::MouseEvent& e)
 {
     SxScaleToFillImageButton::mouseEnter(e);
-    if (owner != nullptr && !owner->hoverEnabled)
+    auto* preview = hoverPreview();
+    if (preview == nullptr || !owner->hoverEnabled)
         return;
-    if (sharedHoverCallOut != nullptr)
-        dismissSharedHoverCallOut();
-    auto* host = SxToolkitHost::getInstance();
-    juce::Component* main = host != nullptr ? host->getMainComponent() : nullptr;
-    if (main == nullptr || getParentComponent() == nullptr)
-        return;
-    if (hoverPanel == nullptr)
-        hoverPanel = new PresetImageButtonHoverOverComponent("hoverOverComponent", this);
-    const auto target = main->getLocalArea(getParentComponent(), getBounds());
-    sharedHoverCallOut = new SxCallOutBox(hoverPanel, target, main, false);
-    sharedHoverButton = this;
-    stopTimer(hoverTimer);
-    startTimer(hoverTimer, hoverMilliseconds);
+    preview->open(*this, *this, [this] {
+        return std::make_unique<PresetImageButtonHoverOverComponent>("hoverOverComponent", this);
+    });
 }
 
 void PresetImageListButton::mouseExit(const juce::MouseEvent& e)
 {
     SxScaleToFillImageButton::mouseExit(e);
-    if (sharedHoverCallOut != nullptr)
-    {
-        stopTimer(hoverTimer);
-        dismissSharedHoverCallOut();
-    }
+    if (auto* preview = hoverPreview())
+        preview->close();
 }
 
 void PresetImageListButton::mouseDown(const juce::MouseEvent& e)
@@ -164,14 +126,15 @@ void PresetImageListButton::mouseUp(const juce::MouseEvent& e)
 {
     if (owner != nullptr && owner->gestureConsumed)
         return;
-    if (sharedHoverCallOut != nullptr)
-        dismissSharedHoverCallOut();
+    if (auto* preview = hoverPreview())
+        preview->close();
     SxScaleToFillImageButton::mouseUp(e);
 }
 
 void PresetImageListButton::timerCallback(int timerId)
 {
     stopTimer(timerId);
-    if (timerId == hoverTimer && sharedHoverCallOut != nullptr)
-        dismissSharedHoverCallOut();
+    if (timerId == hoverTimer)
+        if (auto* preview = hoverPreview())
+            preview->close();
 }

@@ -2,11 +2,11 @@
 
 #include "widgets/ColorComponent.h"
 #include "widgets/SxImageButton.h"
+#include "widgets/SxHoverPreview.h"
 #include "widgets/SxPaintedComponents.h"
 
 class PresetImageList;
 class PresetImageListButton;
-class SxCallOutBox;
 
 // The enlarged picture of a thumbnail shown in a call-out while the mouse
 // rests on it: 300 x 300, the preset's name above the picture.
@@ -33,14 +33,14 @@ public:
 };
 
 // One preset's square thumbnail in the list. Hovering opens its enlarged
-// picture in a call-out (one call-out at a time in the whole application,
-// closed after 10 s); a release that ends a drag or a long press of the
-// list chooses nothing.
+// picture in a call-out (the owner's hover preview: one at a time, closed
+// after 10 s); a release that ends a drag or a long press of the list
+// chooses nothing.
 class PresetImageListButton : public SxScaleToFillImageButton, public juce::MultiTimer
 {
 public:
-    static constexpr int hoverTimer = 1;
-    static constexpr int hoverMilliseconds = 10000;
+    static constexpr int hoverTimer = SxHoverPreview::closeTimer;
+    static constexpr int hoverMilliseconds = SxHoverPreview::closeMilliseconds;
 
     explicit PresetImageListButton(const juce::String& name);
     ~PresetImageListButton() override;
@@ -62,18 +62,17 @@ public:
     void timerCallback(int timerId) override;
     void resized() override;
 
-    // The call-out that shows a hover panel now, null when none.
-    static SxCallOutBox* getSharedHoverCallOut();
-    // Closes the shared call-out, if any.
-    static void dismissSharedHoverCallOut();
+    // This thumbnail's hover panel while the owner's preview shows it, else null.
+    PresetImageButtonHoverOverComponent* getHoverPanel() const;
 
+    // The list that made it; its hover preview shows this thumbnail's panel.
     PresetImageList* owner = nullptr;
     juce::Label* nameLabel = nullptr;
-    PresetImageButtonHoverOverComponent* hoverPanel = nullptr;
     juce::File presetFile;
 
 private:
     void applyPicture();
+    SxHoverPreview* hoverPreview() const;
 
     juce::Image picture, preparedPicture;
     bool stretched = false;

@@ -7,7 +7,6 @@
 #include "widgets/SxInterfaceImages.h"
 #include "widgets/SxLabel.h"
 #include "widgets/SxPanelComponent.h"
-#include "widgets/SxToolkitHost.h"
 
 int PresetManager::pendingTabIndex = 0;
 int PresetManager::pendingAppIndex = 0;
@@ -15,17 +14,6 @@ int PresetManager::pendingAppIndex = 0;
 namespace
 {
 constexpr const char* openedKey = "PresetManagerOpened";
-
-PresetBrowserHost* presetManagerHost()
-{
-    return PresetBrowserHost::getInstance();
-}
-
-juce::Component* presetManagerMainComponent()
-{
-    auto* host = SxToolkitHost::getInstance();
-    return host != nullptr ? host->getMainComponent() : nullptr;
-}
 
 // The clip of the tab row: the row is centred or stretched again whenever
 // its width changes (it follows the panel's width through its bounds).
@@ -46,7 +34,7 @@ void presetManagerButtonImages(SxImageButton& button, const juce::Image& normal,
 }
 } // namespace
 
-PresetManager::PresetManager() = default;
+PresetManager::PresetManager(PresetBrowserHost& browserHost) : host(browserHost) {}
 
 PresetManager::~PresetManager()
 {
@@ -62,22 +50,19 @@ PresetManager::~PresetManager()
 
 juce::PropertiesFile* PresetManager::getSettings()
 {
-    auto* host = presetManagerHost();
-    return host != nullptr ? host->getSettings() : nullptr;
+    return host.getSettings();
 }
 
 juce::String PresetManager::imageVariant(const juce::String& name)
 {
-    auto* host = presetManagerHost();
-    if (host != nullptr && host->isTouchConfiguration())
+    if (host.isTouchConfiguration())
         return name + "_touch";
     return appBarShown ? name + "_appbar" : name;
 }
 
 bool PresetManager::showsAppBar()
 {
-    auto* host = presetManagerHost();
-    if (callback == nullptr || (host != nullptr && (host->isTouchConfiguration() || host->hidesAppBar())))
+    if (callback == nullptr || host.isTouchConfiguration() || host.hidesAppBar())
         return false;
     return callback->getCategoryNames().size() >= 2;
 }
@@ -85,26 +70,23 @@ bool PresetManager::showsAppBar()
 juce::Array<juce::String> PresetManager::currentCategoryNames()
 {
     juce::Array<juce::String> names;
-    if (auto* host = presetManagerHost())
-        for (const auto& effect : host->getCurrentEffects())
-            names.add(effect.categoryName);
+    for (const auto& effect : host.getCurrentEffects())
+        names.add(effect.categoryName);
     return names;
 }
 
 juce::StringArray PresetManager::getCategoryNames()
 {
     juce::StringArray names;
-    if (auto* host = presetManagerHost())
-        for (const auto& effect : host->getCurrentEffects())
-            names.add(effect.typeName);
+    for (const auto& effect : host.getCurrentEffects())
+        names.add(effect.typeName);
     return names;
 }
 
 //==============================================================================
 void PresetManager::buildBackgroundAndInner()
 {
-    auto* host = presetManagerHost();
-    const bool touch = host != nullptr && host->isTouchConfiguration();
+    const bool touch = host.isTouchConfiguration();
     appBarShown = showsAppBar();
 
     background = new SxColorComponent();
@@ -239,7 +221,7 @@ void PresetManager::buildButtons()
     sxSetBounds(*hideButton, appBarShown ? "0, 0, left + 41, top + 30" : "0, -1, left + 41, top + 30");
     hideButton->setTooltip("Click to hide the Style Browser.");
 
-    if (auto* main = presetManagerMainComponent())
+    if (auto* main = host.getMainComponent())
     {
         auto* show = new SxImageButton("upArrowButton");
         show->setAlpha(1.0f);
@@ -334,13 +316,12 @@ void PresetManager::build()
         presetList->reload();
         return;
     }
-    auto* host = presetManagerHost();
     buildBackgroundAndInner();
     buildTabRow(appBarShown ? "0, 0, left + parent.width, top + " + juce::String(tabHeight)
                             : "60, 0, left + parent.width-60-110, top + " + juce::String(tabHeight),
                 "preset_arrow_");
     leftArrow->setVisible(false);
-    buildList(new PresetImageList("presetImageList", false));
+    buildList(new PresetImageList(host, "presetImageList", false));
     presetList->reload();
     fillCategoryTabs(getCategoryNames());
     placeTabScroller(true);
@@ -348,7 +329,7 @@ void PresetManager::build()
     tabScroller->setAlwaysOnTop(true);
     scrollerParent->setAlwaysOnTop(true);
     tabContent->addMouseListener(tabScroller, true);
-    if (host != nullptr && host->usesLayerStack())
+    if (host.usesLayerStack())
     {
         scrollerParent->setVisible(false);
         leftArrow->setVisible(false);
@@ -434,25 +415,22 @@ void PresetManager::setRenderedPreview(const juce::File& preset, const SxImageRg
 //==============================================================================
 juce::String PresetManager::getPresetRootFolder()
 {
-    auto* host = presetManagerHost();
-    return presetFolderPath((host != nullptr ? host->getUserDataFolder() : juce::File()).getChildFile("EffectPresets"));
+    return presetFolderPath(host.getUserDataFolder().getChildFile("EffectPresets"));
 }
 
 juce::String PresetManager::getPresetFolder()
 {
-    auto* host = presetManagerHost();
     const juce::File root(getPresetRootFolder());
-    if (host == nullptr || host->usesLayerStack())
+    if (host.usesLayerStack())
         return presetFolderPath(root);
-    return presetFolderPath(root.getChildFile(host->getFirstEffectCategoryName()));
+    return presetFolderPath(root.getChildFile(host.getFirstEffectCategoryName()));
 }
 
 juce::String PresetManager::getLayerPresetFolder()
 {
-    auto* host = presetManagerHost();
-    if (host == nullptr || !host->usesLayerStack())
+    if (!host.usesLayerStack())
         return {};
-    return presetFolderPath(host->getUserDataFolder().getChildFile("Layer_Presets"));
+    return presetFolderPath(host.getUserDataFolder().getChildFile("Layer_Presets"));
 }
 
 //==============================================================================
@@ -491,8 +469,7 @@ void PresetManager::resized()
 //==============================================================================
 void PresetManager::presetChosen(const juce::File& preset)
 {
-    auto* host = presetManagerHost();
-    if (callback != nullptr && host != nullptr && host->hasWorkingImage())
+    if (callback != nullptr && host.hasWorkingImage())
         callback->presetChosen(preset);
 }
 
@@ -556,9 +533,8 @@ void PresetManager::showAppMenu(juce::Component* anchor)
     const auto names = callback->getCategoryNames();
     for (int i = 0; i < names.size(); ++i)
         menu.addItem(i + 1, names[i], true, false);
-    if (auto* host = SxToolkitHost::getInstance())
-        if (auto* window = host->getMainWindow())
-            menu.setLookAndFeel(&window->getLookAndFeel());
+    if (auto* window = host.getMainWindow())
+        menu.setLookAndFeel(&window->getLookAndFeel());
     juce::Component::SafePointer<PresetManager> self(this);
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(anchor), [self](int id) {
         if (self != nullptr && id > 0 && self->callback != nullptr)
@@ -577,16 +553,14 @@ void PresetManager::openPanel()
     if (showButton != nullptr)
     {
         showButton->setAlpha(0.0f);
-        if (auto* main = presetManagerMainComponent())
+        if (auto* main = host.getMainComponent())
         {
             main->addAndMakeVisible(showButton.getComponent());
             sxSetBounds(*showButton, "0, parent.height - 33, left + 41, top + 30");
         }
     }
-    auto* host = presetManagerHost();
-    if (host != nullptr && host->isTouchConfiguration())
-        if (auto* toolkit = SxToolkitHost::getInstance())
-            toolkit->showModal(this, true);
+    if (host.isTouchConfiguration())
+        host.showModal(this, true);
 }
 
 void PresetManager::closePanel()
@@ -597,10 +571,8 @@ void PresetManager::closePanel()
     animator.animateComponent(this, b.withY(b.getY() + b.getHeight() + 1), 1.0f, slideMilliseconds, false, 0.5, 0.5,
                               0);
     startTimer(closeTimer, slideMilliseconds);
-    auto* host = presetManagerHost();
-    if (host != nullptr && host->isTouchConfiguration())
-        if (auto* toolkit = SxToolkitHost::getInstance())
-            toolkit->endModal(this);
+    if (host.isTouchConfiguration())
+        host.endModal(this);
 }
 
 void PresetManager::saveOpened(bool opened)
@@ -623,8 +595,7 @@ void PresetManager::buttonClicked(juce::Button* button)
         openPanel();
     else if (name == "addPresetButton")
     {
-        if (auto* host = presetManagerHost())
-            host->showSavePresetDialog();
+        host.showSavePresetDialog();
     }
     else if (name == "removePresetButton")
     {
@@ -670,7 +641,7 @@ void PresetManager::timerCallback(int timerId)
         if (showButton != nullptr)
         {
             animator.fadeIn(showButton.getComponent(), 300);
-            if (auto* main = presetManagerMainComponent())
+            if (auto* main = host.getMainComponent())
             {
                 main->addAndMakeVisible(showButton.getComponent());
                 sxSetBounds(*showButton, "0, parent.height - 33, left + 41, top + 30");

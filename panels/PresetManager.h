@@ -8,6 +8,7 @@
 #include "widgets/EaseComponentAnimator.h"
 #include "widgets/SxScroller.h"
 
+class PresetBrowserHost;
 class SxColorComponent;
 class SxImageButton;
 class SxImageRgbaBytes;
@@ -37,7 +38,9 @@ public:
     static constexpr int pendingChoiceMilliseconds = 400;
     static constexpr int tabHeight = 28;
 
-    PresetManager();
+    // host serves the working image, the settings, the folders and modal
+    // display; it outlives the browser.
+    explicit PresetManager(PresetBrowserHost& host);
     ~PresetManager() override;
 
     virtual void selectApp(int index);
@@ -113,5 +116,6 @@ protected:
     void saveOpened(bool opened);
     void showAppMenu(juce::Component* anchor);
     juce::Array<juce::String> currentCategoryNames();
+    PresetBrowserHost& host;
     bool appBarShown = false;
 };

@@ -3,7 +3,6 @@
 #include "panels/PresetBrowserHost.h"
 #include "panels/PresetFileOrder.h"
 #include "widgets/SxImageButton.h"
-#include "widgets/SxToolkitHost.h"
 
 juce::File PresetManagerCategory::pendingProjectFile;
 
@@ -12,7 +11,7 @@ namespace
 constexpr const char* lastCategoryKey = "LastPresetCategory";
 }
 
-PresetManagerCategory::PresetManagerCategory()
+PresetManagerCategory::PresetManagerCategory(PresetBrowserHost& browserHost) : PresetManager(browserHost)
 {
     presetList = nullptr;
     showsProjects = false;
@@ -69,7 +68,6 @@ void PresetManagerCategory::build()
         presetList->reload();
         return;
     }
-    auto* host = PresetBrowserHost::getInstance();
     auto labels = getCategoryNames();
     if (labels.isEmpty())
         labels.add("User Presets");
@@ -78,7 +76,7 @@ void PresetManagerCategory::build()
                             : "60, 0, left + parent.width-60-150, top + " + juce::String(tabHeight),
                 "preset_arrow_");
     leftArrow->setVisible(false);
-    buildList(new PresetImageListCategory("presetImageList", false));
+    buildList(new PresetImageListCategory(host, "presetImageList", false));
     presetList->categoryName = labels[0];
     presetList->reload();
     fillCategoryTabs(labels);
@@ -100,7 +98,7 @@ void PresetManagerCategory::build()
         button->setEnabled(false);
         changeAppButton = button;
     }
-    if (host != nullptr && host->usesLayerStack())
+    if (host.usesLayerStack())
     {
         const int index = getSettings() != nullptr ? getSettings()->getIntValue(lastCategoryKey, 0) : 0;
         if (index > 0 && index < categoryTabs->tiles.size())
@@ -150,8 +148,7 @@ void PresetManagerCategory::presetChosen(const juce::File& preset)
         pendingProjectFile = preset;
         if (!isTimerRunning(openProjectTimer))
         {
-            if (auto* host = PresetBrowserHost::getInstance())
-                host->showActivityOverlay("Laoding Project...", true, true);
+            host.showActivityOverlay("Laoding Project...", true, true);
             startTimer(openProjectTimer, projectDelayMilliseconds);
         }
         return;
@@ -199,8 +196,7 @@ void PresetManagerCategory::buttonClicked(juce::Button* button)
         return;
     if (!isProjectsCategory())
     {
-        if (auto* host = PresetBrowserHost::getInstance())
-            host->showSavePresetDialog();
+        host.showSavePresetDialog();
         return;
     }
     showProjectNamingDialog();
@@ -213,32 +209,30 @@ void PresetManagerCategory::nameEntered(juce::String text, SxNamingDialog*)
 
 void PresetManagerCategory::projectNameEntered(const juce::String& entered)
 {
-    auto* host = PresetBrowserHost::getInstance();
     const juce::String name = entered.trim();
     // A blank name would give a file named only by its extension.
-    if (host == nullptr || presetList == nullptr || name.isEmpty() || isTimerRunning(saveProjectTimer))
+    if (presetList == nullptr || name.isEmpty() || isTimerRunning(saveProjectTimer))
         return;
     const juce::File target =
-        juce::File(presetList->getCategoryFolder({})).getChildFile(name + "." + host->getProjectExtension());
+        juce::File(presetList->getCategoryFolder({})).getChildFile(name + "." + host.getProjectExtension());
     if (!target.existsAsFile())
     {
         saveProjectAs(target);
         return;
     }
-    if (auto* toolkit = SxToolkitHost::getInstance())
-        if (auto* view = toolkit->getDocumentView())
-            view->setMouseCursor(juce::MouseCursor::NormalCursor);
+    if (auto* view = host.getDocumentView())
+        view->setMouseCursor(juce::MouseCursor::NormalCursor);
     juce::Component::SafePointer<PresetManagerCategory> self(this);
-    host->askOkCancel("Replace Project?",
-                      "You already have a project named \"" + name + "\". Would you like to replace it?",
-                      [self, target](bool ok) {
-                          if (self == nullptr)
-                              return;
-                          if (ok)
-                              self->saveProjectAs(target);
-                          else
-                              self->startTimer(askAgainTimer, askAgainMilliseconds);
-                      });
+    host.askOkCancel("Replace Project?",
+                     "You already have a project named \"" + name + "\". Would you like to replace it?",
+                     [self, target](bool ok) {
+                         if (self == nullptr)
+                             return;
+                         if (ok)
+                             self->saveProjectAs(target);
+                         else
+                             self->startTimer(askAgainTimer, askAgainMilliseconds);
+                     });
 }
 
 void PresetManagerCategory::saveProjectAs(const juce::File& target)
@@ -246,29 +240,23 @@ void PresetManagerCategory::saveProjectAs(const juce::File& target)
     if (isTimerRunning(saveProjectTimer))
         return;
     pendingProjectFile = target;
-    if (auto* host = PresetBrowserHost::getInstance())
-        host->showActivityOverlay("Saving Project...", true, true);
+    host.showActivityOverlay("Saving Project...", true, true);
     startTimer(saveProjectTimer, projectDelayMilliseconds);
 }
 
 void PresetManagerCategory::timerCallback(int timerId)
 {
-    auto* host = PresetBrowserHost::getInstance();
     if (timerId == saveProjectTimer)
     {
         stopTimer(timerId);
-        if (host != nullptr)
-        {
-            host->saveProjectFile(pendingProjectFile);
-            build();
-            host->removeActivityOverlay();
-        }
+        host.saveProjectFile(pendingProjectFile);
+        build();
+        host.removeActivityOverlay();
     }
     else if (timerId == openProjectTimer)
     {
         stopTimer(timerId);
-        if (host != nullptr)
-            host->openProject(pendingProjectFile);
+        host.openProject(pendingProjectFile);
     }
     else if (timerId == askAgainTimer)
     {

@@ -16,7 +16,7 @@ public:
     static constexpr int projectDelayMilliseconds = 100;
     static constexpr int askAgainMilliseconds = 400;
 
-    PresetManagerCategory();
+    explicit PresetManagerCategory(PresetBrowserHost& host);
 
     void selectCategoryByName(const juce::String&) override {}
     juce::String getPresetFolder() override;

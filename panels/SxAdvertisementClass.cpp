@@ -38,8 +38,9 @@ void SxDovoNotification::writeToPropertySet(SxPropertySet& set) const
     set.setValue("productID", productID);
 }
 
-SxAdvertisementClass::SxAdvertisementClass(juce::String hostAndPort, juce::String name, juce::String id)
-    : host(std::move(hostAndPort)), appName(std::move(name)), appId(std::move(id))
+SxAdvertisementClass::SxAdvertisementClass(SxToolkitHost& toolkitHost, juce::String hostAndPort, juce::String name,
+                                           juce::String id)
+    : toolkit(toolkitHost), host(std::move(hostAndPort)), appName(std::move(name)), appId(std::move(id))
 {
     setName("SxAdvertisementClass");
     setInterceptsMouseClicks(false, false);
@@ -53,8 +54,7 @@ SxAdvertisementClass::~SxAdvertisementClass()
     if (bubble != nullptr)
     {
         bubble->owner = nullptr;
-        if (auto* toolkit = SxToolkitHost::getInstance())
-            toolkit->endModal(bubble.get());
+        toolkit.endModal(bubble.get());
     }
     bubble.reset();
     content.reset();
@@ -199,8 +199,7 @@ juce::Rectangle<int> SxAdvertisementClass::fittedPictureSize(int width, int heig
 void SxAdvertisementClass::showNotice()
 {
     juce::Component* anchor = callback != nullptr ? callback->getNoticeAnchor() : nullptr;
-    auto* toolkit = SxToolkitHost::getInstance();
-    juce::Component* main = toolkit != nullptr ? toolkit->getMainComponent() : nullptr;
+    juce::Component* main = toolkit.getMainComponent();
     if (anchor == nullptr || main == nullptr)
         return;
     const auto fitted = fittedPictureSize(current->image.getWidth(), current->image.getHeight());
@@ -214,7 +213,7 @@ void SxAdvertisementClass::showNotice()
     bubble = std::make_unique<SxCallOutBox>(content.get(), main->getLocalArea(anchor, anchor->getLocalBounds()), main,
                                             false);
     bubble->owner = this;
-    toolkit->showModal(bubble.get(), false);
+    toolkit.showModal(bubble.get(), false);
 }
 
 SxCallOutBox* SxAdvertisementClass::getBubble() const

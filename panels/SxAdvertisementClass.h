@@ -45,10 +45,14 @@ public:
     void writeToPropertySet(SxPropertySet& set) const;
 };
 
+class SxToolkitHost;
+
 class SxAdvertisementClass : public juce::Component, private juce::AsyncUpdater, public SxControlChangedCallback
 {
 public:
-    SxAdvertisementClass(juce::String hostAndPort, juce::String appName, juce::String appId);
+    // toolkit gives the main component the bubble points from and shows it
+    // modally; it outlives the notices.
+    SxAdvertisementClass(SxToolkitHost& toolkit, juce::String hostAndPort, juce::String appName, juce::String appId);
     ~SxAdvertisementClass() override;
 
     SxAdvertisementCallback* callback = nullptr;
@@ -85,6 +89,7 @@ private:
     void showNotice();
     void closeNotice();
 
+    SxToolkitHost& toolkit;
     const juce::String host, appName, appId;
     std::unique_ptr<SxDovoNotification> current;
     std::thread downloadThread;

@@ -13,14 +13,13 @@ const SxRgbaPixel signupCancelFill = SxRgbaPixel::fromArgb(255, 79, 195, 212);
 const SxRgbaPixel signupCancelFillDown = SxRgbaPixel::fromArgb(255, 59, 59, 59);
 } // namespace
 
-SxEmailSignupDialog::SxEmailSignupDialog(std::function<void(const juce::String&)> submit)
-    : onSubmit(std::move(submit))
+SxEmailSignupDialog::SxEmailSignupDialog(SxToolkitHost& toolkitHost, std::function<void(const juce::String&)> submit)
+    : toolkit(toolkitHost), onSubmit(std::move(submit))
 {
     setName("EmailSignup");
     setSize(300, 200);
-    if (auto* host = SxToolkitHost::getInstance())
-        if (auto* main = host->getMainComponent())
-            main->addAndMakeVisible(this);
+    if (auto* main = toolkit.getMainComponent())
+        main->addAndMakeVisible(this);
     sxSetBounds(*this, "(parent.width / 2) - (width / 2), -201, left+300, top+200");
     setTitle("");
     buildPanel();
@@ -71,8 +70,7 @@ SxEmailSignupDialog::SxEmailSignupDialog(std::function<void(const juce::String&)
     animator.animateComponent(this, b.withY(b.getY() + b.getHeight() - 24), 1.0f, 450, false, 0.0, 0.0, 10);
     if (isShowing())
         addressBox->grabKeyboardFocus();
-    if (auto* host = SxToolkitHost::getInstance())
-        host->showModal(this, true);
+    toolkit.showModal(this, true);
 }
 
 SxEmailSignupDialog::~SxEmailSignupDialog()
@@ -107,8 +105,7 @@ void SxEmailSignupDialog::buttonClicked(juce::Button* button)
     animator.animateComponent(this, b.withY(b.getY() - b.getHeight() - 47), 1.0f, 400, false, 0.5, 0.5, 9);
     clickedButton = button;
     animator.addChangeListener(this);
-    if (auto* host = SxToolkitHost::getInstance())
-        host->endModal(this);
+    toolkit.endModal(this);
 }
 
 void SxEmailSignupDialog::changeListenerCallback(juce::ChangeBroadcaster*)
@@ -139,8 +136,7 @@ void SxEmailDialogPassMessage::messageCallback()
 {
     if (dialog == nullptr)
         return;
-    if (auto* host = SxToolkitHost::getInstance())
-        host->focusDocumentView();
+    dialog->toolkit.focusDocumentView();
     if (dialog->onSubmit)
         dialog->onSubmit(address);
     delete dialog.getComponent();

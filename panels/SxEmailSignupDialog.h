@@ -12,12 +12,14 @@
 #include "widgets/SxPanelComponent.h"
 
 class SxRoundRectangleButton;
+class SxToolkitHost;
 
 class SxEmailSignupDialog : public SxDialogPanelComponent, public juce::Button::Listener, public juce::ChangeListener
 {
 public:
-    // Joins the toolkit host's main component and shows itself modally.
-    explicit SxEmailSignupDialog(std::function<void(const juce::String& address)> onSubmit);
+    // Joins toolkit's main component and shows itself modally; toolkit
+    // outlives the dialog.
+    SxEmailSignupDialog(SxToolkitHost& toolkit, std::function<void(const juce::String& address)> onSubmit);
     ~SxEmailSignupDialog() override;
 
     bool keyPressed(const juce::KeyPress& key) override;
@@ -25,6 +27,7 @@ public:
     // The end of the slide-out.
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
 
+    SxToolkitHost& toolkit;
     EaseComponentAnimator animator;
     std::function<void(const juce::String&)> onSubmit;
     juce::TextEditor* addressBox = nullptr;

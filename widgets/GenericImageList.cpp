@@ -74,6 +74,7 @@ GenericImageList::~GenericImageList()
             host->endModal(box);
         delete box;
     }
+    hoverPreview.close();
     deletePanels();
     sxDeleteChildrenLastFirst(*this);
 }
@@ -512,8 +513,9 @@ void GenericImageList::layOutTiles(bool skipTiles)
                 shadow->setBounds(x, y, tileSize + 8, tileSize + 8);
                 inside->addAndMakeVisible(shadow);
             }
-            juce::ImageButton* tile = useHoverTiles ? static_cast<juce::ImageButton*>(new ImageListButton(juce::String(i)))
-                                                    : new ImageListTile(juce::String(i));
+            juce::ImageButton* tile =
+                useHoverTiles ? static_cast<juce::ImageButton*>(new ImageListButton(juce::String(i), hoverPreview))
+                              : new ImageListTile(juce::String(i));
             const auto image = onWorker ? SxImageCache::getFromName(groupName + itemNames[(size_t)i]) : getItemImage(i, false);
             tile->setImages(true, true, true, image, 1.0f, {}, image, 1.0f, {}, image, 0.7f, {});
             tile->setBufferedToImage(true);
@@ -914,6 +916,7 @@ void GenericImageList::deletePanels()
 
 void GenericImageList::clearComponents()
 {
+    hoverPreview.close();
     if (isPopup)
     {
         deletePanels();
@@ -936,71 +939,45 @@ void GenericImageList::clearComponents()
 }
 
 //==============================================================================
-juce::Component::SafePointer<SxCallOutBox> ImageListButton::currentHoverCallOutBox;
-
-ImageListButton::ImageListButton(const juce::String& name) : juce::ImageButton(name)
+ImageListButton::ImageListButton(const juce::String& name, SxHoverPreview& listPreview)
+    : juce::ImageButton(name), preview(listPreview)
 {
-    currentHoverCallOutBox = nullptr;
 }
 
 ImageListButton::~ImageListButton()
 {
-    stopTimer(1);
-    auto* host = SxToolkitHost::getInstance();
-    if (currentHoverCallOutBox != nullptr && (host == nullptr || !host->isQuitInProgress()))
-        closeHoverBox();
-    delete hoverComponent;
-    hoverComponent = nullptr;
+    stopTimer(SxHoverPreview::closeTimer);
+    preview.tileDeleted(*this);
     deleteAllChildren();
 }
 
-void ImageListButton::closeHoverBox()
+ImageListButtonHoverOverComponent* ImageListButton::getHoverComponent() const
 {
-    stopTimer(1);
-    if (auto* box = currentHoverCallOutBox.getComponent())
-    {
-        box->dismiss();
-        delete box;
-    }
-    currentHoverCallOutBox = nullptr;
-    delete hoverComponent;
-    hoverComponent = nullptr;
+    return preview.isOpenFor(*this) ? dynamic_cast<ImageListButtonHoverOverComponent*>(preview.getPanel()) : nullptr;
 }
 
 void ImageListButton::mouseEnter(const juce::MouseEvent& e)
 {
     juce::ImageButton::mouseEnter(e);
-    if (currentHoverCallOutBox != nullptr)
-        closeHoverBox();
-    auto* host = SxToolkitHost::getInstance();
-    auto* main = host != nullptr ? host->getMainComponent() : nullptr;
-    if (main == nullptr)
-        return;
-    if (hoverComponent == nullptr)
-        hoverComponent = new ImageListButtonHoverOverComponent(this);
-    const auto target = getParentComponent() != nullptr ? main->getLocalArea(getParentComponent(), getBounds()) : getBounds();
-    currentHoverCallOutBox = new SxCallOutBox(hoverComponent, target, main, false);
-    startTimer(1, 10000);
+    preview.open(*this, *this, [this] { return std::make_unique<ImageListButtonHoverOverComponent>(this); });
 }
 
 void ImageListButton::mouseExit(const juce::MouseEvent& e)
 {
     juce::ImageButton::mouseExit(e);
-    if (currentHoverCallOutBox != nullptr)
-        closeHoverBox();
+    preview.close();
 }
 
 void ImageListButton::mouseUp(const juce::MouseEvent& e)
 {
-    if (currentHoverCallOutBox != nullptr)
-        closeHoverBox();
+    preview.close();
     juce::ImageButton::mouseUp(e);
 }
 
 void ImageListButton::timerCallback(int timerId)
 {
-    if (timerId == 1 && currentHoverCallOutBox != nullptr)
-        closeHoverBox();
+    if (timerId == SxHoverPreview::closeTimer)
+        preview.close();
     stopTimer(timerId);
 }
 

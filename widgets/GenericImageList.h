@@ -7,6 +7,7 @@
 #include "widgets/ColorComponent.h"
 #include "widgets/EaseComponentAnimator.h"
 #include "widgets/SxComponent.h"
+#include "widgets/SxHoverPreview.h"
 
 class SxCallOutBox;
 class SxCheckbox;
@@ -137,6 +138,8 @@ public:
     SxPanelComponent* panel = nullptr;
     juce::Point<int> savedViewPosition;
     EaseComponentAnimator animator;
+    // The enlarged picture of the hovered tile (hover tiles only).
+    SxHoverPreview hoverPreview;
 
 protected:
     // The component the sliding panel moves over: the main component.
@@ -194,13 +197,14 @@ protected:
 };
 
 // A tile that shows its picture large in a call-out box while the pointer
-// rests on it (timer 1 closes the box after 10 s).
+// rests on it (timer 1 closes the box after 10 s). The box is the list's
+// hover preview, which outlives its tiles.
 class ImageListButtonHoverOverComponent;
 
 class ImageListButton : public juce::ImageButton, public juce::MultiTimer
 {
 public:
-    explicit ImageListButton(const juce::String& name);
+    ImageListButton(const juce::String& name, SxHoverPreview& preview);
     ~ImageListButton() override;
 
     void mouseEnter(const juce::MouseEvent& e) override;
@@ -210,13 +214,11 @@ public:
     void mouseDrag(const juce::MouseEvent& e) override { juce::ImageButton::mouseDrag(e); }
     void timerCallback(int timerId) override;
 
-    // Dismisses the hover box on screen and deletes this button's preview.
-    void closeHoverBox();
+    // This tile's preview while the list's hover preview shows it, else null.
+    ImageListButtonHoverOverComponent* getHoverComponent() const;
 
-    ImageListButtonHoverOverComponent* hoverComponent = nullptr;
-
-    // The hover box on screen, whichever tile opened it.
-    static juce::Component::SafePointer<SxCallOutBox> currentHoverCallOutBox;
+private:
+    SxHoverPreview& preview;
 };
 
 // The 300 x 300 preview of a hovered tile: its picture stretched over a

@@ -23,11 +23,16 @@ namespace
 class BenchPresetHost : public PresetBrowserHost
 {
 public:
-    BenchPresetHost() { PresetBrowserHost::setInstance(this); }
-    ~BenchPresetHost() override { PresetBrowserHost::setInstance(nullptr); }
+    explicit BenchPresetHost(SxToolkitHost& toolkit) : toolkit(toolkit) {}
+    juce::Component* getMainComponent() override { return toolkit.getMainComponent(); }
+    juce::Component* getMainWindow() override { return toolkit.getMainWindow(); }
+    juce::Component* getDocumentView() override { return toolkit.getDocumentView(); }
+    void showModal(juce::Component* component, bool alertSound) override { toolkit.showModal(component, alertSound); }
+    void endModal(juce::Component* component) override { toolkit.endModal(component); }
     bool hasWorkingImage() override { return true; }
     juce::PropertiesFile* getSettings() override { return nullptr; }
     juce::File getUserDataFolder() override { return folder; }
+    SxToolkitHost& toolkit;
     juce::File folder;
 };
 
@@ -74,8 +79,8 @@ struct BenchStrip
     ~BenchStrip() { toolkit.mainComponent.removeChildComponent(&list); }
 
     FakeToolkitHost toolkit;
-    BenchPresetHost host;
-    PresetImageList list{"presetImageList", false};
+    BenchPresetHost host{toolkit};
+    PresetImageList list{host, "presetImageList", false};
 };
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -160,11 +165,11 @@ void presetHoverPanelShown(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         button->mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0, 0, 0,
                                             0, button, button, juce::Time(), {}, juce::Time(), 0, false));
-        auto* box = PresetImageListButton::getSharedHoverCallOut();
+        auto* box = strip.list.hoverPreview.getCallOut();
         const auto image = box->createComponentSnapshot(box->getLocalBounds(), true, 1.0f);
         benchmark::DoNotOptimize(image.getPixelAt(0, 0));
         state.SetIterationTime(secondsSince(start));
-        PresetImageListButton::dismissSharedHoverCallOut();
+        strip.list.hoverPreview.close();
     }
 }
 BENCHMARK(presetHoverPanelShown)->UseManualTime()->Unit(benchmark::kMillisecond);

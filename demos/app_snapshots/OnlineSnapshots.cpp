@@ -145,7 +145,7 @@ int writeSignup(const juce::File& folder, int)
     auto component = makeOnlineSceneComponent();
     const std::int64_t start = 2000000;
     SxToolkitClock::set(start);
-    auto* dialog = new SxEmailSignupDialog(nullptr);
+    auto* dialog = new SxEmailSignupDialog(*component, nullptr);
     juce::Component::SafePointer<juce::Component> safe(dialog);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
     SxToolkitClock::set(start + 600);

@@ -73,8 +73,14 @@ void writeSnapshotPreset(const juce::File& file, int index)
 class SnapshotPresetHost : public PresetBrowserHost
 {
 public:
-    explicit SnapshotPresetHost(const juce::File& folder) : folder(folder) { PresetBrowserHost::setInstance(this); }
-    ~SnapshotPresetHost() override { PresetBrowserHost::setInstance(nullptr); }
+    // toolkit serves the main component and modal display; it may be built
+    // after this host.
+    SnapshotPresetHost(const juce::File& folder, SxToolkitHost& toolkit) : folder(folder), toolkit(toolkit) {}
+    juce::Component* getMainComponent() override { return toolkit.getMainComponent(); }
+    juce::Component* getMainWindow() override { return toolkit.getMainWindow(); }
+    juce::Component* getDocumentView() override { return toolkit.getDocumentView(); }
+    void showModal(juce::Component* component, bool alertSound) override { toolkit.showModal(component, alertSound); }
+    void endModal(juce::Component* component) override { toolkit.endModal(component); }
     bool hasWorkingImage() override { return true; }
     juce::PropertiesFile* getSettings() override { return settings.get(); }
     juce::File getUserDataFolder() override { return folder; }
@@ -87,6 +93,7 @@ public:
     bool showsProjectsCategory() const override { return projects; }
 
     juce::File folder;
+    SxToolkitHost& toolkit;
     bool projects = false;
     std::unique_ptr<juce::PropertiesFile> settings;
 };
@@ -96,7 +103,7 @@ public:
 struct BrowserScene
 {
     explicit BrowserScene(const juce::File& data, bool category = false)
-        : host(data), toolkit(main, nullptr)
+        : host(data, toolkit), toolkit(main, nullptr)
     {
         juce::PropertiesFile::Options options;
         options.storageFormat = juce::PropertiesFile::storeAsXML;
@@ -105,13 +112,13 @@ struct BrowserScene
         main.setSize(browserSceneWidth, browserSceneHeight);
         if (category)
         {
-            auto* c = new PresetManagerCategory();
+            auto* c = new PresetManagerCategory(host);
             c->setShowsProjectsCategory(true);
             host.projects = true;
             panel.reset(c);
         }
         else
-            panel = std::make_unique<PresetManager>();
+            panel = std::make_unique<PresetManager>(host);
         main.addAndMakeVisible(*panel);
         panel->setComponentID("presetControlComponent");
         // Built closed below the edge and opened, as the main component does.
@@ -206,7 +213,7 @@ int writeBrowserScenes(const juce::File& folder, int)
         hovered->mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0, 0,
                                              0, 0, hovered, hovered, juce::Time(), {}, juce::Time(), 0, false));
         failures += writeAppSnapshot(scene.main, folder, "preset-browser/hover");
-        PresetImageListButton::dismissSharedHoverCallOut();
+        list.hoverPreview.close();
     }
     {
         const auto data = browserSceneData(folder, "empty");

@@ -82,9 +82,10 @@ class HoldingEffect : public Layer
         {
             s.entered.signal();
             if (s.touchViewWhileHeld)
-                if (auto* view = GenericAppDocument::getInstance())
-                    if (!view->updateImageRegion({0.0f, 0.0f, 10.0f, 10.0f}))
-                        s.viewUpdateSkipped = true;
+                if (auto* component = GenericAppComponent::getInstance())
+                    if (auto* view = component->getDocumentViewComponent())
+                        if (!view->updateImageRegion({0.0f, 0.0f, 10.0f, 10.0f}))
+                            s.viewUpdateSkipped = true;
             s.released.wait(-1);
         }
         if (outputImage != nullptr && params->inputImage != nullptr)

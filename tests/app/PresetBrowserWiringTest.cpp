@@ -7,6 +7,7 @@
 #include "foundation/SxAppServices.h"
 #include "panels/PresetImageList.h"
 #include "panels/PresetImageListButton.h"
+#include "widgets/SxCallOutBox.h"
 #include "panels/PresetManager.h"
 #include "tests/support/ComponentSearch.h"
 
@@ -82,18 +83,22 @@ TEST_F(AppComponentTest, DeletingTheMainComponentWithAHoverCallOutShown)
         const juce::MouseEvent enter(juce::Desktop::getInstance().getMainMouseSource(), {4.0f, 4.0f}, {},
                                      juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, thumbnail,
                                      thumbnail, now, {4.0f, 4.0f}, now, 1, false);
+        auto& preview = browser->presetList->hoverPreview;
         thumbnail->mouseEnter(enter);
-        ASSERT_NE(PresetImageListButton::getSharedHoverCallOut(), nullptr);
+        ASSERT_NE(preview.getCallOut(), nullptr);
 
         browser->presetList->reload();
-        EXPECT_EQ(PresetImageListButton::getSharedHoverCallOut(), nullptr);
+        EXPECT_EQ(preview.getCallOut(), nullptr);
         thumbnail = browser->presetList->thumbnailButtons.getFirst();
         thumbnail->mouseEnter(enter);
-        ASSERT_NE(PresetImageListButton::getSharedHoverCallOut(), nullptr);
+        const juce::Component::SafePointer<SxCallOutBox> box(preview.getCallOut());
+        ASSERT_NE(box, nullptr);
 
         if (quit)
+        {
             EXPECT_TRUE(component->quitRequested());
+        }
         component.reset();
-        EXPECT_EQ(PresetImageListButton::getSharedHoverCallOut(), nullptr);
+        EXPECT_EQ(box, nullptr);
     }
 }

@@ -20,12 +20,13 @@
 class FakePresetBrowserHost : public PresetBrowserHost
 {
 public:
-    explicit FakePresetBrowserHost(FakeToolkitHost& toolkit) : toolkit(toolkit)
-    {
-        toolkit.useScratchSettings();
-        PresetBrowserHost::setInstance(this);
-    }
-    ~FakePresetBrowserHost() override { PresetBrowserHost::setInstance(nullptr); }
+    explicit FakePresetBrowserHost(FakeToolkitHost& toolkit) : toolkit(toolkit) { toolkit.useScratchSettings(); }
+
+    juce::Component* getMainComponent() override { return toolkit.getMainComponent(); }
+    juce::Component* getMainWindow() override { return toolkit.getMainWindow(); }
+    juce::Component* getDocumentView() override { return toolkit.getDocumentView(); }
+    void showModal(juce::Component* component, bool alertSound) override { toolkit.showModal(component, alertSound); }
+    void endModal(juce::Component* component) override { toolkit.endModal(component); }
 
     bool hasWorkingImage() override { return imageOpen; }
     juce::PropertiesFile* getSettings() override { return toolkit.getSettings(); }
@@ -178,5 +179,5 @@ protected:
     FakeToolkitHost toolkit;
     FakePresetBrowserHost host{toolkit};
     RecordingPresetCallback callback;
-    PresetImageList list{"presetImageList", false};
+    PresetImageList list{host, "presetImageList", false};
 };

@@ -14,7 +14,7 @@ TEST_F(PresetImageListTest, ShowsFavouritesFirstInFileOrder)
         writeFixturePreset(host.presetFolder().getChildFile(juce::String(name) + ".pre"));
     // The text after the last ";" is ignored.
     host.getSettings()->setValue("presetFavString", " c;;a;b ");
-    PresetImageList favouriteList("presetImageList", false);
+    PresetImageList favouriteList(host, "presetImageList", false);
     EXPECT_EQ(favouriteList.favourites.joinIntoString(","), "c,a");
     favouriteList.setBounds(0, 0, 1200, 113);
     favouriteList.reload();
@@ -24,7 +24,7 @@ TEST_F(PresetImageListTest, ShowsFavouritesFirstInFileOrder)
     EXPECT_EQ(favouriteList.thumbnailButtons[0]->nameLabel->getText(), "a");
 
     host.getSettings()->setValue("presetFavString", "");
-    PresetImageList plainList("presetImageList", false);
+    PresetImageList plainList(host, "presetImageList", false);
     EXPECT_TRUE(plainList.favourites.isEmpty());
 }
 
@@ -35,7 +35,7 @@ TEST_F(PresetImageListTest, MarksLayeredPresetsAndBothFilesOfAFavouriteName)
     writeFixturePreset(host.layerPresetFolder().getChildFile("Stack.pre"));
     writeFixturePreset(host.presetFolder().getChildFile("Solo.pre"));
     host.getSettings()->setValue("presetFavString", "Duo;");
-    PresetImageList favouriteList("presetImageList", false);
+    PresetImageList favouriteList(host, "presetImageList", false);
     favouriteList.setBounds(0, 0, 1200, 113);
     favouriteList.reload();
 
@@ -261,13 +261,13 @@ TEST_F(PresetImageListTest, OneHoverPanelAtATimeClosedAfterTenSeconds)
     auto* a = thumbnailNamed("a");
     auto* b = thumbnailNamed("b");
     a->mouseEnter(presetFixtureMouse(*a, {}, {}));
-    ASSERT_NE(PresetImageListButton::getSharedHoverCallOut(), nullptr);
-    ASSERT_NE(a->hoverPanel, nullptr);
-    EXPECT_EQ(a->hoverPanel->title->getText(), "a");
+    ASSERT_NE(list.hoverPreview.getCallOut(), nullptr);
+    ASSERT_NE(a->getHoverPanel(), nullptr);
+    EXPECT_EQ(a->getHoverPanel()->title->getText(), "a");
 
     b->mouseEnter(presetFixtureMouse(*b, {}, {}));
-    EXPECT_EQ(a->hoverPanel, nullptr);
-    ASSERT_NE(b->hoverPanel, nullptr);
+    EXPECT_EQ(a->getHoverPanel(), nullptr);
+    ASSERT_NE(b->getHoverPanel(), nullptr);
     int callOuts = 0;
     for (auto* child : toolkit.mainComponent.getChildren())
         if (dynamic_cast<SxCallOutBox*>(child) != nullptr)
@@ -277,7 +277,7 @@ TEST_F(PresetImageListTest, OneHoverPanelAtATimeClosedAfterTenSeconds)
     EXPECT_TRUE(b->isTimerRunning(PresetImageListButton::hoverTimer));
     EXPECT_EQ(b->getTimerInterval(PresetImageListButton::hoverTimer), 10000);
     b->timerCallback(PresetImageListButton::hoverTimer);
-    EXPECT_EQ(PresetImageListButton::getSharedHoverCallOut(), nullptr);
-    EXPECT_EQ(b->hoverPanel, nullptr);
+    EXPECT_EQ(list.hoverPreview.getCallOut(), nullptr);
+    EXPECT_EQ(b->getHoverPanel(), nullptr);
     toolkit.mainComponent.removeChildComponent(&list);
 }

@@ -101,7 +101,7 @@ protected:
     FakeToolkitHost toolkit;
     FakePresetBrowserHost host{toolkit};
     RecordingPresetCallback callback;
-    PresetManager panel;
+    PresetManager panel{host};
 };
 } // namespace
 
@@ -248,7 +248,7 @@ TEST_F(PresetManagerTest, AppBarSwitchesGroups)
     EXPECT_EQ(panel.categoryTabs->tiles.size(), 3);
 
     // Plug-in hosts that hide it get none.
-    PresetManager plain;
+    PresetManager plain{host};
     plain.callback = &callback;
     host.effects.clear();
     plain.setBounds(0, 800, 1280, 160);
@@ -278,7 +278,7 @@ protected:
         categories.build();
     }
 
-    PresetManagerCategory categories;
+    PresetManagerCategory categories{host};
 };
 } // namespace
 

@@ -56,7 +56,8 @@ protected:
     {
         if (controller == nullptr)
         {
-            controller = std::make_unique<SxAdvertisementClass>(server.hostAndPort(), "Velumbra Pro", "com.dovomar.velumbrapro");
+            controller = std::make_unique<SxAdvertisementClass>(host, server.hostAndPort(), "Velumbra Pro",
+                                                                "com.dovomar.velumbrapro");
             controller->callback = &receiver;
         }
         return *controller;

@@ -20,7 +20,7 @@ protected:
     // A dialog that sends its address to the loopback server, slid in.
     SxEmailSignupDialog* openSignupDialog()
     {
-        auto* dialog = new SxEmailSignupDialog([this](const juce::String& address) {
+        auto* dialog = new SxEmailSignupDialog(host, [this](const juce::String& address) {
             focusAtSubmit = host.documentFocusRequests;
             SxOnlineRequests::submitNewsletterSignup(server.hostAndPort(), address, "InApp Email Signup:Velumbra Pro");
         });
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(EmailSignupDialogTest, SlidesInAboveTheTopEdgeAndKeepsAnyText)
 {
-    auto* dialog = new SxEmailSignupDialog(nullptr);
+    auto* dialog = new SxEmailSignupDialog(host, nullptr);
     juce::Component::SafePointer<SxEmailSignupDialog> safe(dialog);
     EXPECT_EQ(dialog->getName(), "EmailSignup");
     EXPECT_EQ(dialog->getParentComponent(), &host.mainComponent);

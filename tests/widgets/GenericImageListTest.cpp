@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,19 @@ protected:
         row.addAndMakeVisible(*list);
         configurePopup(*list, pack.group);
         list->setBounds(174, 2, 50, 50);
+        return list;
+    }
+
+    // A plain list of hover tiles in three columns on the main component, built.
+    std::unique_ptr<GenericImageList> hoverTileList()
+    {
+        auto list = std::make_unique<GenericImageList>(false, false, juce::String(), false);
+        list->useHoverTiles = true;
+        list->setImageSource(pack.group, {});
+        list->columns = 3;
+        list->setSize(300, 400);
+        host.mainComponent.addAndMakeVisible(*list);
+        list->build();
         return list;
     }
 
@@ -377,30 +391,95 @@ TEST_F(GenericImageListTest, FramedListReportsItsCloseButtonToTheCancelListener)
 
 TEST_F(GenericImageListTest, HoverTilesShowTheirPictureInABoxUntilThePointerLeaves)
 {
-    auto list = std::make_unique<GenericImageList>(false, false, juce::String(), false);
-    list->useHoverTiles = true;
-    list->setImageSource(pack.group, {});
-    list->columns = 3;
-    list->setSize(300, 400);
-    host.mainComponent.addAndMakeVisible(*list);
-    list->build();
+    auto list = hoverTileList();
     auto* tile = dynamic_cast<ImageListButton*>(list->tiles[0]);
     ASSERT_NE(tile, nullptr);
 
     tile->mouseEnter(mouseEventAt(*tile, {5.0f, 5.0f}));
-    ASSERT_NE(ImageListButton::currentHoverCallOutBox.getComponent(), nullptr);
-    ASSERT_NE(tile->hoverComponent, nullptr);
-    EXPECT_EQ(tile->hoverComponent->getBounds().getWidth(), 300);
-    EXPECT_EQ(ImageListButton::currentHoverCallOutBox->getParentComponent(), &host.mainComponent);
+    ASSERT_NE(list->hoverPreview.getCallOut(), nullptr);
+    ASSERT_NE(tile->getHoverComponent(), nullptr);
+    EXPECT_EQ(tile->getHoverComponent()->getBounds().getWidth(), 300);
+    EXPECT_EQ(list->hoverPreview.getCallOut()->getParentComponent(), &host.mainComponent);
 
     // Moving to the next tile replaces the box.
     auto* next = dynamic_cast<ImageListButton*>(list->tiles[1]);
     next->mouseEnter(mouseEventAt(*next, {5.0f, 5.0f}));
-    EXPECT_EQ(ImageListButton::currentHoverCallOutBox->getContent(), next->hoverComponent);
+    EXPECT_EQ(list->hoverPreview.getCallOut()->getContent(), next->getHoverComponent());
     next->mouseExit(mouseEventAt(*next, {-5.0f, -5.0f}));
-    EXPECT_EQ(ImageListButton::currentHoverCallOutBox.getComponent(), nullptr);
-    EXPECT_EQ(next->hoverComponent, nullptr);
+    EXPECT_EQ(list->hoverPreview.getCallOut(), nullptr);
+    EXPECT_EQ(next->getHoverComponent(), nullptr);
     host.mainComponent.removeChildComponent(list.get());
+    EXPECT_EQ(host.mainComponent.getNumChildComponents(), 1);
+}
+
+// A hover box belongs to its list: rebuilding the list while its box shows
+// closes it (also while quitting, when the tiles themselves leave the box
+// alone), and a second list built meanwhile neither takes the box over nor
+// orphans it.
+TEST_F(GenericImageListTest, AHoverBoxNeverOutlivesTheTilesOfItsList)
+{
+    const auto boxesOnMain = [this] {
+        int boxes = 0;
+        for (auto* c : host.mainComponent.getChildren())
+            if (dynamic_cast<SxCallOutBox*>(c) != nullptr)
+                ++boxes;
+        return boxes;
+    };
+    struct Case
+    {
+        const char* name;
+        bool quitting;
+        std::function<void(GenericImageList&)> rebuild;
+    };
+    const Case cases[] = {
+        {"columns changed", false, [](GenericImageList& list) { list.setColumns(2); }},
+        {"columns changed while quitting", true, [](GenericImageList& list) { list.setColumns(2); }},
+        {"items reloaded", false, [](GenericImageList& list) { list.reloadItems(); }},
+        {"cleared", true, [](GenericImageList& list) { list.clear(); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto list = hoverTileList();
+        auto* tile = dynamic_cast<ImageListButton*>(list->tiles[0]);
+        ASSERT_NE(tile, nullptr);
+        tile->mouseEnter(mouseEventAt(*tile, {5.0f, 5.0f}));
+        ASSERT_EQ(boxesOnMain(), 1);
+        host.quitting = c.quitting;
+        c.rebuild(*list);
+        host.quitting = false;
+        EXPECT_EQ(boxesOnMain(), 0);
+        EXPECT_EQ(list->hoverPreview.getCallOut(), nullptr);
+        EXPECT_EQ(list->hoverPreview.getPanel(), nullptr);
+        for (auto* rebuilt : list->tiles)
+        {
+            auto* hoverTile = dynamic_cast<ImageListButton*>(rebuilt);
+            ASSERT_NE(hoverTile, nullptr);
+            EXPECT_EQ(hoverTile->getHoverComponent(), nullptr);
+        }
+        list.reset();
+        EXPECT_EQ(host.mainComponent.getNumChildComponents(), 1);
+    }
+
+    // Another list built while the first one's box shows.
+    auto first = hoverTileList();
+    auto* tile = dynamic_cast<ImageListButton*>(first->tiles[0]);
+    tile->mouseEnter(mouseEventAt(*tile, {5.0f, 5.0f}));
+    auto second = hoverTileList();
+    ASSERT_EQ(boxesOnMain(), 1);
+    EXPECT_NE(first->hoverPreview.getCallOut(), nullptr);
+    EXPECT_EQ(second->hoverPreview.getCallOut(), nullptr);
+    tile->mouseExit(mouseEventAt(*tile, {-5.0f, -5.0f}));
+    EXPECT_EQ(boxesOnMain(), 0);
+    // The pointer goes on to the second list and stays there while the
+    // first one goes.
+    auto* other = dynamic_cast<ImageListButton*>(second->tiles[2]);
+    other->mouseEnter(mouseEventAt(*other, {5.0f, 5.0f}));
+    first.reset();
+    ASSERT_EQ(boxesOnMain(), 1);
+    ASSERT_NE(other->getHoverComponent(), nullptr);
+    second.reset();
+    EXPECT_EQ(boxesOnMain(), 0);
     EXPECT_EQ(host.mainComponent.getNumChildComponents(), 1);
 }
 
