@@ -78,6 +78,7 @@ GenericAppComponent::~GenericAppComponent()
     deleteAllChildren();
     unplacedButtons.clear();
     documentView = nullptr;
+    session.reset();
     if (document != nullptr)
         document->setHost(nullptr);
     document.reset();
@@ -124,6 +125,8 @@ void GenericAppComponent::initialiseComponent()
 
     document = createDocument();
     document->setHost(this);
+    session = std::make_unique<DocumentSession>(*document, undoStore);
+    layersDelegate = std::make_unique<GenericAppLayersPanelDelegate>(*this);
     document->registerEffects();
 
     getColorHistory().loadHistory();

@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/PaintingDocument.h"
+#include "app/DocumentSession.h"
 #include "app/GenericAppComponentLayersPanel.h"
 #include "app/SxUndo.h"
 #include "layers/LayerAppHost.h"
@@ -274,6 +275,8 @@ class GenericAppComponent : public juce::Component,
 
     //==== Parts ====================================================================================
     PaintingDocument* getDocument() const noexcept { return document.get(); }
+    // The one way to change the document's stack; null before initialiseComponent.
+    DocumentSession* getSession() const noexcept { return session.get(); }
     GenericAppDocument* getDocumentViewComponent() const noexcept { return documentView; }
     juce::ApplicationCommandManager& getCommandManager() noexcept { return *commandManager; }
     bool isQuitting() const noexcept { return quitting; }
@@ -416,6 +419,14 @@ class GenericAppComponent : public juce::Component,
     // layers and the undo history starts over.
     void askToResetLayers();
     void resetLayersToDefaults();
+    // The session's notices: the layers panel shows a change it did not make
+    // itself; before layers are loaded their controls (and with wholeStack
+    // the current tool) go.
+    void sessionStackChanged(const StackChange& change);
+    void sessionStackWillBeLoaded(bool wholeStack);
+    // An undo step was recorded: the edits since the last save are counted
+    // ("freshProjectUndoCount"); past the first the document is unsaved.
+    void undoStepRecorded();
 
     //==== About box, preferences, web pages (GenericAppComponentAbout.cpp) ==========================
     void showAboutBox();
@@ -601,8 +612,6 @@ class GenericAppComponent : public juce::Component,
     void markDocumentSaved();
     // fileName names the preset in messages.
     bool applyPresetSet(SxPropertySet& set, bool add, const juce::String& fileName);
-    void destroyLayerControls();
-    void showSelectedLayerControls();
     bool runSavePresetWindow(const juce::String& name, int kind);
 
     std::unique_ptr<ColorHistoryAddon> colorHistory;
@@ -794,9 +803,7 @@ class GenericAppComponent : public juce::Component,
     // scrollLayers: the layers panel is brought to the selection once more
     // after its rows were rebuilt (an opened project is not).
     void setUpOpenedPhoto(bool fitLater, bool scrollLayers = true);
-    SxPropertySet makeUndoSnapshot();
     void applyHostMask(SxImageRgbaBytes* result, const SxFloatRect* rect);
-    void loadUndoSnapshot(SxPropertySet& snapshot);
     // The layer keys and tool changes are asked of: the selected layer, or
     // the first effect layer without a layer stack.
     Layer* getKeyLayer() const;
@@ -862,6 +869,8 @@ class GenericAppComponent : public juce::Component,
     EaseComponentAnimator componentAnimator;
     EaseComponentAnimatorLinkedBottomToTopComponent linkedAnimator;
     std::unique_ptr<PaintingDocument> document;
+    // After the document, so that it goes first.
+    std::unique_ptr<DocumentSession> session;
     GenericAppDocument* documentView = nullptr; // a child, deleted with the children
     std::unique_ptr<juce::PropertiesFile> settingsStore;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;

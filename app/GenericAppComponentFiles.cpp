@@ -108,8 +108,7 @@ void GenericAppComponent::setUpOpenedPhoto(bool fitLater, bool scrollLayers)
         documentView->setImage(document->getWorkingImage());
         documentView->fitToWindow(false);
     }
-    undoStore.reset();
-    documentLayerChanged();
+    session->startUndoHistory();
     settingUp = false;
     // A new photo: the browser leaves edit mode and forgets its previews.
     if (presetPanel != nullptr)
@@ -150,14 +149,7 @@ bool GenericAppComponent::documentAddStartupLayers()
     set.restoreFromXml(*xml);
     if (set.getPairs().size() == 0)
         return false;
-    LayerManager& manager = document->getLayerManager();
-    LayerStateOptions options;
-    manager.loadFromPropertySet(set, document.get(), &options, false);
-    if (manager.getNumLayers() < 2)
-        return false;
-    manager.markAllDirty();
-    requestRender();
-    return true;
+    return session != nullptr && session->loadStartupLayers(set);
 }
 
 void GenericAppComponent::onImageReady()

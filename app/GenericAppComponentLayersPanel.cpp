@@ -13,7 +13,8 @@
 
 LayerController* GenericAppComponent::buildLayerPanel()
 {
-    layersDelegate = std::make_unique<GenericAppLayersPanelDelegate>(*this);
+    if (layersDelegate == nullptr)
+        layersDelegate = std::make_unique<GenericAppLayersPanelDelegate>(*this);
     auto* panel = new LayerController();
     panel->setDelegate(layersDelegate.get());
     if (document != nullptr)
@@ -39,10 +40,9 @@ void GenericAppComponent::resetLayersToDefaults()
     documentSetActiveTool(nullptr);
     showLayerControls(nullptr);
     settingUp = true;
-    document->setUpNewImage(true);
+    session->resetToDefaults();
     setUpOpenedPhoto(false);
-    document->getLayerManager().markAllDirty();
-    requestRender();
+    session->renderAll();
 }
 
 void GenericAppComponent::askToResetLayers()
@@ -70,7 +70,51 @@ LayerPanelRow* GenericAppComponent::createLayerPanelRow(Layer& layer)
     return new LayerItem(&layer);
 }
 
+void GenericAppComponent::sessionStackChanged(const StackChange& change)
+{
+    if (change.fromLayersPanel || layerPanel == nullptr)
+        return;
+    // The rows show names and visibility, which settings edits leave alone.
+    if (change.kind == StackChange::Kind::edited)
+        return;
+    if (change.kind == StackChange::Kind::added)
+        for (Layer* layer : change.layers)
+            layerPanel->showAddedLayer(layer);
+    else
+        updateLayerPanel(change.scrollToSelection);
+}
+
+void GenericAppComponent::sessionStackWillBeLoaded(bool wholeStack)
+{
+    if (document == nullptr)
+        return;
+    if (wholeStack)
+        setActiveTool(nullptr);
+    LayerManager& manager = document->getLayerManager();
+    for (int i = 1; i < manager.getNumLayers(); ++i)
+        if (Layer* layer = manager.getLayer(i))
+            layer->destroyControls();
+}
+
 //==== The delegate ===============================================================================================
+
+GenericAppLayersPanelDelegate::GenericAppLayersPanelDelegate(GenericAppComponent& component) : owner(component)
+{
+    if (DocumentSession* session = owner.getSession())
+    {
+        session->setHost(this);
+        session->addListener(this);
+    }
+}
+
+GenericAppLayersPanelDelegate::~GenericAppLayersPanelDelegate()
+{
+    if (DocumentSession* session = owner.getSession())
+    {
+        session->setHost(nullptr);
+        session->removeListener(this);
+    }
+}
 
 Layer* GenericAppLayersPanelDelegate::createLayerFromPrototype(Layer* prototype)
 {
@@ -102,9 +146,9 @@ bool GenericAppLayersPanelDelegate::hasWorkingImage()
     return owner.getDocument() != nullptr && owner.getDocument()->getWorkingImage() != nullptr;
 }
 
-void GenericAppLayersPanelDelegate::recordUndoStep()
+LayerStackEditor* GenericAppLayersPanelDelegate::getStackEditor()
 {
-    owner.documentLayerChanged();
+    return owner.getSession();
 }
 
 int GenericAppLayersPanelDelegate::getMaxLayerCount()
@@ -122,12 +166,28 @@ void GenericAppLayersPanelDelegate::defineCurrentSettingsAsDefaults()
     owner.defineCurrentSettingsAsDefaults();
 }
 
-void GenericAppLayersPanelDelegate::suppressNextActivityOverlay()
-{
-    owner.suppressNextActivityOverlay();
-}
 
 void GenericAppLayersPanelDelegate::askToResetLayers()
 {
     owner.askToResetLayers();
+}
+
+void GenericAppLayersPanelDelegate::stackWillBeLoaded(bool wholeStack)
+{
+    owner.sessionStackWillBeLoaded(wholeStack);
+}
+
+void GenericAppLayersPanelDelegate::undoStepRecorded()
+{
+    owner.undoStepRecorded();
+}
+
+void GenericAppLayersPanelDelegate::sessionSuppressesNextOverlay()
+{
+    owner.suppressNextActivityOverlay();
+}
+
+void GenericAppLayersPanelDelegate::stackChanged(const StackChange& change)
+{
+    owner.sessionStackChanged(change);
 }

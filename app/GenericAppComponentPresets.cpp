@@ -201,21 +201,6 @@ void GenericAppComponent::presetChosen(const juce::File& file)
     startTimer(presetApplyTimer, 100);
 }
 
-void GenericAppComponent::destroyLayerControls()
-{
-    LayerManager& manager = document->getLayerManager();
-    for (int i = 1; i < manager.getNumLayers(); ++i)
-        if (Layer* layer = manager.getLayer(i))
-            layer->destroyControls();
-}
-
-void GenericAppComponent::showSelectedLayerControls()
-{
-    LayerManager& manager = document->getLayerManager();
-    Layer* selected = manager.getSelectedLayers().size() == 1 ? manager.getSelectedLayer() : nullptr;
-    showLayerControls(selected != nullptr && selected != manager.getLayer(0) ? selected : nullptr);
-}
-
 bool GenericAppComponent::applyPresetFile(const juce::File& file)
 {
     stopTimer(presetApplyTimer);
@@ -242,38 +227,23 @@ bool GenericAppComponent::applyPresetFile(const juce::File& file)
 
 bool GenericAppComponent::applyPresetSet(SxPropertySet& set, bool add, const juce::String& fileName)
 {
-    LayerManager& manager = document->getLayerManager();
-    if (!add)
-        setActiveTool(nullptr);
-    destroyLayerControls();
-
-    bool applied = true;
     UnreadLayers unread;
-    if (add)
+    const DocumentSession::PresetOutcome outcome = session->applyPreset(set, add, unread);
+    if (outcome == DocumentSession::PresetOutcome::applied)
     {
-        SxPropertySet layers = asLayerPreset(set);
-        applied = manager.appendFromPropertySet(layers, document.get(), &unread);
+        LayerManager& manager = document->getLayerManager();
+        Layer* selected = manager.getSelectedLayers().size() == 1 ? manager.getSelectedLayer() : nullptr;
+        showLayerControls(selected != nullptr && selected != manager.getLayer(0) ? selected : nullptr);
+        rebuildLayersPanelList();
+        reportUnreadLayers("Load Preset", fileName, unread);
+        return true;
     }
-    else
-    {
-        LayerStateOptions options;
-        unread = manager.loadFromPropertySet(set, document.get(), &options, true);
-    }
-    refreshLayersPanel();
-    showSelectedLayerControls();
-    if (applied)
-    {
-        documentLayerChanged();
-        requestRender();
-    }
-    else
-    {
-        removeActivityOverlay();
+    removeActivityOverlay();
+    if (outcome == DocumentSession::PresetOutcome::tooManyLayers)
         showTooManyLayersAlert();
-    }
-    rebuildLayersPanelList();
-    reportUnreadLayers("Load Preset", fileName, unread);
-    return applied;
+    else
+        showMessageBox("Load Preset", "\"" + fileName + "\" holds no layer this version can read.");
+    return false;
 }
 
 void GenericAppComponent::showTooManyLayersAlert()
@@ -340,13 +310,7 @@ void GenericAppComponent::randomizeCurrentEffect()
     if (document == nullptr || document->getWorkingImage() == nullptr)
         return;
     LayerManager& manager = document->getLayerManager();
-    if (manager.getSelectedLayers().size() == 1)
-        if (Layer* layer = manager.getSelectedLayer())
-        {
-            layer->randomizeSettings();
-            manager.markDirtyFrom(layer, true);
-        }
-    documentLayerChanged();
+    session->randomizeLayer(manager.getSelectedLayers().size() == 1 ? manager.getSelectedLayer() : nullptr);
 }
 
 void GenericAppComponent::effectChosen(int index)

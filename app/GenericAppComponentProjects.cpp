@@ -295,13 +295,9 @@ bool GenericAppComponent::readAndReplaceDocument(const juce::File& file)
     if (!source->saveRawFile(getOriginalCopyFile().getFileName()))
         juce::Logger::writeToLog("Could not keep a copy of the photo as first opened");
 
-    LayerManager& manager = document->getLayerManager();
     UnreadLayers unread;
     if (contents.set.containsKey("LayerCount"))
-    {
-        LayerStateOptions options;
-        unread = manager.loadFromPropertySet(contents.set, document.get(), &options, true);
-    }
+        unread = session->loadProjectStack(contents.set);
     getColorHistory().readFromPropertySet(contents.set);
     // The rows are rebuilt once, without the further scroll to the selection.
     setUpOpenedPhoto(false, false);

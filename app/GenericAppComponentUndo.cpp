@@ -8,23 +8,14 @@
 
 //==== Undo and redo ======================================================================================
 
-SxPropertySet GenericAppComponent::makeUndoSnapshot()
-{
-    SxPropertySet snapshot;
-    LayerManager& manager = document->getLayerManager();
-    LayerStateOptions options;
-    options.nested = true;
-    manager.saveToPropertySet(snapshot, &options);
-    if (manager.getSelectedLayers().size() == 1)
-        snapshot.setIntValue("ActiveUndoLayer", manager.getSelectedIndex());
-    return snapshot;
-}
-
 void GenericAppComponent::documentLayerChanged()
 {
-    if (document == nullptr || document->getWorkingImage() == nullptr)
-        return;
-    undoStore.push(makeUndoSnapshot());
+    if (session != nullptr)
+        session->recordUndoStep();
+}
+
+void GenericAppComponent::undoStepRecorded()
+{
     if (settingsStore == nullptr)
         return;
     const int count = settingsStore->getIntValue("freshProjectUndoCount", 0);
@@ -33,38 +24,20 @@ void GenericAppComponent::documentLayerChanged()
         settingsStore->setValue("freshProject", juce::var(juce::String()));
 }
 
-void GenericAppComponent::loadUndoSnapshot(SxPropertySet& snapshot)
-{
-    documentSetActiveTool(nullptr);
-    LayerManager& manager = document->getLayerManager();
-    for (int i = 1; i < manager.getNumLayers(); ++i)
-        if (Layer* layer = manager.getLayer(i))
-            layer->destroyControls();
-    LayerStateOptions options;
-    options.nested = true;
-    manager.loadFromPropertySet(snapshot, document.get(), &options, true);
-    updateLayerPanel(true);
-    showLayerControls(manager.getSelectedLayers().size() == 1 ? manager.getSelectedLayer() : nullptr);
-}
-
 void GenericAppComponent::undo()
 {
-    if (document == nullptr || document->getWorkingImage() == nullptr || renderInProgress)
+    if (session == nullptr || renderInProgress || !session->undo())
         return;
-    SxPropertySet snapshot = undoStore.undo();
-    if (snapshot.getPairs().size() == 0)
-        return;
-    loadUndoSnapshot(snapshot);
+    LayerManager& manager = document->getLayerManager();
+    showLayerControls(manager.getSelectedLayers().size() == 1 ? manager.getSelectedLayer() : nullptr);
 }
 
 void GenericAppComponent::redo()
 {
-    if (document == nullptr || document->getWorkingImage() == nullptr || renderInProgress)
+    if (session == nullptr || renderInProgress || !session->redo())
         return;
-    SxPropertySet snapshot = undoStore.redo();
-    if (snapshot.getPairs().size() == 0)
-        return;
-    loadUndoSnapshot(snapshot);
+    LayerManager& manager = document->getLayerManager();
+    showLayerControls(manager.getSelectedLayers().size() == 1 ? manager.getSelectedLayer() : nullptr);
 }
 
 //==== Effects ============================================================================================
@@ -114,18 +87,18 @@ Layer* GenericAppComponent::addLayer(Layer* layer, bool select)
 
 void GenericAppComponent::showEffect(int index, bool requestRenderAfter)
 {
-    if (document == nullptr)
+    if (session == nullptr)
         return;
     LayerManager& manager = document->getLayerManager();
     if (manager.getPhotoLayer() == nullptr)
         return;
     if (Layer* selected = manager.getSelectedLayer())
         selected->destroyControls();
-    const int layersBefore = manager.getNumLayers();
-    document->showEffect(index, requestRenderAfter);
-    updateLayerPanel(false);
-    if (manager.getNumLayers() == layersBefore)
+    if (!session->showEffect(index, requestRenderAfter, false))
+    {
+        updateLayerPanel(false);
         return;
+    }
     // The new layer's pages and tools in the control panel and the tool row,
     // and its presets in the browser.
     showLayerControls(manager.getSelectedLayer());
@@ -136,15 +109,12 @@ void GenericAppComponent::showEffect(int index, bool requestRenderAfter)
 Layer* GenericAppComponent::addEffectLayer(int index)
 {
     const std::vector<EffectGroup>& groups = getEffectGroups();
-    if (document == nullptr || document->getWorkingImage() == nullptr || groups.empty() || index < 0 ||
+    if (session == nullptr || document->getWorkingImage() == nullptr || groups.empty() || index < 0 ||
         index >= (int)groups.front().prototypes.size())
         return nullptr;
+    // The panel, when there is one, shows the new row on the session's notice.
     Layer* layer = createLayerFromPrototype(groups.front().prototypes[(size_t)index]);
-    if (layerPanel != nullptr)
-        layerPanel->addLayerRow(layer, -1);
-    else
-        document->getLayerManager().addLayerAboveSelected(layer);
-    layer->requestRender(nullptr);
+    session->addLayers({layer}, DocumentSession::Place::aboveSelection);
     if (isShowing())
         grabKeyboardFocus();
     return layer;

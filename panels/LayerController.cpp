@@ -6,6 +6,7 @@
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
 #include "layers/LayerRegistry.h"
+#include "layers/LayerStackEditor.h"
 #include "layers/SubLayer.h"
 #include "panels/LayerControllerDelegate.h"
 #include "panels/LayerItem.h"
@@ -77,10 +78,17 @@ bool LayerController::atLayerLimit(int extraRows) const
     return maxLayerCount >= 0 && (int)rows.size() + extraRows > maxLayerCount;
 }
 
-void LayerController::recordUndoStep()
+LayerStackEditor* LayerController::getStackEditor() const
 {
-    if (delegate != nullptr && !holdingUndoSteps)
-        delegate->recordUndoStep();
+    return delegate != nullptr ? delegate->getStackEditor() : nullptr;
+}
+
+std::vector<Layer*> LayerController::rowLayers() const
+{
+    std::vector<Layer*> layers;
+    for (auto* row : rows)
+        layers.push_back(row->getLayer());
+    return layers;
 }
 
 void LayerController::notifyListeners(Layer* layer)
@@ -372,13 +380,23 @@ void LayerController::selectRow(LayerItem* row, bool extend, bool keepScroll)
         if (layer->isSelected() && selectedCount == 1)
             return;
         layerManager->selectLayer(layer, true);
-        if (delegate != nullptr)
-            delegate->showLayerControls(layer);
-        for (auto* each : rows)
-            each->update();
-        if (removeButton != nullptr)
-            removeButton->setEnabled(!row->isCanvasRow());
+        showSelectedRow(row, keepScroll);
+        return;
     }
+    notifyListeners(layer);
+    if (!keepScroll)
+        scrollToSelection();
+}
+
+void LayerController::showSelectedRow(LayerItem* row, bool keepScroll)
+{
+    Layer* layer = row->getLayer();
+    if (delegate != nullptr)
+        delegate->showLayerControls(layer);
+    for (auto* each : rows)
+        each->update();
+    if (removeButton != nullptr)
+        removeButton->setEnabled(!row->isCanvasRow());
     notifyListeners(layer);
     if (!keepScroll)
         scrollToSelection();
@@ -431,37 +449,41 @@ void LayerController::bringRowsToFront()
 
 LayerItem* LayerController::addLayerRow(Layer* layer, int position)
 {
+    LayerStackEditor* editor = getStackEditor();
+    if (layer == nullptr || layerManager == nullptr || rowContainer == nullptr || editor == nullptr)
+        return nullptr;
+    {
+        LayerStackEditor::PanelScope fromPanel(*editor);
+        editor->addLayers({layer}, position == -1 ? LayerStackEditor::Place::aboveSelection
+                                                  : LayerStackEditor::Place::onTop);
+    }
+    return showAddedLayer(layer);
+}
+
+LayerItem* LayerController::showAddedLayer(Layer* layer)
+{
     if (layer == nullptr || layerManager == nullptr || rowContainer == nullptr)
         return nullptr;
+    if (LayerItem* existing = findRow(layer))
+        return existing;
+    const int position = layerManager->findLayer(layer);
+    if (position < 1 || position >= layerManager->getNumLayers())
+        return nullptr;
     LayerItem* row = addNewRow(layer);
-
-    if (position == -1)
-    {
-        layerManager->addLayerAboveSelected(layer);
-        const int lowest = lowestSelectedRowIndex();
-        if (lowest >= 0)
-        {
-            sxSetBounds(*row, "0, " + juce::String(rows[(size_t)lowest]->getY()) + ", left + parent.width, top + " +
-                                  juce::String(LayerItem::baseHeight));
-            rows.insert(rows.begin() + lowest + 1, row);
-        }
-        else
-            rows.push_back(row);
-    }
-    else
-    {
-        layerManager->addLayer(layer);
-        rows.push_back(row);
-    }
+    const int at = juce::jlimit(0, (int)rows.size(), position - 1);
+    // It slides up from the row below it.
+    if (at > 0 && at < (int)rows.size())
+        sxSetBounds(*row, "0, " + juce::String(rows[(size_t)at - 1]->getY()) + ", left + parent.width, top + " +
+                              juce::String(LayerItem::baseHeight));
+    rows.insert(rows.begin() + at, row);
 
     bringRowsToFront();
     layoutRows();
-    selectRow(row, false, false);
+    showSelectedRow(row, false);
     resized();
     notifyListeners(layer);
     if (maxLayerCount >= 0 && (int)rows.size() >= maxLayerCount && addLayerButton != nullptr)
         addLayerButton->setEnabled(false);
-    recordUndoStep();
     return row;
 }
 
@@ -581,8 +603,10 @@ Layer* LayerController::makeCopy(Layer* source)
 
 void LayerController::duplicateSelected()
 {
-    if (layerManager == nullptr)
+    LayerStackEditor* editor = getStackEditor();
+    if (layerManager == nullptr || editor == nullptr)
         return;
+    LayerStackEditor::PanelScope fromPanel(*editor);
     if (layerManager->getSelectedLayers().size() < 2)
     {
         LayerItem* selected = getSelectedRow();
@@ -592,14 +616,8 @@ void LayerController::duplicateSelected()
         if (lowest >= 0)
         {
             Layer* copy = makeCopy(rows[(size_t)lowest]->getLayer());
-            layerManager->insertLayer(copy, lowest + 1);
-            LayerItem* row = addNewRow(copy);
-            rows.insert(rows.begin() + lowest + 1, row);
-            bringRowsToFront();
-            layoutRows();
-            selectRow(row, false, false);
-            resized();
-            copy->requestRender(nullptr);
+            editor->insertLayer(copy, lowest + 1);
+            showAddedLayer(copy);
         }
     }
     else
@@ -611,19 +629,20 @@ void LayerController::duplicateSelected()
         // All copies or none.
         if (sources.empty() || atLayerLimit((int)sources.size()))
             return;
+        // The copies go above the selection that is left, one above the other.
         for (Layer* source : sources)
             layerManager->updateSelection(source, false);
-        holdingUndoSteps = true;
+        std::vector<Layer*> copies;
         for (Layer* source : sources)
-            addLayerRow(makeCopy(source), -1);
-        holdingUndoSteps = false;
-        layerManager->markDirtyAbove(sources.front(), true);
+            copies.push_back(makeCopy(source));
+        editor->addLayers(copies, LayerStackEditor::Place::aboveSelection);
+        for (Layer* copy : copies)
+            showAddedLayer(copy);
         layoutRows();
         resized();
     }
     if (maxLayerCount >= 0 && (int)rows.size() >= maxLayerCount && addLayerButton != nullptr)
         addLayerButton->setEnabled(false);
-    recordUndoStep();
     if (auto* host = SxToolkitHost::getInstance())
         host->focusDocumentView();
 }
@@ -647,33 +666,48 @@ void LayerController::removeSelected()
             doomed.push_back(row);
     if (doomed.empty())
         return;
+    LayerStackEditor* editor = getStackEditor();
+    if (editor == nullptr)
+        return;
     if (doomed.size() == 1)
         removeRow(doomed.front());
     else
     {
+        std::vector<Layer*> layers;
+        Layer* topLeft = nullptr;
+        for (auto* row : rows)
+            if (std::find(doomed.begin(), doomed.end(), row) != doomed.end())
+                layers.push_back(row->getLayer());
+            else
+                topLeft = row->getLayer();
+        {
+            LayerStackEditor::PanelScope fromPanel(*editor);
+            editor->removeLayers(layers, topLeft);
+        }
         for (auto* row : doomed)
         {
-            Layer* layer = row->getLayer();
-            layer->destroyControls();
-            layerManager->deleteLayer(layer);
             rows.erase(std::find(rows.begin(), rows.end(), row));
             delete row;
         }
-        selectRow(rows.empty() ? nullptr : rows.back(), false, false);
-        layerManager->requestRender(nullptr);
+        // The top row left is selected.
+        if (rows.empty())
+            selectRow(nullptr, false, false);
+        else
+            showSelectedRow(rows.back(), false);
         update();
         notifyListeners(nullptr);
     }
     resized();
     if (maxLayerCount >= 0 && addLayerButton != nullptr && (int)rows.size() < maxLayerCount)
         addLayerButton->setEnabled(true);
-    recordUndoStep();
 }
 
 void LayerController::removeRow(LayerItem* row)
 {
-    if (row == nullptr || layerManager == nullptr)
+    LayerStackEditor* editor = getStackEditor();
+    if (row == nullptr || layerManager == nullptr || editor == nullptr)
         return;
+    LayerStackEditor::PanelScope fromPanel(*editor);
     if (auto* subRow = dynamic_cast<SubLayerItem*>(row))
     {
         LayerItem* parentRow = subRow->parentRow;
@@ -691,11 +725,8 @@ void LayerController::removeRow(LayerItem* row)
             selectRow(parentRow, false, false);
         Layer* parentLayer = parentRow->getLayer();
         Layer* subLayer = subRow->getLayer();
-        parentLayer->removeSubLayer(subLayer);
         delete subRow;
-        // Out of its parent's list nobody else owns it.
-        delete subLayer;
-        layerManager->markDirtyFrom(parentLayer, true);
+        editor->removeSubLayer(parentLayer, subLayer);
     }
     else
     {
@@ -703,16 +734,18 @@ void LayerController::removeRow(LayerItem* row)
         if (found == rows.end() || row->isCanvasRow())
             return;
         const int index = (int)(found - rows.begin());
-        Layer* layer = row->getLayer();
-        layer->destroyControls();
-        layerManager->deleteLayer(layer);
-        rows.erase(found);
+        // The row below takes the selection (the new bottom row when it was
+        // the bottom one).
+        LayerItem* next = nullptr;
+        if (rows.size() > 1)
+            next = rows[(size_t)(index == 0 ? 1 : index - 1)];
+        editor->removeLayers({row->getLayer()}, next != nullptr ? next->getLayer() : nullptr);
+        rows.erase(std::find(rows.begin(), rows.end(), row));
         delete row;
-        if (rows.empty())
+        if (next == nullptr)
             selectRow(nullptr, false, false);
         else
-            selectRow(rows[(size_t)juce::jlimit(0, (int)rows.size() - 1, index - 1)], false, false);
-        layerManager->requestRender(nullptr);
+            showSelectedRow(next, false);
     }
     update();
     notifyListeners(nullptr);
@@ -816,9 +849,12 @@ void LayerController::addChosenSubLayer(int entry)
     }
     SubLayerItem* subRow = target->addSubLayerRow(subLayer, -1);
     selectRow(subRow, false, false);
-    subLayer->subLayerChanged();
+    if (LayerStackEditor* editor = getStackEditor())
+    {
+        LayerStackEditor::PanelScope fromPanel(*editor);
+        editor->subLayerAdded(subLayer);
+    }
     resized();
-    recordUndoStep();
 }
 
 //==== Timers =======================================================================================================
@@ -839,16 +875,12 @@ void LayerController::timerCallback(int timerId)
         dragging = true;
         break;
     case dropRenderTimer:
-        if (layerManager == nullptr)
-            break;
-        if (lowestMovedRow > 0 && lowestMovedRow < (int)rows.size())
-            layerManager->markDirtyFrom(rows[(size_t)lowestMovedRow]->getLayer(), true);
-        else
+        if (LayerStackEditor* editor = getStackEditor())
         {
-            layerManager->markAllDirty();
-            layerManager->requestRender(nullptr);
+            LayerStackEditor::PanelScope fromPanel(*editor);
+            const bool known = lowestMovedRow > 0 && lowestMovedRow < (int)rows.size();
+            editor->layersMoved(known ? rows[(size_t)lowestMovedRow]->getLayer() : nullptr);
         }
-        recordUndoStep();
         break;
     default:
         break;

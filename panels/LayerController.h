@@ -14,6 +14,7 @@ class Layer;
 class LayerControllerDelegate;
 class LayerItem;
 class LayerManager;
+class LayerStackEditor;
 class SxImageButton;
 class SxScroller;
 class SxCallOutBox;
@@ -33,8 +34,11 @@ public:
 // picks it up; a selected row carries every selected row with it).
 //
 // The selection lives in the layers; rows[i] shows stack position i + 1 after
-// every operation. The panel owns its children; neither the layers, the
-// delegate nor the listeners. Everything runs on the message thread.
+// every operation. The panel reads the stack and selects in it; every other
+// change goes through the delegate's stack editor, which records the undo
+// steps and asks for the renders. The panel owns its children; neither the
+// layers, the delegate nor the listeners. Everything runs on the message
+// thread.
 class LayerController : public SxColorComponent,
                         public juce::Button::Listener,
                         public SxControlChangedCallback,
@@ -65,9 +69,13 @@ public:
     // row itself); null when none.
     virtual LayerItem* getSelectedRow() const;
     // Position -1: directly above the lowest selected layer (on top without
-    // a selection); any other position: on top. Selects the new row and
-    // records an undo step.
+    // a selection); any other position: on top. The stack editor adds it
+    // (one undo step); the new row is selected. Null without an editor.
     virtual LayerItem* addLayerRow(Layer* layer, int position);
+    // The row of a layer the stack editor has just added: made, slid into
+    // its place, faded in and shown selected. The existing row when there is
+    // one; null for a layer not in the stack.
+    virtual LayerItem* showAddedLayer(Layer* layer);
     virtual void selectAllRows();
     virtual void clearSelection();
     virtual void selectLayer(Layer* layer, bool extend);
@@ -139,7 +147,12 @@ private:
     int totalRowsHeight() const;
     void fitRowContainer();
     void notifyListeners(Layer* layer);
-    void recordUndoStep();
+    LayerStackEditor* getStackEditor() const;
+    // The row's layer is already the only one selected: its controls shown
+    // and the rows updated.
+    void showSelectedRow(LayerItem* row, bool keepScroll);
+    // The rows' layers, bottom first.
+    std::vector<Layer*> rowLayers() const;
     void openAddLayerPopover();
     void openDuplicatePopover();
     void openSubLayerChooser();
@@ -171,9 +184,6 @@ private:
     std::unique_ptr<SxPopoverComboBox> popover;
     std::vector<std::unique_ptr<SxPopoverComboBox>> closedPopovers;
     EaseComponentAnimator animator;
-    // While set, additions record no undo step of their own (a group
-    // duplication records one for all).
-    bool holdingUndoSteps = false;
 
     // Drag state.
     LayerItem* grabbedRow = nullptr;

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 class Layer;
+class LayerStackEditor;
 
 // The main component as the layers panel sees it. The panel reaches the
 // shell only through this interface (and the toolkit's SxToolkitHost for
@@ -24,9 +25,9 @@ public:
     // the add-layer pop-over's items.
     virtual juce::StringArray listEffectNames() const = 0;
     // Effect index of the current group as a new layer: created, put on the
-    // stack through the panel's addLayerRow (above the lowest selected
-    // layer), asked to render, and the keyboard focus back to the main
-    // component. Null when there is no such effect or no image.
+    // stack above the lowest selected layer (the panel shows its row), asked
+    // to render, and the keyboard focus back to the main component. Null
+    // when there is no such effect or no image.
     virtual Layer* addEffectLayer(int index) = 0;
     // Asks for a name and saves the selected layers as a layer preset.
     virtual void showLayerPresetSaveDialog() = 0;
@@ -34,16 +35,16 @@ public:
     //==== The shell's state and services ==============================================================
     // An image is open (the main component has a working image).
     virtual bool hasWorkingImage() = 0;
-    // Records an undo snapshot of the stack.
-    virtual void recordUndoStep() = 0;
+    // The document's stack editor: every change of the stack the panel
+    // makes goes through it, which records the undo steps and asks for the
+    // renders. Null: the panel changes nothing.
+    virtual LayerStackEditor* getStackEditor() = 0;
     // The most layers above the base; negative for no limit.
     virtual int getMaxLayerCount() = 0;
     // "Save Layers as Defaults" is offered.
     virtual bool supportsStartupDefaults() = 0;
     // Stores the stack as the layers every new photo starts with.
     virtual void defineCurrentSettingsAsDefaults() = 0;
-    // The next render request shows no "Rendering..." overlay.
-    virtual void suppressNextActivityOverlay() = 0;
     // Asks "Reset Layers?"; on OK the image is set up again with the
     // start-up layers (the undo history starts over) and the panel updated.
     virtual void askToResetLayers() = 0;

@@ -6,6 +6,8 @@
 #include "layers/LayerManager.h"
 #include "panels/LayerControllerDelegate.h"
 #include "panels/LayerController.h"
+
+#include "layers/LayerStackEditor.h"
 #include "panels/LayerItem.h"
 #include "widgets/SxInterfaceImages.h"
 #include "widgets/SxScroller.h"
@@ -236,11 +238,7 @@ void LayerController::moveDraggedRows(int target, const std::vector<LayerItem*>&
         rows.erase(rows.begin() + index);
         rows.insert(rows.begin() + target, row);
         // The stack follows the rows.
-        layerManager->detachLayer(row->getLayer());
-        if (target < (int)rows.size() - 1)
-            layerManager->insertLayerBefore(row->getLayer(), rows[(size_t)target + 1]->getLayer());
-        else
-            layerManager->addLayer(row->getLayer());
+        rebuildStackInRowOrder();
         int y = 0;
         for (auto it = rows.rbegin(); it != rows.rend(); ++it)
         {
@@ -311,11 +309,11 @@ void LayerController::reorderForGroupDrag(const std::vector<LayerItem*>&, LayerI
 
 void LayerController::rebuildStackInRowOrder()
 {
-    if (layerManager == nullptr)
-        return;
-    layerManager->removeAllLayers(false, false);
-    for (auto* row : rows)
-        layerManager->addLayer(row->getLayer());
+    if (LayerStackEditor* editor = getStackEditor())
+    {
+        LayerStackEditor::PanelScope fromPanel(*editor);
+        editor->arrangeLayers(rowLayers());
+    }
 }
 
 void LayerController::mouseUp(const juce::MouseEvent& e)
@@ -333,19 +331,16 @@ void LayerController::mouseUp(const juce::MouseEvent& e)
 
     if (dragging && grabbedRow != nullptr && layerManager != nullptr)
     {
-        rebuildStackInRowOrder();
         Layer* canvas = layerManager->getCanvasLayer();
-        if (canvas != nullptr && layerManager->getFirstEffectLayer() != canvas)
+        LayerItem* canvasRow = canvas != nullptr ? findRow(canvas) : nullptr;
+        if (canvasRow != nullptr && rows.front() != canvasRow)
         {
             // The canvas stays directly above the photo.
-            layerManager->moveCanvasLayerToBottom();
             lowestMovedRow = 1;
-            if (LayerItem* canvasRow = findRow(canvas))
-            {
-                rows.erase(std::find(rows.begin(), rows.end(), canvasRow));
-                rows.insert(rows.begin(), canvasRow);
-            }
+            rows.erase(std::find(rows.begin(), rows.end(), canvasRow));
+            rows.insert(rows.begin(), canvasRow);
         }
+        rebuildStackInRowOrder();
         if (lowestMovedRow < 1000)
             startTimer(dropRenderTimer, 160);
         if (subRow != nullptr)

@@ -1,5 +1,7 @@
 #include "panels/LayerItem.h"
 
+#include "layers/LayerStackEditor.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -255,16 +257,12 @@ void LayerItem::controlChanged(juce::Component* control)
     const juce::String name = control->getName();
     if (name == "layerVisibleCheckbox")
     {
-        layer->setVisible(!layer->isVisible());
-        const bool dirtyAbove = layer->manager != nullptr && layer->manager->markDirtyAbove(layer, false);
-        // Nothing needs painting again but the composite: no busy overlay.
-        if (!dirtyAbove && (!layer->isVisible() || !layer->isDirty()) && delegate != nullptr)
-            delegate->suppressNextActivityOverlay();
-        if (owner != nullptr && owner->getLayerManager() != nullptr)
-            owner->getLayerManager()->requestRender(nullptr);
+        if (LayerStackEditor* editor = delegate != nullptr ? delegate->getStackEditor() : nullptr)
+        {
+            LayerStackEditor::PanelScope fromPanel(*editor);
+            editor->setLayerVisible(layer, !layer->isVisible());
+        }
         update();
-        if (delegate != nullptr)
-            delegate->recordUndoStep();
         return;
     }
     if (name == "layerOpacitySlider")

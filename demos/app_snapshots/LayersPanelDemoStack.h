@@ -5,6 +5,7 @@
 // the layers panel's snapshot scenes and of its timings.
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
+#include "layers/LayerStackEditor.h"
 #include "panels/LayerController.h"
 #include "panels/LayerControllerDelegate.h"
 #include "panels/LayerItem.h"
@@ -24,24 +25,33 @@ private:
     bool canvasKind;
 };
 
+// Edits the demo stack and records no undo steps.
+class PanelDemoStackEditor : public LayerStackEditor
+{
+public:
+    explicit PanelDemoStackEditor(LayerManager& manager) : LayerStackEditor(manager, nullptr) {}
+    void recordUndoStep() override {}
+};
+
 class PanelDemoDelegate : public LayerControllerDelegate
 {
 public:
+    explicit PanelDemoDelegate(LayerManager& manager) : editor(manager) {}
     Layer* createLayerFromPrototype(Layer* prototype) override { return prototype->createInstance(); }
     void showLayerControls(Layer*) override {}
     juce::StringArray listEffectNames() const override { return effectNames; }
     Layer* addEffectLayer(int) override { return nullptr; }
     void showLayerPresetSaveDialog() override {}
     bool hasWorkingImage() override { return true; }
-    void recordUndoStep() override {}
+    LayerStackEditor* getStackEditor() override { return &editor; }
     int getMaxLayerCount() override { return 10; }
     bool supportsStartupDefaults() override { return true; }
     void defineCurrentSettingsAsDefaults() override {}
-    void suppressNextActivityOverlay() override {}
     void askToResetLayers() override {}
 
     // The names the add pop-over lists.
     juce::StringArray effectNames;
+    PanelDemoStackEditor editor;
 };
 
 // The panel over its own stack, the photo layer (of the given kind) at the
@@ -56,8 +66,8 @@ struct LayersPanelDemoStack
     }
     ~LayersPanelDemoStack() { panel.setLayerManager(nullptr); }
 
-    PanelDemoDelegate delegate;
     LayerManager manager;
+    PanelDemoDelegate delegate{manager};
     LayerController panel;
 };
 

@@ -91,7 +91,7 @@ TEST(LayerControllerTest, ClicksSelectOneRowAndCtrlClicksToggleRows)
     for (auto* row : f.panel.getRows())
         EXPECT_TRUE(row->getLayer()->isSelected());
     EXPECT_EQ(listener.layers.back()->getName(), "A");
-    EXPECT_EQ(f.delegate.undoSteps, 0);
+    EXPECT_EQ(f.delegate.editor.undoSteps, 0);
 }
 
 TEST(LayerControllerTest, RemovingSelectsTheRowBelowAndGroupRemovalIsOneUndoStep)
@@ -106,7 +106,7 @@ TEST(LayerControllerTest, RemovingSelectsTheRowBelowAndGroupRemovalIsOneUndoStep
     EXPECT_EQ(f.rowNames(), juce::StringArray({"B", "C", "D"}));
     EXPECT_EQ(f.stackNames(), f.rowNames());
     EXPECT_TRUE(f.row(0)->getLayer()->isSelected());
-    EXPECT_EQ(f.delegate.undoSteps, 1);
+    EXPECT_EQ(f.delegate.editor.undoSteps, 1);
     EXPECT_GT(f.stack.managerCallback.renderRequests, rendersBefore);
 
     // B and C at once: the top row is left selected, one undo step.
@@ -115,7 +115,7 @@ TEST(LayerControllerTest, RemovingSelectsTheRowBelowAndGroupRemovalIsOneUndoStep
     EXPECT_EQ(f.rowNames(), juce::StringArray({"D"}));
     EXPECT_EQ(f.stackNames(), f.rowNames());
     EXPECT_TRUE(f.row(0)->getLayer()->isSelected());
-    EXPECT_EQ(f.delegate.undoSteps, 2);
+    EXPECT_EQ(f.delegate.editor.undoSteps, 2);
 
     // The only row: the selection is cleared.
     f.panel.removeRowAt(0);
@@ -139,7 +139,7 @@ TEST(LayerControllerTest, TheCanvasRowIsNeverRemoved)
     f.panel.removeRowAt(5);
     EXPECT_EQ(f.panel.getRows().size(), 2u);
     EXPECT_EQ(f.stack.manager.getNumLayers(), 3);
-    EXPECT_EQ(f.delegate.undoSteps, 0);
+    EXPECT_EQ(f.delegate.editor.undoSteps, 0);
 
     // Canvas and A selected: only A goes.
     f.panel.selectRow(f.row(1), true, false);
@@ -162,7 +162,7 @@ TEST(LayerControllerTest, TheLimitDisablesAddingAndARemovalEnablesItAgain)
     EXPECT_EQ(f.delegate.chosenEffects, std::vector<int>{1});
     EXPECT_EQ(f.panel.getRows().size(), 10u);
     EXPECT_FALSE(f.panel.getAddLayerButton()->isEnabled());
-    EXPECT_EQ(f.delegate.undoSteps, 1);
+    EXPECT_EQ(f.delegate.editor.undoSteps, 1);
 
     f.panel.controlChanged(f.panel.getDuplicateButton());
     EXPECT_FALSE(popoverItemEnabled(f.panel, "Duplicate Layer"));
@@ -216,7 +216,7 @@ TEST(LayerControllerTest, DuplicatingPutsTheCopyAboveItsSourceAndSelectsIt)
         EXPECT_EQ(f.stackNames(), f.rowNames());
         EXPECT_TRUE(f.row(2)->getLayer()->isSelected());
         EXPECT_FALSE(f.row(1)->getLayer()->isSelected());
-        EXPECT_EQ(f.delegate.undoSteps, 1);
+        EXPECT_EQ(f.delegate.editor.undoSteps, 1);
         EXPECT_EQ(f.toolkit.documentFocusRequests, 1);
     }
 }
@@ -235,7 +235,7 @@ TEST(LayerControllerTest, AGroupDuplicationCopiesAllOrNothingInOneUndoStep)
     EXPECT_EQ(f.stackNames(), f.rowNames());
     EXPECT_TRUE(f.row(5)->getLayer()->isSelected());
     EXPECT_FALSE(f.row(0)->getLayer()->isSelected());
-    EXPECT_EQ(f.delegate.undoSteps, 1);
+    EXPECT_EQ(f.delegate.editor.undoSteps, 1);
     EXPECT_FALSE(f.panel.getAddLayerButton()->isEnabled());
 
     // Back to five rows with two selected: five and two pass the limit of six.
@@ -270,7 +270,7 @@ TEST(LayerControllerTest, ThePopoverItemsReachTheDelegate)
         EXPECT_EQ(f.panel.getPopover(), nullptr);
     }
     EXPECT_EQ(f.rowNames(), juce::StringArray({"A"}));
-    EXPECT_EQ(f.delegate.undoSteps, 0);
+    EXPECT_EQ(f.delegate.editor.undoSteps, 0);
 }
 
 TEST(LayerControllerTest, ASelectedRowOutsideTheViewLandsWithItsBottomAtHalfThePanel)

@@ -127,7 +127,7 @@ TEST(LayerDragTest, ARowDraggedToTheTopReordersRowsAndStackAndRendersFromItsOldP
 
     f.panel.timerCallback(LayerController::dropRenderTimer);
     EXPECT_EQ(f.stack.managerCallback.renderRequests, renders + 1);
-    EXPECT_EQ(f.delegate.undoSteps, 1);
+    EXPECT_EQ(f.delegate.editor.undoSteps, 1);
     EXPECT_TRUE(f.row(1)->getLayer()->isDirty());
     EXPECT_FALSE(f.row(0)->getLayer()->isDirty());
 }

@@ -29,9 +29,9 @@ TEST(LayerItemTest, TheVisibilityButtonRendersOnceRecordsOneStepAndSkipsTheOverl
         LayerItem* row = f.row(0);
         row->controlChanged(row->getVisibilityButton());
         EXPECT_FALSE(row->getLayer()->isVisible());
-        EXPECT_EQ(f.delegate.overlaySuppressed, c.overlaySuppressed);
+        EXPECT_EQ(f.delegate.editor.overlaySuppressed, c.overlaySuppressed);
         EXPECT_EQ(f.stack.managerCallback.renderRequests, renders + 1);
-        EXPECT_EQ(f.delegate.undoSteps, 1);
+        EXPECT_EQ(f.delegate.editor.undoSteps, 1);
         // The selection is left alone.
         EXPECT_FALSE(row->getLayer()->isSelected());
     }
@@ -94,7 +94,7 @@ TEST(LayerItemTest, ASubRowTogglesItsVisibilityWithoutARenderOrAnUndoStep)
     EXPECT_FALSE(detail->isVisible());
     EXPECT_EQ(detail->changes, 1);
     EXPECT_EQ(f.stack.managerCallback.renderRequests, renders);
-    EXPECT_EQ(f.delegate.undoSteps, 0);
+    EXPECT_EQ(f.delegate.editor.undoSteps, 0);
 }
 
 TEST(LayerItemTest, TheFirstClickOnANameSelectsAndTheSecondEdits)
@@ -120,7 +120,7 @@ TEST(LayerItemTest, TheFirstClickOnANameSelectsAndTheSecondEdits)
     const int renders = f.stack.managerCallback.renderRequests;
     label->setText("Sky", juce::sendNotificationSync);
     EXPECT_EQ(f.row(0)->getLayer()->getName(), "Sky");
-    EXPECT_EQ(f.delegate.undoSteps, 0);
+    EXPECT_EQ(f.delegate.editor.undoSteps, 0);
     EXPECT_EQ(f.stack.managerCallback.renderRequests, renders);
     label->setText("", juce::sendNotificationSync);
     EXPECT_EQ(f.row(0)->getLayer()->getName(), "Stub");

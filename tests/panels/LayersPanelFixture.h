@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "layers/LayerStackEditor.h"
 #include "layers/SubLayer.h"
 #include "panels/LayerController.h"
 #include "panels/LayerControllerDelegate.h"
@@ -41,9 +42,22 @@ public:
     LayerPanelRow* createLayerPanelRow(Layer& layer) override { return new LayerItem(&layer); }
 };
 
+// The stack editor over the fixture's stack: counts its undo steps and the
+// renders it shows without the busy overlay.
+class CountingStackEditor : public LayerStackEditor
+{
+public:
+    explicit CountingStackEditor(LayerManager& manager) : LayerStackEditor(manager, nullptr) {}
+    void recordUndoStep() override { ++undoSteps; }
+    void suppressNextActivityOverlay() override { overlaySuppressed = true; }
+    int undoSteps = 0;
+    bool overlaySuppressed = false;
+};
+
 class FakeLayersDelegate : public LayerControllerDelegate
 {
 public:
+    explicit FakeLayersDelegate(LayerManager& manager) : editor(manager) {}
     Layer* createLayerFromPrototype(Layer* prototype) override { return prototype->createInstance(); }
     void showLayerControls(Layer* layer) override { shownLayers.push_back(layer); }
     juce::StringArray listEffectNames() const override { return {"Stub", "Other"}; }
@@ -57,11 +71,10 @@ public:
     }
     void showLayerPresetSaveDialog() override { ++presetDialogs; }
     bool hasWorkingImage() override { return workingImage; }
-    void recordUndoStep() override { ++undoSteps; }
+    LayerStackEditor* getStackEditor() override { return &editor; }
     int getMaxLayerCount() override { return maxLayers; }
     bool supportsStartupDefaults() override { return startupDefaults; }
     void defineCurrentSettingsAsDefaults() override { ++defaultsStored; }
-    void suppressNextActivityOverlay() override { overlaySuppressed = true; }
     void askToResetLayers() override { ++resetQuestions; }
 
     LayerController* panel = nullptr;
@@ -69,12 +82,11 @@ public:
     std::vector<int> chosenEffects;
     int presetDialogs = 0;
     bool workingImage = true;
-    int undoSteps = 0;
     int maxLayers = 10;
     bool startupDefaults = true;
     int defaultsStored = 0;
-    bool overlaySuppressed = false;
     int resetQuestions = 0;
+    CountingStackEditor editor;
 };
 
 class RecordingRowsListener : public LayerControllerListener
@@ -157,6 +169,6 @@ struct LayersPanelFixture
     LayersPanelAppHost appHost;
     FakeToolkitHost toolkit;
     StackFixture stack;
-    FakeLayersDelegate delegate;
+    FakeLayersDelegate delegate{stack.manager};
     LayerController panel;
 };

@@ -1,0 +1,191 @@
+#include "app/DocumentSession.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/PaintingDocument.h"
+#include "app/StackFiles.h"
+#include "app/SxUndo.h"
+#include "layers/Layer.h"
+#include "layers/LayerAppHost.h"
+#include "layers/LayerManager.h"
+
+namespace
+{
+// Whether any layer the set stores (keys "ClassName<n>", n from first to
+// first + LayerCount - 1) is of a kind this program knows. Walks the set's
+// keys, never the stored count.
+bool holdsKnownLayer(const SxPropertySet& set, int first)
+{
+    const juce::int64 last = (juce::int64)first + set.getIntValue("LayerCount", 0) - 1;
+    const juce::String prefix = "ClassName";
+    for (const auto& key : set.getPairs().getAllKeys())
+    {
+        const juce::String digits = key.substring(prefix.length());
+        if (!key.startsWith(prefix) || digits.isEmpty() || !digits.containsOnly("0123456789") ||
+            digits.length() > 9 || juce::String(digits.getIntValue()) != digits)
+            continue;
+        const int n = digits.getIntValue();
+        if (n < first || n > last)
+            continue;
+        std::unique_ptr<Layer> layer(LayerManager::createLayerByClassName(set.getValue(key, {})));
+        if (layer != nullptr)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+DocumentSession::DocumentSession(PaintingDocument& doc, SxUndo& undo)
+    : LayerStackEditor(doc.getLayerManager(), &doc), document(doc), undoStore(undo)
+{
+}
+
+DocumentSession::~DocumentSession() = default;
+
+bool DocumentSession::hasWorkingImage() const
+{
+    return document.getWorkingImage() != nullptr;
+}
+
+void DocumentSession::suppressNextActivityOverlay()
+{
+    if (host != nullptr)
+        host->sessionSuppressesNextOverlay();
+}
+
+//==== Undo ===================================================================================
+
+SxPropertySet DocumentSession::makeUndoSnapshot()
+{
+    SxPropertySet snapshot;
+    LayerManager& manager = getStack();
+    LayerStateOptions options;
+    options.nested = true;
+    manager.saveToPropertySet(snapshot, &options);
+    if (manager.getSelectedLayers().size() == 1)
+        snapshot.setIntValue("ActiveUndoLayer", manager.getSelectedIndex());
+    return snapshot;
+}
+
+void DocumentSession::recordUndoStep()
+{
+    if (!hasWorkingImage())
+        return;
+    undoStore.push(makeUndoSnapshot());
+    if (host != nullptr)
+        host->undoStepRecorded();
+}
+
+void DocumentSession::startUndoHistory()
+{
+    undoStore.reset();
+    recordUndoStep();
+}
+
+bool DocumentSession::loadSnapshot(SxPropertySet snapshot)
+{
+    if (snapshot.getPairs().size() == 0)
+        return false;
+    if (host != nullptr)
+        host->stackWillBeLoaded(true);
+    LayerStateOptions options;
+    options.nested = true;
+    getStack().loadFromPropertySet(snapshot, &document, &options, true);
+    StackChange change;
+    change.kind = StackChange::Kind::replaced;
+    change.scrollToSelection = true;
+    notify(change);
+    return true;
+}
+
+bool DocumentSession::undo()
+{
+    return hasWorkingImage() && loadSnapshot(undoStore.undo());
+}
+
+bool DocumentSession::redo()
+{
+    return hasWorkingImage() && loadSnapshot(undoStore.redo());
+}
+
+//==== Effects ================================================================================
+
+bool DocumentSession::showEffect(int index, bool requestRenderAfter, bool record)
+{
+    LayerManager& manager = getStack();
+    const int layersBefore = manager.getNumLayers();
+    document.showEffect(index, false);
+    if (manager.getNumLayers() == layersBefore)
+        return false;
+    if (record)
+        recordUndoStep();
+    if (requestRenderAfter)
+        document.requestRender();
+    // The rows are built anew, the new one with the rest.
+    StackChange change;
+    change.kind = StackChange::Kind::replaced;
+    change.layers = {manager.getSelectedLayer()};
+    notify(change);
+    return true;
+}
+
+//==== Whole stacks ===========================================================================
+
+DocumentSession::PresetOutcome DocumentSession::applyPreset(SxPropertySet& set, bool add, UnreadLayers& unread)
+{
+    LayerManager& manager = getStack();
+    SxPropertySet layers = add ? asLayerPreset(set) : SxPropertySet();
+    SxPropertySet& stored = add ? layers : set;
+    // A preset that would leave no layer of its own changes nothing.
+    if (!holdsKnownLayer(stored, add ? 0 : 1))
+        return PresetOutcome::noReadableLayer;
+    const int limit = getMaxLayerCount();
+    if (add && limit != -1 &&
+        (juce::int64)manager.getNumLayers() - 1 + layers.getIntValue("LayerCount", 0) > limit)
+        return PresetOutcome::tooManyLayers;
+
+    if (host != nullptr)
+        host->stackWillBeLoaded(!add);
+    if (add)
+        manager.appendFromPropertySet(layers, &document, &unread);
+    else
+    {
+        LayerStateOptions options;
+        unread = manager.loadFromPropertySet(set, &document, &options, false);
+    }
+    recordUndoStep();
+    document.requestRender();
+    StackChange change;
+    change.kind = StackChange::Kind::replaced;
+    notify(change);
+    return PresetOutcome::applied;
+}
+
+UnreadLayers DocumentSession::loadProjectStack(SxPropertySet& set)
+{
+    LayerStateOptions options;
+    return getStack().loadFromPropertySet(set, &document, &options, true);
+}
+
+bool DocumentSession::loadStartupLayers(SxPropertySet& set)
+{
+    LayerManager& manager = getStack();
+    LayerStateOptions options;
+    manager.loadFromPropertySet(set, &document, &options, false);
+    if (manager.getNumLayers() < 2)
+        return false;
+    renderAll();
+    return true;
+}
+
+void DocumentSession::resetToDefaults()
+{
+    document.setUpNewImage(true);
+}
+
+void DocumentSession::renderAll()
+{
+    getStack().markAllDirty();
+    document.requestRender();
+}
