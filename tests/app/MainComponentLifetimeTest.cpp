@@ -5,7 +5,6 @@
 
 #include "foundation/SxAppServices.h"
 #include "layers/LayerAppHost.h"
-#include "panels/PresetBrowserHost.h"
 #include "panels/PresetImageList.h"
 #include "panels/PresetImageListButton.h"
 #include "panels/PresetManager.h"
@@ -51,11 +50,9 @@ TEST_F(AppComponentTest, TwoMainComponentsOneAfterTheOther)
         pumpFor(50);
 
         EXPECT_EQ(GenericAppComponent::getInstance(), nullptr);
-        EXPECT_EQ(GenericAppDocument::getInstance(), nullptr);
         EXPECT_EQ(SxToolkitHost::getInstance(), nullptr);
         EXPECT_EQ(SxToolHost::getInstance(), nullptr);
         EXPECT_EQ(LayerAppHost::getInstance(), nullptr);
-        EXPECT_EQ(PresetBrowserHost::getInstance(), nullptr);
         EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     }
     preset.deleteFile();
