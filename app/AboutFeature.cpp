@@ -33,12 +33,10 @@ class AboutBoxComponent : public SxInputCloseComponent
     void closeSoon()
     {
         juce::Component::SafePointer<AboutBoxComponent> box(this);
-        juce::MessageManager::callAsync(
-            [box]
-            {
-                if (auto* b = box.getComponent())
-                    b->dismiss();
-            });
+        juce::MessageManager::callAsync([box] {
+            if (auto* b = box.getComponent())
+                b->dismiss();
+        });
     }
 };
 
@@ -56,8 +54,7 @@ juce::Label* addAboutLabel(juce::Component& box, const juce::String& name, const
 
 juce::String versionText(int number)
 {
-    return juce::String(number >> 16) + "." + juce::String((number >> 8) & 0xff) + "." +
-           juce::String(number & 0xff);
+    return juce::String(number >> 16) + "." + juce::String((number >> 8) & 0xff) + "." + juce::String(number & 0xff);
 }
 } // namespace
 

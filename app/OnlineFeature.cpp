@@ -17,29 +17,23 @@ constexpr const char* updateFeedPath = "/Updates/velumbraProWinRSS.xml";
 // Points the kit at the feed and starts it.
 class InitUpdateKitThread : public juce::Thread
 {
-  public:
-    explicit InitUpdateKitThread(juce::String url)
-        : juce::Thread("CheckingforUpdateThread"), feedUrl(std::move(url))
-    {
-    }
+public:
+    explicit InitUpdateKitThread(juce::String url) : juce::Thread("CheckingforUpdateThread"), feedUrl(std::move(url)) {}
     void run() override
     {
         SxUpdateKit::setAppcastUrl(feedUrl.toRawUTF8());
         SxUpdateKit::init();
     }
 
-  private:
+private:
     const juce::String feedUrl;
 };
 
 // Asks the kit for an interactive check.
 class CheckForUpdatesThread : public juce::Thread
 {
-  public:
-    explicit CheckForUpdatesThread(juce::String url)
-        : juce::Thread("CheckingforUpdateThread"), feedUrl(std::move(url))
-    {
-    }
+public:
+    explicit CheckForUpdatesThread(juce::String url) : juce::Thread("CheckingforUpdateThread"), feedUrl(std::move(url)) {}
     void run() override
     {
         // The setting may have changed since start-up.
@@ -47,7 +41,7 @@ class CheckForUpdatesThread : public juce::Thread
         SxUpdateKit::checkUpdateWithUi();
     }
 
-  private:
+private:
     const juce::String feedUrl;
 };
 } // namespace
@@ -98,16 +92,12 @@ void OnlineFeature::startUpdateKit()
     // The kit calls from a thread of its own: the request is posted to the
     // message thread, and dropped when the component has gone by then.
     juce::WeakReference<OnlineFeature> self(this);
-    SxUpdateKit::setShutdownRequestCallback(
-        [self]
-        {
-            juce::MessageManager::callAsync(
-                [self]
-                {
-                    if (auto* feature = self.get())
-                        feature->host.requestQuit();
-                });
+    SxUpdateKit::setShutdownRequestCallback([self] {
+        juce::MessageManager::callAsync([self] {
+            if (auto* feature = self.get())
+                feature->host.requestQuit();
         });
+    });
 }
 
 void OnlineFeature::checkForUpdates()
@@ -133,12 +123,10 @@ void OnlineFeature::stopUpdateKit()
 void OnlineFeature::showEmailSignupDialog()
 {
     juce::WeakReference<OnlineFeature> self(this);
-    new SxEmailSignupDialog(
-        [self](const juce::String& address)
-        {
-            if (auto* feature = self.get())
-                feature->submitNewsletterSignup(address);
-        });
+    new SxEmailSignupDialog([self](const juce::String& address) {
+        if (auto* feature = self.get())
+            feature->submitNewsletterSignup(address);
+    });
 }
 
 void OnlineFeature::submitNewsletterSignup(const juce::String& address)
@@ -151,15 +139,12 @@ void OnlineFeature::checkForCrashDumps()
 {
     const juce::String webHost = getMakerWebHost();
     const juce::String appName = host.getAppName();
-    SxOnlineRequests::checkForCrashDumps(webHost, appName,
-                                         []
-                                         {
-                                             return juce::NativeMessageBox::showOkCancelBox(
-                                                 juce::MessageBoxIconType::QuestionIcon, "Send Crash Report?",
-                                                 "We detected that a Dovomar App crashed the last time it "
-                                                 "ran. Would you like to send the crash report?",
-                                                 nullptr, nullptr);
-                                         });
+    SxOnlineRequests::checkForCrashDumps(webHost, appName, [] {
+        return juce::NativeMessageBox::showOkCancelBox(
+            juce::MessageBoxIconType::QuestionIcon, "Send Crash Report?",
+            "We detected that a Dovomar App crashed the last time it ran. Would you like to send the crash report?",
+            nullptr, nullptr);
+    });
 }
 
 void OnlineFeature::startOnlineContent()
