@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/GenericAppComponentFeatures.h"
 #include "app/GenericAppDocument.h"
 #include "app/PresetPreviewThread.h"
 #include "app/RenderThread.h"
@@ -43,6 +44,7 @@ GenericAppComponent::GenericAppComponent()
     lookAndFeel = std::make_unique<SxMainLookAndFeel>();
     setLookAndFeel(lookAndFeel.get());
     setWantsKeyboardFocus(true);
+    features = std::make_unique<Features>(*this);
 }
 
 GenericAppComponent::~GenericAppComponent()
@@ -72,11 +74,12 @@ GenericAppComponent::~GenericAppComponent()
     // Positions that name siblings are dropped first, so that no child looks
     // for a sibling already gone. The controls show the layers' pages: they
     // go before the layers do.
-    deleteTipsWizard();
     for (juce::Component* child : getChildren())
         child->setPositioner(nullptr);
     deleteAllChildren();
     unplacedButtons.clear();
+    // The news and notices controllers, children, call the online services.
+    features.reset();
     documentView = nullptr;
     session.reset();
     if (document != nullptr)
@@ -232,6 +235,10 @@ void GenericAppComponent::shutdownComponent()
     // No render starts any more.
     shutDown = true;
     stopUpdateKit();
+    // The share panel's box and the tips wizard are children owned by the
+    // sharing feature: they go before the component's children do.
+    features->share.closeWindows();
+    features->about.stop();
     stopTimer(fitToWindowTimer);
     stopPresetPreviewThread();
     if (activeRenderThread != nullptr)

@@ -10,6 +10,7 @@
 #include "app/PaintingDocument.h"
 #include "app/DocumentSession.h"
 #include "app/GenericAppComponentLayersPanel.h"
+#include "app/ShareFeature.h"
 #include "app/SxUndo.h"
 #include "layers/LayerAppHost.h"
 #include "layers/LayerManager.h"
@@ -25,11 +26,9 @@
 
 class CropController;
 struct GenericAppCropState;
-struct GenericAppShareState;
 class SxInfoWizardController;
 class SxProShareController;
 class SxProShareSendToAppController;
-struct GenericAppOnlineState;
 class SxNewsController;
 class SxAdvertisementClass;
 class GenericAppDocument;
@@ -428,7 +427,7 @@ class GenericAppComponent : public juce::Component,
     // ("freshProjectUndoCount"); past the first the document is unsaved.
     void undoStepRecorded();
 
-    //==== About box, preferences, web pages (GenericAppComponentAbout.cpp) ==========================
+    //==== About box, preferences, web pages (AboutFeature.cpp) =====================================
     void showAboutBox();
     void showPreferences();
     void openProductsPage();
@@ -442,13 +441,13 @@ class GenericAppComponent : public juce::Component,
     static constexpr int preferencesClosedTimer = 601;
     void closePreferencesPanel();
     // The about box and the preferences panel while they are shown, else null.
-    juce::Component* getAboutBox() const noexcept { return aboutBox.getComponent(); }
-    juce::Component* getPreferencesPanel() const noexcept { return preferencesPanel.getComponent(); }
+    juce::Component* getAboutBox() const noexcept;
+    juce::Component* getPreferencesPanel() const noexcept;
     // A page on the maker's web host ("makerWebHost" in the settings).
     bool openMakerPage(const juce::String& path);
     // The product's information page ("Dovomar Info"); nothing in the base.
     virtual void showInfo() {}
-    // The product's tips wizard, whenever asked (GenericAppComponentShare.cpp).
+    // The product's tips wizard, whenever asked (ShareFeature.cpp).
     virtual void showProductTips();
     // The folder "Reveal Preset Folder" shows: "EffectPresets" in the user
     // data folder (created when missing).
@@ -625,7 +624,7 @@ class GenericAppComponent : public juce::Component,
     bool buildingProjectStack = false;
 
   public:
-    //==== Sharing (GenericAppComponentShare.cpp) ====================================================
+    //==== Sharing (ShareFeature.cpp) ================================================================
     // When start-up completes: the send-to scan and the (empty) share panel.
     void createShareController();
     // The stand-alone save button: the share panel, built and filled, in a
@@ -651,15 +650,15 @@ class GenericAppComponent : public juce::Component,
     SxInfoWizardController* getTipsWizard() const noexcept;
     // The settings of the social page (an https address) and the support
     // e-mail address; empty by default.
-    static constexpr const char* socialPageKey = "makerSocialPage";
-    static constexpr const char* supportAddressKey = "makerSupportAddress";
+    static constexpr const char* socialPageKey = ShareFeature::socialPageKey;
+    static constexpr const char* supportAddressKey = ShareFeature::supportAddressKey;
     // Timer 1100: Save Photo once the save pop-over has gone.
     static constexpr int savePopoverTimer = 1100;
     // Where send-to looks for programs and writes pictures (tests point them elsewhere).
     juce::File sendToProgramFolder{"/opt/Dovomar Software"};
     juce::File sendToPictureFolder{
         juce::File::getSpecialLocation(juce::File::userPicturesDirectory).getChildFile("Dovomar")};
-    //==== Online services (GenericAppComponentOnline.cpp) ==========================================
+    //==== Online services (OnlineFeature.cpp) ======================================================
     // The maker's web host: the "makerWebHost" setting, or its default.
     juce::String getMakerWebHost() const;
     // Start-up: a "CheckingforUpdateThread" points the update kit at the
@@ -704,16 +703,13 @@ class GenericAppComponent : public juce::Component,
     juce::Component* getNoticeAnchor() const;
 
   private:
-    std::shared_ptr<GenericAppOnlineState> onlineState;
-
-  private:
     std::shared_ptr<GenericAppCropState> cropState;
-    std::shared_ptr<GenericAppShareState> shareState;
-    friend struct GenericAppShareState;
-    void showShareMessage(const juce::String& title, const juce::String& text);
-    // The tips wizard goes before the component's children do: it is one of
-    // them, and is owned here.
-    void deleteTipsWizard();
+    // The feature objects (online services, sharing, the about box and
+    // preferences) and the component's side of their interfaces
+    // (GenericAppComponentFeatures.h). Made with the component; they go after
+    // its children.
+    class Features;
+    std::unique_ptr<Features> features;
 
   public:
     //==== Plug-in host bridge (GenericAppComponentHostBridge.cpp) ===================================
@@ -878,11 +874,6 @@ class GenericAppComponent : public juce::Component,
     std::unique_ptr<SxActivityContainer> activityOverlay;
     std::unique_ptr<RenderThread> activeRenderThread;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
-    // The about box and the preferences panel (children while shown) and the
-    // animator that slides the panel.
-    juce::Component::SafePointer<juce::Component> aboutBox;
-    juce::Component::SafePointer<juce::Component> preferencesPanel;
-    std::unique_ptr<EaseComponentAnimator> dialogAnimator;
     SxUndo undoStore;
     SxToolSelection toolSelection;
     // Declared after the pan tool, so the strip (which gives back the tools it

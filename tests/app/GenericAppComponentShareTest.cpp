@@ -39,7 +39,11 @@ struct ShareAppSetup
         component->createShareController();
         component->getSendToController()->waitForScan(10000);
     }
-    ~ShareAppSetup() { component->shutdownComponent(); }
+    ~ShareAppSetup()
+    {
+        if (component != nullptr)
+            component->shutdownComponent();
+    }
 
     juce::Button* saveButton() const
     {
@@ -162,4 +166,28 @@ TEST_F(AppComponentTest, TheTipsWizardOpensOnceByItselfAndAlwaysFromTheInfoButto
     ASSERT_NE(s.component->getTipsWizard(), nullptr);
     s.component->getTipsWizard()->close();
     pumpFor(20);
+}
+
+// Quitting while the save pop-over or the tips are open: the main component
+// goes with its children and the share panel's box among them, each deleted
+// once, and nothing stays modal.
+TEST_F(AppComponentTest, TheMainComponentGoesWithTheSavePopoverOrTheTipsOpen)
+{
+    for (const bool popover : {true, false})
+    {
+        SCOPED_TRACE(popover ? "save pop-over" : "tips wizard");
+        ShareAppSetup s;
+        if (popover)
+        {
+            s.component->controlChanged(s.saveButton());
+            ASSERT_NE(s.component->getShareBox(), nullptr);
+        }
+        else
+            ASSERT_TRUE(s.component->openTipsWizard(true));
+        ASSERT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
+        s.component->quitRequested();
+        s.component.reset();
+        pumpFor(20);
+        EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    }
 }

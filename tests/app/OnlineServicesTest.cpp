@@ -74,6 +74,19 @@ TEST_F(OnlineServicesTest, StartsTheKitQuietlyAndRoutesItsShutdownRequestToTheMe
     EXPECT_EQ(SxUpdateKit::askCanShutdown(), 0); // the kit is stopped with the component
 }
 
+// A shutdown request the kit sent while the component still lived arrives
+// after it has gone: it is dropped.
+TEST_F(OnlineServicesTest, AShutdownRequestArrivingAfterTheComponentHasGoneIsDropped)
+{
+    auto component = std::make_unique<QuitRecordingComponent>();
+    component->initialiseComponent();
+    std::thread kitThread([] { SxUpdateKit::askToShutDown(); });
+    kitThread.join();
+    component.reset();
+    pumpFor(100);
+    EXPECT_EQ(SxUpdateKit::askCanShutdown(), 0);
+}
+
 TEST_F(OnlineServicesTest, CheckForUpdatesAsksTheFeedOnTheMakerHostAndShowsTheKitDialog)
 {
     auto component = makeComponent();

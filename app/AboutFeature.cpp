@@ -1,8 +1,7 @@
-// The about box, the preferences panel and the maker's web pages.
-#include "app/GenericAppComponent.h"
+#include "app/AboutFeature.h"
 
-#include "foundation/SxAppServices.h"
 #include "platform/SxOpener.h"
+#include "widgets/EaseComponentAnimator.h"
 #include "widgets/SxInputCloseComponent.h"
 #include "widgets/SxInterfaceImages.h"
 #include "widgets/SxPreferenceComponent.h"
@@ -59,20 +58,27 @@ juce::String versionText(int number)
 }
 } // namespace
 
+AboutFeature::AboutFeature(AboutFeatureHost& aboutHost) : host(aboutHost) {}
+
+AboutFeature::~AboutFeature() = default;
+
 //==== About box ========================================================================================
 
-void GenericAppComponent::showAboutBox()
+void AboutFeature::showAboutBox()
 {
     if (aboutBox != nullptr)
         return;
+    juce::Component& parent = host.getFeatureParent();
     auto* box = new AboutBoxComponent();
     aboutBox = box;
-    addAndMakeVisible(box);
+    parent.addAndMakeVisible(box);
     // Centred on the canvas: left of the control panel, above the preset
     // panel (in the middle of the component while these are not built).
-    if (findChildWithID("effectControlComponent") != nullptr && findChildWithID("presetControlComponent") != nullptr)
-        sxSetBounds(*box, "((effectControlComponent.left) / 2) - 200, ((presetControlComponent.top) / 2) - 98, "
-                          "left + 400, top + 197");
+    if (parent.findChildWithID("effectControlComponent") != nullptr &&
+        parent.findChildWithID("presetControlComponent") != nullptr)
+        sxSetBounds(*box,
+                    "((effectControlComponent.left) / 2) - 200, ((presetControlComponent.top) / 2) - 98, "
+                    "left + 400, top + 197");
     else
         sxSetBounds(*box, "((parent.width) / 2) - 200, ((parent.height) / 2) - 98, left + 400, top + 197");
 
@@ -87,15 +93,15 @@ void GenericAppComponent::showAboutBox()
     rounded->addAndMakeVisible(icon);
     sxSetBounds(*icon, "34, 33, left + 130, top + 130");
 
-    addAboutLabel(*box, "aboutBoxName", getAppName(), 62);
-    addAboutLabel(*box, "aboutBoxVersion", "Version " + versionText(versionNumber), 87);
-    addAboutLabel(*box, "aboutBoxMaker", getMakerName(), 112);
+    addAboutLabel(*box, "aboutBoxName", host.getAppName(), 62);
+    addAboutLabel(*box, "aboutBoxVersion", "Version " + versionText(host.getVersionNumber()), 87);
+    addAboutLabel(*box, "aboutBoxMaker", host.getMakerName(), 112);
     box->toFront(false);
 }
 
 //==== Preferences ======================================================================================
 
-void GenericAppComponent::showPreferences()
+void AboutFeature::showPreferences()
 {
     if (preferencesPanel != nullptr)
         return;
@@ -105,16 +111,16 @@ void GenericAppComponent::showPreferences()
     auto* panel = new SxPreferenceComponent();
     panel->setName("preferenceDialog");
     preferencesPanel = panel;
-    addAndMakeVisible(panel);
+    host.getFeatureParent().addAndMakeVisible(panel);
     // Above the window's top edge, then free of its expression so that it can slide.
     sxSetBounds(*panel, "(parent.width / 2) - (width / 2), -236, left+450, top+235");
     panel->setPositioner(nullptr);
-    dialogAnimator->animateComponent(panel, panel->getBounds().translated(0, panel->getHeight() - 25), 1.0f, 300,
-                                     false, 0.5, 0.5, 10);
-    showModal(panel, true);
+    dialogAnimator->animateComponent(panel, panel->getBounds().translated(0, panel->getHeight() - 25), 1.0f,
+                                     300, false, 0.5, 0.5, 10);
+    host.showModal(panel, true);
 }
 
-bool GenericAppComponent::handlePreferenceControl(juce::Component* control)
+bool AboutFeature::handlePreferenceControl(juce::Component* control)
 {
     if (control == nullptr)
         return false;
@@ -126,49 +132,34 @@ bool GenericAppComponent::handlePreferenceControl(juce::Component* control)
     if (panel == nullptr || (dialogAnimator != nullptr && dialogAnimator->isAnimating(panel)))
         return true;
     const auto bounds = panel->getBounds();
-    dialogAnimator->animateComponent(panel, bounds.withY(bounds.getY() - bounds.getHeight() - 47), 1.0f, 300, false,
-                                     0.5, 0.5, 9);
-    startTimer(preferencesClosedTimer, 300);
+    dialogAnimator->animateComponent(panel, bounds.withY(bounds.getY() - bounds.getHeight() - 47), 1.0f, 300,
+                                     false, 0.5, 0.5, 9);
+    host.closePreferencesPanelLater(300);
     return true;
 }
 
-void GenericAppComponent::closePreferencesPanel()
+void AboutFeature::closePreferencesPanel()
 {
     auto* panel = preferencesPanel.getComponent();
     if (panel == nullptr)
         return;
     if (dialogAnimator != nullptr)
         dialogAnimator->cancelAnimation(panel, true);
-    endModal(panel);
-    removeChildComponent(panel);
+    host.endModal(panel);
+    host.getFeatureParent().removeChildComponent(panel);
     preferencesPanel = nullptr;
     delete panel;
 }
 
-//==== Web pages and folders ============================================================================
-
-bool GenericAppComponent::openMakerPage(const juce::String& path)
+void AboutFeature::stop()
 {
-    const juce::String host = settingsStore != nullptr
-                                  ? settingsStore->getValue(SxOpener::makerWebHostKey, SxOpener::defaultMakerWebHost)
-                                  : juce::String(SxOpener::defaultMakerWebHost);
-    return SxOpener::openMakerPage(host, path);
+    if (dialogAnimator != nullptr)
+        dialogAnimator->cancelAllAnimations(false);
 }
 
-void GenericAppComponent::openProductsPage()
-{
-    openMakerPage("/products.html");
-}
+//==== Web pages ========================================================================================
 
-void GenericAppComponent::openUrl(const juce::String& url)
+bool AboutFeature::openMakerPage(const juce::String& path)
 {
-    SxOpener::openUrl(url);
-}
-
-juce::File GenericAppComponent::getPresetFolder()
-{
-    const juce::File folder = SxAppServices::getUserDataFolder().getChildFile("EffectPresets");
-    if (!folder.isDirectory())
-        folder.createDirectory();
-    return folder;
+    return SxOpener::openMakerPage(host.getMakerWebHost(), path);
 }
