@@ -73,7 +73,7 @@ struct GenericAppShareState : public ShareHost, public SxProShareDialogCallback,
         std::shared_ptr<SxInfoWizardController> retired(wizard.release());
         juce::MessageManager::callAsync([retired] {});
     }
-    SxImageRgbaBytes* renderPictureAtFullSize() override { return component.renderFullResolution(); }
+    SxImageRgbaBytes* renderPictureAtFullSize() override { return component.renderFullResolution().release(); }
     juce::String getPhotoBaseName() override
     {
         PaintingDocument* document = component.getDocument();
@@ -81,6 +81,8 @@ struct GenericAppShareState : public ShareHost, public SxProShareDialogCallback,
     }
     void showSavingOverlay(bool show) override
     {
+        // The document stays as it is while send-to writes the painting.
+        sendToBusy = show ? component.busy.hold() : DocumentBusyToken::Hold();
         if (show)
             component.showActivityOverlay("Saving...", true, true);
         else
@@ -106,6 +108,7 @@ struct GenericAppShareState : public ShareHost, public SxProShareDialogCallback,
     std::unique_ptr<SxProShareController> panel;
     std::unique_ptr<SxCallOutBox> box;
     std::unique_ptr<SxInfoWizardController> wizard;
+    DocumentBusyToken::Hold sendToBusy;
 };
 
 void GenericAppComponent::createShareController()

@@ -49,7 +49,7 @@ void GenericAppComponent::loadUndoSnapshot(SxPropertySet& snapshot)
 
 void GenericAppComponent::undo()
 {
-    if (document == nullptr || document->getWorkingImage() == nullptr || renderInProgress)
+    if (document == nullptr || document->getWorkingImage() == nullptr || isRenderInProgress())
         return;
     SxPropertySet snapshot = undoStore.undo();
     if (snapshot.getPairs().size() == 0)
@@ -59,7 +59,7 @@ void GenericAppComponent::undo()
 
 void GenericAppComponent::redo()
 {
-    if (document == nullptr || document->getWorkingImage() == nullptr || renderInProgress)
+    if (document == nullptr || document->getWorkingImage() == nullptr || isRenderInProgress())
         return;
     SxPropertySet snapshot = undoStore.redo();
     if (snapshot.getPairs().size() == 0)
