@@ -141,10 +141,12 @@ bool GenericAppComponent::runSavePresetWindow(const juce::String& name, int kind
         return false;
     stopPresetPreviewThread();
     // The document stays as it is until the file is written: a photo handed
-    // over meanwhile waits for the token.
-    const DocumentBusyToken::Hold hold = busy.hold();
+    // over meanwhile waits for the token, and so does a project save.
+    DocumentBusyToken::Hold hold = busy.hold();
     juce::String problem;
     const bool saved = writePresetWithPreview(name, kind, true, problem);
+    hold.release();
+    startWaitingProjectSave();
     if (!saved)
         showMessageBox("Save Preset", problem.isNotEmpty() ? problem : "The preset could not be written.");
     return saved;

@@ -128,8 +128,8 @@ bool GenericAppComponent::saveProjectTo(const juce::File& file)
         return false;
     stopPresetPreviewThread();
     // The document stays as it is until the file is written: a photo handed
-    // over meanwhile waits for the token.
-    const DocumentBusyToken::Hold hold = busy.hold();
+    // over meanwhile waits for the token, and so does another project save.
+    DocumentBusyToken::Hold hold = busy.hold();
     juce::String problem;
     ProjectSnapshot snapshot;
     bool saved = takeProjectSnapshot(document.get(), getColorHistory(), snapshot, problem);
@@ -146,6 +146,8 @@ bool GenericAppComponent::saveProjectTo(const juce::File& file)
         saved = window.saved;
         problem = window.problem;
     }
+    hold.release();
+    startWaitingProjectSave();
     if (!saved)
     {
         showMessageBox("Save Project", problem.isNotEmpty() ? problem : "The project could not be written.");

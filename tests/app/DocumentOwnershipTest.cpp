@@ -12,9 +12,7 @@
 #include "app/StackRenderLock.h"
 #include "app/SxCommandLine.h"
 #include "panels/LayerController.h"
-#include "panels/LayerItem.h"
 #include "platform/SxSingleInstance.h"
-#include "tests/support/ImageComparison.h"
 #include "tests/support/QuietXErrors.h"
 #include "widgets/SxActivity.h"
 
