@@ -249,7 +249,6 @@ void GenericAppComponent::shutdownComponent()
         activeRenderThread->signalThreadShouldExit();
         activeRenderThread->waitForThreadToExit(-1);
         activeRenderThread.reset();
-        renderInProgress = false;
     }
     if (activityOverlay != nullptr)
     {
@@ -315,7 +314,7 @@ void GenericAppComponent::timerCallback(int timerId)
         // Never in this product: no class renders preset previews.
         if (!rendersPresetPreviews())
             break;
-        if (document != nullptr && document->getWorkingImage() != nullptr && controlsEnabled && !renderInProgress)
+        if (document != nullptr && document->getWorkingImage() != nullptr && controlsEnabled && !isRenderInProgress())
             startPresetPreviewThread();
         else
             startTimer(presetPreviewTimer, 100);
@@ -359,7 +358,7 @@ void GenericAppComponent::timerCallback(int timerId)
         break;
     case projectSaveTimer:
         // A render started since the name was chosen: the write waits for it.
-        if (renderInProgress || activeRenderThread != nullptr)
+        if (isRenderInProgress())
         {
             startTimer(projectSaveTimer, 75);
             break;

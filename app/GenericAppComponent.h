@@ -7,11 +7,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/DocumentBusyToken.h"
 #include "app/PaintingDocument.h"
 #include "app/DocumentSession.h"
 #include "app/GenericAppComponentLayersPanel.h"
 #include "app/ShareFeature.h"
 #include "app/SxUndo.h"
+#include "foundation/SxSmartPtr.h"
 #include "layers/LayerAppHost.h"
 #include "layers/LayerManager.h"
 #include "panels/PresetBrowserHost.h"
@@ -55,9 +57,11 @@ class PresetPreviewThread;
 // Whole-document renders run on one RenderThread at a time behind a modal
 // "Rendering..." overlay; region renders after an interactive edit run at
 // once on the calling thread; the full-size render for saving runs on the
-// worker of a modal activity window. While any of them runs, new photos are
-// refused (drops) or wait (paths handed over by a second start, see
-// isRenderInProgress), so nothing frees an image a worker reads.
+// worker of a modal activity window; preset and project saves write a
+// snapshot of the document on such a worker. Each of these jobs holds the
+// document's busy token while it runs: new photos are then refused (drops)
+// or wait (paths handed over by a second start, see isRenderInProgress), so
+// nothing frees an image a worker reads.
 //
 // It is also the tools' host (SxToolHost): it holds the one current tool of
 // the application, owns the pan tool ("panTool") and the tool strip, and hands
@@ -233,14 +237,16 @@ class GenericAppComponent : public juce::Component,
     virtual void requestRender();
     // Collects and shows the result of a finished whole-document render.
     virtual void onRenderComplete();
-    // The full-size render on a modal activity window's worker; the caller
-    // owns the result (null without a photo).
-    virtual SxImageRgbaBytes* renderFullResolution();
+    // The full-size render on a modal activity window's worker, handed over
+    // (null without a photo).
+    virtual SxHeld<SxImageRgbaBytes> renderFullResolution();
     virtual void logRenderComplete();
     void showImage(SxImageRgbaBytes* image);
-    // A whole-document or full-size render runs.
-    bool isRenderInProgress() const noexcept { return renderInProgress; }
-    bool isRenderInProgress() override { return renderInProgress; }
+    // A job reads the document off the message thread: a whole-document or
+    // full-size render, a preset or project save, or send-to (the document's
+    // busy token is held).
+    bool isRenderInProgress() const noexcept { return busy.isBusy(); }
+    bool isRenderInProgress() override { return busy.isBusy(); }
     // The whole-document render's worker, or null.
     RenderThread* getActiveRenderThread() const noexcept { return activeRenderThread.get(); }
     void setRenderRequestsSuppressed(bool suppressed) noexcept { renderRequestsSuppressed = suppressed; }
@@ -489,8 +495,8 @@ class GenericAppComponent : public juce::Component,
     // The project file's extension, without its dot.
     virtual juce::String getProjectExtension() const { return "dvz"; }
     // Writes the document (stack, colour history, full-size photo, resolution
-    // and a preview) to file; runs on the "Saving Project..." worker. The old
-    // file stays when anything fails; problem says why.
+    // and a preview) to file at once. The old file stays when anything fails;
+    // problem says why.
     bool writeProject(const juce::File& file, juce::String& problem);
     // Asks about unsaved changes, then opens the project. A file that cannot
     // be read, or holds no photo, changes nothing and is reported.
@@ -519,9 +525,8 @@ class GenericAppComponent : public juce::Component,
     void nameEntered(juce::String text, SxNamingDialog* dialog) override;
     void presetNameEntered(const juce::String& name, SxNamingDialog* dialog);
     // Writes the preset (kind 0 ".pre" the whole stack, 1 ".prel" the
-    // selected layers) into the user preset folder; runs on the "Saving
-    // Preset..." worker. The other kind's file and an old ".jpg" beside it go
-    // only after the new file is in place.
+    // selected layers) into the user preset folder at once. The other kind's
+    // file and an old ".jpg" beside it go only after the new file is in place.
     bool writePreset(const juce::String& name, int kind, juce::String& problem);
     // The folder presets are written to: "EffectPresets" in the user data folder.
     virtual juce::File getUserPresetFolder() const;
@@ -596,11 +601,9 @@ class GenericAppComponent : public juce::Component,
     virtual void showTooManyLayersAlert();
 
   private:
-    friend class SaveProjectActivityWindow;
-    friend class SavePresetActivityWindow;
-    bool writeProjectWithPreview(const juce::File& file, const SxImageRgbaBytes* painting, juce::String& problem);
-    bool writePresetWithPreview(const juce::String& name, int kind, const SxImageRgbaBytes* painting,
-                                juce::String& problem);
+    // Takes the preset from the document and writes it, at once or on the
+    // "Saving Preset..." worker.
+    bool writePresetWithPreview(const juce::String& name, int kind, bool inActivityWindow, juce::String& problem);
     bool readAndReplaceDocument(const juce::File& file);
     // Tells the user which layers of the opened file could not be read as
     // they were written; nothing when all were.
@@ -889,7 +892,7 @@ class GenericAppComponent : public juce::Component,
     int renderSerial = 0;
     bool batchRequested = false;
     bool useImageLocation = true;
-    bool renderInProgress = false;
+    DocumentBusyToken busy;
     bool renderRequestsSuppressed = false;
     bool nextOverlaySuppressed = false;
     bool quitting = false;

@@ -128,7 +128,7 @@ bool GenericAppComponent::handleCropControl(juce::Component* control)
     }
 
     // Apply. A render reads the images a new photo frees: the panel stays.
-    if (renderInProgress || activeRenderThread != nullptr || document == nullptr)
+    if (isRenderInProgress() || document == nullptr)
     {
         juce::Logger::writeToLog("Not cropping while a render runs");
         return true;

@@ -59,7 +59,8 @@ class GenericAppComponent::Features : public OnlineFeatureHost,
     {
         component.filesDropped(files, x, y);
     }
-    SxImageRgbaBytes* renderFullResolution() override { return component.renderFullResolution(); }
+    SxImageRgbaBytes* renderFullResolution() override { return component.renderFullResolution().release(); }
+    DocumentBusyToken::Hold holdDocument() override { return component.busy.hold(); }
     juce::File getCurrentPhotoFile() override;
     void showActivityOverlay(const juce::String& text, bool spinning, bool show) override
     {

@@ -60,7 +60,7 @@ bool GenericAppComponent::openImage(const juce::File& file, bool fitLater)
 {
     if (document == nullptr)
         return false;
-    if (renderInProgress || activeRenderThread != nullptr || shutDown)
+    if (isRenderInProgress() || shutDown)
     {
         lastOpenProblem = "Not opening " + file.getFullPathName() + " while a render runs or the program quits";
         juce::Logger::writeToLog(lastOpenProblem);
@@ -164,7 +164,7 @@ void GenericAppComponent::onImageReady()
 
 bool GenericAppComponent::isInterestedInFileDrag(const juce::StringArray& files)
 {
-    if (renderInProgress || activeRenderThread != nullptr)
+    if (isRenderInProgress())
         return false;
     for (const juce::String& path : files)
         if (hasOpenableEnding(path))
@@ -200,14 +200,13 @@ bool GenericAppComponent::savePhotoTo(const juce::File& target, juce::String& pr
         problem = "Cannot save " + file.getFileName() + ": its name must end in png, tif, tiff, jpg or jpeg.";
         return false;
     }
-    SxImageRgbaBytes* result = renderFullResolution();
+    const SxHeld<SxImageRgbaBytes> result = renderFullResolution();
     if (result == nullptr)
     {
         problem = "There is no painting to save.";
         return false;
     }
     const SxPhotoSaveResult saved = savePhotoFile(*result, file, document->getResolution(), &problem);
-    result->release();
     if (saved != SxPhotoSaveResult::saved)
         return false;
     if (!useImageLocation && settingsStore != nullptr)
@@ -217,7 +216,7 @@ bool GenericAppComponent::savePhotoTo(const juce::File& target, juce::String& pr
 
 void GenericAppComponent::savePhoto()
 {
-    if (document == nullptr || document->getSourceImage() == nullptr || renderInProgress)
+    if (document == nullptr || document->getSourceImage() == nullptr || isRenderInProgress())
         return;
     if (isPluginMode())
     {

@@ -271,7 +271,7 @@ void GenericAppComponent::saveReplayWhenIdle()
 {
     // Setting up the photo may have started a preview render; the replay's
     // write-back waits for it instead of being refused by it.
-    if (renderInProgress)
+    if (isRenderInProgress())
     {
         juce::Component::SafePointer<GenericAppComponent> self(this);
         juce::Timer::callAfterDelay(50, [self] {
@@ -347,14 +347,14 @@ void GenericAppComponent::savePhotoForHost()
     if (!exchangesFiles && hostFile == juce::File())
         return;
 
-    SxImageRgbaBytes* result = renderFullResolution();
+    const SxHeld<SxImageRgbaBytes> result = renderFullResolution();
     if (result == nullptr)
         return;
     juce::String problem;
     bool written = false;
     if (exchangesFiles)
     {
-        writeHostResult(result);
+        writeHostResult(result.get());
         auto* application = juce::JUCEApplicationBase::getInstance();
         const juce::String name = application != nullptr ? application->getApplicationName() : getAppName();
         written = writeHostExchangeResult(state.paths, name, makeActionData(), state.output, problem);
@@ -373,7 +373,6 @@ void GenericAppComponent::savePhotoForHost()
                 problem = "Cannot write " + state.hostSettingsFile.getFullPathName();
         }
     }
-    result->release();
     if (!written)
     {
         // The host's picture stays as it was; the painting stays open.

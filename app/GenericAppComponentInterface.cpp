@@ -441,7 +441,7 @@ void GenericAppComponent::showOriginal(bool show)
     showingOriginal = false;
     // The stack and its caches belong to a running render's worker; its
     // completion shows the painting.
-    if (activeRenderThread != nullptr || renderInProgress)
+    if (isRenderInProgress())
         return;
     SxImageRgbaBytes* result = document->renderPreview();
     applyHostMask(result, nullptr);

@@ -35,7 +35,7 @@ void GenericAppComponent::updateLayerPanel(bool scroll)
 
 void GenericAppComponent::resetLayersToDefaults()
 {
-    if (document == nullptr || document->getWorkingImage() == nullptr || renderInProgress)
+    if (document == nullptr || document->getWorkingImage() == nullptr || isRenderInProgress())
         return;
     documentSetActiveTool(nullptr);
     showLayerControls(nullptr);

@@ -20,27 +20,40 @@ namespace
 {
 constexpr const char* layerPresetGroup = "Layer_Presets";
 constexpr const char* layerPresetDialogName = "PresetLayersSaveDialog";
-} // namespace
+
+// A preset as it is written, taken from the document on the message thread:
+// the file, the layers' settings and a reference on the painting the preview
+// is made from. Writing it reads nothing of the document, so it may run on a
+// worker.
+struct PresetSnapshot
+{
+    juce::File target;
+    SxPropertySet set;
+    SxHeld<SxImageRgbaBytes> painting;
+};
+
+bool writePresetSnapshot(const PresetSnapshot& snapshot, juce::String& problem)
+{
+    const juce::MemoryBlock preview =
+        snapshot.painting != nullptr ? makeStackPreviewJpeg(*snapshot.painting) : juce::MemoryBlock();
+    return writeStackFile(snapshot.target, snapshot.set, preview, true, problem);
+}
 
 // Writes one preset on the worker of a modal activity window.
 class SavePresetActivityWindow : public ThreadedActivityWindow
 {
   public:
-    SavePresetActivityWindow(GenericAppComponent& component, juce::String name, int kind,
-                             SxImageRgbaBytes* painting)
-        : ThreadedActivityWindow("Saving Preset...", 10000), component(component), name(std::move(name)),
-          kind(kind), painting(painting)
+    explicit SavePresetActivityWindow(const PresetSnapshot& snapshot)
+        : ThreadedActivityWindow("Saving Preset...", 10000), snapshot(snapshot)
     {
     }
-    void run() override { saved = component.writePresetWithPreview(name, kind, painting.get(), problem); }
+    void run() override { saved = writePresetSnapshot(snapshot, problem); }
 
-    GenericAppComponent& component;
-    const juce::String name;
-    const int kind;
-    SxHeld<SxImageRgbaBytes> painting;
+    const PresetSnapshot& snapshot;
     juce::String problem;
     bool saved = false;
 };
+} // namespace
 
 //==== Folders and factory presets ======================================================================
 
@@ -124,27 +137,28 @@ void GenericAppComponent::presetNameEntered(const juce::String& name, SxNamingDi
 
 bool GenericAppComponent::runSavePresetWindow(const juce::String& name, int kind)
 {
-    if (document == nullptr || document->getWorkingImage() == nullptr || renderInProgress ||
-        activeRenderThread != nullptr)
+    if (document == nullptr || document->getWorkingImage() == nullptr || isRenderInProgress())
         return false;
     stopPresetPreviewThread();
-    SxImageRgbaBytes* shown = document->getRenderResult();
-    SavePresetActivityWindow window(*this, name, kind, shown != nullptr ? shown->clone() : nullptr);
-    window.runThread(5);
-    window.stopWorker();
-    if (!window.saved)
-        showMessageBox("Save Preset",
-                       window.problem.isNotEmpty() ? window.problem : "The preset could not be written.");
-    return window.saved;
+    // The document stays as it is until the file is written: a photo handed
+    // over meanwhile waits for the token, and so does a project save.
+    DocumentBusyToken::Hold hold = busy.hold();
+    juce::String problem;
+    const bool saved = writePresetWithPreview(name, kind, true, problem);
+    hold.release();
+    startWaitingProjectSave();
+    if (!saved)
+        showMessageBox("Save Preset", problem.isNotEmpty() ? problem : "The preset could not be written.");
+    return saved;
 }
 
 bool GenericAppComponent::writePreset(const juce::String& name, int kind, juce::String& problem)
 {
-    return writePresetWithPreview(name, kind, nullptr, problem);
+    return writePresetWithPreview(name, kind, false, problem);
 }
 
-bool GenericAppComponent::writePresetWithPreview(const juce::String& name, int kind,
-                                                 const SxImageRgbaBytes* painting, juce::String& problem)
+bool GenericAppComponent::writePresetWithPreview(const juce::String& name, int kind, bool inActivityWindow,
+                                                 juce::String& problem)
 {
     if (document == nullptr || name.isEmpty())
     {
@@ -152,23 +166,44 @@ bool GenericAppComponent::writePresetWithPreview(const juce::String& name, int k
         return false;
     }
     const juce::File folder = getUserPresetFolder();
-    const juce::File target = folder.getChildFile(name + (kind == 1 ? ".prel" : ".pre"));
     const juce::File otherKind = folder.getChildFile(name + (kind == 1 ? ".pre" : ".prel"));
 
-    SxPropertySet set;
+    PresetSnapshot snapshot;
+    snapshot.target = folder.getChildFile(name + (kind == 1 ? ".prel" : ".pre"));
     LayerManager& manager = document->getLayerManager();
     LayerStateOptions options;
-    const bool stored = kind == 1 ? manager.saveSelectedToPropertySet(set) : manager.saveToPropertySet(set, &options);
+    const bool stored = kind == 1 ? manager.saveSelectedToPropertySet(snapshot.set)
+                                  : manager.saveToPropertySet(snapshot.set, &options);
     if (!stored)
     {
         problem = "The settings of a layer could not be stored.";
         return false;
     }
-    if (painting == nullptr)
-        painting = document->renderPreview();
-    const juce::MemoryBlock preview = painting != nullptr ? makeStackPreviewJpeg(*painting) : juce::MemoryBlock();
-    if (!writeStackFile(target, set, preview, true, problem))
-        return false;
+    if (inActivityWindow)
+    {
+        // The painting as shown, copied: the worker reads it while the view may repaint.
+        SxImageRgbaBytes* shown = document->getRenderResult();
+        if (shown == nullptr)
+            shown = document->renderPreview();
+        snapshot.painting.reset(shown != nullptr ? shown->clone() : nullptr);
+        SavePresetActivityWindow window(snapshot);
+        window.runThread(5);
+        window.stopWorker();
+        problem = window.problem;
+        if (!window.saved)
+            return false;
+    }
+    else
+    {
+        if (SxImageRgbaBytes* painting = document->renderPreview())
+        {
+            painting->retain();
+            snapshot.painting.reset(painting);
+        }
+        if (!writePresetSnapshot(snapshot, problem))
+            return false;
+    }
+    const juce::File target = snapshot.target;
 
     // Only now that the new file is in place: the other kind and an old preview.
     otherKind.deleteFile();
@@ -191,7 +226,7 @@ bool GenericAppComponent::writePresetWithPreview(const juce::String& name, int k
 void GenericAppComponent::presetChosen(const juce::File& file)
 {
     stopTimer(presetApplyTimer);
-    if (renderInProgress || activeRenderThread != nullptr)
+    if (isRenderInProgress())
         return;
     chosenPresetFile = file;
     if (document == nullptr || document->getWorkingImage() == nullptr)
@@ -204,8 +239,7 @@ void GenericAppComponent::presetChosen(const juce::File& file)
 bool GenericAppComponent::applyPresetFile(const juce::File& file)
 {
     stopTimer(presetApplyTimer);
-    if (renderInProgress || activeRenderThread != nullptr || document == nullptr ||
-        document->getWorkingImage() == nullptr)
+    if (isRenderInProgress() || document == nullptr || document->getWorkingImage() == nullptr)
         return false;
 
     const bool add = file.hasFileExtension(".prel") || file.getParentDirectory().getFileName() == layerPresetGroup;
@@ -276,8 +310,7 @@ std::vector<std::pair<juce::String, juce::MemoryBlock>> GenericAppComponent::lis
 
 void GenericAppComponent::applyRandomPreset(juce::Random* random)
 {
-    if (document == nullptr || document->getWorkingImage() == nullptr || renderInProgress ||
-        activeRenderThread != nullptr)
+    if (document == nullptr || document->getWorkingImage() == nullptr || isRenderInProgress())
         return;
     auto entries = listRandomPresetEntries();
     if (entries.empty())

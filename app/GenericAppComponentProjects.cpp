@@ -14,25 +14,76 @@
 namespace
 {
 constexpr const char* sourceImageKey = "ORIG_IMAGE";
-} // namespace
+
+// A project as it is written, taken from the document on the message thread:
+// the stack's settings and the colour history, and references on the photo
+// and on the painting the preview is made from. Writing it reads nothing of
+// the document, so it may run on a worker.
+struct ProjectSnapshot
+{
+    SxPropertySet set;
+    SxHeld<SxImageRgbaBytes> photo;
+    SxPhotoResolution resolution;
+    SxHeld<SxImageRgbaBytes> painting;
+};
+
+// Takes everything but the painting; false, with the reason in problem, when
+// there is no photo or a layer cannot be stored.
+bool takeProjectSnapshot(PaintingDocument* document, ColorHistoryAddon& colours, ProjectSnapshot& snapshot,
+                         juce::String& problem)
+{
+    SxImageRgbaBytes* source = document != nullptr ? document->getSourceImage() : nullptr;
+    if (source == nullptr)
+    {
+        problem = "There is no photo to save in a project.";
+        return false;
+    }
+    LayerStateOptions options;
+    if (!document->getLayerManager().saveToPropertySet(snapshot.set, &options))
+    {
+        problem = "The settings of a layer could not be stored.";
+        return false;
+    }
+    colours.writeToPropertySet(snapshot.set);
+    source->retain();
+    snapshot.photo.reset(source);
+    snapshot.resolution = document->getResolution();
+    return true;
+}
+
+// Stores the photo and the resolution after the stack's settings, makes the
+// preview and writes file; the old file stays when anything fails.
+bool writeProjectSnapshot(const juce::File& file, ProjectSnapshot& snapshot, juce::String& problem)
+{
+    SxPropertySet& set = snapshot.set;
+    if (!snapshot.photo->writeToPropertySet(set, sourceImageKey, false))
+    {
+        problem = "The photo is too large to be kept in a project.";
+        return false;
+    }
+    set.setStringValue("doc_WidthDPI", SxPropertySet::floatToText(snapshot.resolution.x));
+    set.setStringValue("doc_HeightDPI", SxPropertySet::floatToText(snapshot.resolution.y));
+    const juce::MemoryBlock preview =
+        snapshot.painting != nullptr ? makeStackPreviewJpeg(*snapshot.painting) : juce::MemoryBlock();
+    return writeStackFile(file, set, preview, true, problem);
+}
 
 // Writes one project on the worker of a modal activity window.
 class SaveProjectActivityWindow : public ThreadedActivityWindow
 {
   public:
-    SaveProjectActivityWindow(GenericAppComponent& component, juce::File target, SxImageRgbaBytes* painting)
-        : ThreadedActivityWindow("Saving Project...", 10000), component(component), target(std::move(target)),
-          painting(painting)
+    SaveProjectActivityWindow(juce::File target, ProjectSnapshot& snapshot)
+        : ThreadedActivityWindow("Saving Project...", 10000), target(std::move(target)), snapshot(snapshot)
     {
     }
-    void run() override { saved = component.writeProjectWithPreview(target, painting.get(), problem); }
+    void run() override { saved = writeProjectSnapshot(target, snapshot, problem); }
 
-    GenericAppComponent& component;
     const juce::File target;
-    SxHeld<SxImageRgbaBytes> painting;
+    ProjectSnapshot& snapshot;
     juce::String problem;
     bool saved = false;
 };
+} // namespace
 
 ColorHistoryAddon& GenericAppComponent::getColorHistory()
 {
@@ -59,57 +110,47 @@ void GenericAppComponent::markDocumentSaved()
 
 bool GenericAppComponent::writeProject(const juce::File& file, juce::String& problem)
 {
-    return writeProjectWithPreview(file, nullptr, problem);
-}
-
-bool GenericAppComponent::writeProjectWithPreview(const juce::File& file, const SxImageRgbaBytes* painting,
-                                                  juce::String& problem)
-{
-    SxImageRgbaBytes* source = document != nullptr ? document->getSourceImage() : nullptr;
-    if (source == nullptr)
-    {
-        problem = "There is no photo to save in a project.";
+    ProjectSnapshot snapshot;
+    if (!takeProjectSnapshot(document.get(), getColorHistory(), snapshot, problem))
         return false;
-    }
-
-    SxPropertySet set;
-    LayerStateOptions options;
-    if (!document->getLayerManager().saveToPropertySet(set, &options))
+    if (SxImageRgbaBytes* painting = document->renderPreview())
     {
-        problem = "The settings of a layer could not be stored.";
-        return false;
+        painting->retain();
+        snapshot.painting.reset(painting);
     }
-    getColorHistory().writeToPropertySet(set);
-    if (!source->writeToPropertySet(set, sourceImageKey, false))
-    {
-        problem = "The photo is too large to be kept in a project.";
-        return false;
-    }
-    const SxPhotoResolution resolution = document->getResolution();
-    set.setStringValue("doc_WidthDPI", SxPropertySet::floatToText(resolution.x));
-    set.setStringValue("doc_HeightDPI", SxPropertySet::floatToText(resolution.y));
-
-    if (painting == nullptr)
-        painting = document->renderPreview();
-    const juce::MemoryBlock preview = painting != nullptr ? makeStackPreviewJpeg(*painting) : juce::MemoryBlock();
-    return writeStackFile(file, set, preview, true, problem);
+    return writeProjectSnapshot(file, snapshot, problem);
 }
 
 bool GenericAppComponent::saveProjectTo(const juce::File& file)
 {
-    if (document == nullptr || document->getSourceImage() == nullptr || file == juce::File() || renderInProgress ||
-        activeRenderThread != nullptr)
+    if (document == nullptr || document->getSourceImage() == nullptr || file == juce::File() ||
+        isRenderInProgress())
         return false;
     stopPresetPreviewThread();
-    // The painting as shown, copied: the worker reads it while the view may repaint.
-    SxImageRgbaBytes* shown = document->getRenderResult();
-    SaveProjectActivityWindow window(*this, file, shown != nullptr ? shown->clone() : nullptr);
-    window.runThread(5);
-    window.stopWorker();
-    if (!window.saved)
+    // The document stays as it is until the file is written: a photo handed
+    // over meanwhile waits for the token, and so does another project save.
+    DocumentBusyToken::Hold hold = busy.hold();
+    juce::String problem;
+    ProjectSnapshot snapshot;
+    bool saved = takeProjectSnapshot(document.get(), getColorHistory(), snapshot, problem);
+    if (saved)
     {
-        showMessageBox("Save Project", window.problem.isNotEmpty() ? window.problem
-                                                                   : "The project could not be written.");
+        // The painting as shown, copied: the worker reads it while the view may repaint.
+        SxImageRgbaBytes* shown = document->getRenderResult();
+        if (shown == nullptr)
+            shown = document->renderPreview();
+        snapshot.painting.reset(shown != nullptr ? shown->clone() : nullptr);
+        SaveProjectActivityWindow window(file, snapshot);
+        window.runThread(5);
+        window.stopWorker();
+        saved = window.saved;
+        problem = window.problem;
+    }
+    hold.release();
+    startWaitingProjectSave();
+    if (!saved)
+    {
+        showMessageBox("Save Project", problem.isNotEmpty() ? problem : "The project could not be written.");
         return false;
     }
     markDocumentSaved();
@@ -120,7 +161,7 @@ void GenericAppComponent::saveProject(bool loadPendingAfterSave)
 {
     if (document == nullptr || document->getSourceImage() == nullptr)
         return;
-    if (renderInProgress || activeRenderThread != nullptr)
+    if (isRenderInProgress())
     {
         // The stack belongs to the render's worker: the save waits for its
         // end, and the busy box says what comes next.
@@ -200,7 +241,7 @@ void GenericAppComponent::showOpenProjectDialog()
 
 void GenericAppComponent::openProject(const juce::File& file)
 {
-    if (document == nullptr || renderInProgress || activeRenderThread != nullptr || shutDown)
+    if (document == nullptr || isRenderInProgress() || shutDown)
         return;
     if (document->getSourceImage() == nullptr || isDocumentSaved())
     {

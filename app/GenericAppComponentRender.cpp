@@ -19,9 +19,9 @@ class RenderHiResActivityThread : public ThreadedActivityWindow
     {
     }
 
-    void run() override { result = document.renderFullResolution(true); }
+    void run() override { result.reset(document.renderFullResolution(true)); }
 
-    SxImageRgbaBytes* result = nullptr;
+    SxHeld<SxImageRgbaBytes> result;
 
   private:
     PaintingDocument& document;
@@ -57,7 +57,7 @@ void GenericAppComponent::documentRenderRequested(bool showOverlay, const SxFloa
 
 void GenericAppComponent::startRenderThread(const SxFloatRect& rect, bool showOverlay)
 {
-    renderInProgress = true;
+    DocumentBusyToken::Hold hold = busy.hold();
     if (documentView != nullptr)
         documentView->repaint();
 
@@ -66,7 +66,7 @@ void GenericAppComponent::startRenderThread(const SxFloatRect& rect, bool showOv
         showModal(activityOverlay.get(), true);
 
     document->getLayerManager().setMemorySaving(false);
-    activeRenderThread = std::make_unique<RenderThread>(*this, rect, ++renderSerial);
+    activeRenderThread = std::make_unique<RenderThread>(*this, rect, ++renderSerial, std::move(hold));
     activeRenderThread->startThread();
 }
 
@@ -81,7 +81,6 @@ void GenericAppComponent::renderThreadFinished(int serial)
     if (activityOverlay != nullptr)
         endModal(activityOverlay.get());
     removeActivityOverlay();
-    renderInProgress = false;
     activeRenderThread.reset();
     logRenderComplete();
     startWaitingProjectSave();
@@ -147,8 +146,7 @@ void GenericAppComponent::renderRegionNow(const SxFloatRect& rect, bool fastRend
 {
     // While a whole-document render runs, the stack belongs to its worker; the
     // edit has marked the layers dirty, so that render shows it.
-    if (activeRenderThread != nullptr || renderInProgress || document == nullptr ||
-        document->getWorkingImage() == nullptr)
+    if (isRenderInProgress() || document == nullptr || document->getWorkingImage() == nullptr)
         return;
     SxImageRgbaBytes* result = document->renderRegionNow(rect, fastRender);
     applyHostMask(result, &rect);
@@ -160,37 +158,34 @@ void GenericAppComponent::renderRegionNow(const SxFloatRect& rect, bool fastRend
         documentView->updateImageRegion(rect);
 }
 
-SxImageRgbaBytes* GenericAppComponent::renderFullResolution()
+SxHeld<SxImageRgbaBytes> GenericAppComponent::renderFullResolution()
 {
     if (document == nullptr || document->getSourceImage() == nullptr)
         return nullptr;
 
-    renderInProgress = true;
-    SxImageRgbaBytes* shownCopy = nullptr;
+    DocumentBusyToken::Hold hold = busy.hold();
     if (documentView != nullptr)
     {
         documentView->setToolDrawingSuppressed(true);
         documentView->repaint();
-        // The stack's buffers are reused by the render: the view points at a
-        // copy meanwhile.
+        // The stack's buffers are reused by the render: the view shows a
+        // copy meanwhile (and holds it until the next picture replaces it).
         if (SxImageRgbaBytes* shown = documentView->getShownImage())
         {
-            shownCopy = shown->clone();
-            documentView->replaceShownImagePointer(shownCopy);
+            const SxHeld<SxImageRgbaBytes> shownCopy(shown->clone());
+            documentView->replaceShownImagePointer(shownCopy.get());
         }
     }
 
     RenderHiResActivityThread job(*document);
     job.setMessage("Saving...");
     job.runThread(5);
-    SxImageRgbaBytes* result = job.result;
+    SxHeld<SxImageRgbaBytes> result = std::move(job.result);
 
     if (documentView != nullptr)
         documentView->setToolDrawingSuppressed(false);
     showImage(document->getRenderResult());
-    if (shownCopy != nullptr)
-        shownCopy->release();
-    renderInProgress = false;
+    hold.release();
     logRenderComplete();
     startWaitingProjectSave();
     return result;

@@ -104,7 +104,7 @@ SxToolKeyContext GenericAppComponent::makeKeyContext(bool forPress) const
         context.modalUp = documentView != nullptr && documentView->isCurrentlyBlockedByAnotherModalComponent();
     else
         context.modalUp = juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
-    context.renderInProgress = renderInProgress;
+    context.renderInProgress = isRenderInProgress();
     context.textEditorFocused =
         dynamic_cast<juce::TextEditor*>(juce::Component::getCurrentlyFocusedComponent()) != nullptr;
     context.spaceDown = !forPress && isSpaceBarDown();

@@ -26,7 +26,7 @@ void GenericAppComponent::undoStepRecorded()
 
 void GenericAppComponent::undo()
 {
-    if (session == nullptr || renderInProgress || !session->undo())
+    if (session == nullptr || isRenderInProgress() || !session->undo())
         return;
     LayerManager& manager = document->getLayerManager();
     showLayerControls(manager.getSelectedLayers().size() == 1 ? manager.getSelectedLayer() : nullptr);
@@ -34,7 +34,7 @@ void GenericAppComponent::undo()
 
 void GenericAppComponent::redo()
 {
-    if (session == nullptr || renderInProgress || !session->redo())
+    if (session == nullptr || isRenderInProgress() || !session->redo())
         return;
     LayerManager& manager = document->getLayerManager();
     showLayerControls(manager.getSelectedLayers().size() == 1 ? manager.getSelectedLayer() : nullptr);

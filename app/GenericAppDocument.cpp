@@ -149,12 +149,12 @@ GenericAppDocument::~GenericAppDocument()
 
 void GenericAppDocument::refreshCopy(const juce::Rectangle<int>& area)
 {
-    if (workingImage == nullptr)
+    if (shownImage == nullptr)
     {
         imageCache = {};
         return;
     }
-    const int w = workingImage->getWidth(), h = workingImage->getHeight();
+    const int w = shownImage->getWidth(), h = shownImage->getHeight();
     SxFloatRect rect((float)area.getX(), (float)area.getY(), (float)area.getRight() - 1.0f,
                      (float)area.getBottom() - 1.0f);
     if (!imageCache.isValid() || imageCache.getWidth() != w || imageCache.getHeight() != h)
@@ -162,7 +162,7 @@ void GenericAppDocument::refreshCopy(const juce::Rectangle<int>& area)
         imageCache = juce::Image(juce::Image::ARGB, juce::jmax(1, w), juce::jmax(1, h), true);
         rect = SxFloatRect::ofImage(w, h);
     }
-    workingImage->copyRectToImage(imageCache, rect, true);
+    shownImage->copyRectToImage(imageCache, rect, true);
     picture.valid = false;
 }
 
@@ -173,7 +173,7 @@ bool GenericAppDocument::setImage(SxImageRgbaBytes* image)
         return false;
     setOverlayImage(nullptr);
     startPlaceholder.reset();
-    workingImage = image;
+    holdReference(shownImage, image);
     if (image != nullptr)
         refreshCopy({0, 0, image->getWidth(), image->getHeight()});
     else
@@ -185,16 +185,21 @@ bool GenericAppDocument::setImage(SxImageRgbaBytes* image)
     return true;
 }
 
+void GenericAppDocument::replaceShownImagePointer(SxImageRgbaBytes* image) noexcept
+{
+    holdReference(shownImage, image);
+}
+
 bool GenericAppDocument::updateImageRegion(const SxFloatRect& region)
 {
-    if (workingImage == nullptr)
+    if (shownImage == nullptr)
         return true;
     if (!setOverlayImage(nullptr))
         return false;
     const juce::MessageManagerLock lock(juce::Thread::getCurrentThread());
     if (!lock.lockWasGained())
         return false;
-    const int w = workingImage->getWidth(), h = workingImage->getHeight();
+    const int w = shownImage->getWidth(), h = shownImage->getHeight();
     const SxFloatRect clipped(juce::jmax(0.0f, region.left), juce::jmax(0.0f, region.top),
                               juce::jmin((float)(w - 1), region.right), juce::jmin((float)(h - 1), region.bottom));
     if (clipped.left <= clipped.right && clipped.top <= clipped.bottom)
@@ -204,7 +209,7 @@ bool GenericAppDocument::updateImageRegion(const SxFloatRect& region)
         else
         {
             SxFloatRect rect = clipped;
-            workingImage->copyRectToImage(imageCache, rect, true);
+            shownImage->copyRectToImage(imageCache, rect, true);
             refreshPicture(clipped, h);
         }
     }
@@ -326,9 +331,9 @@ bool GenericAppDocument::setMaskImage(SxImageAlphaByte* mask, const SxFloatRect*
 
 SxFloatRect GenericAppDocument::getImageBounds() const
 {
-    if (workingImage == nullptr)
+    if (shownImage == nullptr)
         return {0.0f, 0.0f, 0.0f, 0.0f};
-    return SxFloatRect::ofImage(workingImage->getWidth(), workingImage->getHeight());
+    return SxFloatRect::ofImage(shownImage->getWidth(), shownImage->getHeight());
 }
 
 namespace
@@ -355,29 +360,29 @@ juce::Rectangle<int> fittedRectangle(int w, int h, float zoom)
 
 SxFloatRect GenericAppDocument::getImageBoundsInView() const
 {
-    if (workingImage == nullptr)
+    if (shownImage == nullptr)
         return {0.0f, 0.0f, 0.0f, 0.0f};
-    const auto d = fittedRectangle(workingImage->getWidth(), workingImage->getHeight(), zoom);
+    const auto d = fittedRectangle(shownImage->getWidth(), shownImage->getHeight(), zoom);
     return {(float)d.getX() + offsetX, (float)d.getY() + offsetY, (float)(d.getRight() - 1) + offsetX,
             (float)(d.getBottom() - 1) + offsetY};
 }
 
 juce::Rectangle<int> GenericAppDocument::getDisplayedRectangle() const
 {
-    if (workingImage == nullptr)
+    if (shownImage == nullptr)
         return {};
-    return fittedRectangle(workingImage->getWidth(), workingImage->getHeight(), zoom)
+    return fittedRectangle(shownImage->getWidth(), shownImage->getHeight(), zoom)
         .translated((int)offsetX, (int)offsetY);
 }
 
 int GenericAppDocument::getImageWidth() const
 {
-    return workingImage != nullptr ? workingImage->getWidth() : 0;
+    return shownImage != nullptr ? shownImage->getWidth() : 0;
 }
 
 int GenericAppDocument::getImageHeight() const
 {
-    return workingImage != nullptr ? workingImage->getHeight() : 0;
+    return shownImage != nullptr ? shownImage->getHeight() : 0;
 }
 
 void GenericAppDocument::setZoomAndOffset(float newZoom, juce::Point<float> offset)
@@ -506,7 +511,7 @@ void GenericAppDocument::zoomOut()
 
 void GenericAppDocument::setZoom(float newZoom, bool animate)
 {
-    if (workingImage == nullptr)
+    if (shownImage == nullptr)
         return;
     const float target = zoomInStep(newZoom);
     if (animate)
@@ -520,7 +525,7 @@ void GenericAppDocument::setZoom(float newZoom, bool animate)
 
 void GenericAppDocument::setZoomExactly(float newZoom)
 {
-    if (workingImage == nullptr || !(newZoom > 0.0f) || !std::isfinite(newZoom))
+    if (shownImage == nullptr || !(newZoom > 0.0f) || !std::isfinite(newZoom))
         return;
     const SxStrokePoint kept = getOffsetForZoom(newZoom);
     zoom = newZoom;
@@ -537,7 +542,7 @@ void GenericAppDocument::zoomAroundPoint(float newZoom, const SxStrokePoint& vie
         setZoom(newZoom, false);
         return;
     }
-    if (workingImage == nullptr || !(newZoom > 0.0f) || !std::isfinite(newZoom))
+    if (shownImage == nullptr || !(newZoom > 0.0f) || !std::isfinite(newZoom))
         return;
     const SxStrokePoint kept = getOffsetForZoom(newZoom);
     const float factor = newZoom / zoom * 0.5f;
@@ -547,9 +552,9 @@ void GenericAppDocument::zoomAroundPoint(float newZoom, const SxStrokePoint& vie
 
 void GenericAppDocument::fitToWindow(bool animate)
 {
-    if (workingImage == nullptr)
+    if (shownImage == nullptr)
         return;
-    const float w = (float)workingImage->getWidth(), h = (float)workingImage->getHeight();
+    const float w = (float)shownImage->getWidth(), h = (float)shownImage->getHeight();
     const float fit = juce::jmin(0.95f * (float)getWidth() / w, 0.95f * (float)getHeight() / h);
     const float x = ((float)getWidth() - w * fit) / 2.0f;
     const float y = ((float)getHeight() - h * fit) / 2.0f;
@@ -566,11 +571,11 @@ void GenericAppDocument::fitToWindow(bool animate)
 
 void GenericAppDocument::showActualSize()
 {
-    if (workingImage == nullptr)
+    if (shownImage == nullptr)
         return;
     zoom = 1.0f;
-    offsetX = ((float)getWidth() - (float)workingImage->getWidth()) / 2.0f;
-    offsetY = ((float)getHeight() - (float)workingImage->getHeight()) / 2.0f;
+    offsetX = ((float)getWidth() - (float)shownImage->getWidth()) / 2.0f;
+    offsetY = ((float)getHeight() - (float)shownImage->getHeight()) / 2.0f;
     zoomChanged();
 }
 
@@ -581,7 +586,7 @@ void GenericAppDocument::panBy(float dx, float dy)
 
 void GenericAppDocument::panByLimited(float& dx, float& dy)
 {
-    if (workingImage == nullptr)
+    if (shownImage == nullptr)
         return;
     const float w = (float)getWidth(), h = (float)getHeight();
     const float iw = (float)getImageWidth() * zoom, ih = (float)getImageHeight() * zoom;
@@ -649,12 +654,12 @@ void GenericAppDocument::animationStep()
 
 SxRgbaPixel GenericAppDocument::getPixelColourAtViewPoint(juce::Point<float> viewPoint) const
 {
-    if (workingImage == nullptr)
+    if (shownImage == nullptr)
         return {};
     const auto p = viewToImagePoint(viewPoint);
-    if (p.x < 0.0f || p.y < 0.0f || p.x >= (float)workingImage->getWidth() || p.y >= (float)workingImage->getHeight())
+    if (p.x < 0.0f || p.y < 0.0f || p.x >= (float)shownImage->getWidth() || p.y >= (float)shownImage->getHeight())
         return {};
-    return workingImage->getPixel((int)p.x, (int)p.y);
+    return shownImage->getPixel((int)p.x, (int)p.y);
 }
 
 //==== Framework ============================================================================
@@ -858,7 +863,7 @@ void GenericAppDocument::paintSelectedLayer(juce::Graphics& g, const juce::Recta
 
 void GenericAppDocument::paint(juce::Graphics& g)
 {
-    if (workingImage == nullptr || !imageCache.isValid())
+    if (shownImage == nullptr || !imageCache.isValid())
         return;
     router.paintUnderlay(g, toolDrawingSuppressed);
     const juce::Rectangle<int> d = getDisplayedRectangle();

@@ -55,18 +55,20 @@ class GenericAppDocument : public juce::Component,
     GenericAppDocument();
     ~GenericAppDocument() override;
 
-    // Shows image (not owned, no reference taken; null: nothing), replacing
-    // the placeholder. Copies the whole image into the view's own copy.
-    // False when the message-manager lock could not be taken.
+    // Shows image (a reference is held, so the layer that made it may go
+    // meanwhile; null: nothing), replacing the placeholder. Copies the whole
+    // image into the view's own copy. False when the message-manager lock
+    // could not be taken.
     bool setImage(SxImageRgbaBytes* image);
     // Copies region (image pixels, both ends inclusive; clipped to the image)
     // of the shown image into the copy and repaints its view rectangle at
     // once. False when skipped.
     bool updateImageRegion(const SxFloatRect& region);
     // Points the view at another image of the same size (a copy kept while
-    // the stack's buffers are reused) without copying pixels.
-    void replaceShownImagePointer(SxImageRgbaBytes* image) noexcept { workingImage = image; }
-    SxImageRgbaBytes* getShownImage() const noexcept { return workingImage; }
+    // the stack's buffers are reused; a reference is held) without copying
+    // pixels.
+    void replaceShownImagePointer(SxImageRgbaBytes* image) noexcept;
+    SxImageRgbaBytes* getShownImage() const noexcept { return shownImage.get(); }
     const juce::Image& getImageCache() const noexcept { return imageCache; }
 
     //==== Overlays ==============================================================
@@ -239,7 +241,8 @@ class GenericAppDocument : public juce::Component,
     void paintSelectedLayer(juce::Graphics& g, const juce::Rectangle<int>& d);
 
     std::unique_ptr<juce::ImageComponent> startPlaceholder;
-    SxImageRgbaBytes* workingImage = nullptr;
+    // The image shown, and the view's copy of it that paint draws.
+    SxHeld<SxImageRgbaBytes> shownImage;
     juce::Image imageCache;
     // The background and the images over it as paint shows them, kept while
     // the displayed size, the images and the background colour stay: a

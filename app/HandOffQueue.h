@@ -6,12 +6,14 @@
 #include <juce_events/juce_events.h>
 
 // The command lines a second start hands over to the running instance. They
-// arrive at any time on the message thread, also inside the modal loop of the
-// full-resolution render, while render workers still read the open photo:
-// opening another one then would free images in use. So a line is opened only
-// while nothing renders; until then it waits here and the queue looks again
-// every pollIntervalMs. Lines are opened in the order they came, each one
-// only once the render the previous one started is over.
+// arrive at any time on the message thread, also inside the modal loops of
+// the full-resolution render and of the preset and project saves, while
+// their workers still read the open photo: opening another one then would
+// free images in use. So a line is opened only while the document is not
+// busy (isBusy answers the document's busy token); until then it waits here
+// and the queue looks again every pollIntervalMs. Lines are opened in the
+// order they came, each one only once the render the previous one started
+// is over.
 class HandOffQueue : private juce::Timer
 {
 public:

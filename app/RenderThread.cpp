@@ -1,6 +1,7 @@
 #include "app/RenderThread.h"
 
 #include "app/GenericAppComponent.h"
+#include "app/StackRenderLock.h"
 #include "layers/LayerManager.h"
 
 namespace
@@ -25,8 +26,9 @@ class RenderPreviewCompleteMessage : public juce::CallbackMessage
 };
 } // namespace
 
-RenderThread::RenderThread(GenericAppComponent& owner, const SxFloatRect& rect, int serial)
-    : juce::Thread("Rendering..."), owner(owner), rect(rect), serial(serial)
+RenderThread::RenderThread(GenericAppComponent& owner, const SxFloatRect& rect, int serial,
+                           DocumentBusyToken::Hold busy)
+    : juce::Thread("Rendering..."), owner(owner), busy(std::move(busy)), rect(rect), serial(serial)
 {
 }
 
@@ -39,7 +41,10 @@ RenderThread::~RenderThread()
 void RenderThread::run()
 {
     if (PaintingDocument* document = owner.getDocument())
+    {
+        const juce::ScopedLock exclusive(stackRenderLock());
         document->getLayerManager().render(&rect, false, false);
+    }
     rendered.store(true);
     (new RenderPreviewCompleteMessage(serial))->post();
 }

@@ -2,20 +2,23 @@
 
 #include <juce_events/juce_events.h>
 
+#include "app/DocumentBusyToken.h"
 #include "foundation/SxGeometry.h"
 
 class GenericAppComponent;
 
 // The worker of a whole-document render: renders the stack once for rect
-// (the results stay in the layers' caches) and posts one completion message,
-// whose callback on the message thread lets the component collect and show
-// the result and delete the thread. A component shutting down stops the
-// thread instead; a message posted meanwhile then finds nothing to do.
+// (the results stay in the layers' caches), holding the process's render
+// lock, and posts one completion message, whose callback on the message
+// thread lets the component collect and show the result and delete the
+// thread. A component shutting down stops the thread instead; a message
+// posted meanwhile then finds nothing to do. The thread keeps the document's
+// busy token from its making to its deletion.
 class RenderThread : public juce::Thread
 {
   public:
     // serial: the component's number for this render, carried by the message.
-    RenderThread(GenericAppComponent& owner, const SxFloatRect& rect, int serial);
+    RenderThread(GenericAppComponent& owner, const SxFloatRect& rect, int serial, DocumentBusyToken::Hold busy);
     ~RenderThread() override;
 
     void run() override;
@@ -26,6 +29,7 @@ class RenderThread : public juce::Thread
 
   private:
     GenericAppComponent& owner;
+    DocumentBusyToken::Hold busy;
     SxFloatRect rect;
     int serial;
     std::atomic<bool> rendered{false};

@@ -39,6 +39,7 @@ void ShareFeature::wizardClosed(SxInfoWizardController* closed)
 
 void ShareFeature::showSavingOverlay(bool show)
 {
+    sendToBusy = show ? host.holdDocument() : DocumentBusyToken::Hold();
     if (show)
         host.showActivityOverlay("Saving...", true, true);
     else

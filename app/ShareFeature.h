@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/DocumentBusyToken.h"
 #include "panels/ShareHost.h"
 #include "widgets/SxComponent.h"
 
@@ -66,6 +67,9 @@ class ShareFeatureHost
     virtual juce::File getCurrentPhotoFile() = 0;
     virtual void showActivityOverlay(const juce::String& text, bool spinning, bool show) = 0;
     virtual void removeActivityOverlay() = 0;
+    // A share of the document's busy token: the document stays as it is while
+    // send-to writes the painting.
+    virtual DocumentBusyToken::Hold holdDocument() = 0;
 };
 
 // Sharing from the main component: the save pop-over of the stand-alone save
@@ -150,4 +154,5 @@ class ShareFeature : private ShareHost, private SxProShareDialogCallback, privat
     std::unique_ptr<SxProShareController> panel;
     std::unique_ptr<SxCallOutBox> box;
     std::unique_ptr<SxInfoWizardController> wizard;
+    DocumentBusyToken::Hold sendToBusy;
 };

@@ -39,6 +39,9 @@ class HoldingEffect : public Layer
         std::atomic<int> workerRenders{0};
         std::atomic<int> messageThreadRenders{0};
         std::atomic<bool> viewUpdateSkipped{false};
+        // Holds a worker that stores the layer's settings (a save reading the
+        // stack off the message thread) the same way.
+        std::atomic<bool> holdSave{false};
 
         void reset()
         {
@@ -49,6 +52,7 @@ class HoldingEffect : public Layer
             workerRenders = 0;
             messageThreadRenders = 0;
             viewUpdateSkipped = false;
+            holdSave = false;
         }
     };
     static Shared& shared()
@@ -63,6 +67,12 @@ class HoldingEffect : public Layer
     void saveState(SxPropertySet& set, LayerStateOptions* options) override
     {
         Layer::saveState(set, options);
+        Shared& s = shared();
+        if (s.holdSave && !juce::MessageManager::getInstance()->isThisTheMessageThread())
+        {
+            s.entered.signal();
+            s.released.wait(-1);
+        }
         set.setIntValue("level", level);
     }
     void loadState(SxPropertySet& set, LayerStateOptions* options) override
