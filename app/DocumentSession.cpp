@@ -130,6 +130,18 @@ bool DocumentSession::showEffect(int index, bool requestRenderAfter, bool record
     return true;
 }
 
+Layer* DocumentSession::addLayer(Layer* prototype, bool select)
+{
+    Layer* added = document.addLayer(prototype, select);
+    if (added == nullptr)
+        return nullptr;
+    StackChange change;
+    change.kind = StackChange::Kind::replaced;
+    change.layers = {added};
+    notify(change);
+    return added;
+}
+
 //==== Whole stacks ===========================================================================
 
 DocumentSession::PresetOutcome DocumentSession::applyPreset(SxPropertySet& set, bool add, UnreadLayers& unread)

@@ -60,6 +60,10 @@ class DocumentSession : public LayerStackEditor
     // (PaintingDocument::showEffect), with its own undo step when record is
     // set; false when nothing was added.
     bool showEffect(int index, bool requestRenderAfter, bool record);
+    // A new layer of the prototype's class on top (PaintingDocument::addLayer),
+    // rendered when select is set; no undo step of its own. The layer in the
+    // stack, or null without a photo.
+    Layer* addLayer(Layer* prototype, bool select);
 
     //==== Whole stacks =========================================================================
     enum class PresetOutcome

@@ -82,7 +82,7 @@ Layer* GenericAppComponent::createLayerFromPrototype(Layer* prototype)
 
 Layer* GenericAppComponent::addLayer(Layer* layer, bool select)
 {
-    return document != nullptr ? document->addLayer(layer, select) : nullptr;
+    return session != nullptr ? session->addLayer(layer, select) : nullptr;
 }
 
 void GenericAppComponent::showEffect(int index, bool requestRenderAfter)
