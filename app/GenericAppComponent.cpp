@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "app/GenericAppDocument.h"
+#include "app/PhotoCropper.h"
+#include "app/PluginHostBridge.h"
 #include "app/PresetPreviewThread.h"
 #include "app/RenderThread.h"
 #include "app/SxMainLookAndFeel.h"
@@ -42,20 +44,15 @@ GenericAppComponent::GenericAppComponent()
     lookAndFeel = std::make_unique<SxMainLookAndFeel>();
     setLookAndFeel(lookAndFeel.get());
     setWantsKeyboardFocus(true);
+
+    cropper = makePhotoCropper();
+    hostBridge = makeHostBridge();
 }
 
 GenericAppComponent::~GenericAppComponent()
 {
+    // Every timer, thread and box of the features is stopped here.
     shutdownComponent();
-    stopTimer(startupCompleteTimer);
-    stopTimer(presetPreviewTimer);
-    stopTimer(defaultsSavedTimer);
-    stopTimer(fitToWindowTimer);
-    for (int id : {(int)closedPanelLayoutTimer, (int)openPanelLayoutTimer, (int)focusViewTimer, savePopoverTimer})
-        stopTimer(id);
-    for (int id : {(int)presetApplyTimer, (int)projectSaveTimer, (int)presetListTimer, (int)presetDialogAgainTimer,
-                   (int)layerPresetDialogAgainTimer})
-        stopTimer(id);
     componentAnimator.cancelAllAnimations(false);
     linkedAnimator.cancelAllAnimations(false);
     if (effectControlComponent != nullptr)
@@ -165,7 +162,7 @@ void GenericAppComponent::onStartupComplete()
     startTimer(startupCompleteTimer, 100);
     if (!batchRequested)
         createShareController();
-    startHostImageReload();
+    hostBridge->startImageReload();
 }
 
 void GenericAppComponent::startupStep()
@@ -212,7 +209,7 @@ void GenericAppComponent::quitApplication()
 bool GenericAppComponent::quitRequested()
 {
     if (isPluginMode())
-        return pluginQuitRequested();
+        return hostBridge->quitRequested();
     // Stand-alone, quitting always goes ahead; the flag is set only then, so
     // that call-out boxes keep working when a quit is turned down.
     getOriginalCopyFile().deleteFile();
@@ -227,10 +224,10 @@ juce::File GenericAppComponent::getOriginalCopyFile()
 
 void GenericAppComponent::shutdownComponent()
 {
-    // No render starts any more.
+    // No render starts any more, and nothing deferred runs.
     shutDown = true;
+    stopAllTimers();
     stopUpdateKit();
-    stopTimer(fitToWindowTimer);
     stopPresetPreviewThread();
     if (activeRenderThread != nullptr)
     {
@@ -247,6 +244,19 @@ void GenericAppComponent::shutdownComponent()
         endModal(activityOverlay.get());
         removeActivityOverlay();
     }
+    // The features in the reverse order of their making: their boxes and
+    // alerts go now, while the component is whole.
+    hostBridge->shutdown();
+    cropper->shutdown();
+}
+
+void GenericAppComponent::beginPhotoSetUp(SxHeld<SxImageRgbaBytes> photo, SxPhotoResolution resolution)
+{
+    if (documentView != nullptr)
+        documentView->setImage(nullptr);
+    setActiveTool(nullptr);
+    settingUp = true;
+    document->setPhoto(photo.release(), resolution);
 }
 
 //==== Batch render ==================================================================================

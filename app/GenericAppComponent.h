@@ -7,9 +7,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/AppTimers.h"
 #include "app/PaintingDocument.h"
 #include "app/GenericAppComponentLayersPanel.h"
 #include "app/SxUndo.h"
+#include "foundation/SxSmartPtr.h"
 #include "layers/LayerAppHost.h"
 #include "layers/LayerManager.h"
 #include "panels/PresetBrowserHost.h"
@@ -23,7 +25,8 @@
 #include "widgets/SxToolkitHost.h"
 
 class CropController;
-struct GenericAppCropState;
+class PhotoCropper;
+class PluginHostBridge;
 struct GenericAppShareState;
 class SxInfoWizardController;
 class SxProShareController;
@@ -73,7 +76,7 @@ class GenericAppComponent : public juce::Component,
                             public PresetManagerCallback,
                             public SxToolHost,
                             public PaintingDocumentHost,
-                            public juce::MultiTimer,
+                            public AppTimers,
                             public juce::FileDragAndDropTarget,
                             public juce::ApplicationCommandTarget,
                             public juce::MenuBarModel,
@@ -85,17 +88,7 @@ class GenericAppComponent : public juce::Component,
     // The running version, 65536 x major + 256 x minor + patch (1.8.14).
     static constexpr int versionNumber = 67598;
 
-    // Timer ids.
-    enum TimerIds
-    {
-        startupCompleteTimer = 1000,
-        presetPreviewTimer = 3005,
-        defaultsSavedTimer = 4001,
-        fitToWindowTimer = 8200,
-        closedPanelLayoutTimer = 100,
-        openPanelLayoutTimer = 101,
-        focusViewTimer = 9000
-    };
+    // The timer ids are AppTimers' (AppTimers.h).
 
     // Command ids.
     enum CommandIds
@@ -428,8 +421,6 @@ class GenericAppComponent : public juce::Component,
     // "savePreferenceDoneButton": slides the panel away; true when control
     // was one of them.
     bool handlePreferenceControl(juce::Component* control);
-    // Timer 601: the slid-out preferences panel ends its modal state and goes.
-    static constexpr int preferencesClosedTimer = 601;
     void closePreferencesPanel();
     // The about box and the preferences panel while they are shown, else null.
     juce::Component* getAboutBox() const noexcept { return aboutBox.getComponent(); }
@@ -467,16 +458,24 @@ class GenericAppComponent : public juce::Component,
     SxFloatRect getLastCropRect() const noexcept;
     int getLastCropMode() const noexcept;
 
+  private:
+    // The component's sides of the crop panel and of the plug-in host bridge
+    // (GenericAppComponentCrop.cpp, GenericAppComponentHostBridge.cpp).
+    class CropHost;
+    class BridgeHost;
+    std::unique_ptr<PhotoCropper> makePhotoCropper();
+    std::unique_ptr<PluginHostBridge> makeHostBridge();
+    // A photo made here (a crop, the host's image) replaces the document's:
+    // the view lets go of the old painting, the old stack's tools go and the
+    // document takes the photo; renders wait for setUpOpenedPhoto.
+    void beginPhotoSetUp(SxHeld<SxImageRgbaBytes> photo, SxPhotoResolution resolution);
+    // The feature objects, made with the component in this order, shut down
+    // and deleted in the reverse order before its children go.
+    std::unique_ptr<PhotoCropper> cropper;
+    std::unique_ptr<PluginHostBridge> hostBridge;
 
+  public:
     //==== Projects (GenericAppComponentProjects.cpp) ================================================
-    enum ProjectAndPresetTimerIds
-    {
-        presetApplyTimer = 300,
-        projectSaveTimer = 303,
-        presetListTimer = 500,
-        presetDialogAgainTimer = 512,
-        layerPresetDialogAgainTimer = 513
-    };
     // The project file's extension, without its dot.
     virtual juce::String getProjectExtension() const { return "dvz"; }
     // Writes the document (stack, colour history, full-size photo, resolution
@@ -645,8 +644,6 @@ class GenericAppComponent : public juce::Component,
     // e-mail address; empty by default.
     static constexpr const char* socialPageKey = "makerSocialPage";
     static constexpr const char* supportAddressKey = "makerSupportAddress";
-    // Timer 1100: Save Photo once the save pop-over has gone.
-    static constexpr int savePopoverTimer = 1100;
     // Where send-to looks for programs and writes pictures (tests point them elsewhere).
     juce::File sendToProgramFolder{"/opt/Dovomar Software"};
     juce::File sendToPictureFolder{
@@ -699,7 +696,6 @@ class GenericAppComponent : public juce::Component,
     std::shared_ptr<GenericAppOnlineState> onlineState;
 
   private:
-    std::shared_ptr<GenericAppCropState> cropState;
     std::shared_ptr<GenericAppShareState> shareState;
     friend struct GenericAppShareState;
     void showShareMessage(const juce::String& title, const juce::String& text);
@@ -709,8 +705,7 @@ class GenericAppComponent : public juce::Component,
 
   public:
     //==== Plug-in host bridge (GenericAppComponentHostBridge.cpp) ===================================
-    // Timer 8300: the host's image is read 325 ms after start-up completes.
-    static constexpr int reloadHostImageTimer = 8300;
+    // The component's side of the bridge; the work is PluginHostBridge's.
     // Host detection runs only when true.
     virtual bool supportsPluginHosts() const { return true; }
     // Start-up (initialiseComponent): the host kind from the parent process
@@ -722,9 +717,9 @@ class GenericAppComponent : public juce::Component,
     // Hosts that exchange files (2, 9, 10): the flag file and the image file
     // with a sound header must be there, else the exchange is refused.
     virtual void checkExchangeFiles();
-    // Timer 8300's action: hosts that exchange files hand their image over
-    // (a damaged or missing exchange is refused); the view is fitted unless
-    // an action replays.
+    // Timer 8300's action (started 325 ms after start-up completes): hosts
+    // that exchange files hand their image over (a damaged or missing
+    // exchange is refused); the view is fitted unless an action replays.
     virtual void reloadHostImage();
     // Reads ".DovoImg.dat" (header only: the host string and the replay
     // length); the whole read makes the photo, the host mask and the profile,
@@ -771,9 +766,6 @@ class GenericAppComponent : public juce::Component,
     // host's file, then quitting.
     void savePhotoForHost();
     bool handlePluginQuitControl(juce::Component* control);
-    bool pluginQuitRequested();
-    void startHostImageReload();
-    std::shared_ptr<struct GenericAppHostBridgeState> hostBridge;
 
   protected:
     // Timer 1000's action: focus, then the batch render when asked for.
