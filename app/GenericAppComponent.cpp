@@ -51,7 +51,7 @@ GenericAppComponent::GenericAppComponent()
 
 GenericAppComponent::~GenericAppComponent()
 {
-    // Every timer, thread and box of the features is stopped here.
+    // Stops every timer and thread and closes the features' boxes.
     shutdownComponent();
     componentAnimator.cancelAllAnimations(false);
     linkedAnimator.cancelAllAnimations(false);
@@ -77,7 +77,6 @@ GenericAppComponent::~GenericAppComponent()
     if (document != nullptr)
         document->setHost(nullptr);
     document.reset();
-    setWorkingHostMask(nullptr);
     setApplicationCommandManagerToWatch(nullptr);
     commandManager->setFirstCommandTarget(nullptr);
     removeKeyListener(commandManager->getKeyMappings());

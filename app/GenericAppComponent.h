@@ -873,7 +873,6 @@ class GenericAppComponent : public juce::Component,
     // shows) goes first.
     std::unique_ptr<SxPanTool> panTool;
     std::unique_ptr<SxToolTabController> toolStrip;
-    SxImageAlphaByte* workingHostMask = nullptr;
     int hostKind = 0;
     juce::File batchInput, batchOutput;
     juce::String lastOpenProblem;

@@ -38,7 +38,6 @@ class GenericAppComponent::BridgeHost : public PluginHostBridge::Host
     PaintingDocument* getDocument() override { return component.document.get(); }
     void startNewPhoto(SxHeld<SxImageRgbaBytes> photo) override { component.beginPhotoSetUp(std::move(photo), {}); }
     void finishNewPhoto() override { component.setUpOpenedPhoto(false); }
-    void setWorkingHostMask(SxImageAlphaByte* mask) override { component.setWorkingHostMask(mask); }
     void fitViewToWindow() override
     {
         if (component.documentView != nullptr)

@@ -170,9 +170,8 @@ void PluginHostBridge::readActionData()
     SxImageRgbaBytes* working = document->getWorkingImage();
     if (hostMask != nullptr && working != nullptr)
     {
-        SxHeld<SxImageAlphaByte> workingMask(new SxImageAlphaByte(hostMask.get()));
+        workingMask.reset(new SxImageAlphaByte(hostMask.get()));
         workingMask->resizeTo(working->getWidth(), working->getHeight(), 1);
-        host->setWorkingHostMask(workingMask.get());
     }
 
     if (replay)
@@ -211,6 +210,31 @@ void PluginHostBridge::timerCallback()
 {
     stopTimer();
     saveReplayWhenIdle();
+}
+
+//==== The previews =======================================================================================
+
+void PluginHostBridge::setWorkingMask(SxImageAlphaByte* mask)
+{
+    if (mask != nullptr)
+        mask->retain();
+    workingMask.reset(mask);
+}
+
+void PluginHostBridge::applyWorkingMask(SxImageRgbaBytes* result, SxImageRgbaBytes* working, const SxFloatRect* rect)
+{
+    if (result == nullptr || working == nullptr || workingMask == nullptr || !exchangesFiles())
+        return;
+    if (rect == nullptr)
+    {
+        result->blendThroughMask(working, workingMask.get(), nullptr);
+        return;
+    }
+    SxFloatRect clipped(juce::jmax(0.0f, rect->left), juce::jmax(0.0f, rect->top),
+                        juce::jmin((float)(working->getWidth() - 1), rect->right),
+                        juce::jmin((float)(working->getHeight() - 1), rect->bottom));
+    if (clipped.left <= clipped.right && clipped.top <= clipped.bottom)
+        result->blendThroughMask(working, workingMask.get(), &clipped);
 }
 
 //==== Writing back ======================================================================================

@@ -9,6 +9,7 @@
 
 #include "app/AppTimers.h"
 #include "app/HostBridge.h"
+#include "foundation/SxGeometry.h"
 #include "foundation/SxSmartPtr.h"
 #include "widgets/SxToolkitCallbacks.h"
 
@@ -55,8 +56,6 @@ class PluginHostBridge : private SxControlChangedCallback, private juce::Timer
         // wait until finishNewPhoto has set the photo up.
         virtual void startNewPhoto(SxHeld<SxImageRgbaBytes> photo) = 0;
         virtual void finishNewPhoto() = 0;
-        // The host's selection at the working size (the host keeps a reference).
-        virtual void setWorkingHostMask(SxImageAlphaByte* mask) = 0;
         virtual void fitViewToWindow() = 0;
         // No render requests from now on (a replay renders at full size).
         virtual void suppressRenderRequests() = 0;
@@ -144,6 +143,13 @@ class PluginHostBridge : private SxControlChangedCallback, private juce::Timer
     int getReplayLength() const noexcept { return replayLength; }
     // The host's selection at full size (inverted), or null.
     SxImageAlphaByte* getHostMask() const noexcept { return hostMask.get(); }
+    // The host's selection at the working size (a reference is kept; null
+    // for none). For hosts that exchange files the photo shows through it
+    // unpainted in the previews (applyWorkingMask).
+    void setWorkingMask(SxImageAlphaByte* mask);
+    // A preview result (whole, or the region rect of the working image) gets
+    // the working image back outside the selection.
+    void applyWorkingMask(SxImageRgbaBytes* result, SxImageRgbaBytes* working, const SxFloatRect* rect);
     const std::vector<std::uint8_t>& getOutput() const noexcept { return output; }
     // The Photos host's settings file.
     void setHostSettingsFile(const juce::File& file) { hostSettingsFile = file; }
@@ -166,6 +172,7 @@ class PluginHostBridge : private SxControlChangedCallback, private juce::Timer
     std::vector<std::uint8_t> iccProfile;
     std::vector<std::uint8_t> output;
     SxHeld<SxImageAlphaByte> hostMask;
+    SxHeld<SxImageAlphaByte> workingMask;
     // The host's image between its read and readActionData.
     SxHeld<SxImageRgbaBytes> incoming;
     juce::File hostSettingsFile;
