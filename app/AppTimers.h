@@ -43,11 +43,21 @@ class AppTimers : public juce::MultiTimer
         focusViewTimer = 9000
     };
 
-    static constexpr TimerIds allTimerIds[] = {
-        closedPanelLayoutTimer, openPanelLayoutTimer,    presetApplyTimer,   projectSaveTimer,
-        presetListTimer,        presetDialogAgainTimer,  layerPresetDialogAgainTimer,
-        preferencesClosedTimer, startupCompleteTimer,    savePopoverTimer,   presetPreviewTimer,
-        defaultsSavedTimer,     fitToWindowTimer,        reloadHostImageTimer, focusViewTimer};
+    static constexpr TimerIds allTimerIds[] = {closedPanelLayoutTimer,
+                                               openPanelLayoutTimer,
+                                               presetApplyTimer,
+                                               projectSaveTimer,
+                                               presetListTimer,
+                                               presetDialogAgainTimer,
+                                               layerPresetDialogAgainTimer,
+                                               preferencesClosedTimer,
+                                               startupCompleteTimer,
+                                               savePopoverTimer,
+                                               presetPreviewTimer,
+                                               defaultsSavedTimer,
+                                               fitToWindowTimer,
+                                               reloadHostImageTimer,
+                                               focusViewTimer};
 
     // Stops every timer of the list: nothing deferred runs afterwards.
     void stopAllTimers()

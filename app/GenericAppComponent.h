@@ -469,8 +469,10 @@ class GenericAppComponent : public juce::Component,
     // the view lets go of the old painting, the old stack's tools go and the
     // document takes the photo; renders wait for setUpOpenedPhoto.
     void beginPhotoSetUp(SxHeld<SxImageRgbaBytes> photo, SxPhotoResolution resolution);
-    // The feature objects, made with the component in this order, shut down
-    // and deleted in the reverse order before its children go.
+    // The feature objects, made with the component in this order;
+    // shutdownComponent stops them in the reverse order while the children
+    // they put into the component are still there, and they are deleted in
+    // that order with the members.
     std::unique_ptr<PhotoCropper> cropper;
     std::unique_ptr<PluginHostBridge> hostBridge;
 

@@ -32,7 +32,8 @@ class GenericAppComponent::CropHost : public PhotoCropper::Host
     void endModal(juce::Component* box) override { component.endModal(box); }
     bool isRenderBusy() override
     {
-        return component.renderInProgress || component.activeRenderThread != nullptr || component.document == nullptr;
+        return component.renderInProgress || component.activeRenderThread != nullptr ||
+               component.document == nullptr;
     }
     void takeCroppedPhoto(SxHeld<SxImageRgbaBytes> piece) override
     {

@@ -36,7 +36,10 @@ class GenericAppComponent::BridgeHost : public PluginHostBridge::Host
     }
 
     PaintingDocument* getDocument() override { return component.document.get(); }
-    void startNewPhoto(SxHeld<SxImageRgbaBytes> photo) override { component.beginPhotoSetUp(std::move(photo), {}); }
+    void startNewPhoto(SxHeld<SxImageRgbaBytes> photo) override
+    {
+        component.beginPhotoSetUp(std::move(photo), {});
+    }
     void finishNewPhoto() override { component.setUpOpenedPhoto(false); }
     void fitViewToWindow() override
     {
@@ -60,7 +63,10 @@ class GenericAppComponent::BridgeHost : public PluginHostBridge::Host
         component.quitting = true;
         component.quitApplication();
     }
-    void startTimer(AppTimers::TimerIds id, int milliseconds) override { component.startTimer(id, milliseconds); }
+    void startTimer(AppTimers::TimerIds id, int milliseconds) override
+    {
+        component.startTimer(id, milliseconds);
+    }
     juce::String getAppName() override { return component.getAppName(); }
 
   private:
@@ -122,7 +128,8 @@ void GenericAppComponent::readActionData()
     hostBridge->readActionData();
 }
 
-void GenericAppComponent::applyHostMask(SxImageRgbaBytes* result, SxImageRgbaBytes* source, SxImageAlphaByte* mask)
+void GenericAppComponent::applyHostMask(SxImageRgbaBytes* result, SxImageRgbaBytes* source,
+                                        SxImageAlphaByte* mask)
 {
     hostBridge->applyHostMask(result, source, mask);
 }
@@ -192,7 +199,8 @@ void GenericAppComponent::setHostSettingsFile(const juce::File& file)
 void GenericAppComponent::configureForPhotosHost()
 {
     hostKind = 8;
-    auto opaque = [](int r, int g, int b) { return SxRgbaPixel::fromArgb(255, (std::uint8_t)r, (std::uint8_t)g, (std::uint8_t)b); };
+    auto opaque = [](int r, int g, int b)
+    { return SxRgbaPixel::fromArgb(255, (std::uint8_t)r, (std::uint8_t)g, (std::uint8_t)b); };
     auto* apply = new SxRoundRectangleButton("savePhotoButton", "Apply to Photo", {}, 0, opaque(79, 195, 212),
                                              opaque(129, 129, 129), opaque(39, 39, 39), opaque(49, 49, 49));
     apply->setComponentID("savePhotoButton");

@@ -100,12 +100,14 @@ SxHeld<SxImageRgbaBytes> PhotoCropper::cutLastRect() const
 {
     const SxImageRgbaBytes& source = *original;
     const float iw = (float)source.getWidth(), ih = (float)source.getHeight();
-    const int width = (int)(iw * (lastRect.right - lastRect.left)), height = (int)(ih * (lastRect.bottom - lastRect.top));
+    const int width = (int)(iw * (lastRect.right - lastRect.left)),
+              height = (int)(ih * (lastRect.bottom - lastRect.top));
     const int x = (int)(iw * lastRect.left), y = (int)(ih * lastRect.top);
     if (width <= 0 || height <= 0)
         return nullptr;
     SxHeld<SxImageRgbaBytes> piece(new SxImageRgbaBytes(width, height));
-    piece->copyRectFrom(&source, {(float)x, (float)y, (float)(x + width - 1), (float)(y + height - 1)}, {0.0f, 0.0f});
+    piece->copyRectFrom(&source, {(float)x, (float)y, (float)(x + width - 1), (float)(y + height - 1)},
+                        {0.0f, 0.0f});
     return piece;
 }
 

@@ -221,7 +221,8 @@ void PluginHostBridge::setWorkingMask(SxImageAlphaByte* mask)
     workingMask.reset(mask);
 }
 
-void PluginHostBridge::applyWorkingMask(SxImageRgbaBytes* result, SxImageRgbaBytes* working, const SxFloatRect* rect)
+void PluginHostBridge::applyWorkingMask(SxImageRgbaBytes* result, SxImageRgbaBytes* working,
+                                        const SxFloatRect* rect)
 {
     if (result == nullptr || working == nullptr || workingMask == nullptr || !exchangesFiles())
         return;
@@ -239,7 +240,8 @@ void PluginHostBridge::applyWorkingMask(SxImageRgbaBytes* result, SxImageRgbaByt
 
 //==== Writing back ======================================================================================
 
-void PluginHostBridge::applyHostMask(SxImageRgbaBytes* result, SxImageRgbaBytes* source, SxImageAlphaByte* mask)
+void PluginHostBridge::applyHostMask(SxImageRgbaBytes* result, SxImageRgbaBytes* source,
+                                     SxImageAlphaByte* mask)
 {
     if (!isPluginMode() || result == nullptr || source == nullptr || mask == nullptr)
         return;
@@ -312,12 +314,14 @@ void PluginHostBridge::savePhotoForHost()
     {
         writeHostResult(result.get());
         auto* application = juce::JUCEApplicationBase::getInstance();
-        const juce::String name = application != nullptr ? application->getApplicationName() : host->getAppName();
+        const juce::String name =
+            application != nullptr ? application->getApplicationName() : host->getAppName();
         written = writeHostExchangeResult(paths, name, makeActionData(), output, problem);
     }
     else
     {
-        written = savePhotoFile(*result, hostFile, document->getResolution(), &problem) == SxPhotoSaveResult::saved;
+        written =
+            savePhotoFile(*result, hostFile, document->getResolution(), &problem) == SxPhotoSaveResult::saved;
         if (written && host->isHost(8) && hostSettingsFile != juce::File())
         {
             SxPropertySet set;

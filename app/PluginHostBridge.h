@@ -47,7 +47,8 @@ class PluginHostBridge : private SxControlChangedCallback, private juce::Timer
         virtual void refuseHostExchange(const juce::String& reason) = 0;
         virtual void convertFromHostProfile(SxImageRgbaBytes* image) = 0;
         virtual void convertToHostProfile(SxImageRgbaBytes* image) = 0;
-        virtual void applyHostMask(SxImageRgbaBytes* result, SxImageRgbaBytes* source, SxImageAlphaByte* mask) = 0;
+        virtual void applyHostMask(SxImageRgbaBytes* result, SxImageRgbaBytes* source,
+                                   SxImageAlphaByte* mask) = 0;
 
         //==== The document and its view ======================================
         virtual PaintingDocument* getDocument() = 0;
