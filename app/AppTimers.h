@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <juce_events/juce_events.h>
 
 // The main component's numbered one-shot timers: one framework multi-timer,
@@ -43,6 +45,7 @@ class AppTimers : public juce::MultiTimer
         focusViewTimer = 9000
     };
 
+    // Every id above, once; stopAllTimers relies on it.
     static constexpr TimerIds allTimerIds[] = {closedPanelLayoutTimer,
                                                openPanelLayoutTimer,
                                                presetApplyTimer,
