@@ -180,6 +180,17 @@ UnreadLayers DocumentSession::loadProjectStack(SxPropertySet& set)
     return getStack().loadFromPropertySet(set, &document, &options, true);
 }
 
+void DocumentSession::loadHostActionStack(SxPropertySet& set)
+{
+    if (host != nullptr)
+        host->stackWillBeLoaded(false);
+    LayerManager& manager = getStack();
+    manager.removeAllLayers(false, true);
+    LayerStateOptions options;
+    manager.loadFromPropertySet(set, &document, &options, false);
+    manager.markAllDirty();
+}
+
 bool DocumentSession::loadStartupLayers(SxPropertySet& set)
 {
     LayerManager& manager = getStack();

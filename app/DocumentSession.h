@@ -79,11 +79,14 @@ class DocumentSession : public LayerStackEditor
     // left out or changed.
     PresetOutcome applyPreset(SxPropertySet& set, bool add, UnreadLayers& unread);
 
-    // The four below belong to setting up a photo, whose end starts the
+    // The five below belong to setting up a photo, whose end starts the
     // history and rebuilds the panels: they record no step and tell no one.
     // A project's stack over its freshly set-up photo, rendered; the layers
     // left out or changed.
     UnreadLayers loadProjectStack(SxPropertySet& set);
+    // The plug-in host's recorded stack in place of the new photo's effect
+    // layers, all dirty (the replay renders it at full size).
+    void loadHostActionStack(SxPropertySet& set);
     // Stored start-up layers over a new photo, all dirty and rendered; false
     // (nothing rendered) when the set leaves no effect layer.
     bool loadStartupLayers(SxPropertySet& set);

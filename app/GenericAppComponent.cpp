@@ -4,6 +4,8 @@
 
 #include "app/GenericAppComponentFeatures.h"
 #include "app/GenericAppDocument.h"
+#include "app/PhotoCropper.h"
+#include "app/PluginHostBridge.h"
 #include "app/PresetPreviewThread.h"
 #include "app/RenderThread.h"
 #include "app/SidePanelBounds.h"
@@ -45,20 +47,14 @@ GenericAppComponent::GenericAppComponent()
     setLookAndFeel(lookAndFeel.get());
     setWantsKeyboardFocus(true);
     features = std::make_unique<Features>(*this);
+    cropper = makePhotoCropper();
+    hostBridge = makeHostBridge();
 }
 
 GenericAppComponent::~GenericAppComponent()
 {
+    // Stops every timer and thread and closes the features' boxes.
     shutdownComponent();
-    stopTimer(startupCompleteTimer);
-    stopTimer(presetPreviewTimer);
-    stopTimer(defaultsSavedTimer);
-    stopTimer(fitToWindowTimer);
-    for (int id : {(int)closedPanelLayoutTimer, (int)openPanelLayoutTimer, (int)focusViewTimer, savePopoverTimer})
-        stopTimer(id);
-    for (int id : {(int)presetApplyTimer, (int)projectSaveTimer, (int)presetListTimer, (int)presetDialogAgainTimer,
-                   (int)layerPresetDialogAgainTimer})
-        stopTimer(id);
     componentAnimator.cancelAllAnimations(false);
     linkedAnimator.cancelAllAnimations(false);
     if (effectControlComponent != nullptr)
@@ -85,7 +81,6 @@ GenericAppComponent::~GenericAppComponent()
     if (document != nullptr)
         document->setHost(nullptr);
     document.reset();
-    setWorkingHostMask(nullptr);
     setApplicationCommandManagerToWatch(nullptr);
     commandManager->setFirstCommandTarget(nullptr);
     removeKeyListener(commandManager->getKeyMappings());
@@ -170,7 +165,7 @@ void GenericAppComponent::onStartupComplete()
     startTimer(startupCompleteTimer, 100);
     if (!batchRequested)
         createShareController();
-    startHostImageReload();
+    hostBridge->startImageReload();
 }
 
 void GenericAppComponent::startupStep()
@@ -217,7 +212,7 @@ void GenericAppComponent::quitApplication()
 bool GenericAppComponent::quitRequested()
 {
     if (isPluginMode())
-        return pluginQuitRequested();
+        return hostBridge->quitRequested();
     // Stand-alone, quitting always goes ahead; the flag is set only then, so
     // that call-out boxes keep working when a quit is turned down.
     getOriginalCopyFile().deleteFile();
@@ -232,14 +227,14 @@ juce::File GenericAppComponent::getOriginalCopyFile()
 
 void GenericAppComponent::shutdownComponent()
 {
-    // No render starts any more.
+    // No render starts any more, and nothing deferred runs.
     shutDown = true;
+    stopAllTimers();
     stopUpdateKit();
     // The share panel's box and the tips wizard are children owned by the
     // sharing feature: they go before the component's children do.
     features->share.closeWindows();
     features->about.stop();
-    stopTimer(fitToWindowTimer);
     stopPresetPreviewThread();
     if (activeRenderThread != nullptr)
     {
@@ -255,6 +250,19 @@ void GenericAppComponent::shutdownComponent()
         endModal(activityOverlay.get());
         removeActivityOverlay();
     }
+    // The features in the reverse order of their making: their boxes and
+    // alerts go now, while the component is whole.
+    hostBridge->shutdown();
+    cropper->shutdown();
+}
+
+void GenericAppComponent::beginPhotoSetUp(SxHeld<SxImageRgbaBytes> photo, SxPhotoResolution resolution)
+{
+    if (documentView != nullptr)
+        documentView->setImage(nullptr);
+    setActiveTool(nullptr);
+    settingUp = true;
+    document->setPhoto(photo.release(), resolution);
 }
 
 //==== Batch render ==================================================================================

@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "app/AppTimers.h"
 #include "app/DocumentBusyToken.h"
 #include "app/PaintingDocument.h"
 #include "app/DocumentSession.h"
@@ -27,7 +28,8 @@
 #include "widgets/SxToolkitHost.h"
 
 class CropController;
-struct GenericAppCropState;
+class PhotoCropper;
+class PluginHostBridge;
 class SxInfoWizardController;
 class SxProShareController;
 class SxProShareSendToAppController;
@@ -77,7 +79,7 @@ class GenericAppComponent : public juce::Component,
                             public PresetManagerCallback,
                             public SxToolHost,
                             public PaintingDocumentHost,
-                            public juce::MultiTimer,
+                            public AppTimers,
                             public juce::FileDragAndDropTarget,
                             public juce::ApplicationCommandTarget,
                             public juce::MenuBarModel,
@@ -89,17 +91,7 @@ class GenericAppComponent : public juce::Component,
     // The running version, 65536 x major + 256 x minor + patch (1.8.14).
     static constexpr int versionNumber = 67598;
 
-    // Timer ids.
-    enum TimerIds
-    {
-        startupCompleteTimer = 1000,
-        presetPreviewTimer = 3005,
-        defaultsSavedTimer = 4001,
-        fitToWindowTimer = 8200,
-        closedPanelLayoutTimer = 100,
-        openPanelLayoutTimer = 101,
-        focusViewTimer = 9000
-    };
+    // The timer ids are AppTimers' (AppTimers.h).
 
     // Command ids.
     enum CommandIds
@@ -443,8 +435,6 @@ class GenericAppComponent : public juce::Component,
     // "savePreferenceDoneButton": slides the panel away; true when control
     // was one of them.
     bool handlePreferenceControl(juce::Component* control);
-    // Timer 601: the slid-out preferences panel ends its modal state and goes.
-    static constexpr int preferencesClosedTimer = 601;
     void closePreferencesPanel();
     // The about box and the preferences panel while they are shown, else null.
     juce::Component* getAboutBox() const noexcept;
@@ -482,16 +472,26 @@ class GenericAppComponent : public juce::Component,
     SxFloatRect getLastCropRect() const noexcept;
     int getLastCropMode() const noexcept;
 
+  private:
+    // The component's sides of the crop panel and of the plug-in host bridge
+    // (GenericAppComponentCrop.cpp, GenericAppComponentHostBridge.cpp).
+    class CropHost;
+    class BridgeHost;
+    std::unique_ptr<PhotoCropper> makePhotoCropper();
+    std::unique_ptr<PluginHostBridge> makeHostBridge();
+    // A photo made here (a crop, the host's image) replaces the document's:
+    // the view lets go of the old painting, the old stack's tools go and the
+    // document takes the photo; renders wait for setUpOpenedPhoto.
+    void beginPhotoSetUp(SxHeld<SxImageRgbaBytes> photo, SxPhotoResolution resolution);
+    // The feature objects, made with the component in this order;
+    // shutdownComponent stops them in the reverse order while the children
+    // they put into the component are still there, and they are deleted in
+    // that order with the members.
+    std::unique_ptr<PhotoCropper> cropper;
+    std::unique_ptr<PluginHostBridge> hostBridge;
 
+  public:
     //==== Projects (GenericAppComponentProjects.cpp) ================================================
-    enum ProjectAndPresetTimerIds
-    {
-        presetApplyTimer = 300,
-        projectSaveTimer = 303,
-        presetListTimer = 500,
-        presetDialogAgainTimer = 512,
-        layerPresetDialogAgainTimer = 513
-    };
     // The project file's extension, without its dot.
     virtual juce::String getProjectExtension() const { return "dvz"; }
     // Writes the document (stack, colour history, full-size photo, resolution
@@ -655,8 +655,6 @@ class GenericAppComponent : public juce::Component,
     // e-mail address; empty by default.
     static constexpr const char* socialPageKey = ShareFeature::socialPageKey;
     static constexpr const char* supportAddressKey = ShareFeature::supportAddressKey;
-    // Timer 1100: Save Photo once the save pop-over has gone.
-    static constexpr int savePopoverTimer = 1100;
     // Where send-to looks for programs and writes pictures (tests point them elsewhere).
     juce::File sendToProgramFolder{"/opt/Dovomar Software"};
     juce::File sendToPictureFolder{
@@ -706,7 +704,6 @@ class GenericAppComponent : public juce::Component,
     juce::Component* getNoticeAnchor() const;
 
   private:
-    std::shared_ptr<GenericAppCropState> cropState;
     // The feature objects (online services, sharing, the about box and
     // preferences) and the component's side of their interfaces
     // (GenericAppComponentFeatures.h). Made with the component; they go after
@@ -716,8 +713,7 @@ class GenericAppComponent : public juce::Component,
 
   public:
     //==== Plug-in host bridge (GenericAppComponentHostBridge.cpp) ===================================
-    // Timer 8300: the host's image is read 325 ms after start-up completes.
-    static constexpr int reloadHostImageTimer = 8300;
+    // The component's side of the bridge; the work is PluginHostBridge's.
     // Host detection runs only when true.
     virtual bool supportsPluginHosts() const { return true; }
     // Start-up (initialiseComponent): the host kind from the parent process
@@ -729,9 +725,9 @@ class GenericAppComponent : public juce::Component,
     // Hosts that exchange files (2, 9, 10): the flag file and the image file
     // with a sound header must be there, else the exchange is refused.
     virtual void checkExchangeFiles();
-    // Timer 8300's action: hosts that exchange files hand their image over
-    // (a damaged or missing exchange is refused); the view is fitted unless
-    // an action replays.
+    // Timer 8300's action (started 325 ms after start-up completes): hosts
+    // that exchange files hand their image over (a damaged or missing
+    // exchange is refused); the view is fitted unless an action replays.
     virtual void reloadHostImage();
     // Reads ".DovoImg.dat" (header only: the host string and the replay
     // length); the whole read makes the photo, the host mask and the profile,
@@ -778,9 +774,6 @@ class GenericAppComponent : public juce::Component,
     // host's file, then quitting.
     void savePhotoForHost();
     bool handlePluginQuitControl(juce::Component* control);
-    bool pluginQuitRequested();
-    void startHostImageReload();
-    std::shared_ptr<struct GenericAppHostBridgeState> hostBridge;
 
   protected:
     // Timer 1000's action: focus, then the batch render when asked for.
@@ -883,7 +876,6 @@ class GenericAppComponent : public juce::Component,
     // shows) goes first.
     std::unique_ptr<SxPanTool> panTool;
     std::unique_ptr<SxToolTabController> toolStrip;
-    SxImageAlphaByte* workingHostMask = nullptr;
     int hostKind = 0;
     juce::File batchInput, batchOutput;
     juce::String lastOpenProblem;

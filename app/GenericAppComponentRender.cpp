@@ -1,6 +1,7 @@
 #include "app/GenericAppComponent.h"
 
 #include "app/GenericAppDocument.h"
+#include "app/PluginHostBridge.h"
 #include "app/RenderThread.h"
 #include "foundation/SxTiming.h"
 #include "image/SxImageAlphaByte.h"
@@ -106,29 +107,12 @@ bool GenericAppComponent::isHost(int kind) const noexcept
 
 void GenericAppComponent::setWorkingHostMask(SxImageAlphaByte* mask)
 {
-    if (mask != nullptr)
-        mask->retain();
-    if (workingHostMask != nullptr)
-        workingHostMask->release();
-    workingHostMask = mask;
+    hostBridge->setWorkingMask(mask);
 }
 
 void GenericAppComponent::applyHostMask(SxImageRgbaBytes* result, const SxFloatRect* rect)
 {
-    SxImageRgbaBytes* working = document != nullptr ? document->getWorkingImage() : nullptr;
-    if (result == nullptr || working == nullptr || workingHostMask == nullptr ||
-        !(isHost(2) || isHost(9) || isHost(10)))
-        return;
-    if (rect == nullptr)
-    {
-        result->blendThroughMask(working, workingHostMask, nullptr);
-        return;
-    }
-    SxFloatRect clipped(juce::jmax(0.0f, rect->left), juce::jmax(0.0f, rect->top),
-                        juce::jmin((float)(working->getWidth() - 1), rect->right),
-                        juce::jmin((float)(working->getHeight() - 1), rect->bottom));
-    if (clipped.left <= clipped.right && clipped.top <= clipped.bottom)
-        result->blendThroughMask(working, workingHostMask, &clipped);
+    hostBridge->applyWorkingMask(result, document != nullptr ? document->getWorkingImage() : nullptr, rect);
 }
 
 void GenericAppComponent::showImage(SxImageRgbaBytes* image)

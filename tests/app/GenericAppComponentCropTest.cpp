@@ -167,3 +167,29 @@ TEST_F(AppComponentTest, AnUnreadableOriginalCopyOpensNoCropPanel)
     }
     component->shutdownComponent();
 }
+
+// The component goes while the crop panel is open, or right after Escape on
+// its box closed it (the box and the panel still wait for their deletion):
+// each goes once, and nothing is left modal.
+TEST_F(AppComponentTest, TheComponentGoesCleanlyWithTheCropPanelOpenOrJustClosed)
+{
+    const ScratchFolder scratch;
+    const juce::File photo = writePhoto(scratch, "photo.png", 200, 100);
+    for (const bool closedFirst : {false, true})
+    {
+        SCOPED_TRACE(closedFirst ? "just closed" : "open");
+        auto component = makeComponent();
+        ASSERT_TRUE(openAndRender(*component, photo));
+        component->openCropPanel();
+        CropController* panel = component->getCropPanel();
+        ASSERT_NE(panel, nullptr);
+        if (closedFirst)
+        {
+            boxOf(*panel)->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+            ASSERT_EQ(component->getCropPanel(), nullptr);
+        }
+        component.reset();
+        pumpFor(20);
+        EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    }
+}

@@ -272,3 +272,20 @@ TEST_F(HostBridgeComponent, TheQuitAlertAppliesQuitsOrCancels)
         paths.data.deleteFile();
     }
 }
+
+// Once the component has shut down, none of its deferred actions runs: the
+// reload of the host's image in particular must not consume the host's file.
+TEST_F(HostBridgeComponent, AShutDownComponentRunsNoTimerAndLeavesTheHostsFile)
+{
+    placeExchange(makeRequest());
+    auto component = makeHostComponent(2);
+    for (const int id : AppTimers::allTimerIds)
+        component->startTimer(id, 1);
+    component->shutdownComponent();
+    for (const int id : AppTimers::allTimerIds)
+        ASSERT_FALSE(component->isTimerRunning(id)) << "timer " << id;
+    pumpFor(50);
+    EXPECT_TRUE(paths.image.exists());
+    EXPECT_EQ(component->getDocument()->getSourceImage(), nullptr);
+    EXPECT_TRUE(component->messageBoxes.isEmpty());
+}
