@@ -6,7 +6,6 @@
 #include "app/GenericAppDocument.h"
 #include "app/PhotoCropper.h"
 #include "app/PluginHostBridge.h"
-#include "app/PresetPreviewThread.h"
 #include "app/RenderThread.h"
 #include "app/SidePanelBounds.h"
 #include "app/SxMainLookAndFeel.h"
@@ -235,7 +234,8 @@ void GenericAppComponent::shutdownComponent()
     // sharing feature: they go before the component's children do.
     features->share.closeWindows();
     features->about.stop();
-    stopPresetPreviewThread();
+    features->presets.stop();
+    features->projects.stop();
     if (activeRenderThread != nullptr)
     {
         // The worker may be waiting for the message-manager lock in a view
@@ -362,20 +362,10 @@ void GenericAppComponent::timerCallback(int timerId)
         closePreferencesPanel();
         break;
     case presetApplyTimer:
-        applyPresetFile(chosenPresetFile);
+        applyPresetFile(getChosenPresetFile());
         break;
     case projectSaveTimer:
-        // A render started since the name was chosen: the write waits for it.
-        if (isRenderInProgress())
-        {
-            startTimer(projectSaveTimer, 75);
-            break;
-        }
-        if (saveProjectTo(projectFileToSave) && loadPendingAfterProjectSave)
-            openPendingFile();
-        else if (settingsStore != nullptr)
-            settingsStore->setValue("NeedsToLoadImagePath", "");
-        loadPendingAfterProjectSave = false;
+        features->projects.saveChosenProject();
         break;
     case presetListTimer:
         reloadPresetList();

@@ -49,7 +49,6 @@ class PresetManager;
 class GenericAppComponentStretchableLayoutResizerBar;
 class LayerController;
 class ColorHistoryAddon;
-class PresetPreviewThread;
 
 // The main window's content: it holds the painting document (the photo, its
 // layer stack and the effect groups, shared with the painting command), the
@@ -84,8 +83,7 @@ class GenericAppComponent : public juce::Component,
                             public juce::ApplicationCommandTarget,
                             public juce::MenuBarModel,
                             public juce::Button::Listener,
-                            public juce::ComponentListener,
-                            public SxNamingDialogCallback
+                            public juce::ComponentListener
 {
   public:
     // The running version, 65536 x major + 256 x minor + patch (1.8.14).
@@ -512,7 +510,7 @@ class GenericAppComponent : public juce::Component,
     // when the project was written (the document is then saved).
     bool saveProjectTo(const juce::File& file);
     // The file the chooser picked for timer 303.
-    const juce::File& getProjectFileToSave() const noexcept { return projectFileToSave; }
+    const juce::File& getProjectFileToSave() const noexcept;
     // The document has no unsaved changes ("freshProject").
     bool isDocumentSaved();
     ColorHistoryAddon& getColorHistory();
@@ -521,8 +519,8 @@ class GenericAppComponent : public juce::Component,
     // The naming dialogs of "Save Preset" and "Save selected Layer(s) as Preset".
     void showSavePresetDialog();
     void showSaveLayerPresetDialog();
-    SxNamingDialog* getCurrentNamingDialog() const noexcept { return currentNamingDialog.getComponent(); }
-    void nameEntered(juce::String text, SxNamingDialog* dialog) override;
+    SxNamingDialog* getCurrentNamingDialog() const noexcept;
+    void nameEntered(juce::String text, SxNamingDialog* dialog);
     void presetNameEntered(const juce::String& name, SxNamingDialog* dialog);
     // Writes the preset (kind 0 ".pre" the whole stack, 1 ".prel" the
     // selected layers) into the user preset folder at once. The other kind's
@@ -549,7 +547,7 @@ class GenericAppComponent : public juce::Component,
     // the generator when given (repeatable), else the system's.
     void applyRandomPreset(juce::Random* random = nullptr);
     // The preset waiting for timer 300.
-    const juce::File& getChosenPresetFile() const noexcept { return chosenPresetFile; }
+    const juce::File& getChosenPresetFile() const noexcept;
     // Applies a preset file now (timer 300's action); false when it was not
     // applied (a render runs, the file is unreadable, too many layers).
     bool applyPresetFile(const juce::File& file);
@@ -569,7 +567,7 @@ class GenericAppComponent : public juce::Component,
     virtual bool rendersPresetPreviews() const { return false; }
     void startPresetPreviewThread();
     void stopPresetPreviewThread();
-    bool hasPresetPreviewThread() const noexcept { return presetPreviewThread != nullptr; }
+    bool hasPresetPreviewThread() const noexcept;
 
   protected:
     // The dialogs and boxes of projects and presets; tests answer them.
@@ -601,30 +599,8 @@ class GenericAppComponent : public juce::Component,
     virtual void showTooManyLayersAlert();
 
   private:
-    // Takes the preset from the document and writes it, at once or on the
-    // "Saving Preset..." worker.
-    bool writePresetWithPreview(const juce::String& name, int kind, bool inActivityWindow, juce::String& problem);
-    bool readAndReplaceDocument(const juce::File& file);
-    // Tells the user which layers of the opened file could not be read as
-    // they were written; nothing when all were.
-    void reportUnreadLayers(const juce::String& title, const juce::String& fileName, const UnreadLayers& unread);
-    void openPendingFile();
-    // A render has ended: the project save that waited for it runs next.
+    // A job has let go of the document: the project save that waited for it runs next.
     void startWaitingProjectSave();
-    void markDocumentSaved();
-    // fileName names the preset in messages.
-    bool applyPresetSet(SxPropertySet& set, bool add, const juce::String& fileName);
-    bool runSavePresetWindow(const juce::String& name, int kind);
-
-    std::unique_ptr<ColorHistoryAddon> colorHistory;
-    std::unique_ptr<PresetPreviewThread> presetPreviewThread;
-    juce::Component::SafePointer<SxNamingDialog> currentNamingDialog;
-    juce::File projectFileToSave;
-    juce::File chosenPresetFile;
-    bool loadPendingAfterProjectSave = false;
-    bool projectSaveWaiting = false;
-    bool projectSaveWaitingLoadsPending = false;
-    bool buildingProjectStack = false;
 
   public:
     //==== Sharing (ShareFeature.cpp) ================================================================
@@ -705,7 +681,7 @@ class GenericAppComponent : public juce::Component,
 
   private:
     // The feature objects (online services, sharing, the about box and
-    // preferences) and the component's side of their interfaces
+    // preferences, presets, projects) and the component's side of their interfaces
     // (GenericAppComponentFeatures.h). Made with the component; they go after
     // its children.
     class Features;

@@ -2,7 +2,9 @@
 // its operations that they carry out.
 #include "app/GenericAppComponentFeatures.h"
 
+#include "app/GenericAppDocument.h"
 #include "foundation/SxAppServices.h"
+#include "image/SxImageRgbaBytes.h"
 #include "panels/PresetManager.h"
 #include "platform/SxOpener.h"
 
@@ -24,6 +26,25 @@ void GenericAppComponent::Features::runSaveProjectCommand()
 void GenericAppComponent::Features::runSavePresetCommand()
 {
     component.commandManager->invokeDirectly(GenericAppComponent::savePresetCommand, false);
+}
+
+void GenericAppComponent::Features::showNormalCursor()
+{
+    if (component.documentView != nullptr)
+        component.documentView->setMouseCursor(juce::MouseCursor::NormalCursor);
+}
+
+void GenericAppComponent::Features::prepareForProjectPhoto()
+{
+    if (component.documentView != nullptr)
+        component.documentView->setImage(nullptr);
+    component.setActiveTool(nullptr);
+    component.settingUp = true;
+}
+
+bool GenericAppComponent::Features::keepOriginalCopy(const SxImageRgbaBytes& photo)
+{
+    return photo.saveRawFile(GenericAppComponent::getOriginalCopyFile().getFileName());
 }
 
 juce::File GenericAppComponent::Features::getCurrentPhotoFile()

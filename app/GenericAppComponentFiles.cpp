@@ -1,5 +1,6 @@
 #include "app/GenericAppComponent.h"
 
+#include "app/GenericAppComponentFeatures.h"
 #include "app/GenericAppDocument.h"
 #include "app/SxPhotoResolution.h"
 #include "app/SxFileDialog.h"
@@ -138,7 +139,7 @@ void GenericAppComponent::setUpOpenedPhoto(bool fitLater, bool scrollLayers)
 bool GenericAppComponent::documentAddStartupLayers()
 {
     // A project brings its own layers: the photo starts bare.
-    if (buildingProjectStack)
+    if (features->projects.isBuildingProjectStack())
         return true;
     if (!appliesStartupSettings() || settingsStore == nullptr || document == nullptr)
         return false;
