@@ -489,7 +489,7 @@ class GenericAppComponent : public juce::Component,
     std::unique_ptr<PluginHostBridge> hostBridge;
 
   public:
-    //==== Projects (GenericAppComponentProjects.cpp) ================================================
+    //==== Projects (ProjectsFeature.cpp) ===========================================================
     // The project file's extension, without its dot.
     virtual juce::String getProjectExtension() const { return "dvz"; }
     // Writes the document (stack, colour history, full-size photo, resolution
@@ -515,7 +515,7 @@ class GenericAppComponent : public juce::Component,
     bool isDocumentSaved();
     ColorHistoryAddon& getColorHistory();
 
-    //==== Presets (GenericAppComponentPresets.cpp) ==================================================
+    //==== Presets (PresetsFeature.cpp) =============================================================
     // The naming dialogs of "Save Preset" and "Save selected Layer(s) as Preset".
     void showSavePresetDialog();
     void showSaveLayerPresetDialog();
