@@ -20,6 +20,8 @@
 #include "layers/LayerManager.h"
 #include "layers/LayerRegistry.h"
 #include "layers/LayerRenderParams.h"
+#include "panels/PresetImageList.h"
+#include "panels/PresetManager.h"
 #include "tests/support/ScratchFolder.h"
 
 // An effect with one setting ("level") that inverts its input, records on which
@@ -158,6 +160,21 @@ class AppComponentTest : public testing::Test
     {
         HoldingEffect::shared().hold = false;
         HoldingEffect::shared().released.signal();
+    }
+
+    // The component's preset browser, or null before its interface is built.
+    static PresetManager* presetBrowserOf(GenericAppComponent& component)
+    {
+        return dynamic_cast<PresetManager*>(component.findChildWithID("presetControlComponent"));
+    }
+    // The pointer enters target, as when it moves onto it.
+    static void hover(juce::Component& target)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent enter(juce::Desktop::getInstance().getMainMouseSource(), {4.0f, 4.0f}, {},
+                                     juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target,
+                                     &target, now, {4.0f, 4.0f}, now, 1, false);
+        target.mouseEnter(enter);
     }
 
     // Runs the message loop until done answers true or timeoutMs pass.

@@ -32,15 +32,10 @@ TEST_F(AppComponentTest, TwoMainComponentsOneAfterTheOther)
         component->toggleSidePanels();
         pumpUntil([&component] { return !component->areSidePanelsSliding(); }, 3000);
         component->toggleSidePanels();
-        auto* browser = dynamic_cast<PresetManager*>(component->findChildWithID("presetControlComponent"));
+        auto* browser = presetBrowserOf(*component);
         ASSERT_NE(browser, nullptr);
         ASSERT_FALSE(browser->presetList->thumbnailButtons.isEmpty());
-        auto* thumbnail = browser->presetList->thumbnailButtons.getFirst();
-        const auto now = juce::Time::getCurrentTime();
-        const juce::MouseEvent enter(juce::Desktop::getInstance().getMainMouseSource(), {4.0f, 4.0f}, {},
-                                     juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, thumbnail,
-                                     thumbnail, now, {4.0f, 4.0f}, now, 1, false);
-        thumbnail->mouseEnter(enter);
+        hover(*browser->presetList->thumbnailButtons.getFirst());
 
         // A render still running when the component goes.
         ASSERT_TRUE(startHeldRender(*component));

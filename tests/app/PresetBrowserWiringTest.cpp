@@ -75,22 +75,18 @@ TEST_F(AppComponentTest, DeletingTheMainComponentWithAHoverCallOutShown)
         SCOPED_TRACE(quit ? "while quitting" : "without a quit");
         auto component = makeComponent();
         component->buildUserInterface();
-        auto* browser = dynamic_cast<PresetManager*>(component->findChildWithID("presetControlComponent"));
+        auto* browser = presetBrowserOf(*component);
         ASSERT_NE(browser, nullptr);
         ASSERT_FALSE(browser->presetList->thumbnailButtons.isEmpty());
         auto* thumbnail = browser->presetList->thumbnailButtons.getFirst();
-        const auto now = juce::Time::getCurrentTime();
-        const juce::MouseEvent enter(juce::Desktop::getInstance().getMainMouseSource(), {4.0f, 4.0f}, {},
-                                     juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, thumbnail,
-                                     thumbnail, now, {4.0f, 4.0f}, now, 1, false);
         auto& preview = browser->presetList->hoverPreview;
-        thumbnail->mouseEnter(enter);
+        hover(*thumbnail);
         ASSERT_NE(preview.getCallOut(), nullptr);
 
         browser->presetList->reload();
         EXPECT_EQ(preview.getCallOut(), nullptr);
         thumbnail = browser->presetList->thumbnailButtons.getFirst();
-        thumbnail->mouseEnter(enter);
+        hover(*thumbnail);
         const juce::Component::SafePointer<SxCallOutBox> box(preview.getCallOut());
         ASSERT_NE(box, nullptr);
 
