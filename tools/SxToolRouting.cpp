@@ -107,7 +107,7 @@ void SxCanvasToolRouter::zoomChanged()
 
 SxTool* SxToolSelection::getActiveTool() const
 {
-    return view != nullptr ? view->getCurrentTool() : nullptr;
+    return view != nullptr ? view->getCurrentTool() : toolWithoutView.getComponent();
 }
 
 void SxToolSelection::setActiveTool(SxTool* tool)
@@ -130,6 +130,8 @@ void SxToolSelection::setActiveTool(SxTool* tool)
         tool->canvasView = view;
         if (view != nullptr)
             view->setCurrentTool(tool);
+        else
+            toolWithoutView = tool;
         tool->setActive(true);
     }
     if (view != nullptr)
@@ -138,6 +140,7 @@ void SxToolSelection::setActiveTool(SxTool* tool)
 
 void SxToolSelection::forgetActiveTool()
 {
+    toolWithoutView = nullptr;
     if (view != nullptr)
         view->setCurrentTool(nullptr);
 }

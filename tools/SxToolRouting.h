@@ -77,7 +77,8 @@ public:
     // view's normal cursor, otherwise makes tool current on the view and
     // activates it; repaints the view.
     void setActiveTool(SxTool* tool);
-    // The view's current tool: the one place it is kept. Null without a view.
+    // The view's current tool: the one place it is kept while there is a
+    // view (before one is set, the selection keeps it itself).
     SxTool* getActiveTool() const;
     // Clears the view's current tool without deactivating it: it is about to
     // be deleted.
@@ -99,6 +100,8 @@ public:
     std::function<bool(SxTool*)> allowsToolChange;
 
 private:
+    // The current tool while no view is set.
+    juce::Component::SafePointer<SxTool> toolWithoutView;
     // May be deleted while space is held: then the pan tool stays.
     juce::Component::SafePointer<SxTool> toolBeforeTemporaryPan;
     bool temporaryPanActive = false;

@@ -248,3 +248,20 @@ TEST_F(ToolFramework, PaintAndZoomReachTheActiveTool)
     EXPECT_EQ(tool.over, 1);
     EXPECT_EQ(tool.cursors, 1);
 }
+
+// Before a view is set (a tool strip on its own) the selection still keeps
+// one current tool: choosing another switches the first off.
+TEST(ToolSelectionWithoutView, KeepsOneCurrentTool)
+{
+    SxToolSelection selection;
+    RecordingTool first{"firstTool"};
+    RecordingTool second{"secondTool"};
+    selection.setActiveTool(&first);
+    selection.setActiveTool(&second);
+    EXPECT_FALSE(first.isActive());
+    EXPECT_TRUE(second.isActive());
+    ASSERT_NE(selection.getActiveTool(), nullptr);
+    EXPECT_EQ(selection.getActiveTool()->getName(), "secondTool");
+    selection.forgetActiveTool();
+    EXPECT_EQ(selection.getActiveTool(), nullptr);
+}
