@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ComponentSearch.h"
 #include "tests/widgets/FakeToolkitHost.h"
 #include "tests/widgets/ImageListFixtures.h"
 #include "widgets/SxCallOutBox.h"
@@ -120,7 +121,7 @@ TEST_F(GenericImageListTest, OpenerSlidesThePanelInAndAutoClosingTileClickReport
     auto list = popupList();
     auto* panel = list->slideContainer;
     list->openList();
-    EXPECT_EQ(panel->getParentComponent(), &host.mainComponent);
+    EXPECT_EQ(describePlace(panel->getParentComponent()), describePlace(&host.mainComponent));
     EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(1281, 33, 306, 700));
     ASSERT_EQ(host.modal.size(), 1u);
     EXPECT_EQ(host.modal[0], panel);
@@ -377,7 +378,7 @@ TEST_F(GenericImageListTest, FramedListReportsItsCloseButtonToTheCancelListener)
     list->setSize(300, 400);
     list->build();
     ASSERT_NE(list->closeButton, nullptr);
-    EXPECT_EQ(list->closeButton->getParentComponent(), list.get());
+    EXPECT_EQ(describePlace(list->closeButton->getParentComponent()), describePlace(list.get()));
     list->buttonClicked(list->closeButton); // no listener: ignored
     list->cancelListener = &listener;
     list->buttonClicked(list->closeButton);
@@ -399,7 +400,7 @@ TEST_F(GenericImageListTest, HoverTilesShowTheirPictureInABoxUntilThePointerLeav
     ASSERT_NE(list->hoverPreview.getCallOut(), nullptr);
     ASSERT_NE(tile->getHoverComponent(), nullptr);
     EXPECT_EQ(tile->getHoverComponent()->getBounds().getWidth(), 300);
-    EXPECT_EQ(list->hoverPreview.getCallOut()->getParentComponent(), &host.mainComponent);
+    EXPECT_EQ(describePlace(list->hoverPreview.getCallOut()->getParentComponent()), describePlace(&host.mainComponent));
 
     // Moving to the next tile replaces the box.
     auto* next = dynamic_cast<ImageListButton*>(list->tiles[1]);

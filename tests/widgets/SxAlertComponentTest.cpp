@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/ComponentSearch.h"
 #include "tests/widgets/DialogTimeline.h"
 #include "tests/widgets/FakeToolkitHost.h"
 #include "widgets/SxAlertComponent.h"
@@ -41,7 +42,7 @@ TEST_F(AlertTest, FadeMessageOf800MsIsGoneAfter3101Ms)
 {
     auto* message = new SxAlertFadeMessage("sxInfoWizardFadeMessage", "Registered", 800, nullptr);
     juce::Component::SafePointer<SxAlertFadeMessage> safe(message);
-    EXPECT_EQ(message->getParentComponent(), &host.mainComponent);
+    EXPECT_EQ(describePlace(message->getParentComponent()), describePlace(&host.mainComponent));
     EXPECT_EQ(message->getBounds(), host.mainComponent.getLocalBounds());
     EXPECT_EQ(message->getAlpha(), 0.0f);
     EXPECT_EQ(message->backdrop->getBounds(), juce::Rectangle<int>(522, 276, 236, 169));
@@ -65,7 +66,7 @@ TEST_F(AlertTest, AClickDuringTheFadeInRemovesTheMessageAtOnce)
     wizard.setBounds(0, 0, 300, 200);
     auto* message = new SxAlertFadeMessage("fade", "Registered", 800, &wizard);
     juce::Component::SafePointer<SxAlertFadeMessage> safe(message);
-    EXPECT_EQ(message->getParentComponent(), &wizard);
+    EXPECT_EQ(describePlace(message->getParentComponent()), describePlace(&wizard));
     DialogTimeline timeline(message, message, &message->animator, alertTimers);
     timeline.run(300);
     message->mouseDown(mouseEventAt(*message, {150.0f, 100.0f}));
