@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The first component named name among root's children and their children,
@@ -37,4 +39,12 @@ inline juce::String describePlace(const juce::Component* component)
     const juce::Component* parent = component->getParentComponent();
     const auto bounds = parent == nullptr ? component->getBounds() : top->getLocalArea(parent, component->getBounds());
     return path + " " + bounds.toString();
+}
+
+inline juce::StringArray describePlaces(const std::vector<juce::Component*>& components)
+{
+    juce::StringArray places;
+    for (const juce::Component* component : components)
+        places.add(describePlace(component));
+    return places;
 }

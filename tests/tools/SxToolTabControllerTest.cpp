@@ -132,7 +132,7 @@ TEST_F(ToolStrip, TwoDisablesLeaveOneCoverAndEnablingRemovesIt)
     EXPECT_FALSE(strip->isEnabled());
     strip->rebuildToolRow(true, true); // a rebuild keeps the cover on top
     EXPECT_EQ(count("blockingComponent"), 1);
-    EXPECT_EQ(strip->getChildren().getLast(), strip->blockingCover);
+    EXPECT_EQ(strip->getChildren().getLast()->getName(), "blockingComponent");
     strip->setEnabled(true);
     EXPECT_EQ(count("blockingComponent"), 0);
     EXPECT_TRUE(strip->isEnabled());

@@ -47,7 +47,7 @@ TEST(ThreadedActivityWindowTest, TheBoxShowsModalInTheDocumentViewWithItsMessage
     EXPECT_EQ(host.overlayRemovals, 1);
     EXPECT_EQ(describePlace(overlay->getParentComponent()), describePlace(&host.documentView));
     EXPECT_EQ(overlay->getBounds(), juce::Rectangle<int>(394, 266, 236, 169));
-    EXPECT_EQ(host.modal, std::vector<juce::Component*>{overlay});
+    EXPECT_EQ(describePlaces(host.modal), juce::StringArray(describePlace(overlay)));
     EXPECT_TRUE(host.lastAlertSound);
     EXPECT_EQ(overlay->getTitle(), "Rendering...");
     job.setMessage("Saving...");

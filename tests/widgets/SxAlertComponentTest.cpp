@@ -80,7 +80,7 @@ TEST_F(AlertTest, OkIsIgnoredWhileSlidingInAndTwiceReportsOnce)
                                        "Cannot add this as it will exceed the maximum number of layers.", &listener);
     juce::Component::SafePointer<SxAlertComponent> safe(alert);
     EXPECT_EQ(alert->getBounds(), juce::Rectangle<int>(340, -201, 600, 200));
-    EXPECT_EQ(host.modal, std::vector<juce::Component*>{alert});
+    EXPECT_EQ(describePlaces(host.modal), juce::StringArray(describePlace(alert)));
     EXPECT_EQ(alert->okButton->getBounds(), juce::Rectangle<int>(251, 149, 97, 31));
     EXPECT_EQ(alert->messageComponent->getBounds(), juce::Rectangle<int>(150, 55, 435, 90));
 

@@ -523,7 +523,7 @@ TEST(SxLabelColorPickersTest, RoundSliderRowsPlaceThePadAndChipsAndBindTheirPixe
     EXPECT_EQ(single.chip->getBounds(), juce::Rectangle<int>(245, 17, 44, 23));
     EXPECT_EQ(single.offsetControl->getName(), "tintBlue");
     EXPECT_TRUE(single.offsetControl->showPopup);
-    EXPECT_EQ(single.offsetControl->popupParent, &panel);
+    EXPECT_EQ(describePlace(single.offsetControl->popupParent), describePlace(&panel));
     EXPECT_TRUE(samePixel(single.chip->getColor(), SxRgbaPixel::fromArgb(255, 135, 206, 250)));
     single.offsetControl->bindAngleValue(&angle);
     single.offsetControl->bindDistanceValue(&distance);

@@ -58,7 +58,7 @@ TEST_F(NamingDialogTest, SlidesInCentredAboveTheTopEdgeAndIsModal)
     juce::Component::SafePointer<SxNamingDialog> safe(dialog);
     EXPECT_EQ(describePlace(dialog->getParentComponent()), describePlace(&host.mainComponent));
     EXPECT_EQ(dialog->getBounds(), juce::Rectangle<int>(440, -151, 400, 150));
-    EXPECT_EQ(host.modal, std::vector<juce::Component*>{dialog});
+    EXPECT_EQ(describePlaces(host.modal), juce::StringArray(describePlace(dialog)));
     EXPECT_TRUE(host.lastAlertSound);
     EXPECT_EQ(dialog->textEditor->getBounds(), juce::Rectangle<int>(125, 60, 150, 25));
     EXPECT_EQ(dialog->okButton->getBounds(), juce::Rectangle<int>(205, 97, 71, 22));

@@ -55,7 +55,7 @@ TEST_F(SlideInTest, StartsOutsideTheRightEdgeAndReachesXZeroAfter400Ms)
     auto timeline = show(new SxSlideInComponent("slideIn", &owner));
     EXPECT_EQ(describePlace(panel->getParentComponent()), describePlace(&host.panelArea));
     EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(256, 0, 256, 700));
-    EXPECT_EQ(host.modal, std::vector<juce::Component*>{panel.getComponent()});
+    EXPECT_EQ(describePlaces(host.modal), juce::StringArray(describePlace(panel.getComponent())));
     EXPECT_FALSE(host.lastAlertSound);
     ASSERT_NE(panel->inside, nullptr);
     EXPECT_EQ(panel->inside->getName(), "PanelInsideComponent");
