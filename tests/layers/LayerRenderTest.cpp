@@ -100,7 +100,7 @@ TEST(LayerRender, InvisibleLayersAreSkipped)
 TEST(LayerRender, APhotoOnlyStackReturnsThePhotoOrACopyOfIt)
 {
     StackFixture stack;
-    EXPECT_EQ(stack.manager.render(nullptr, false, false), stack.photo.get());
+    EXPECT_TRUE(sharePixels(stack.manager.render(nullptr, false, false), stack.photo.get()));
 
     SxImageRgbaBytes* copy = stack.manager.render(nullptr, false, true);
     ASSERT_NE(copy, nullptr);
