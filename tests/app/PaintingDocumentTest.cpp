@@ -249,7 +249,8 @@ TEST(PaintingDocument, RegionRenderBringsTheRectUpToDateFromTheCaches)
 
     // A layer marked dirty by a change renders afresh in the next region render.
     effect->requestRender(nullptr);
-    EXPECT_TRUE(sharePixels(document.renderRegionNow(SxFloatRect(10.0f, 10.0f, 20.0f, 20.0f), false), preview));
+    EXPECT_TRUE(
+        sharePixels(document.renderRegionNow(SxFloatRect(10.0f, 10.0f, 20.0f, 20.0f), false), preview));
     EXPECT_EQ(effect->renders, 2);
 
     // After a full-resolution render (which took the effect's output) the

@@ -162,7 +162,8 @@ TEST(SxPropertySetXml, RestoringKeepsImagesAlreadyListed)
     target.addImage(mine.get(), "p");
     target.restoreFromXml(*root);
     EXPECT_EQ(target.getNumImages(), 1);
-    EXPECT_TRUE(sharePixels(target.getImage("p"), mine.get())); // the decoded one was freed (LeakSanitizer checks)
+    // The decoded one was freed (LeakSanitizer checks).
+    EXPECT_TRUE(sharePixels(target.getImage("p"), mine.get()));
     EXPECT_EQ(mine->getReferenceCount(), 2);
 }
 

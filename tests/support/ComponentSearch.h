@@ -37,7 +37,8 @@ inline juce::String describePlace(const juce::Component* component)
         top = c;
     }
     const juce::Component* parent = component->getParentComponent();
-    const auto bounds = parent == nullptr ? component->getBounds() : top->getLocalArea(parent, component->getBounds());
+    const auto bounds =
+        parent == nullptr ? component->getBounds() : top->getLocalArea(parent, component->getBounds());
     return path + " " + bounds.toString();
 }
 

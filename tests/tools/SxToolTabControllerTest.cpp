@@ -76,7 +76,8 @@ TEST_F(ToolStrip, PanAndTwoToolsOfTheLayerThenTheDividerAndTheOptions)
     EXPECT_EQ(strip->optionsHolder->getBounds(), juce::Rectangle<int>(140, 0, 800, 27));
     // No tool was active: the layer's current tool is made current and shows its options.
     EXPECT_EQ(nameOf(host.getActiveTool()), "brushOnTool");
-    EXPECT_EQ(describePlace(first->toolUIComponent->getParentComponent()), describePlace(strip->optionsHolder));
+    EXPECT_EQ(describePlace(first->toolUIComponent->getParentComponent()),
+              describePlace(strip->optionsHolder));
     EXPECT_EQ(first->toolUIComponent->getBounds(), strip->optionsHolder->getLocalBounds());
     ASSERT_NE(first->toolCallback, nullptr);
 
@@ -85,7 +86,8 @@ TEST_F(ToolStrip, PanAndTwoToolsOfTheLayerThenTheDividerAndTheOptions)
     host.setActiveTool(second);
     EXPECT_EQ(first->toolUIComponent->getParentComponent(), nullptr);
     EXPECT_EQ(strip->optionsHolder->getNumChildComponents(), 1);
-    EXPECT_EQ(describePlace(second->toolUIComponent->getParentComponent()), describePlace(strip->optionsHolder));
+    EXPECT_EQ(describePlace(second->toolUIComponent->getParentComponent()),
+              describePlace(strip->optionsHolder));
     host.setActiveTool(nullptr);
     EXPECT_EQ(strip->optionsHolder->getNumChildComponents(), 0);
 }

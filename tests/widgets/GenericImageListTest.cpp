@@ -403,12 +403,14 @@ TEST_F(GenericImageListTest, HoverTilesShowTheirPictureInABoxUntilThePointerLeav
     ASSERT_NE(list->hoverPreview.getCallOut(), nullptr);
     ASSERT_NE(tile->getHoverComponent(), nullptr);
     EXPECT_EQ(tile->getHoverComponent()->getBounds().getWidth(), 300);
-    EXPECT_EQ(describePlace(list->hoverPreview.getCallOut()->getParentComponent()), describePlace(&host.mainComponent));
+    EXPECT_EQ(describePlace(list->hoverPreview.getCallOut()->getParentComponent()),
+              describePlace(&host.mainComponent));
 
     // Moving to the next tile replaces the box.
     auto* next = dynamic_cast<ImageListButton*>(list->tiles[1]);
     next->mouseEnter(mouseEventAt(*next, {5.0f, 5.0f}));
-    EXPECT_EQ(describePlace(list->hoverPreview.getCallOut()->getContent()), describePlace(next->getHoverComponent()));
+    EXPECT_EQ(describePlace(list->hoverPreview.getCallOut()->getContent()),
+              describePlace(next->getHoverComponent()));
     next->mouseExit(mouseEventAt(*next, {-5.0f, -5.0f}));
     EXPECT_EQ(list->hoverPreview.getCallOut(), nullptr);
     EXPECT_EQ(next->getHoverComponent(), nullptr);

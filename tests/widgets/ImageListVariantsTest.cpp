@@ -127,7 +127,8 @@ TEST_F(ImageListVariantsTest, ColourPickerListReportsTheUnchangedIndexWhenClosed
         panelRow.addAndMakeVisible(list);
         configurePopup(list, pack.group);
         ASSERT_NE(list.colorPicker, nullptr);
-        EXPECT_EQ(describePlace(list.colorPicker->getParentComponent()), describePlace(callOut ? static_cast<juce::Component*>(list.panel) : list.slideContainer));
+        EXPECT_EQ(describePlace(list.colorPicker->getParentComponent()),
+                  describePlace(callOut ? static_cast<juce::Component*>(list.panel) : list.slideContainer));
         EXPECT_EQ(list.scroller->getY(), callOut ? 62 : 70);
         list.setSelectedIndex(2);
         owner.reports.clear();
