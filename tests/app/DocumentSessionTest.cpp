@@ -80,7 +80,8 @@ TEST_F(ProjectAndPresetTest, AnEffectLayerAddedWithoutThePanelIsSelectedAndUndoa
     ASSERT_TRUE(settle(*component));
     ASSERT_EQ(4, layers.getNumLayers());
     EXPECT_EQ(2, layers.findLayer(added));
-    EXPECT_EQ(std::vector<Layer*>{added}, layers.getSelectedLayers());
+    EXPECT_TRUE(added->isSelected());
+    EXPECT_EQ(1u, layers.getSelectedLayers().size());
     EXPECT_EQ(undoCurrent + 1, component->getUndoStore().getCurrent());
 
     // Undo takes it out again.

@@ -1,6 +1,7 @@
 // The effect group the main component offers, layers added from it, and the
 // plug-in hosts' selection through which the photo shows unpainted.
 #include "tests/app/AppComponentFixtures.h"
+#include "tests/support/ImageComparison.h"
 
 #include "image/SxImageAlphaByte.h"
 
@@ -21,7 +22,8 @@ TEST_F(AppComponentTest, TheGroupListsItsEffectsAndAddsLayersFromThem)
     Layer* added = component->addEffectLayer(0);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(manager.getNumLayers(), before + 1);
-    EXPECT_EQ(added->callback, component->getDocument());
+    ASSERT_NE(added->callback, nullptr); // the document's: it gives the document's working image
+    EXPECT_TRUE(sharePixels(added->callback->getWorkingImage(), component->getDocument()->getWorkingImage()));
     // A whole-document render on the worker brings it in.
     EXPECT_TRUE(component->isRenderInProgress());
     ASSERT_TRUE(pumpUntil([&] { return !component->isRenderInProgress(); }));

@@ -2,6 +2,7 @@
 // worker behind a modal overlay, region renders, and what may and may not
 // happen while a render runs (opening, drops, quitting).
 #include "tests/app/AppComponentFixtures.h"
+#include "tests/support/ImageComparison.h"
 
 #include "app/RenderThread.h"
 #include "widgets/SxActivity.h"
@@ -155,7 +156,7 @@ TEST_F(AppComponentTest, AFileThatCannotBeDecodedChangesNothingAndIsLogged)
     EXPECT_FALSE(component->openImage(scratch.file("missing.png"), false));
     juce::Logger::setCurrentLogger(nullptr);
 
-    EXPECT_EQ(component->getDocument()->getWorkingImage(), working);
+    EXPECT_TRUE(sharePixels(component->getDocument()->getWorkingImage(), working));
     EXPECT_EQ(component->getDocument()->getLayerManager().getNumLayers(), layers);
     EXPECT_EQ(component->getDocument()->getCurrentPhotoFile(), photo);
     EXPECT_EQ(component->getSettings()->getValue("ImagePath"), photo.getFullPathName());

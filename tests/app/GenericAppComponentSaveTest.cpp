@@ -1,6 +1,7 @@
 // Saving the painting: the batch render started by the start-up step, the
 // names it picks, and the message boxes of a failed interactive save.
 #include "tests/app/AppComponentFixtures.h"
+#include "tests/support/ImageComparison.h"
 
 #include "image/SxPhotoLoading.h"
 #include "layers/StaticImageLayer.h"
@@ -42,8 +43,8 @@ TEST_F(AppComponentTest, BatchRenderWritesTheFullSizePaintingUnderAFreeName)
         EXPECT_EQ(imageSize(scratch.file(c.written)), juce::Point<int>(320, 240));
         EXPECT_FALSE(component->isRenderInProgress());
         // The stack is back at the working size afterwards.
-        EXPECT_EQ(component->getDocument()->getLayerManager().getPhotoLayer()->getPhoto(),
-                  component->getDocument()->getWorkingImage());
+        EXPECT_TRUE(sharePixels(component->getDocument()->getLayerManager().getPhotoLayer()->getPhoto(),
+                                component->getDocument()->getWorkingImage()));
     }
     EXPECT_EQ(scratch.file("out.jpg").loadFileAsString(), "taken");
 }

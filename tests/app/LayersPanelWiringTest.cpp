@@ -29,7 +29,7 @@ void expectRowsFollowStack(GenericAppComponent& component)
     LayerManager& manager = component.getDocument()->getLayerManager();
     ASSERT_EQ((int)panel->getRows().size(), manager.getNumLayers() - 1);
     for (int i = 1; i < manager.getNumLayers(); ++i)
-        EXPECT_EQ(panel->getRows()[(size_t)i - 1]->getLayer(), manager.getLayer(i)) << "row " << i - 1;
+        EXPECT_EQ(manager.findLayer(panel->getRows()[(size_t)i - 1]->getLayer()), i) << "row " << i - 1;
 }
 } // namespace
 
@@ -53,7 +53,9 @@ TEST_F(LayersPanelWiringTest, ThePanelFollowsAdditionsUndoRedoAndSelectAll)
     auto component = makeWithPhoto();
     LayerController* panel = component->getLayerPanel();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(component->findChildWithID("effectControlComponent")->findChildWithID("layerContainer"), panel);
+    EXPECT_EQ(panel->getComponentID(), "layerContainer");
+    ASSERT_NE(panel->getParentComponent(), nullptr);
+    EXPECT_EQ(panel->getParentComponent()->getComponentID(), "effectControlComponent");
     expectRowsFollowStack(*component);
     const int rowsBefore = (int)panel->getRows().size();
     const int undoBefore = component->getUndoStore().getCurrent();

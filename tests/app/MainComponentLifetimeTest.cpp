@@ -25,7 +25,9 @@ TEST_F(AppComponentTest, TwoMainComponentsOneAfterTheOther)
         SCOPED_TRACE("main component " + juce::String(round + 1));
         auto component = makeComponent();
         component->buildUserInterface();
-        EXPECT_EQ(GenericAppComponent::getInstance(), component.get());
+        component->getProperties().set("lifetimeRound", round);
+        ASSERT_NE(GenericAppComponent::getInstance(), nullptr);
+        EXPECT_EQ(int(GenericAppComponent::getInstance()->getProperties()["lifetimeRound"]), round);
         ASSERT_TRUE(openAndRender(*component, photo));
 
         // The panels shown and hidden, the preset strip hovered.

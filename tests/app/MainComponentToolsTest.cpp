@@ -3,6 +3,7 @@
 // tool, the mouse intercept, pointers before an image, and a brush-off stroke
 // through the view on the product's own stack.
 #include "tests/app/AppComponentFixtures.h"
+#include "tests/support/ToolNames.h"
 
 #include "app/AppStartup.h"
 #include "app/VelumbraAppComponent.h"
@@ -69,11 +70,6 @@ juce::MouseEvent viewEvent(juce::Component& view, juce::Point<float> position, j
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent(source, position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &view, &view, now, downAt, now, 1,
                             position != downAt);
-}
-
-juce::String nameOf(SxTool* tool)
-{
-    return tool != nullptr ? tool->getName() : juce::String("none");
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "layers/LayerManager.h"
 #include "layers/StaticImageLayer.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ImageComparison.h"
 
 namespace
 {
@@ -133,15 +134,20 @@ TEST(PaintingDocument, OpeningAPhotoBuildsTheWorkingImageAndTheDefaultStack)
     LayerManager& manager = document.getLayerManager();
     ASSERT_EQ(manager.getNumLayers(), 2);
     ASSERT_NE(manager.getPhotoLayer(), nullptr);
-    EXPECT_EQ(manager.getPhotoLayer()->getPhoto(), working);
+    EXPECT_TRUE(sharePixels(manager.getPhotoLayer()->getPhoto(), working));
     RecordingEffect* effect = topEffect(document);
     ASSERT_NE(effect, nullptr);
-    EXPECT_NE(effect, &document.prototype);
     EXPECT_EQ(effect->randomized, 1);
-    EXPECT_EQ(effect->source, working);
+    EXPECT_EQ(document.prototype.randomized, 0); // a new layer, not the registered one
+    EXPECT_EQ(document.prototype.manager, nullptr);
+    EXPECT_TRUE(sharePixels(effect->source, working));
     EXPECT_TRUE(effect->isSelected());
-    EXPECT_EQ(effect->manager, &manager);
-    EXPECT_EQ(effect->callback, &document);
+    // It works in the document's stack and asks the document for its images.
+    ASSERT_NE(effect->manager, nullptr);
+    EXPECT_EQ(effect->manager->getNumLayers(), 2);
+    EXPECT_TRUE(sharePixels(effect->manager->getPhotoLayer()->getPhoto(), working));
+    ASSERT_NE(effect->callback, nullptr);
+    EXPECT_TRUE(sharePixels(effect->callback->getWorkingImage(), working));
     EXPECT_TRUE(document.isRenderPending());
     EXPECT_FLOAT_EQ(document.getPreviewScale(), 1301.0f / 1024.0f);
 
@@ -152,8 +158,10 @@ TEST(PaintingDocument, OpeningAPhotoBuildsTheWorkingImageAndTheDefaultStack)
     EXPECT_TRUE(topEffect(document)->isSelected());
     EXPECT_FALSE(effect->isSelected());
     Layer* added = document.addLayer(&document.prototype, false);
+    ASSERT_NE(added, nullptr);
+    added->name = "added";
     EXPECT_EQ(manager.getNumLayers(), 4);
-    EXPECT_EQ(added, topEffect(document));
+    EXPECT_EQ(topEffect(document)->getName(), "added");
 }
 
 TEST(PaintingDocument, AnUnreadablePhotoLeavesAnEmptyDocument)
@@ -200,7 +208,7 @@ TEST(PaintingDocument, FullResolutionRenderHandsOverAFullSizeImageAndRestoresThe
     EXPECT_EQ(effect->rescaledToWidth, 2600);
     EXPECT_EQ(effect->restoredFromWidth, 2600);
     EXPECT_EQ(effect->renders, 1) << "no preview render was asked for";
-    EXPECT_EQ(document.getLayerManager().getPhotoLayer()->getPhoto(), working);
+    EXPECT_TRUE(sharePixels(document.getLayerManager().getPhotoLayer()->getPhoto(), working));
     EXPECT_FALSE(document.getLayerManager().isMemorySaving());
 
     // The handed-over image is the caller's: the next renders leave it alone.
@@ -229,8 +237,8 @@ TEST(PaintingDocument, RegionRenderBringsTheRectUpToDateFromTheCaches)
     // A clean stack answers from its caches; the rect is clipped to the
     // working image (1301 x 867) before the layers see it.
     const SxFloatRect beyond(-50.0f, 20.0f, 5000.0f, 119.0f);
-    EXPECT_EQ(document.renderRegionNow(beyond, true), preview);
-    EXPECT_EQ(document.getRenderResult(), preview);
+    EXPECT_TRUE(sharePixels(document.renderRegionNow(beyond, true), preview));
+    EXPECT_TRUE(sharePixels(document.getRenderResult(), preview));
     EXPECT_EQ(effect->renders, 1);
     const SxFloatRect& seen = effect->getRenderParams()->dirtyRect;
     EXPECT_FLOAT_EQ(seen.left, 0.0f);
@@ -241,7 +249,8 @@ TEST(PaintingDocument, RegionRenderBringsTheRectUpToDateFromTheCaches)
 
     // A layer marked dirty by a change renders afresh in the next region render.
     effect->requestRender(nullptr);
-    EXPECT_EQ(document.renderRegionNow(SxFloatRect(10.0f, 10.0f, 20.0f, 20.0f), false), preview);
+    EXPECT_TRUE(
+        sharePixels(document.renderRegionNow(SxFloatRect(10.0f, 10.0f, 20.0f, 20.0f), false), preview));
     EXPECT_EQ(effect->renders, 2);
 
     // After a full-resolution render (which took the effect's output) the

@@ -12,6 +12,7 @@
 #include "layers/StaticImageLayer.h"
 #include "layers/StrokeTensorField.h"
 #include "layers/VelumbraEffect.h"
+#include "tests/support/ImageComparison.h"
 
 TEST(VelumbraPaintingDocument, ANewPhotoGetsItsFieldTheCanvasAndAllaPrima)
 {
@@ -70,7 +71,7 @@ TEST(VelumbraPaintingDocument, ANewPhotoGetsItsFieldTheCanvasAndAllaPrima)
     // working image, every layer is dirty and a render is asked for.
     LayerManager& manager = document.getLayerManager();
     ASSERT_EQ(manager.getNumLayers(), 3);
-    EXPECT_EQ(manager.getPhotoLayer()->getPhoto(), working);
+    EXPECT_TRUE(sharePixels(manager.getPhotoLayer()->getPhoto(), working));
     auto* canvas = dynamic_cast<CanvasEffectV2*>(manager.getLayer(1));
     auto* allaPrima = dynamic_cast<VelumbraEffect*>(manager.getLayer(2));
     ASSERT_NE(canvas, nullptr);
@@ -81,7 +82,11 @@ TEST(VelumbraPaintingDocument, ANewPhotoGetsItsFieldTheCanvasAndAllaPrima)
     EXPECT_FLOAT_EQ(canvas->edgePlacement.scale.y, 1312.0f);
     EXPECT_TRUE(canvas->isDirty());
     EXPECT_TRUE(allaPrima->isDirty());
-    EXPECT_EQ(canvas->callback, &document);
-    EXPECT_EQ(allaPrima->manager, &manager);
+    // The layers ask the document for its images and work in its stack.
+    ASSERT_NE(canvas->callback, nullptr);
+    EXPECT_TRUE(sharePixels(canvas->callback->getWorkingImage(), working));
+    ASSERT_NE(allaPrima->manager, nullptr);
+    EXPECT_EQ(allaPrima->manager->getNumLayers(), 3);
+    EXPECT_TRUE(sharePixels(allaPrima->manager->getPhotoLayer()->getPhoto(), working));
     EXPECT_TRUE(document.isRenderPending());
 }

@@ -4,19 +4,20 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "tests/foundation/SxResourceFixtures.h"
+#include "tests/support/ImageComparison.h"
 
 TEST(SxDecodedImageCacheTest, NamesAreExactAndAddKeepsTheFirstImage)
 {
     SxColorImageCache cache;
     auto* first = new SxImageRgbaBytes(1, 1);
     EXPECT_TRUE(cache.addImage(first, "Brush"));
-    EXPECT_EQ(cache.getImage("Brush"), first);
+    EXPECT_TRUE(sharePixels(cache.getImage("Brush"), first));
     EXPECT_EQ(cache.getImage("brush"), nullptr);
 
     // A present name leaves the cache as it was and the image with the caller.
     auto* second = new SxImageRgbaBytes(2, 2);
     EXPECT_FALSE(cache.addImage(second, "Brush"));
-    EXPECT_EQ(cache.getImage("Brush"), first);
+    EXPECT_TRUE(sharePixels(cache.getImage("Brush"), first));
     EXPECT_EQ(cache.getNumImages(), 1);
     EXPECT_EQ(second->getReferenceCount(), 1);
     second->release();
@@ -73,16 +74,16 @@ TEST_F(SxCachedResourceImageTest, CachedLookupsLoadOnceUnderTheNameAsGiven)
 {
     SxImageRgbaBytes* arrow = getCachedResourceImage("ui_arrow-right");
     ASSERT_NE(arrow, nullptr);
-    EXPECT_EQ(getCachedResourceImage("ui_arrow-right"), arrow);
+    EXPECT_TRUE(sharePixels(getCachedResourceImage("ui_arrow-right"), arrow));
     // The table ignores case, the cache does not: a second entry.
     SxImageRgbaBytes* upper = getCachedResourceImage("UI_ARROW-RIGHT");
     ASSERT_NE(upper, nullptr);
-    EXPECT_NE(upper, arrow);
+    EXPECT_FALSE(sharePixels(upper, arrow));
     EXPECT_EQ(getProcessColorImageCache().getNumImages(), 2);
 
     SxImageAlphaByte* alpha = getCachedResourceAlphaImage("ImageListBorder");
     ASSERT_NE(alpha, nullptr);
-    EXPECT_EQ(getCachedResourceAlphaImage("ImageListBorder"), alpha);
+    EXPECT_TRUE(sharePixels(getCachedResourceAlphaImage("ImageListBorder"), alpha));
     EXPECT_EQ(alpha->getValue(0, 0), 100);
 
     EXPECT_EQ(getCachedResourceImage("missing"), nullptr);

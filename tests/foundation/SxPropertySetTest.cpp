@@ -10,6 +10,7 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "tests/support/PropertySetPairs.h"
+#include "tests/support/ImageComparison.h"
 
 namespace
 {
@@ -143,16 +144,16 @@ TEST(SxPropertySet, ImageListsHoldOneReferenceEach)
         EXPECT_EQ(second->getReferenceCount(), 1);
         EXPECT_EQ(mask->getReferenceCount(), 2);
         EXPECT_EQ(set.getNumImages(), 1);
-        EXPECT_EQ(set.getImage("p"), first);
+        EXPECT_TRUE(sharePixels(set.getImage("p"), first));
         EXPECT_EQ(set.getImage("P"), nullptr);
-        EXPECT_EQ(set.getAlphaImage("m"), mask);
+        EXPECT_TRUE(sharePixels(set.getAlphaImage("m"), mask));
         EXPECT_EQ(set.getAlphaImage("x"), nullptr);
 
         {
             SxPropertySet copy(set);
             EXPECT_EQ(first->getReferenceCount(), 3);
             EXPECT_EQ(mask->getReferenceCount(), 3);
-            EXPECT_EQ(copy.getImage("p"), first); // shared, not duplicated
+            EXPECT_TRUE(sharePixels(copy.getImage("p"), first)); // shared, not duplicated
         }
         EXPECT_EQ(first->getReferenceCount(), 2);
 
@@ -198,7 +199,7 @@ TEST(SxPropertySet, AssignmentCopiesBeforeReleasing)
     const int changes = set.changes;
     set = static_cast<const SxPropertySet&>(set);
     EXPECT_EQ(set.changes, changes);
-    EXPECT_EQ(set.getImage("p"), image);
+    EXPECT_TRUE(sharePixels(set.getImage("p"), image));
     EXPECT_EQ(image->getReferenceCount(), 2);
 
     // Assigning a nested set to its parent reads the nested set before the
@@ -217,7 +218,7 @@ TEST(SxPropertySet, AssignmentCopiesBeforeReleasing)
     parent = parent.getPropertySet("nested"); // the parent becomes its former child
     EXPECT_EQ(parent.changes, 1);
     EXPECT_EQ(parent.getValue("grand"), "x");
-    EXPECT_EQ(parent.getImage("p"), image);
+    EXPECT_TRUE(sharePixels(parent.getImage("p"), image));
     EXPECT_EQ(parent.getPropertySet("kid").getValue("name"), "child");
 
     set = SxPropertySet();

@@ -7,6 +7,7 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "tests/support/PropertySetPairs.h"
+#include "tests/support/ImageComparison.h"
 #include "tests/support/TestImages.h"
 
 namespace
@@ -115,7 +116,7 @@ TEST(SxPropertySetXml, ImagesTravelAsPayloadPairs)
     EXPECT_EQ(pairsOf(back), "style=Tache;propertyImageCount=2;propertyAlphaImageCount=1");
     ASSERT_EQ(back.getNumImages(), 2);
     ASSERT_NE(back.getImage("photo"), nullptr);
-    EXPECT_NE(back.getImage("photo"), colour.get()); // a decoded copy
+    EXPECT_FALSE(sharePixels(back.getImage("photo"), colour.get())); // a decoded copy
     EXPECT_TRUE(back.getImage("photo")->equals(*colour));
     EXPECT_TRUE(back.getImage("paper")->equals(*other));
     EXPECT_EQ(back.getImage("photo")->getReferenceCount(), 1); // the set holds the only one
@@ -161,7 +162,8 @@ TEST(SxPropertySetXml, RestoringKeepsImagesAlreadyListed)
     target.addImage(mine.get(), "p");
     target.restoreFromXml(*root);
     EXPECT_EQ(target.getNumImages(), 1);
-    EXPECT_EQ(target.getImage("p"), mine.get()); // the decoded one was freed (LeakSanitizer checks)
+    // The decoded one was freed (LeakSanitizer checks).
+    EXPECT_TRUE(sharePixels(target.getImage("p"), mine.get()));
     EXPECT_EQ(mine->getReferenceCount(), 2);
 }
 

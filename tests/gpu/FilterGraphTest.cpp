@@ -44,6 +44,7 @@ public:
         removeAllTargets();
     }
     void deleteOutputTexture() override {}
+    const std::string& getName() const { return name; }
 
 private:
     void add(const std::string& what, int i) { log.push_back(name + " " + what + " @" + std::to_string(i)); }
@@ -55,6 +56,18 @@ private:
 };
 
 using Log = std::vector<std::string>;
+
+// The names of the recording nodes among targets, in order; "?" for others.
+Log namesOf(const std::vector<GPUImageInput*>& targets)
+{
+    Log names;
+    for (GPUImageInput* target : targets)
+    {
+        const auto* node = dynamic_cast<const RecordingNode*>(target);
+        names.push_back(node != nullptr ? node->getName() : "?");
+    }
+    return names;
+}
 } // namespace
 
 TEST(FilterGraph, AddTargetUsesTheTargetsIndexOnceAndRemembersIgnoredTargets)
@@ -67,7 +80,7 @@ TEST(FilterGraph, AddTargetUsesTheTargetsIndexOnceAndRemembersIgnoredTargets)
     EXPECT_EQ(source.getTargets().size(), 1u);
     EXPECT_EQ(source.getTargetTextureIndices(), std::vector<int>{1});
     EXPECT_EQ(log, Log{"second texture 100 @1"});
-    EXPECT_EQ(source.getIgnoredTarget(), &second);
+    EXPECT_EQ(namesOf({source.getIgnoredTarget()}), Log{"second"});
 }
 
 TEST(FilterGraph, RemoveTargetTellsCleansUpAndDeletesOnlyThatTarget)
@@ -84,7 +97,7 @@ TEST(FilterGraph, RemoveTargetTellsCleansUpAndDeletesOnlyThatTarget)
     source.removeTarget(b);
     EXPECT_TRUE(deleted);
     EXPECT_EQ(log, (Log{"b size 0x0 @1", "b texture 0 @1", "b cleanUp"}));
-    EXPECT_EQ(source.getTargets(), (std::vector<GPUImageInput*>{&a, &c}));
+    EXPECT_EQ(namesOf(source.getTargets()), (Log{"a", "c"}));
     EXPECT_EQ(source.getTargetTextureIndices(), (std::vector<int>{0, 2}));
 
     log.clear();

@@ -12,7 +12,6 @@ TEST_F(GPUContextTest, InstanceStartsEmptyAndContextIsMadeOnce)
 {
     const ScopedGpuRender render;
     auto* context = GPUImageOpenGLESContext::getInstance();
-    EXPECT_EQ(context, GPUImageOpenGLESContext::getInstance());
     EXPECT_EQ(context->getContext(), EGL_NO_CONTEXT);
     EXPECT_EQ(context->getNestingCount(), 0);
 
@@ -23,6 +22,8 @@ TEST_F(GPUContextTest, InstanceStartsEmptyAndContextIsMadeOnce)
     EXPECT_EQ(context->ensureEglContext(), made);
     EXPECT_EQ(context->getDisplay(), display);
     EXPECT_EQ(context->getSurface(), surface);
+    // One instance: the context made through it is the one the instance has.
+    EXPECT_EQ(GPUImageOpenGLESContext::getInstance()->getContext(), made);
 }
 
 TEST_F(GPUContextTest, NestingCounterDecidesWhenTheThreadLetsGo)

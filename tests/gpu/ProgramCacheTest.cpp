@@ -46,7 +46,7 @@ TEST_F(ProgramCacheTest, FiltersOfOneClassShareOneProgram)
     a.init();
     b.init();
     ASSERT_TRUE(a.isReady() && b.isReady());
-    EXPECT_EQ(a.getProgram(), b.getProgram());
+    EXPECT_EQ(a.getProgram()->getProgramName(), b.getProgram()->getProgramName());
     EXPECT_EQ(getProgramCache().size(), 1);
     EXPECT_EQ(a.programName, "CopyTestFilter");
     EXPECT_EQ(getProgramCache().fragmentTextOf("CopyTestFilter"), juce::String(copyFragmentText));
@@ -75,7 +75,8 @@ TEST_F(ProgramCacheTest, DifferentTextsNeverShareAndLiveProgramsAreKept)
         }
         first.init();
         second.init();
-        EXPECT_NE(first.getProgram(), second.getProgram());
+        ASSERT_TRUE(first.getProgram() != nullptr && second.getProgram() != nullptr);
+        EXPECT_NE(first.getProgram()->getProgramName(), second.getProgram()->getProgramName());
         EXPECT_EQ(getProgramCache().size(), verify ? 1 : 2);
         EXPECT_EQ(first.draw(), 40) << "verify " << verify;
         EXPECT_EQ(second.draw(), 90) << "verify " << verify;

@@ -133,8 +133,8 @@ TEST(SxBoxBlur, PlanesAndAlphaWeightedColour)
     plane.setValue(2, 0, 3.0f);
     SxFloatPlane copy(plane);
     EXPECT_TRUE(copy.ownsData);
-    EXPECT_NE(copy.data, plane.data);
     boxBlurFloatPlane(&copy, &copy, 0.2f); // every radius blurs: R = 1
+    EXPECT_FLOAT_EQ(plane.getValue(2, 0), 3.0f); // the copy's values are its own
     EXPECT_FLOAT_EQ(copy.getValue(0, 0), 0.0f);
     EXPECT_FLOAT_EQ(copy.getValue(1, 0), 1.0f);
     EXPECT_FLOAT_EQ(copy.getValue(2, 0), 1.5f);

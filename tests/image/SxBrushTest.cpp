@@ -4,6 +4,7 @@
 
 #include "image/SxBrush.h"
 #include "image/SxImageAlphaByte.h"
+#include "tests/support/ImageComparison.h"
 
 namespace
 {
@@ -78,15 +79,15 @@ TEST(SxBrush, ScaledCopiesAreCachedAndReplaced)
     SxBrush brush(20, 0.5f, 1.0f);
     brush.buildDab();
     SxImageAlphaByte* base = brush.getScaledDab(1.0f, 1.0f);
-    EXPECT_EQ(brush.getScaledDab(1.0f, 1.0f), base);
+    EXPECT_TRUE(sharePixels(brush.getScaledDab(1.0f, 1.0f), base));
 
     SxImageAlphaByte* half = brush.getScaledDab(0.5f, 0.5f);
-    EXPECT_NE(half, base);
+    EXPECT_FALSE(sharePixels(half, base));
     EXPECT_EQ(half->getWidth(), 10);
     EXPECT_EQ(half->getHeight(), 10);
-    EXPECT_EQ(brush.getScaledDab(0.5f, 0.5f), half);
+    EXPECT_TRUE(sharePixels(brush.getScaledDab(0.5f, 0.5f), half));
     // Scale 1 returns the dab itself, never the cache.
-    EXPECT_EQ(brush.getScaledDab(1.0f, 1.0f), base);
+    EXPECT_TRUE(sharePixels(brush.getScaledDab(1.0f, 1.0f), base));
 
     SxImageAlphaByte* wide = brush.getScaledDab(2.0f, 1.0f);
     EXPECT_EQ(wide->getWidth(), 40);

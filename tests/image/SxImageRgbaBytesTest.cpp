@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <new>
 #include <set>
 #include <thread>
@@ -65,12 +66,17 @@ TEST(SxImageRgbaBytes, ConstructorsOwnOrWrapPixels)
     const SxImageRgbaBytes copied(*ramp);
     const SxImageRgbaBytes fromPointer(ramp.get());
     std::unique_ptr<SxImageRgbaBytes> cloned(ramp->clone());
-    for (const SxImageRgbaBytes* copy : {&copied, &fromPointer, static_cast<const SxImageRgbaBytes*>(cloned.get())})
+    const SxImageRgbaBytes* copies[] = {&copied, &fromPointer, cloned.get()};
+    for (const SxImageRgbaBytes* copy : copies)
     {
         EXPECT_TRUE(copy->equals(*ramp));
-        EXPECT_NE(copy->getData(), ramp->getData());
         EXPECT_NE(copy->getName(), ramp->getName());
     }
+    // Each copy has pixels of its own: a change to the original leaves them.
+    const SxRgbaPixel before = ramp->getPixel(0, 0);
+    ramp->setPixel(SxRgbaPixel::fromWord(~before.toWord()), 0, 0);
+    for (const SxImageRgbaBytes* copy : copies)
+        EXPECT_EQ(copy->getPixel(0, 0), before);
 
     std::vector<SxRgbaPixel> buffer(6);
     {
@@ -116,7 +122,10 @@ TEST(SxImageRgbaBytes, PixelAccessOutsideTheImage)
     EXPECT_EQ(out, image->getPixel(1, 0));
 
     EXPECT_EQ(image->getLineStride(), 16);
-    EXPECT_EQ(image->getRowPointer(2), reinterpret_cast<std::uint8_t*>(image->getData()) + 32);
+    // Row 2 starts at pixel (0, 2): what is written there is read back as that pixel.
+    const SxRgbaPixel marker{7, 8, 9, 10};
+    std::memcpy(image->getRowPointer(2), &marker, sizeof(marker));
+    EXPECT_EQ(image->getPixel(0, 2), marker);
     EXPECT_EQ(SxImageRgbaBytes(640, 480, nullptr).getBounds(), SxFloatRect(0, 0, 640, 480));
 }
 

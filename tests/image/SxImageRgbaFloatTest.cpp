@@ -43,10 +43,11 @@ TEST(SxImageRgbaFloat, ConstructionAndAccess)
     EXPECT_EQ(out, (SxRgbaFloatPixel{1, 1, 11, 1}));
 
     SxImageRgbaFloat* copy = image.clone();
-    EXPECT_NE(copy->getData(), image.getData());
     EXPECT_EQ(copy->getPixel(2, 1), image.getPixel(2, 1));
+    const SxRgbaFloatPixel original = image.getPixel(2, 1);
     copy->clear();
     EXPECT_EQ(copy->getPixel(2, 1), SxRgbaFloatPixel{});
+    EXPECT_EQ(image.getPixel(2, 1), original); // the clone's pixels are its own
     copy->release();
 
     EXPECT_THROW(SxImageRgbaFloat(-1, 4), std::bad_alloc);

@@ -14,6 +14,7 @@
 #include "image/SxResourcePack.h"
 #include "image/SxResourcePackWriter.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ImageComparison.h"
 
 namespace
 {
@@ -181,10 +182,10 @@ TEST_P(SxResourcePackRoundTrip, EveryLoaderReadsWhatTheWriterWrote)
     EXPECT_EQ(pack.getOption("Brushes_02", "depth"), "3");
     SxImageRgbaBytes* cached = pack.getCachedRgba("Brushes_02", "Brushes_06");
     ASSERT_NE(cached, nullptr);
-    EXPECT_EQ(pack.getCachedRgba("Brushes_02", "Brushes_06"), cached);
+    EXPECT_TRUE(sharePixels(pack.getCachedRgba("Brushes_02", "Brushes_06"), cached));
     SxImageAlphaByte* cachedPaper = pack.getCachedAlpha("Papers", "Paper");
     ASSERT_NE(cachedPaper, nullptr);
-    EXPECT_EQ(pack.getCachedAlpha("Papers", "Paper"), cachedPaper);
+    EXPECT_TRUE(sharePixels(pack.getCachedAlpha("Papers", "Paper"), cachedPaper));
     EXPECT_EQ(pack.getCachedRgba("Papers", "Missing"), nullptr);
 
     // On disk, a scrambled pack hides its entries.
@@ -476,7 +477,7 @@ TEST(SxProcessResourcePackTest, FreeFunctionsServeThePackChosenBeforeStartUp)
 
     SxImageRgbaBytes* cached = getCachedResourcePackRgba("Brushes_02", "Brushes_06");
     ASSERT_NE(cached, nullptr);
-    EXPECT_EQ(getCachedResourcePackRgba("Brushes_02", "Brushes_06"), cached);
+    EXPECT_TRUE(sharePixels(getCachedResourcePackRgba("Brushes_02", "Brushes_06"), cached));
     EXPECT_NE(getCachedResourcePackAlpha("Papers", "Paper"), nullptr);
     EXPECT_EQ(getResourcePackOption("Brushes_02", "depth"), "3");
     // Shutdown frees the index and the cached images (LeakSanitizer checks).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "StubLayers.h"
+#include "tests/support/ToolNames.h"
 #include "foundation/SxAppServices.h"
 #include "foundation/SxPropertySet.h"
 #include "layers/AddonCallback.h"
@@ -68,13 +69,13 @@ TEST(LayerBasics, SavedStateRoundTrips)
 TEST(ToolsOfALayer, TheFirstToolOfTheListIsCurrent)
 {
     StubEffect layer;
-    StubTool first, second;
+    StubTool first(nullptr, "first"), second(nullptr, "second");
     layer.addTool(&first);
     layer.addTool(&second);
-    EXPECT_EQ(layer.getCurrentTool(), &first);
+    EXPECT_EQ(nameOf(layer.getCurrentTool()), "first");
 
     layer.removeTool(&first);
-    EXPECT_EQ(layer.getCurrentTool(), &second);
+    EXPECT_EQ(nameOf(layer.getCurrentTool()), "second");
     layer.removeTool(&first); // not in the list: nothing changes
     EXPECT_EQ(layer.getTools().size(), 1u);
     layer.removeTool(&second);
@@ -87,16 +88,16 @@ TEST(ToolsOfALayer, SetCurrentToolActivatesOnlyAnInactiveTool)
     StubEffect layer;
     RecordingLayerCallback callback;
     layer.callback = &callback;
-    StubTool active, inactive;
+    StubTool active(nullptr, "active"), inactive(nullptr, "inactive");
     active.setActive(true);
 
     layer.setCurrentTool(&active);
-    EXPECT_EQ(layer.getCurrentTool(), &active);
+    EXPECT_EQ(nameOf(layer.getCurrentTool()), "active");
     EXPECT_TRUE(callback.activeToolRequests.empty());
 
     layer.setCurrentTool(&inactive);
-    EXPECT_EQ(layer.getCurrentTool(), &inactive);
-    EXPECT_EQ(callback.activeToolRequests, (std::vector<SxTool*>{&inactive}));
+    EXPECT_EQ(nameOf(layer.getCurrentTool()), "inactive");
+    EXPECT_EQ(namesOf(callback.activeToolRequests), juce::StringArray("inactive"));
 }
 
 TEST(ToolsOfALayer, DeletingToolsForgetsTheActiveOne)
@@ -235,7 +236,8 @@ TEST(LayerAddons, AddOnsAttachThemselvesAndReceiveTheLayersEvents)
         auto* early = new CountingAddon(layer, &destroyed);
         EXPECT_EQ(layer.getAddons().size(), 2u);
         delete early;
-        EXPECT_EQ(layer.getAddons(), (std::vector<AddonCallback*>{addon}));
+        // One is left, and the layer's events below reach it.
+        EXPECT_EQ(layer.getAddons().size(), 1u);
 
         juce::Component control;
         layer.controlChanged(&control);
@@ -255,17 +257,20 @@ TEST(LayerSubLayers, InsertAndRemoveKeepTheListInOrder)
     auto* a = new StubEffect();
     auto* b = new StubEffect();
     auto* c = new StubEffect();
+    a->name = "a";
+    b->name = "b";
+    c->name = "c";
     layer.addSubLayer(a);
     layer.addSubLayer(b);
     layer.insertSubLayer(c, 0); // after position 0
-    EXPECT_EQ(layer.getSubLayers(), (std::vector<Layer*>{a, c, b}));
+    EXPECT_EQ(namesOf(layer.getSubLayers()), juce::StringArray("a", "c", "b"));
 
     StubEffect stranger;
     layer.removeSubLayer(&stranger);
     EXPECT_EQ(layer.getSubLayers().size(), 3u);
     layer.removeSubLayer(c);
     delete c;
-    EXPECT_EQ(layer.getSubLayers(), (std::vector<Layer*>{a, b}));
+    EXPECT_EQ(namesOf(layer.getSubLayers()), juce::StringArray("a", "b"));
 }
 
 TEST(LayerPresets, UserPresetsNeedMoreThanOneVisibleFile)

@@ -13,6 +13,9 @@ struct DirtyStack : StackFixture
         e1 = add<StubEffect>();
         e2 = add<StubEffect>();
         c = add<StubCompositor>();
+        e1->name = "e1";
+        e2->name = "e2";
+        c->name = "c";
         manager.render(nullptr, false, false);
     }
     std::vector<bool> dirtyFlags() const
@@ -110,24 +113,25 @@ TEST(LayerSelection, SelectionFollowsTheStack)
     stack.manager.selectLayer(stack.e1, true);
     stack.manager.selectLayer(stack.c, false);
     EXPECT_EQ(stack.manager.getSelectedIndex(), 1);
-    EXPECT_EQ(stack.manager.getSelectedLayers(), (std::vector<Layer*>{stack.e1, stack.c}));
+    EXPECT_EQ(namesOf(stack.manager.getSelectedLayers()), juce::StringArray("e1", "c"));
     EXPECT_EQ(stack.managerCallback.selectionChanges, 2);
 
     stack.manager.selectLayer(stack.e2, true);
-    EXPECT_EQ(stack.manager.getSelectedLayers(), (std::vector<Layer*>{stack.e2}));
+    EXPECT_EQ(namesOf(stack.manager.getSelectedLayers()), juce::StringArray("e2"));
 
     // A new layer goes directly above the selection.
     auto* added = new StubEffect();
     stack.manager.addLayerAboveSelected(added);
     EXPECT_EQ(stack.manager.findLayer(added), 3);
-    EXPECT_EQ(added->manager, &stack.manager);
+    EXPECT_TRUE(rendersThrough(*added, stack.managerCallback));
 
     // A selected sub-layer is found through its parent.
     auto* sub = new StubEffect();
+    sub->name = "sub";
     sub->parent = stack.e1;
     stack.e1->addSubLayer(sub);
     stack.manager.selectLayer(sub, true);
-    EXPECT_EQ(stack.manager.getSelectedLayer(), sub);
+    EXPECT_EQ(namesOf({stack.manager.getSelectedLayer()}), juce::StringArray("sub"));
     EXPECT_EQ(stack.manager.getSelectedIndex(), 0);
     auto* aboveParent = new StubEffect();
     stack.manager.addLayerAboveSelected(aboveParent);
@@ -137,14 +141,17 @@ TEST(LayerSelection, SelectionFollowsTheStack)
 TEST(LayerSelection, TheCanvasLayerMovesDirectlyAboveThePhoto)
 {
     StackFixture stack;
+    stack.photoLayer->name = "photo";
     auto* effect = stack.add<StubEffect>();
+    effect->name = "effect";
     auto* canvas = stack.add<StubCanvas>();
-    EXPECT_EQ(stack.manager.getCanvasLayer(), canvas);
+    canvas->name = "canvas";
+    EXPECT_EQ(namesOf({stack.manager.getCanvasLayer()}), juce::StringArray("canvas"));
 
     stack.manager.moveCanvasLayerToBottom();
-    EXPECT_EQ(stack.manager.getLayers(), (std::vector<Layer*>{stack.photoLayer, canvas, effect}));
-    EXPECT_EQ(stack.manager.getFirstEffectLayer(), canvas);
-    EXPECT_EQ(stack.manager.getPhotoLayer(), stack.photoLayer);
+    EXPECT_EQ(namesOf(stack.manager.getLayers()), juce::StringArray("photo", "canvas", "effect"));
+    EXPECT_EQ(namesOf({stack.manager.getFirstEffectLayer()}), juce::StringArray("canvas"));
+    EXPECT_EQ(namesOf({stack.manager.getPhotoLayer()}), juce::StringArray("photo"));
 
     effect->setVisible(false);
     EXPECT_FALSE(stack.manager.isAnyLayerAboveVisible(canvas));
@@ -154,13 +161,15 @@ TEST(LayerSelection, TheCanvasLayerMovesDirectlyAboveThePhoto)
 TEST(LayerSelection, ReplacingTheEffectLayerKeepsThePhoto)
 {
     StackFixture stack;
-    stack.add<StubEffect>();
+    stack.photoLayer->name = "photo";
+    stack.add<StubEffect>()->name = "effect";
     auto* replacement = new OtherStubEffect();
+    replacement->name = "replacement";
     replacement->setDirty(false);
     stack.manager.replaceEffectLayer(replacement, true);
-    EXPECT_EQ(stack.manager.getLayers(), (std::vector<Layer*>{stack.photoLayer, replacement}));
+    EXPECT_EQ(namesOf(stack.manager.getLayers()), juce::StringArray("photo", "replacement"));
     EXPECT_TRUE(replacement->isDirty());
 
     stack.manager.removeAllLayers(false, true);
-    EXPECT_EQ(stack.manager.getLayers(), (std::vector<Layer*>{stack.photoLayer}));
+    EXPECT_EQ(namesOf(stack.manager.getLayers()), juce::StringArray("photo"));
 }

@@ -42,7 +42,9 @@ TEST(LayerRegistry, ClassesAreFoundByTheirExactName)
     EXPECT_EQ(made->getClassName(), "OtherStubEffect");
     EXPECT_EQ(made->manager, nullptr);
     EXPECT_EQ(made->callback, nullptr);
-    EXPECT_NE(made.get(), getLayerPrototypes()[1]);
+    // A new layer, not the registered one: changing it leaves the prototype.
+    static_cast<StubEffect*>(made.get())->strength = 6;
+    EXPECT_EQ(static_cast<StubEffect*>(getLayerPrototypes()[1])->strength, 0);
 
     EXPECT_EQ(createLayerByClassName("stubeffect"), nullptr);
     EXPECT_EQ(createLayerByClassName("StaticImageLayer"), nullptr);
@@ -116,13 +118,16 @@ TEST(LayerStackPersistence, SaveLoadAndSaveAgainGiveEqualSets)
         ASSERT_EQ(classNames(other.manager),
                   (std::vector<juce::String>{"StaticImageLayer", "StubEffect", "OtherStubEffect"}));
         Layer* loaded = other.manager.getLayer(2);
-        EXPECT_EQ(loaded->manager, &other.manager);
-        EXPECT_EQ(loaded->callback, &other.layerCallback);
+        EXPECT_TRUE(reachesCallback(*loaded, other.layerCallback));
         EXPECT_TRUE(loaded->isSelected());
         ASSERT_EQ(loaded->getSubLayers().size(), 1u);
-        EXPECT_EQ(loaded->getSubLayers()[0]->parent, loaded);
+        ASSERT_NE(loaded->getSubLayers()[0]->parent, nullptr);
+        EXPECT_EQ(loaded->getSubLayers()[0]->parent->getClassName(), "OtherStubEffect");
+        EXPECT_FLOAT_EQ(loaded->getSubLayers()[0]->parent->opacity, 0.5f);
         EXPECT_EQ(static_cast<StubEffect*>(loaded->getSubLayers()[0])->strength, 3);
         EXPECT_EQ(other.managerCallback.renderRequests, 1);
+        EXPECT_TRUE(rendersThrough(*loaded, other.managerCallback));
+        EXPECT_EQ(stack.managerCallback.renderRequests, 0);
 
         SxPropertySet second;
         ASSERT_TRUE(other.manager.saveToPropertySet(second, &options));
@@ -212,8 +217,10 @@ TEST(LayerStackPersistence, AnUndoSnapshotOfTheSameStackReloadsOnlyItsActiveLaye
     const int madeBeforeUndo = StubEffect::constructions;
     stack.manager.loadFromPropertySet(snapshot, &stack.layerCallback, &nested, false);
     EXPECT_EQ(StubEffect::constructions, madeBeforeUndo); // no layer was rebuilt
-    EXPECT_EQ(stack.manager.getLayer(1), a);
-    EXPECT_EQ(stack.manager.getLayer(2), b);
+    // The layers in the stack are the ones that rendered before.
+    ASSERT_EQ(stack.manager.getNumLayers(), 3);
+    EXPECT_EQ(static_cast<StubEffect*>(stack.manager.getLayer(1))->processCount, 1);
+    EXPECT_EQ(static_cast<StubEffect*>(stack.manager.getLayer(2))->processCount, 1);
     EXPECT_EQ(b->strength, 9);
     EXPECT_EQ(a->loadCount, 0);
     EXPECT_FALSE(a->isDirty());
@@ -268,8 +275,10 @@ TEST(LayerPresets, APresetHoldsTheSelectedLayersNumberedFromZero)
     EXPECT_TRUE(unread.empty());
     ASSERT_EQ(other.manager.getNumLayers(), 3);
     EXPECT_EQ(static_cast<StubEffect*>(other.manager.getLayer(2))->strength, 4);
-    EXPECT_EQ(other.manager.getSelectedLayers(), (std::vector<Layer*>{other.manager.getLayer(2)}));
-    EXPECT_EQ(other.manager.getLayer(1)->callback, &other.layerCallback);
+    ASSERT_EQ(other.manager.getSelectedLayers().size(), 1u);
+    EXPECT_EQ(other.manager.getSelectedLayers()[0]->getClassName(), "StubEffect");
+    EXPECT_EQ(static_cast<StubEffect*>(other.manager.getSelectedLayers()[0])->strength, 4);
+    EXPECT_TRUE(reachesCallback(*other.manager.getLayer(1), other.layerCallback));
     EXPECT_EQ(other.managerCallback.renderRequests, 1);
 }
 
@@ -277,7 +286,7 @@ TEST(LayerPresets, AppendingRespectsTheLayerLimit)
 {
     PersistenceStack stack;
     for (int i = 0; i < 9; ++i)
-        stack.add<StubEffect>();
+        stack.add<StubEffect>()->name = "Layer " + juce::String(i);
 
     const auto presetOf = [](int count) {
         SxPropertySet preset;
@@ -288,9 +297,9 @@ TEST(LayerPresets, AppendingRespectsTheLayerLimit)
     };
 
     SxPropertySet two = presetOf(2);
-    const auto before = stack.manager.getLayers();
+    const auto before = namesOf(stack.manager.getLayers());
     EXPECT_FALSE(stack.manager.appendFromPropertySet(two, nullptr));
-    EXPECT_EQ(stack.manager.getLayers(), before);
+    EXPECT_EQ(namesOf(stack.manager.getLayers()), before);
     EXPECT_EQ(stack.managerCallback.renderRequests, 0);
 
     SxPropertySet one = presetOf(1);
@@ -331,12 +340,17 @@ TEST(LayerCopies, ACopyTakesTheSettingsAndSubLayersOfItsOriginal)
     EXPECT_FALSE(copy->isSelected());
     EXPECT_TRUE(copy->isDirty());
     EXPECT_FALSE(copy->includeInLayerPresets);
-    EXPECT_EQ(copy->manager, &stack.manager);
-    EXPECT_EQ(copy->callback, &stack.layerCallback);
+    EXPECT_TRUE(reachesCallback(*copy, stack.layerCallback));
+    EXPECT_TRUE(rendersThrough(*copy, stack.managerCallback));
     ASSERT_EQ(copy->getSubLayers().size(), 1u);
     Layer* copiedSub = copy->getSubLayers()[0];
-    EXPECT_NE(copiedSub, sub);
     EXPECT_EQ(copiedSub->getClassName(), "OtherStubEffect");
     EXPECT_EQ(static_cast<StubEffect*>(copiedSub)->strength, 2);
-    EXPECT_EQ(copiedSub->parent, copy.get());
+    // The copy's sub-layer is its own: changing it leaves the original's.
+    static_cast<StubEffect*>(copiedSub)->strength = 8;
+    EXPECT_EQ(sub->strength, 2);
+    // Its parent is the copy (named like the original, but not selected).
+    ASSERT_NE(copiedSub->parent, nullptr);
+    EXPECT_EQ(copiedSub->parent->name, "Face");
+    EXPECT_FALSE(copiedSub->parent->isSelected());
 }

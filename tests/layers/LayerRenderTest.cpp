@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StubLayers.h"
+#include "tests/support/ImageComparison.h"
 #include "image/SxImageAlphaByte.h"
 
 namespace
@@ -37,13 +38,13 @@ TEST(LayerRender, CleanLayerReturnsItsCacheAndASizeChangeForcesProcess)
 
     SxImageRgbaBytes* first = stack.manager.render(nullptr, false, false);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first, effect->getOutputImage());
+    EXPECT_TRUE(sharePixels(first, effect->getOutputImage()));
     EXPECT_EQ(effect->processCount, 1);
     EXPECT_FALSE(effect->isDirty());
     EXPECT_EQ(first->getPixel(3, 3), effect->colour);
 
     // Clean and of the input's size: the very same image, no new render.
-    EXPECT_EQ(stack.manager.render(nullptr, false, false), first);
+    EXPECT_TRUE(sharePixels(stack.manager.render(nullptr, false, false), first));
     EXPECT_EQ(effect->processCount, 1);
 
     // The input's size alone changes: the layer renders again at the new size.
@@ -68,7 +69,7 @@ TEST(LayerRender, AReusedOutputKeepsItsPixels)
     LayerRenderParams params;
     params.inputImage = stack.photo.get();
     effect->allocateOutputImage(&params);
-    EXPECT_EQ(effect->getOutputImage(), output);
+    EXPECT_TRUE(sharePixels(effect->getOutputImage(), output));
     EXPECT_EQ(output->getPixel(0, 0), effect->colour);
 }
 
@@ -80,7 +81,7 @@ TEST(LayerRender, InvisibleLayersAreSkipped)
     upper->setVisible(false);
 
     SxImageRgbaBytes* top = stack.manager.render(nullptr, false, false);
-    EXPECT_EQ(top, lower->getOutputImage());
+    EXPECT_TRUE(sharePixels(top, lower->getOutputImage()));
     EXPECT_EQ(upper->processCount, 0);
 
     // With ownership the highest visible layer gives up its cache.
@@ -99,13 +100,13 @@ TEST(LayerRender, InvisibleLayersAreSkipped)
 TEST(LayerRender, APhotoOnlyStackReturnsThePhotoOrACopyOfIt)
 {
     StackFixture stack;
-    EXPECT_EQ(stack.manager.render(nullptr, false, false), stack.photo.get());
+    EXPECT_TRUE(sharePixels(stack.manager.render(nullptr, false, false), stack.photo.get()));
 
     SxImageRgbaBytes* copy = stack.manager.render(nullptr, false, true);
     ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy, stack.photo.get());
+    EXPECT_FALSE(sharePixels(copy, stack.photo.get()));
     EXPECT_TRUE(copy->equals(*stack.photo));
-    EXPECT_EQ(stack.photoLayer->getPhoto(), stack.photo.get());
+    EXPECT_TRUE(sharePixels(stack.photoLayer->getPhoto(), stack.photo.get()));
     copy->release();
 }
 
@@ -125,12 +126,13 @@ TEST(LayerRender, AWholeRenderGivesEveryLayerThePhotoAsDirtyRectangle)
 
     const SxFloatRect whole(0.0f, 0.0f, 199.0f, 99.0f);
     for (Layer* layer : std::vector<Layer*>{stack.photoLayer, a, b})
-    {
         EXPECT_EQ(layer->renderParams.dirtyRect, whole);
-        EXPECT_EQ(layer->renderParams.baseImage, layer == stack.photoLayer ? nullptr : stack.photo.get());
-    }
-    EXPECT_EQ(b->renderParams.dirtyMask, stack.photoLayer->getDirtyMask());
-    EXPECT_EQ(b->renderParams.inputImage, a->getOutputImage());
+    // The photo is the effects' base image; the photo layer has none.
+    EXPECT_EQ(stack.photoLayer->renderParams.baseImage, nullptr);
+    EXPECT_TRUE(sharePixels(a->renderParams.baseImage, stack.photo.get()));
+    EXPECT_TRUE(sharePixels(b->renderParams.baseImage, stack.photo.get()));
+    EXPECT_TRUE(sharePixels(b->renderParams.dirtyMask, stack.photoLayer->getDirtyMask()));
+    EXPECT_TRUE(sharePixels(b->renderParams.inputImage, a->getOutputImage()));
 }
 
 TEST(LayerRender, ARegionRenderClipsItsRectangleToThePhotoAndClearsTheDirtyMaskThere)
@@ -146,7 +148,7 @@ TEST(LayerRender, ARegionRenderClipsItsRectangleToThePhotoAndClearsTheDirtyMaskT
     stack.manager.render(&rect, true, false);
     EXPECT_EQ(effect->renderParams.dirtyRect, SxFloatRect(15.0f, 5.0f, 19.0f, 9.0f));
     EXPECT_TRUE(effect->renderParams.fastRender);
-    EXPECT_EQ(effect->renderParams.dirtyMask, mask);
+    EXPECT_TRUE(sharePixels(effect->renderParams.dirtyMask, mask));
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x)
             EXPECT_EQ(mask->getValue(x, y), (x >= 15 && y >= 5) ? 0 : 255) << x << ", " << y;
@@ -187,8 +189,8 @@ TEST(LayerRender, MemorySavingFreesTheCachesBelowTheCurrentLayer)
     SxImageRgbaBytes* top = stack.manager.render(nullptr, false, false);
     EXPECT_EQ(e1->getOutputImage(), nullptr);
     EXPECT_EQ(e2->getOutputImage(), nullptr);
-    EXPECT_EQ(e3->getOutputImage(), top);
-    EXPECT_EQ(stack.photoLayer->getPhoto(), stack.photo.get());
+    EXPECT_TRUE(sharePixels(e3->getOutputImage(), top));
+    EXPECT_TRUE(sharePixels(stack.photoLayer->getPhoto(), stack.photo.get()));
 }
 
 TEST(LayerRender, MemorySavingKeepsTheOutputOfALayerWithAFinalPass)
@@ -201,7 +203,7 @@ TEST(LayerRender, MemorySavingKeepsTheOutputOfALayerWithAFinalPass)
     stack.manager.setMemorySaving(true);
 
     SxImageRgbaBytes* top = stack.manager.render(nullptr, false, false);
-    EXPECT_EQ(top, canvas->getFinalImage());
+    EXPECT_TRUE(sharePixels(top, canvas->getFinalImage()));
     EXPECT_EQ(top->getPixel(0, 0), (SxRgbaPixel{255, 1, 2, 3}));
     EXPECT_NE(canvas->getOutputImage(), nullptr);
     EXPECT_EQ(e1->getOutputImage(), nullptr);
@@ -209,7 +211,7 @@ TEST(LayerRender, MemorySavingKeepsTheOutputOfALayerWithAFinalPass)
 
     // With a final pass an owned result is always a copy.
     SxImageRgbaBytes* owned = stack.manager.render(nullptr, false, true);
-    EXPECT_NE(owned, canvas->getFinalImage());
+    EXPECT_FALSE(sharePixels(owned, canvas->getFinalImage()));
     EXPECT_TRUE(owned->equals(*canvas->getFinalImage()));
     owned->release();
 }
@@ -225,13 +227,13 @@ TEST(LayerRender, AnImagePassedThroughIsNeverFreedOrHandedOverTwice)
 
     // e2's output is the running top image: memory saving leaves it alone.
     SxImageRgbaBytes* top = stack.manager.render(nullptr, false, false);
-    EXPECT_EQ(top, e2->getOutputImage());
+    EXPECT_TRUE(sharePixels(top, e2->getOutputImage()));
     EXPECT_EQ(e1->getOutputImage(), nullptr);
 
     // The top layer does not own the result: the caller gets a copy.
     SxImageRgbaBytes* owned = stack.manager.render(nullptr, false, true);
     ASSERT_NE(owned, nullptr);
-    EXPECT_NE(owned, e2->getOutputImage());
+    EXPECT_FALSE(sharePixels(owned, e2->getOutputImage()));
     EXPECT_NE(e2->getOutputImage(), nullptr);
     owned->release();
 }
@@ -242,7 +244,7 @@ TEST(LayerRender, AnOwnedResultOfARenderedTopLayerIsItsOutput)
     auto* effect = stack.add<StubEffect>();
     SxImageRgbaBytes* cached = stack.manager.render(nullptr, false, false);
     SxImageRgbaBytes* owned = stack.manager.render(nullptr, false, true);
-    EXPECT_EQ(owned, cached);
+    EXPECT_TRUE(sharePixels(owned, cached));
     EXPECT_EQ(effect->getOutputImage(), nullptr);
     owned->release();
 }

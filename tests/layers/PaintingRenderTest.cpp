@@ -272,7 +272,7 @@ TEST_F(PaintingTest, TheFinalPassKeepsToItsRectangle)
     params.inputImage = &red;
     params.dirtyRect = SxFloatRect(100.0f, 0.0f, 127.0f, 9.0f);
     SxImageRgbaBytes* result = stack.canvas->renderFinalPass(&params);
-    ASSERT_EQ(result, stack.canvas->getFinalImage());
+    ASSERT_TRUE(sharePixels(result, stack.canvas->getFinalImage()));
     for (int y = 0; y < 96; ++y)
         for (int x = 0; x < 128; ++x)
         {

@@ -195,7 +195,10 @@ struct StackFixture
 class StubTool : public SxTool
 {
 public:
-    explicit StubTool(int* deletions = nullptr) : SxTool("stubTool", {}, {}, {}), deletionCounter(deletions) {}
+    explicit StubTool(int* deletions = nullptr, const juce::String& name = "stubTool")
+        : SxTool(name, {}, {}, {}), deletionCounter(deletions)
+    {
+    }
     ~StubTool() override
     {
         if (deletionCounter != nullptr)
@@ -212,9 +215,40 @@ public:
         activeToolRequests.push_back(tool);
     }
     void layerChanged() override { ++changes; }
+    SxFloatRect getMaxWorkingSize() const override { return maxWorkingSize; }
     std::vector<SxTool*> activeToolRequests;
     int changes = 0;
+    SxFloatRect maxWorkingSize = defaultMaxWorkingSize;
 };
+
+// Whether the layer reaches this callback: it answers the layer's question
+// for the document's limits with a size of its own for the time of the call.
+inline bool reachesCallback(const Layer& layer, RecordingLayerCallback& callback)
+{
+    const SxFloatRect kept = callback.maxWorkingSize;
+    callback.maxWorkingSize = SxFloatRect(0.0f, 0.0f, 321.0f, 123.0f);
+    const bool reached = layer.getMaxWorkingSize() == callback.maxWorkingSize;
+    callback.maxWorkingSize = kept;
+    return reached;
+}
+
+// Whether the layer works for the manager with this callback: a render the
+// layer asks for arrives there. Leaves the layer dirty and counts the request.
+inline bool rendersThrough(Layer& layer, const RecordingManagerCallback& managerCallback)
+{
+    const int before = managerCallback.renderRequests;
+    layer.requestRender(nullptr);
+    return managerCallback.renderRequests == before + 1;
+}
+
+// The layers as the user tells them apart: by their names.
+inline juce::StringArray namesOf(const std::vector<Layer*>& layers)
+{
+    juce::StringArray names;
+    for (const Layer* layer : layers)
+        names.add(layer != nullptr ? layer->getName() : juce::String("none"));
+    return names;
+}
 
 // An application stand-in, installed for the lifetime of the object.
 class StubHost : public LayerAppHost

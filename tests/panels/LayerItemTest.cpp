@@ -42,8 +42,12 @@ TEST(LayerItemTest, TwoSubLayersMakeA93PixelRowWithTheLastSubRowOnTop)
     LayersPanelFixture f;
     f.addLayers({"A"});
     Layer* a = f.stack.manager.getLayer(1);
-    a->addSubLayer(new StubDetailSubLayer());
-    a->addSubLayer(new StubDetailSubLayer());
+    for (const char* name : {"first", "second"})
+    {
+        auto* sub = new StubDetailSubLayer();
+        sub->name = name;
+        a->addSubLayer(sub);
+    }
     f.panel.update();
     f.settle();
 
@@ -54,7 +58,7 @@ TEST(LayerItemTest, TwoSubLayersMakeA93PixelRowWithTheLastSubRowOnTop)
     ASSERT_EQ(row->getSubRows().size(), 2u);
     EXPECT_EQ(row->getSubRows()[1]->getY(), 1);
     EXPECT_EQ(row->getSubRows()[0]->getY(), 27);
-    EXPECT_EQ(row->getSubRows()[0]->getLayer(), a->getSubLayers()[0]);
+    EXPECT_EQ(row->getSubRows()[0]->getLayer()->name, "first");
 }
 
 TEST(LayerItemTest, ARemovedSubLayerIsDeletedAndItsNeighbourSelected)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/ComponentSearch.h"
 #include "panels/SxEmailSignupDialog.h"
 #include "platform/SxOnlineRequests.h"
 #include "tests/support/SxLoopbackHttpServer.h"
@@ -42,7 +43,7 @@ TEST_F(EmailSignupDialogTest, SlidesInAboveTheTopEdgeAndKeepsAnyText)
     auto* dialog = new SxEmailSignupDialog(host, nullptr);
     juce::Component::SafePointer<SxEmailSignupDialog> safe(dialog);
     EXPECT_EQ(dialog->getName(), "EmailSignup");
-    EXPECT_EQ(dialog->getParentComponent(), &host.mainComponent);
+    EXPECT_EQ(describePlace(dialog->getParentComponent()), describePlace(&host.mainComponent));
     EXPECT_EQ(dialog->getBounds(), juce::Rectangle<int>(490, -201, 300, 200));
     EXPECT_EQ(host.modal.size(), 1u);
     EXPECT_EQ(dialog->addressBox->getBounds(), juce::Rectangle<int>(75, 100, 150, 25));

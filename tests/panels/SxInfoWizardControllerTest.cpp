@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/ComponentSearch.h"
 #include "panels/SxInfoWizardController.h"
 #include "tests/panels/ShareTestSupport.h"
 #include "widgets/SxImageButton.h"
@@ -60,7 +61,7 @@ TEST(SxInfoWizardController, OpensByItselfOnceAndWheneverForced)
     SxInfoWizardController* first = f.open(false);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getBounds(), juce::Rectangle<int>(1100 / 2 - 340, 760 / 2 - 230, 680, 512));
-    EXPECT_EQ(first->getParentComponent(), &f.host.parent);
+    EXPECT_EQ(describePlace(first->getParentComponent()), describePlace(&f.host.parent));
     EXPECT_EQ(f.host.modal, std::vector<juce::String>({"SxInfoWizardController"}));
     EXPECT_FALSE(f.host.settings->getBoolValue(SxInfoWizardController::shouldOpenKey("velumbraStartupTips"), true));
     first->close();

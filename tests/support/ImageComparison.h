@@ -87,3 +87,40 @@ inline ::testing::AssertionResult nearColour(SxRgbaPixel got, SxRgbaPixel want, 
                                          << int(want.red) << "," << int(want.green) << "," << int(want.blue)
                                          << " within " << tolerance;
 }
+
+// The first pixel of an image as one number, for sharePixels.
+inline std::uint32_t firstPixelValue(const SxImageRgbaBytes& image)
+{
+    return image.getPixel(0, 0).toWord();
+}
+
+inline std::uint32_t firstPixelValue(const SxImageAlphaByte& image)
+{
+    return image.getValue(0, 0);
+}
+
+inline void setFirstPixelValue(SxImageRgbaBytes& image, std::uint32_t value)
+{
+    image.setPixel(SxRgbaPixel::fromWord(value), 0, 0);
+}
+
+inline void setFirstPixelValue(SxImageAlphaByte& image, std::uint32_t value)
+{
+    image.setValue(0, 0, static_cast<std::uint8_t>(value));
+}
+
+// Whether two image handles show the very same pixels rather than two equal
+// images: a value written through the first is read back through the second.
+// The pixel is put back, so both images are left as they were.
+template <typename Image>
+bool sharePixels(Image* first, Image* second)
+{
+    if (first == nullptr || second == nullptr || first->getWidth() < 1 || first->getHeight() < 1 ||
+        first->getWidth() != second->getWidth() || first->getHeight() != second->getHeight())
+        return false;
+    const std::uint32_t kept = firstPixelValue(*first);
+    setFirstPixelValue(*first, ~firstPixelValue(*second));
+    const bool shared = firstPixelValue(*second) == firstPixelValue(*first);
+    setFirstPixelValue(*first, kept);
+    return shared;
+}

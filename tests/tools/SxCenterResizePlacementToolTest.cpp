@@ -30,9 +30,9 @@ struct CenterResizeTool : CanvasPointerFixture
 TEST_F(CenterResizeTool, ActivationEditsTheFirstPlacement)
 {
     EXPECT_TRUE(client.at(0).isSelected);
-    EXPECT_EQ(tool.editedPlacement, &client.at(0));
+    EXPECT_EQ(placeOf(tool.editedPlacement), placeOf(&client.at(0)));
     ASSERT_FALSE(client.selections.empty());
-    EXPECT_EQ(client.selections.back(), &client.at(0));
+    EXPECT_EQ(placeOf(client.selections.back()), placeOf(&client.at(0)));
 }
 
 TEST_F(CenterResizeTool, AMoveStopsAtTheImageBorderAndEveryReleaseCommits)

@@ -255,7 +255,7 @@ TEST_F(PlacementTool, APressOnAnUnselectedPlacementOnlySelectsAndEmptyClicksTogg
     EXPECT_FLOAT_EQ(second.center.x, 700.0f);
     EXPECT_TRUE(client.changes.empty());
     ASSERT_FALSE(client.selections.empty());
-    EXPECT_EQ(client.selections.back(), &second);
+    EXPECT_EQ(placeOf(client.selections.back()), placeOf(&second));
 
     click(50, 50); // empty canvas: deselects
     EXPECT_FALSE(second.isSelected);
@@ -291,7 +291,7 @@ TEST_F(PlacementGroup, CtrlTogglesMembersAndAMoveCarriesTheGroupWithOneCommit)
     EXPECT_FLOAT_EQ(tool.groupBox.scale.x, 400.0f);
     click(200, 200, ctrl);
     EXPECT_FALSE(client.at(0).isSelected);
-    EXPECT_EQ(client.selections.back(), &client.at(0));
+    EXPECT_EQ(placeOf(client.selections.back()), placeOf(&client.at(0)));
     click(800, 600, ctrl);
     EXPECT_TRUE(client.at(2).isSelected);
     click(200, 200, ctrl);
@@ -309,7 +309,7 @@ TEST_F(PlacementGroup, CtrlTogglesMembersAndAMoveCarriesTheGroupWithOneCommit)
     EXPECT_TRUE(client.changes.empty()); // no steps reported for a group
     release(370, 250);
     ASSERT_EQ(client.changes.size(), 1u);
-    EXPECT_EQ(client.changes[0].placement, &tool.groupBox);
+    EXPECT_EQ(placeOf(client.changes[0].placement), placeOf(&tool.groupBox));
     EXPECT_TRUE(client.changes[0].committed);
     // Renders during the drag are grown by 95 / zoom.
     EXPECT_NEAR(host.renders.front().left, 150.0f - 95.0f, 1.0f);
@@ -462,7 +462,7 @@ TEST_F(PlacementTool, TheOverlayDrawsFramesDiscsAndHoverOutlinesOnlyWithPlacemen
     const int hovered = client.add(700, 500, 100, 100);
     tool.hoverOutline = true;
     view.mouseMove(canvasEvent(view, {700, 500}));
-    EXPECT_EQ(tool.hoveredPlacement, &client.at(hovered));
+    EXPECT_EQ(placeOf(tool.hoveredPlacement), placeOf(&client.at(hovered)));
     {
         juce::Graphics g(canvas);
         tool.paintCanvasOverlay(g, {});

@@ -2,6 +2,7 @@
 // pointer events and the held list, keys and the space-bar pan.
 #include <gtest/gtest.h>
 
+#include "tests/support/ToolNames.h"
 #include "tests/tools/ToolFakes.h"
 #include "tools/SxPanTool.h"
 #include "widgets/GenericAppDocumentMouseInterceptCallback.h"
@@ -73,9 +74,12 @@ TEST_F(ToolFramework, ClickingTheCurrentToolLeavesNoneAndTheNormalCursor)
 {
     brush.buttonClicked(&brush);
     EXPECT_TRUE(brush.isActive());
-    EXPECT_EQ(host.getActiveTool(), &brush);
-    EXPECT_EQ(view.getCurrentTool(), &brush);
-    EXPECT_EQ(brush.canvasView, &view);
+    EXPECT_EQ(nameOf(host.getActiveTool()), "brushTool");
+    EXPECT_EQ(nameOf(view.getCurrentTool()), "brushTool");
+    // The tool's view is the document view: what it asks of it reaches the view.
+    ASSERT_NE(brush.canvasView, nullptr);
+    brush.canvasView->setViewMouseCursor(juce::MouseCursor::CrosshairCursor);
+    EXPECT_EQ(view.cursorStandard, juce::MouseCursor::CrosshairCursor);
 
     view.cursorStandard = juce::MouseCursor::NoCursor;
     brush.buttonClicked(&brush);
@@ -114,20 +118,20 @@ TEST_F(ToolFramework, SpaceSwapsToPanAndBackAndFromNoToolPanStays)
         SCOPED_TRACE(startWithBrush ? "brush current" : "no tool");
         host.setActiveTool(startWithBrush ? &brush : nullptr);
         EXPECT_TRUE(host.selection.keyStateChanged(true, keys(true)));
-        EXPECT_EQ(host.getActiveTool(), &pan);
+        EXPECT_EQ(nameOf(host.getActiveTool()), "panTool");
         EXPECT_TRUE(pan.isActive());
         // Held on: nothing changes.
         host.selection.keyStateChanged(true, keys(true));
-        EXPECT_EQ(host.getActiveTool(), &pan);
+        EXPECT_EQ(nameOf(host.getActiveTool()), "panTool");
         host.selection.keyStateChanged(false, keys(false));
-        EXPECT_EQ(host.getActiveTool(), startWithBrush ? (SxTool*)&brush : (SxTool*)&pan);
+        EXPECT_EQ(nameOf(host.getActiveTool()), startWithBrush ? "brushTool" : "panTool");
     }
     // A focused text editor takes the space bar for itself.
     host.setActiveTool(&brush);
     auto typing = keys(true);
     typing.textEditorFocused = true;
     host.selection.keyStateChanged(true, typing);
-    EXPECT_EQ(host.getActiveTool(), &brush);
+    EXPECT_EQ(nameOf(host.getActiveTool()), "brushTool");
 }
 
 TEST_F(ToolFramework, AToolDeletedWhileSpaceIsHeldLeavesThePanToolCurrent)
@@ -135,10 +139,10 @@ TEST_F(ToolFramework, AToolDeletedWhileSpaceIsHeldLeavesThePanToolCurrent)
     auto* layerTool = new RecordingTool("layerTool");
     host.setActiveTool(layerTool);
     host.selection.keyStateChanged(true, keys(true));
-    EXPECT_EQ(host.getActiveTool(), &pan);
+    EXPECT_EQ(nameOf(host.getActiveTool()), "panTool");
     delete layerTool; // the layer deleted its tools while space was held
     host.selection.keyStateChanged(false, keys(false));
-    EXPECT_EQ(host.getActiveTool(), &pan);
+    EXPECT_EQ(nameOf(host.getActiveTool()), "panTool");
     EXPECT_TRUE(pan.isActive());
 }
 

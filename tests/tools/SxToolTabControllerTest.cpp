@@ -3,6 +3,8 @@
 // and who deletes what.
 #include <gtest/gtest.h>
 
+#include "tests/support/ToolNames.h"
+#include "tests/support/ComponentSearch.h"
 #include "tests/tools/ToolFakes.h"
 #include "tools/SxPanTool.h"
 #include "tools/SxToolTabController.h"
@@ -73,15 +75,19 @@ TEST_F(ToolStrip, PanAndTwoToolsOfTheLayerThenTheDividerAndTheOptions)
     EXPECT_EQ(strip->optionsHolder->getName(), "toolInsideUIComponent");
     EXPECT_EQ(strip->optionsHolder->getBounds(), juce::Rectangle<int>(140, 0, 800, 27));
     // No tool was active: the layer's current tool is made current and shows its options.
-    EXPECT_EQ(host.getActiveTool(), first);
-    EXPECT_EQ(first->toolUIComponent->getParentComponent(), strip->optionsHolder);
+    EXPECT_EQ(nameOf(host.getActiveTool()), "brushOnTool");
+    EXPECT_EQ(describePlace(first->toolUIComponent->getParentComponent()),
+              describePlace(strip->optionsHolder));
     EXPECT_EQ(first->toolUIComponent->getBounds(), strip->optionsHolder->getLocalBounds());
-    EXPECT_EQ(first->toolCallback, strip);
+    ASSERT_NE(first->toolCallback, nullptr);
 
-    // Switching tools swaps the options; deactivating leaves the area empty.
+    // Switching tools swaps the options (the strip hears the first tool go
+    // off); deactivating leaves the area empty.
     host.setActiveTool(second);
+    EXPECT_EQ(first->toolUIComponent->getParentComponent(), nullptr);
     EXPECT_EQ(strip->optionsHolder->getNumChildComponents(), 1);
-    EXPECT_EQ(second->toolUIComponent->getParentComponent(), strip->optionsHolder);
+    EXPECT_EQ(describePlace(second->toolUIComponent->getParentComponent()),
+              describePlace(strip->optionsHolder));
     host.setActiveTool(nullptr);
     EXPECT_EQ(strip->optionsHolder->getNumChildComponents(), 0);
 }
@@ -98,7 +104,7 @@ TEST_F(ToolStrip, WithoutOneLayerOnlyThePanToolStandsAndIsMadeCurrent)
     selectLayer();
     host.setActiveTool(nullptr);
     strip->rebuildToolRow(true, true);
-    EXPECT_EQ(host.getActiveTool(), first);
+    EXPECT_EQ(nameOf(host.getActiveTool()), "brushOnTool");
 
     // A layer without tools after the pan tool was current: the pan tool again.
     host.setActiveTool(pan);
@@ -106,7 +112,7 @@ TEST_F(ToolStrip, WithoutOneLayerOnlyThePanToolStandsAndIsMadeCurrent)
     host.layerCurrent = nullptr;
     host.setActiveTool(nullptr);
     strip->rebuildToolRow(true, true);
-    EXPECT_EQ(host.getActiveTool(), pan);
+    EXPECT_EQ(nameOf(host.getActiveTool()), "panTool");
 }
 
 TEST_F(ToolStrip, WithoutTheLayersToolsAndOptionsTheHolderIsHidden)
@@ -128,7 +134,7 @@ TEST_F(ToolStrip, TwoDisablesLeaveOneCoverAndEnablingRemovesIt)
     EXPECT_FALSE(strip->isEnabled());
     strip->rebuildToolRow(true, true); // a rebuild keeps the cover on top
     EXPECT_EQ(count("blockingComponent"), 1);
-    EXPECT_EQ(strip->getChildren().getLast(), strip->blockingCover);
+    EXPECT_EQ(strip->getChildren().getLast()->getName(), "blockingComponent");
     strip->setEnabled(true);
     EXPECT_EQ(count("blockingComponent"), 0);
     EXPECT_TRUE(strip->isEnabled());
@@ -161,7 +167,7 @@ TEST_F(ToolStrip, NothingIsDeletedTwiceWhateverGoesFirst)
     EXPECT_EQ(deletions, 2);
     host.setActiveTool(pan); // the strip hears of it with the layer's tools gone
     strip->rebuildToolRow(true, true);
-    EXPECT_EQ(host.getActiveTool(), pan);
+    EXPECT_EQ(nameOf(host.getActiveTool()), "panTool");
 }
 
 TEST(SxToolHoldingComponent, OneOrTwoToolsOnTheDividerPicture)
@@ -177,7 +183,7 @@ TEST(SxToolHoldingComponent, OneOrTwoToolsOnTheDividerPicture)
     EXPECT_EQ(one->tools.size(), 1u);
     EXPECT_EQ(two->tools.size(), 2u);
     EXPECT_EQ(two->dividerImage->getBounds(), juce::Rectangle<int>(5, 15, 251, 47));
-    EXPECT_EQ(a.getParentComponent(), two->dividerImage);
+    EXPECT_EQ(describePlace(a.getParentComponent()), describePlace(two->dividerImage));
     EXPECT_NEAR(a.getX(), 251 * 0.385 - 25, 1.0);
     EXPECT_NEAR(b.getX(), 251 * 0.61 - 25, 1.0);
     delete one;

@@ -125,6 +125,17 @@ inline juce::MouseEvent canvasEvent(juce::Component& view, juce::Point<float> po
 // call the tool makes, in order.
 #include "tools/SxPlacementToolCallback.h"
 
+// A placement as the user tells it apart on the canvas: its center, size and
+// orientation; "none" for no placement.
+inline juce::String placeOf(const SxPlacement* placement)
+{
+    if (placement == nullptr)
+        return "none";
+    return juce::String(placement->center.x) + ", " + juce::String(placement->center.y) + " size " +
+           juce::String(placement->scale.x) + " x " + juce::String(placement->scale.y) + " turned " +
+           juce::String(placement->orientation);
+}
+
 struct FakePlacementClient : SxPlacementToolCallback
 {
     struct Change

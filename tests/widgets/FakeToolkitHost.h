@@ -15,6 +15,9 @@ class FakeToolkitHost : public SxToolkitHost
   public:
     FakeToolkitHost()
     {
+        mainWindow.setName("mainWindow");
+        mainComponent.setName("mainComponent");
+        documentView.setName("documentView");
         mainWindow.setBounds(0, 0, 1280, 800);
         mainComponent.setBounds(0, 0, 1280, 800);
         mainWindow.addAndMakeVisible(mainComponent);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ComponentSearch.h"
 #include "tests/widgets/FakeToolkitHost.h"
 #include "tests/widgets/ImageListFixtures.h"
 #include "widgets/SxCallOutBox.h"
@@ -120,10 +121,10 @@ TEST_F(GenericImageListTest, OpenerSlidesThePanelInAndAutoClosingTileClickReport
     auto list = popupList();
     auto* panel = list->slideContainer;
     list->openList();
-    EXPECT_EQ(panel->getParentComponent(), &host.mainComponent);
+    EXPECT_EQ(describePlace(panel->getParentComponent()), describePlace(&host.mainComponent));
     EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(1281, 33, 306, 700));
     ASSERT_EQ(host.modal.size(), 1u);
-    EXPECT_EQ(host.modal[0], panel);
+    EXPECT_EQ(describePlace(host.modal[0]), describePlace(panel));
     EXPECT_TRUE(list->isOpen());
     EXPECT_EQ(list->openerButton->getName(), "ImageButtonOpened");
 
@@ -155,8 +156,11 @@ TEST_F(GenericImageListTest, OpenerSlidesThePanelInAndAutoClosingTileClickReport
     list->timerCallback(GenericImageList::reportTimer);
     passMessageLoop();
     ASSERT_EQ(owner.reports.size(), 3u);
-    EXPECT_EQ(owner.reports[1], std::make_pair(list.get(), 4));
-    EXPECT_EQ(owner.reports[2], std::make_pair(list.get(), 4));
+    for (size_t i : {1u, 2u})
+    {
+        EXPECT_EQ(describePlace(owner.reports[i].first), describePlace(list.get())) << "report " << i;
+        EXPECT_EQ(owner.reports[i].second, 4) << "report " << i;
+    }
 }
 
 TEST_F(GenericImageListTest, UntickingAutoCloseIsSavedAndKeepsThePanelOpen)
@@ -307,7 +311,7 @@ TEST_F(GenericImageListTest, TheCallOutListDeletesItsLastBoxWithItself)
     ASSERT_EQ(host.mainComponent.getNumChildComponents(), 2); // the document view and the box
     auto* box = dynamic_cast<SxCallOutBox*>(host.mainComponent.getChildComponent(1));
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->getContent(), static_cast<juce::Component*>(list->panel));
+    EXPECT_EQ(describePlace(box->getContent()), describePlace(list->panel));
     EXPECT_FALSE(list->isOpen());
 
     list->buttonClicked(list->tiles[5]);
@@ -377,7 +381,7 @@ TEST_F(GenericImageListTest, FramedListReportsItsCloseButtonToTheCancelListener)
     list->setSize(300, 400);
     list->build();
     ASSERT_NE(list->closeButton, nullptr);
-    EXPECT_EQ(list->closeButton->getParentComponent(), list.get());
+    EXPECT_EQ(describePlace(list->closeButton->getParentComponent()), describePlace(list.get()));
     list->buttonClicked(list->closeButton); // no listener: ignored
     list->cancelListener = &listener;
     list->buttonClicked(list->closeButton);
@@ -399,12 +403,14 @@ TEST_F(GenericImageListTest, HoverTilesShowTheirPictureInABoxUntilThePointerLeav
     ASSERT_NE(list->hoverPreview.getCallOut(), nullptr);
     ASSERT_NE(tile->getHoverComponent(), nullptr);
     EXPECT_EQ(tile->getHoverComponent()->getBounds().getWidth(), 300);
-    EXPECT_EQ(list->hoverPreview.getCallOut()->getParentComponent(), &host.mainComponent);
+    EXPECT_EQ(describePlace(list->hoverPreview.getCallOut()->getParentComponent()),
+              describePlace(&host.mainComponent));
 
     // Moving to the next tile replaces the box.
     auto* next = dynamic_cast<ImageListButton*>(list->tiles[1]);
     next->mouseEnter(mouseEventAt(*next, {5.0f, 5.0f}));
-    EXPECT_EQ(list->hoverPreview.getCallOut()->getContent(), next->getHoverComponent());
+    EXPECT_EQ(describePlace(list->hoverPreview.getCallOut()->getContent()),
+              describePlace(next->getHoverComponent()));
     next->mouseExit(mouseEventAt(*next, {-5.0f, -5.0f}));
     EXPECT_EQ(list->hoverPreview.getCallOut(), nullptr);
     EXPECT_EQ(next->getHoverComponent(), nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/ComponentSearch.h"
 #include "tests/widgets/FakeToolkitHost.h"
 #include "tests/widgets/ImageListFixtures.h"
 #include "widgets/CategoryImageList.h"
@@ -95,7 +96,7 @@ TEST_F(ImageListVariantsTest, MobileStripWithoutRowsCountsOneAndOpensAtTheBottom
 
         strip.openList();
         auto* panel = strip.slideContainer;
-        EXPECT_EQ(panel->getParentComponent(), &host.mainComponent);
+        EXPECT_EQ(describePlace(panel->getParentComponent()), describePlace(&host.mainComponent));
         EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(0, 800 - 120 - 10, 1280, 120));
         EXPECT_TRUE(strip.isOpen());
         EXPECT_EQ(strip.openerButton->getName(), "ImageButtonClosed");
@@ -126,8 +127,8 @@ TEST_F(ImageListVariantsTest, ColourPickerListReportsTheUnchangedIndexWhenClosed
         panelRow.addAndMakeVisible(list);
         configurePopup(list, pack.group);
         ASSERT_NE(list.colorPicker, nullptr);
-        EXPECT_EQ(list.colorPicker->getParentComponent(),
-                  callOut ? static_cast<juce::Component*>(list.panel) : list.slideContainer);
+        EXPECT_EQ(describePlace(list.colorPicker->getParentComponent()),
+                  describePlace(callOut ? static_cast<juce::Component*>(list.panel) : list.slideContainer));
         EXPECT_EQ(list.scroller->getY(), callOut ? 62 : 70);
         list.setSelectedIndex(2);
         owner.reports.clear();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "tests/support/ComponentSearch.h"
 #include "tests/widgets/FakeToolkitHost.h"
 #include "widgets/SxActivity.h"
 #include "widgets/SxToolkitClock.h"
@@ -44,9 +45,9 @@ TEST(ThreadedActivityWindowTest, TheBoxShowsModalInTheDocumentViewWithItsMessage
     ScriptedJob job("Rendering...", 10000);
     auto* overlay = job.getOverlay();
     EXPECT_EQ(host.overlayRemovals, 1);
-    EXPECT_EQ(overlay->getParentComponent(), &host.documentView);
+    EXPECT_EQ(describePlace(overlay->getParentComponent()), describePlace(&host.documentView));
     EXPECT_EQ(overlay->getBounds(), juce::Rectangle<int>(394, 266, 236, 169));
-    EXPECT_EQ(host.modal, std::vector<juce::Component*>{overlay});
+    EXPECT_EQ(describePlaces(host.modal), juce::StringArray(describePlace(overlay)));
     EXPECT_TRUE(host.lastAlertSound);
     EXPECT_EQ(overlay->getTitle(), "Rendering...");
     job.setMessage("Saving...");

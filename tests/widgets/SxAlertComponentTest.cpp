@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/ComponentSearch.h"
 #include "tests/widgets/DialogTimeline.h"
 #include "tests/widgets/FakeToolkitHost.h"
 #include "widgets/SxAlertComponent.h"
@@ -41,7 +42,7 @@ TEST_F(AlertTest, FadeMessageOf800MsIsGoneAfter3101Ms)
 {
     auto* message = new SxAlertFadeMessage("sxInfoWizardFadeMessage", "Registered", 800, nullptr);
     juce::Component::SafePointer<SxAlertFadeMessage> safe(message);
-    EXPECT_EQ(message->getParentComponent(), &host.mainComponent);
+    EXPECT_EQ(describePlace(message->getParentComponent()), describePlace(&host.mainComponent));
     EXPECT_EQ(message->getBounds(), host.mainComponent.getLocalBounds());
     EXPECT_EQ(message->getAlpha(), 0.0f);
     EXPECT_EQ(message->backdrop->getBounds(), juce::Rectangle<int>(522, 276, 236, 169));
@@ -65,7 +66,7 @@ TEST_F(AlertTest, AClickDuringTheFadeInRemovesTheMessageAtOnce)
     wizard.setBounds(0, 0, 300, 200);
     auto* message = new SxAlertFadeMessage("fade", "Registered", 800, &wizard);
     juce::Component::SafePointer<SxAlertFadeMessage> safe(message);
-    EXPECT_EQ(message->getParentComponent(), &wizard);
+    EXPECT_EQ(describePlace(message->getParentComponent()), describePlace(&wizard));
     DialogTimeline timeline(message, message, &message->animator, alertTimers);
     timeline.run(300);
     message->mouseDown(mouseEventAt(*message, {150.0f, 100.0f}));
@@ -79,7 +80,7 @@ TEST_F(AlertTest, OkIsIgnoredWhileSlidingInAndTwiceReportsOnce)
                                        "Cannot add this as it will exceed the maximum number of layers.", &listener);
     juce::Component::SafePointer<SxAlertComponent> safe(alert);
     EXPECT_EQ(alert->getBounds(), juce::Rectangle<int>(340, -201, 600, 200));
-    EXPECT_EQ(host.modal, std::vector<juce::Component*>{alert});
+    EXPECT_EQ(describePlaces(host.modal), juce::StringArray(describePlace(alert)));
     EXPECT_EQ(alert->okButton->getBounds(), juce::Rectangle<int>(251, 149, 97, 31));
     EXPECT_EQ(alert->messageComponent->getBounds(), juce::Rectangle<int>(150, 55, 435, 90));
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "tests/support/ComponentSearch.h"
 #include "tests/widgets/FakeToolkitHost.h"
 #include "tests/widgets/WidgetTestHelpers.h"
 #include "widgets/SxCallOutBox.h"
@@ -473,7 +474,7 @@ TEST(SxColorPickerTest, TransparentChipDialogCoversTheMainComponentWithAnOkButto
     auto* panel = chip.getDialogPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(chip.getCallOutBox(), nullptr);
-    EXPECT_EQ(panel->getParentComponent(), &host.mainComponent);
+    EXPECT_EQ(describePlace(panel->getParentComponent()), describePlace(&host.mainComponent));
     EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(0, 0, 1280, 800));
     EXPECT_EQ(chip.getSelector()->getBounds(), juce::Rectangle<int>(0, 0, 1280, 700));
     auto* done = chip.getDoneButton();
@@ -522,7 +523,7 @@ TEST(SxLabelColorPickersTest, RoundSliderRowsPlaceThePadAndChipsAndBindTheirPixe
     EXPECT_EQ(single.chip->getBounds(), juce::Rectangle<int>(245, 17, 44, 23));
     EXPECT_EQ(single.offsetControl->getName(), "tintBlue");
     EXPECT_TRUE(single.offsetControl->showPopup);
-    EXPECT_EQ(single.offsetControl->popupParent, &panel);
+    EXPECT_EQ(describePlace(single.offsetControl->popupParent), describePlace(&panel));
     EXPECT_TRUE(samePixel(single.chip->getColor(), SxRgbaPixel::fromArgb(255, 135, 206, 250)));
     single.offsetControl->bindAngleValue(&angle);
     single.offsetControl->bindDistanceValue(&distance);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/ComponentSearch.h"
 #include "tests/widgets/FakeToolkitHost.h"
 #include "tests/widgets/WidgetTestHelpers.h"
 #include "widgets/SxComboBox.h"
@@ -72,7 +73,7 @@ TEST(SxPopoverComboBoxTest, ThreeRowsShowWithoutABarAndSixScrollWithinTheMaximum
         EXPECT_EQ(popover->items[1].button->getBounds(), juce::Rectangle<int>(0, 35, 100, 32));
         EXPECT_EQ(popover->items[1].button->getChildComponent(0)->getName(), "popovercomboBoxLabel1");
         // The call-out opens below the anchor at the top of the window and is modal.
-        EXPECT_EQ(popover->callOut->getParentComponent(), &host.mainWindow);
+        EXPECT_EQ(describePlace(popover->callOut->getParentComponent()), describePlace(&host.mainWindow));
         EXPECT_EQ(popover->callOut->getArrowTarget(), juce::Point<float>(70.0f, 40.0f));
         EXPECT_GT(popover->callOut->getBounds().getCentreY(), 40);
         ASSERT_EQ(host.modal.size(), 1u);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/ComponentSearch.h"
 #include "tests/widgets/DialogTimeline.h"
 #include "tests/widgets/FakeToolkitHost.h"
 #include "widgets/SxImageButton.h"
@@ -55,9 +56,9 @@ TEST_F(NamingDialogTest, SlidesInCentredAboveTheTopEdgeAndIsModal)
 {
     auto* dialog = new SxNamingDialog("PresetSaveDialog", &receiver, "Save Preset");
     juce::Component::SafePointer<SxNamingDialog> safe(dialog);
-    EXPECT_EQ(dialog->getParentComponent(), &host.mainComponent);
+    EXPECT_EQ(describePlace(dialog->getParentComponent()), describePlace(&host.mainComponent));
     EXPECT_EQ(dialog->getBounds(), juce::Rectangle<int>(440, -151, 400, 150));
-    EXPECT_EQ(host.modal, std::vector<juce::Component*>{dialog});
+    EXPECT_EQ(describePlaces(host.modal), juce::StringArray(describePlace(dialog)));
     EXPECT_TRUE(host.lastAlertSound);
     EXPECT_EQ(dialog->textEditor->getBounds(), juce::Rectangle<int>(125, 60, 150, 25));
     EXPECT_EQ(dialog->okButton->getBounds(), juce::Rectangle<int>(205, 97, 71, 22));
@@ -151,7 +152,7 @@ TEST_F(NamingDialogTest, AGivenParentTakesTheDialogAndADeletedDialogGetsNothingD
     juce::Component topBar("topBar");
     topBar.setBounds(0, 0, 600, 40);
     auto* dialog = new SxNamingDialog("saveDialog", &receiver, "Save Color Palette", &topBar);
-    EXPECT_EQ(dialog->getParentComponent(), &topBar);
+    EXPECT_EQ(describePlace(dialog->getParentComponent()), describePlace(&topBar));
     EXPECT_EQ(dialog->getX(), 100);
 
     juce::ReferenceCountedObjectPtr<SxNameDialogPassMessage> message(new SxNameDialogPassMessage(dialog, "Late"));

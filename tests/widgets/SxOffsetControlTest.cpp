@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tests/support/ComponentSearch.h"
 #include "tests/widgets/WidgetTestHelpers.h"
 #include "widgets/SxOffsetControl.h"
 
@@ -78,7 +79,7 @@ TEST(SxOffsetControlTest, AngleOnlyModeKeepsTheHandleOnTheCircle)
     {
         SCOPED_TRACE(c.degrees);
         Pad p(true);
-        juce::Component parent;
+        juce::Component parent("popupParent");
         parent.setSize(200, 200);
         parent.addAndMakeVisible(p.pad);
         p.pad.showPopup = true;
@@ -89,7 +90,7 @@ TEST(SxOffsetControlTest, AngleOnlyModeKeepsTheHandleOnTheCircle)
         EXPECT_FLOAT_EQ(p.distance, 1.0f);
         ASSERT_NE(p.pad.getPopup(), nullptr);
         EXPECT_EQ(p.pad.getPopup()->text, juce::String(c.degrees));
-        EXPECT_EQ(p.pad.getPopup()->getParentComponent(), &parent);
+        EXPECT_EQ(describePlace(p.pad.getPopup()->getParentComponent()), describePlace(&parent));
         p.release(c.x, c.y);
         EXPECT_EQ(p.pad.getPopup(), nullptr);
     }

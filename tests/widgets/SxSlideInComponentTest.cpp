@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/ComponentSearch.h"
 #include "tests/widgets/DialogTimeline.h"
 #include "tests/widgets/FakeToolkitHost.h"
 #include "widgets/SxSlideInComponent.h"
@@ -52,9 +53,9 @@ protected:
 TEST_F(SlideInTest, StartsOutsideTheRightEdgeAndReachesXZeroAfter400Ms)
 {
     auto timeline = show(new SxSlideInComponent("slideIn", &owner));
-    EXPECT_EQ(panel->getParentComponent(), &host.panelArea);
+    EXPECT_EQ(describePlace(panel->getParentComponent()), describePlace(&host.panelArea));
     EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(256, 0, 256, 700));
-    EXPECT_EQ(host.modal, std::vector<juce::Component*>{panel.getComponent()});
+    EXPECT_EQ(describePlaces(host.modal), juce::StringArray(describePlace(panel.getComponent())));
     EXPECT_FALSE(host.lastAlertSound);
     ASSERT_NE(panel->inside, nullptr);
     EXPECT_EQ(panel->inside->getName(), "PanelInsideComponent");
