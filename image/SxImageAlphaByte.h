@@ -134,6 +134,17 @@ public:
     // null), on a 16-bit copy of the values.
     void diffuseAlongTensors(float strength, const SxTensorField* field = nullptr);
 
+    //==== Halftone and scatter (image/SxHalftone.cpp) ==========================
+    // Seeds the shared generator with seed and, in row order and in place,
+    // writes each value at a random offset within radius (angles over a full
+    // turn); offsets outside the image are dropped. Radius 0 changes nothing.
+    void scatterPixels(float radius, int seed);
+
+    //==== Levels (image/SxLuminanceLevels.cpp) ================================
+    // Every value of rect (cut to integers and to the image; null the whole
+    // image) that is not 0 through the levels table (makeLevelsTable); 0 stays.
+    void applyLevels(int black, int white, float gamma, float amount, const SxFloatRect* rect);
+
     //==== Property-set payloads ==============================================
     // As for the colour image, one byte per value. Returns false and writes
     // nothing when a side exceeds 32767.
