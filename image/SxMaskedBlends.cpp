@@ -6,6 +6,7 @@
 // extent give transparent black. Every pixel reads only its own position, so
 // the base or the blend may be this image.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "foundation/SxWorkerPool.h"
@@ -58,6 +59,53 @@ enum class DodgeBurnColour
     dodge
 };
 
+// The blend colour of one opaque blend pixel: channel by channel a function
+// of the base's and the blend's channel alone, so tabled once per colour from
+// the pixel operations themselves.
+using ChannelTable = std::array<std::array<std::uint8_t, 256>, 256>;
+
+template <typename Colour>
+ChannelTable makeChannelTable(Colour colour)
+{
+    ChannelTable table{};
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b)
+        {
+            const auto av = (std::uint8_t) a, bv = (std::uint8_t) b;
+            table[(std::size_t) a][(std::size_t) b] = colour(SxRgbaPixel{255, av, av, av}, SxRgbaPixel{255, bv, bv, bv}).red;
+        }
+    return table;
+}
+
+SxRgbaPixel vividColour(SxRgbaPixel a, SxRgbaPixel b) noexcept
+{
+    return vividLightColour(a, b);
+}
+
+SxRgbaPixel burnColour(SxRgbaPixel a, SxRgbaPixel b) noexcept
+{
+    SxRgbaPixel k{};
+    burnPixel(k, a, b);
+    return k;
+}
+
+SxRgbaPixel dodgeColour(SxRgbaPixel a, SxRgbaPixel b) noexcept
+{
+    SxRgbaPixel k{};
+    dodgePixelMix(k, a, b);
+    return k;
+}
+
+// colour(a, b) through its table when the blend is opaque.
+template <SxRgbaPixel (*colour)(SxRgbaPixel, SxRgbaPixel)>
+SxRgbaPixel tabledColour(SxRgbaPixel a, SxRgbaPixel b) noexcept
+{
+    if (b.alpha != 255)
+        return colour(a, b);
+    static const ChannelTable table = makeChannelTable(colour);
+    return SxRgbaPixel{a.alpha, table[a.red][b.red], table[a.green][b.green], table[a.blue][b.blue]};
+}
+
 // The dodge and burn family: the blend colour of base and (grey) blend mixed
 // into the destination by the blend's alpha, the destination's alpha scaled
 // by the mask and strength, composited over the base.
@@ -75,11 +123,11 @@ void blendDodgeBurnFamily(SxImageRgbaBytes& destination, const SxImageRgbaBytes*
         switch (colour)
         {
             case DodgeBurnColour::vivid:
-                k = vividLightColour(a, b);
+                k = tabledColour<vividColour>(a, b);
                 break;
             case DodgeBurnColour::vividLightness:
             {
-                k = vividLightColour(a, b);
+                k = tabledColour<vividColour>(a, b);
                 const std::uint8_t lightness = k.green;
                 k.toHlsBytes();
                 k.green = lightness;
@@ -87,12 +135,10 @@ void blendDodgeBurnFamily(SxImageRgbaBytes& destination, const SxImageRgbaBytes*
                 break;
             }
             case DodgeBurnColour::burn:
-                k = SxRgbaPixel{};
-                burnPixel(k, a, b);
+                k = tabledColour<burnColour>(a, b);
                 break;
             case DodgeBurnColour::dodge:
-                k = SxRgbaPixel{};
-                dodgePixelMix(k, a, b);
+                k = tabledColour<dodgeColour>(a, b);
                 break;
         }
         SxRgbaPixel d = destination.getData()[x + (std::ptrdiff_t) y * destination.getWidth()];
