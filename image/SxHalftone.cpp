@@ -180,7 +180,9 @@ void applyHalftoneScreen(SxImageRgbaBytes* destination, const SxImageRgbaBytes* 
         return;
     samples = std::max(1, samples);
     const double period = std::max(1.0, std::abs((double) cellSize));
-    const int n = (int) std::lround(std::min(period * samples, 65536.0));
+    // A screen cell of more than 4096 samples a side would only spend memory
+    // (its matrix grows with the square): larger cells are held at that.
+    const int n = (int) std::lround(std::min(period * samples, 4096.0));
     const HalftoneCoverage coverage(buildSpotThresholdMatrix(spotIndex, n), n, samples);
 
     const bool mono = screenType == 0 || screenType == 3;

@@ -45,8 +45,9 @@ std::vector<std::uint8_t> buildSpotThresholdMatrix(int spotIndex, int n);
 // Each colour channel of source as rotated dots of the spot into destination;
 // alpha copied. screenType 0: every channel at 15 degrees; 3: at 45 degrees
 // (both one screen for all three); any other: red 15, green 75, blue 0. The
-// screen period is max(1, |cellSize|) pixels; samples (at least 1) per pixel
-// and axis smooth the dot edges with a tent window. Works on the area common
+// screen period is max(1, |cellSize|) pixels (the cell at most 4096
+// samples a side); samples (at least 1) per pixel and axis smooth the dot
+// edges with a tent window. Works on the area common
 // to both images; destination may be source.
 void applyHalftoneScreen(SxImageRgbaBytes* destination, const SxImageRgbaBytes* source, float cellSize, int samples,
                          int screenType, int spotIndex);
