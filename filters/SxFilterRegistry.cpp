@@ -177,6 +177,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addImageLibraryFilters(list);
         addExtraFilters(list);
         addGpuFilters(list);
+        addBlurAndSelectionFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });
