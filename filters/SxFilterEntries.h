@@ -12,6 +12,7 @@ void addImageLibraryFilters(SxFilterList& list); // SxFilterEntriesImage.cpp
 void addExtraFilters(SxFilterList& list);        // SxFilterEntriesExtra.cpp
 void addGpuFilters(SxFilterList& list);          // SxFilterEntriesGpu.cpp
 void addToneFilters(SxFilterList& list);         // SxFilterEntriesTone.cpp
+void addBlurAndSelectionFilters(SxFilterList& list); // SxFilterEntriesBlurs.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =
