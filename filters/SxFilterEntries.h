@@ -12,6 +12,7 @@ void addImageLibraryFilters(SxFilterList& list); // SxFilterEntriesImage.cpp
 void addExtraFilters(SxFilterList& list);        // SxFilterEntriesExtra.cpp
 void addGpuFilters(SxFilterList& list);          // SxFilterEntriesGpu.cpp
 void addBlurAndSelectionFilters(SxFilterList& list); // SxFilterEntriesBlurs.cpp
+void addEdgeFilters(SxFilterList& list);         // SxFilterEntriesEdges.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

@@ -178,6 +178,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addExtraFilters(list);
         addGpuFilters(list);
         addBlurAndSelectionFilters(list);
+        addEdgeFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });
