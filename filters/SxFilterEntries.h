@@ -13,6 +13,7 @@ void addExtraFilters(SxFilterList& list);        // SxFilterEntriesExtra.cpp
 void addGpuFilters(SxFilterList& list);          // SxFilterEntriesGpu.cpp
 void addToneFilters(SxFilterList& list);         // SxFilterEntriesTone.cpp
 void addBlurAndSelectionFilters(SxFilterList& list); // SxFilterEntriesBlurs.cpp
+void addEdgeFilters(SxFilterList& list);         // SxFilterEntriesEdges.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

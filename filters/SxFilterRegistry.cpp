@@ -179,6 +179,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addGpuFilters(list);
         addToneFilters(list);
         addBlurAndSelectionFilters(list);
+        addEdgeFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });

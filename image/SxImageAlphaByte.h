@@ -182,6 +182,13 @@ public:
     // Every value reduced to levels values (2..256; other counts change nothing).
     void posterize(int levels) noexcept;
 
+    //==== Edge and line masks (image/SxEdgeMasks.cpp) ==========================
+    // Into destination (this image may be it), over the common area: 0 where a
+    // value is darker than this image blurred by radius (blurAlphaFractional)
+    // by more than (1 - sensitivity) x 12.75, the sensitivity held to 0..1;
+    // 255 elsewhere. Dark lines on white: a pencil look.
+    void thresholdAgainstLocalMean(SxImageAlphaByte* destination, float radius, float sensitivity) const;
+
 private:
     std::uint8_t* data = nullptr;
     int width = 0;
