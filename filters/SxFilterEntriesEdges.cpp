@@ -56,6 +56,13 @@ void addEdgeFilters(SxFilterList& list)
               {{"radius", 4, 0, 200}, {"sensitivity", 0.2, 0, 1}},
               maskFilter([](const auto& s, auto& d, const auto& v)
                          { s.thresholdAgainstLocalMean(&d, v.number("radius"), v.number("sensitivity")); })});
+    list.add({"normalize-local-contrast",
+              "Each value over its blurred surroundings, then levels from 120 with gamma level x 0.5 - 0.1",
+              SxFilterPlanes::mask,
+              SxFilterPlanes::mask,
+              {{"radius", 8, 0, 200}, {"level", 1, 0, 4}},
+              maskFilter([](const auto& s, auto& d, const auto& v)
+                         { s.normalizeLocalContrast(&d, v.number("radius"), v.number("level")); })});
     list.add({"local-mean-threshold-colour",
               "Pencil lines from the colours' luma against their blurred luma",
               SxFilterPlanes::colour,

@@ -299,6 +299,40 @@ void SxImageAlphaByte::thresholdAgainstLocalMean(SxImageAlphaByte* destination, 
                         });
 }
 
+void SxImageAlphaByte::normalizeLocalContrast(SxImageAlphaByte* destination, float radius, float level) const
+{
+    if (!hasPixels(this) || !hasPixels(destination))
+        return;
+    SxImageAlphaByte blurred(width, height);
+    blurAlphaFractional(this, &blurred, radius);
+    const int w = std::min(width, destination->width);
+    const int h = std::min(height, destination->height);
+    sxParallelPixelRows(0, h, w,
+                        [&](int firstRow, int endRow)
+                        {
+                            for (int y = firstRow; y < endRow; ++y)
+                            {
+                                const std::uint8_t* in = getRowPointer(y);
+                                const std::uint8_t* mean = blurred.getRowPointer(y);
+                                std::uint8_t* out = destination->getRowPointer(y);
+                                for (int x = 0; x < w; ++x)
+                                {
+                                    if (mean[x] == 0)
+                                    {
+                                        out[x] = in[x] > 0 ? 255 : 0;
+                                        continue;
+                                    }
+                                    const float ratio =
+                                        std::clamp(static_cast<float>(in[x]) / static_cast<float>(mean[x]), 0.0f, 1.0f);
+                                    out[x] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(ratio * 255.0f), 0, 255));
+                                }
+                            }
+                        });
+    // The levels step over the part written.
+    const SxFloatRect written{0.0f, 0.0f, static_cast<float>(w - 1), static_cast<float>(h - 1)};
+    destination->applyLevels(120, 255, level * 0.5f - 0.1f, 1.0f, &written);
+}
+
 void thresholdRgbaAgainstLocalMean(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination,
                                    float radius, float sensitivity)
 {

@@ -188,6 +188,16 @@ public:
     // by more than (1 - sensitivity) x 12.75, the sensitivity held to 0..1;
     // 255 elsewhere. Dark lines on white: a pencil look.
     void thresholdAgainstLocalMean(SxImageAlphaByte* destination, float radius, float sensitivity) const;
+    // Into destination (this image may be it), over the common area: each
+    // value over this image blurred by radius (blurAlphaFractional), held to
+    // 0..1, as 0..255 (a zero blur gives 255 for a value above 0), then
+    // levels black 120, white 255, gamma level x 0.5 - 0.1.
+    void normalizeLocalContrast(SxImageAlphaByte* destination, float radius, float level) const;
+    // The same in the older argument order; the third value is not used.
+    void normalizeLocalContrast(SxImageAlphaByte* destination, float radius, float unused, float level) const
+    {
+        normalizeLocalContrast(destination, radius, level);
+    }
 
 private:
     std::uint8_t* data = nullptr;

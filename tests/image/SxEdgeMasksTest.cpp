@@ -364,3 +364,45 @@ TEST(SxEdgeMasksTest, StylizedMaskDrawsTheEdgesAndScreensTheDarkAreasOver)
     stylizeAlphaMaskAtSize(kept.get(), 1.0f, 0.5f, 0.5f);
     EXPECT_EQ(maxByteDifference(*kept, *verticalStep(200, 120, 100)), 0);
 }
+
+TEST(SxEdgeMasksTest, LocalContrastIsEachValueOverItsSurroundingsThenLevelled)
+{
+    // A flat mask is its own surroundings: 255 before the levels step, and
+    // the levels keep 255; a flat zero stays 0.
+    for (const int value : {1, 100, 255})
+    {
+        SCOPED_TRACE(value);
+        const Mask mask = flatMask(15, 13, value);
+        SxImageAlphaByte out(15, 13);
+        mask->normalizeLocalContrast(&out, 3.0f, 1.0f);
+        EXPECT_EQ(maxByteDifference(out, *flatMask(15, 13, 255)), 0);
+    }
+    SxImageAlphaByte zero(15, 13);
+    SxImageAlphaByte out(15, 13);
+    out.fill(7);
+    zero.normalizeLocalContrast(&out, 3.0f, 1.0f);
+    EXPECT_EQ(maxByteDifference(out, *flatMask(15, 13, 0)), 0);
+
+    // A dip darker than its surroundings falls through the levels' black
+    // point of 120 (its ratio is under 120 / 255); the older argument order
+    // and in place give the same bytes.
+    const Mask dipped = flatMask(15, 13, 200);
+    dipped->setValue(7, 6, 40);
+    SxImageAlphaByte lines(15, 13);
+    dipped->normalizeLocalContrast(&lines, 3.0f, 1.0f);
+    EXPECT_EQ(lines.getValue(7, 6), 0);
+    EXPECT_EQ(lines.getValue(0, 0), 255);
+    SxImageAlphaByte older(15, 13);
+    dipped->normalizeLocalContrast(&older, 3.0f, 123.0f, 1.0f);
+    EXPECT_EQ(maxByteDifference(older, lines), 0);
+    dipped->normalizeLocalContrast(dipped.get(), 3.0f, 1.0f);
+    EXPECT_EQ(maxByteDifference(*dipped, lines), 0);
+
+    // Different sizes: only the common area is written.
+    const Mask small = flatMask(6, 5, 90);
+    SxImageAlphaByte wide(9, 4);
+    wide.fill(33);
+    small->normalizeLocalContrast(&wide, 2.0f, 1.0f);
+    EXPECT_EQ(wide.getValue(5, 3), 255);
+    EXPECT_EQ(wide.getValue(6, 0), 33);
+}
