@@ -72,8 +72,9 @@ cv::Mat greyMat(const SxImageAlphaByte& mask)
 void BM_StackBlur(benchmark::State& state)
 {
     SxImageRgbaBytes out(side, high);
+    const SxImageRgbaBytes& source = picture(); // made before the timing
     for (auto _ : state)
-        stackBlur(&picture(), &out, 20.0f);
+        stackBlur(&source, &out, 20.0f);
 }
 VELUMBRA_TIMED(BM_StackBlur);
 
@@ -119,10 +120,21 @@ VELUMBRA_TIMED(BM_OpenCvGaussianGrey);
 void BM_MotionBlur(benchmark::State& state)
 {
     SxImageRgbaBytes out(side, high);
+    const SxImageRgbaBytes& source = picture(); // made before the timing
     for (auto _ : state)
-        motionBlur(&picture(), &out, 30.0f, 0.0f, false);
+        motionBlur(&source, &out, 30.0f, 0.0f, false);
 }
 VELUMBRA_TIMED(BM_MotionBlur);
+
+// A slanted walk both ways reads 2 x 15 source rows for each output row.
+void BM_MotionBlurSlantedBothWays(benchmark::State& state)
+{
+    SxImageRgbaBytes out(side, high);
+    const SxImageRgbaBytes& source = picture(); // made before the timing
+    for (auto _ : state)
+        motionBlur(&source, &out, 30.0f, 0.5f, true);
+}
+VELUMBRA_TIMED(BM_MotionBlurSlantedBothWays);
 
 void BM_OpenCvLineKernel(benchmark::State& state)
 {
@@ -136,8 +148,9 @@ VELUMBRA_TIMED(BM_OpenCvLineKernel);
 void BM_MedianRgba(benchmark::State& state)
 {
     SxImageRgbaBytes out(side, high);
+    const SxImageRgbaBytes& source = picture(); // made before the timing
     for (auto _ : state)
-        medianFilterRgba(&picture(), &out, 5);
+        medianFilterRgba(&source, &out, 5);
 }
 VELUMBRA_TIMED(BM_MedianRgba);
 
@@ -260,8 +273,9 @@ VELUMBRA_TIMED(BM_SelectColourByChannelDistance);
 void BM_SelectColoursByLabDistance(benchmark::State& state)
 {
     SxImageAlphaByte mask(side, high);
+    const SxImageRgbaBytes& source = picture(); // made before the timing
     for (auto _ : state)
-        selectColoursByLabDistance(picture(), mask, {{255, 200, 80, 40}}, 25.0f);
+        selectColoursByLabDistance(source, mask, {{255, 200, 80, 40}}, 25.0f);
 }
 VELUMBRA_TIMED(BM_SelectColoursByLabDistance);
 
