@@ -116,7 +116,8 @@ public:
         const float y = red[p.red].y + green[p.green].y + blue[p.blue].y;
         const float z = red[p.red].z + green[p.green].z + blue[p.blue].z;
         const Cell cx = cellOf(x), cy = cellOf(y), cz = cellOf(z);
-        return {cy.along(lightness), cx.along(fromX) + cy.along(fromY, &AB::a), cy.along(fromY, &AB::b) + cz.along(fromZ)};
+        return {cy.along(lightness), cx.along(fromX) + cy.along(fromY, &AB::a),
+                cy.along(fromY, &AB::b) + cz.along(fromZ)};
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "image/SxWeightedBlurs.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -240,6 +241,13 @@ namespace
 // of those weights (truncated). Here with all the lines of a pass at once:
 // for an output line, each tap adds weight x source line into the sums, a
 // run of plain adds over neighbouring values. Sum holds 255 x total.
+// The work of a row for sxParallelPixelRows, in pixels: products / cost
+// (products that cost about one pixel of a point operation), kept in int.
+inline int rowWork(std::int64_t products, int cost) noexcept
+{
+    return static_cast<int>(std::min<std::int64_t>(products / cost + 1, INT_MAX));
+}
+
 // sums[x] += weight * values[x] for x < n (n a value of its own, so that the
 // compiler knows the count and vectorises).
 template <typename Sum, typename Value>
@@ -270,7 +278,7 @@ template <typename Sum>
 void gaussianColumns(const std::uint8_t* source, std::uint8_t* destination, int w, int h, const GaussianTaps& taps)
 {
     const auto total = static_cast<Sum>(taps.total);
-    sxParallelPixelRows(0, h, w * 2 * taps.f / 16 + 1, [&](int firstRow, int endRow) {
+    sxParallelPixelRows(0, h, rowWork(std::int64_t(w) * 2 * taps.f, 16), [&](int firstRow, int endRow) {
         std::vector<Sum> sums(static_cast<std::size_t>(w));
         for (int y = firstRow; y < endRow; ++y)
         {
@@ -301,7 +309,7 @@ void gaussianRows(const std::uint8_t* source, std::uint8_t* destination, int w, 
         weights[static_cast<std::size_t>(std::clamp(k, -reach, reach) + reach)] +=
             taps.weights[static_cast<std::size_t>(k + taps.f)];
     const auto total = static_cast<Sum>(taps.total);
-    sxParallelPixelRows(0, h, w * 2 * reach / 16 + 1, [&](int firstRow, int endRow) {
+    sxParallelPixelRows(0, h, rowWork(std::int64_t(w) * 2 * reach, 16), [&](int firstRow, int endRow) {
         std::vector<Sum> padded(static_cast<std::size_t>(w) + 2 * static_cast<std::size_t>(reach));
         std::vector<Sum> sums(static_cast<std::size_t>(w));
         for (int y = firstRow; y < endRow; ++y)
@@ -393,7 +401,8 @@ template <typename Sum>
 void motionBlurRows(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, int w, int h,
                     const std::vector<std::pair<int, int>>& walk)
 {
-    sxParallelPixelRows(0, h, w * static_cast<int>(walk.size()) / 4 + 1, [&](int firstRow, int endRow) {
+    const int work = rowWork(std::int64_t(w) * static_cast<std::int64_t>(walk.size()), 4);
+    sxParallelPixelRows(0, h, work, [&](int firstRow, int endRow) {
         const auto width = static_cast<std::size_t>(w);
         std::vector<Sum> sums(width * 4), premultiplied(width * 4);
         std::vector<std::uint32_t> samples(width);
@@ -476,8 +485,9 @@ void motionBlur(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination, f
             walk.emplace_back(-walk[static_cast<std::size_t>(i)].first, -walk[static_cast<std::size_t>(i)].second);
     // Offsets grouped by row, so that each source row is premultiplied once
     // for an output row.
-    std::sort(walk.begin(), walk.end(),
-              [](const auto& a, const auto& b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+    std::sort(walk.begin(), walk.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second < b.second : a.first < b.first;
+    });
     if (static_cast<std::uint64_t>(walk.size()) * 255 * 255 <= UINT32_MAX)
         motionBlurRows<std::uint32_t>(*source, *destination, w, h, walk);
     else

@@ -117,24 +117,17 @@ void BM_OpenCvGaussianGrey(benchmark::State& state)
 }
 VELUMBRA_TIMED(BM_OpenCvGaussianGrey);
 
+// Argument 0: along the rows; 1: a slanted walk both ways, which reads
+// 2 x 15 source rows for each output row.
 void BM_MotionBlur(benchmark::State& state)
 {
+    const bool slanted = state.range(0) != 0;
     SxImageRgbaBytes out(side, high);
     const SxImageRgbaBytes& source = picture(); // made before the timing
     for (auto _ : state)
-        motionBlur(&source, &out, 30.0f, 0.0f, false);
+        motionBlur(&source, &out, 30.0f, slanted ? 0.5f : 0.0f, slanted);
 }
-VELUMBRA_TIMED(BM_MotionBlur);
-
-// A slanted walk both ways reads 2 x 15 source rows for each output row.
-void BM_MotionBlurSlantedBothWays(benchmark::State& state)
-{
-    SxImageRgbaBytes out(side, high);
-    const SxImageRgbaBytes& source = picture(); // made before the timing
-    for (auto _ : state)
-        motionBlur(&source, &out, 30.0f, 0.5f, true);
-}
-VELUMBRA_TIMED(BM_MotionBlurSlantedBothWays);
+VELUMBRA_TIMED(BM_MotionBlur)->Arg(0)->Arg(1);
 
 void BM_OpenCvLineKernel(benchmark::State& state)
 {
