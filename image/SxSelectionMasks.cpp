@@ -79,6 +79,86 @@ bool nearAny(const std::vector<LabColour>& colours, float l, float a, float b, f
     }
     return false;
 }
+
+// A quick estimate of a byte colour's L*a*b*, built from the exact
+// conversions alone so that it cannot drift from them: X, Y and Z are sums of
+// one table entry per channel, and L*, a*, b* sums of entries interpolated
+// over X, Y and Z on a fine grid (a* = 500 (fx - f0) + 500 (f0 - fy), and so
+// on, each part the conversion of a single non-zero axis). Its distances stay
+// within a few hundredths of the exact ones; estimateMargin holds far more.
+class LabEstimator
+{
+public:
+    static constexpr float estimateMargin = 0.25f;
+
+    LabEstimator()
+    {
+        for (int v = 0; v < 256; ++v)
+        {
+            const float c = static_cast<float>(v) / 255.0f;
+            srgbToXyz(&red[v].x, &red[v].y, &red[v].z, c, 0.0f, 0.0f);
+            srgbToXyz(&green[v].x, &green[v].y, &green[v].z, 0.0f, c, 0.0f);
+            srgbToXyz(&blue[v].x, &blue[v].y, &blue[v].z, 0.0f, 0.0f, c);
+        }
+        float unused0, unused1;
+        for (int i = 0; i <= gridSize; ++i)
+        {
+            const float t = static_cast<float>(i) * gridStep;
+            xyzToLab(&unused0, &fromX[i], &unused1, t, 0.0f, 0.0f);
+            xyzToLab(&lightness[i], &fromY[i].a, &fromY[i].b, 0.0f, t, 0.0f);
+            xyzToLab(&unused0, &unused1, &fromZ[i], 0.0f, 0.0f, t);
+        }
+    }
+
+    LabColour estimate(SxRgbaPixel p) const noexcept
+    {
+        const float x = red[p.red].x + green[p.green].x + blue[p.blue].x;
+        const float y = red[p.red].y + green[p.green].y + blue[p.blue].y;
+        const float z = red[p.red].z + green[p.green].z + blue[p.blue].z;
+        const Cell cx = cellOf(x), cy = cellOf(y), cz = cellOf(z);
+        return {cy.along(lightness), cx.along(fromX) + cy.along(fromY, &AB::a),
+                cy.along(fromY, &AB::b) + cz.along(fromZ)};
+    }
+
+private:
+    // X, Y and Z of sRGB bytes stay below 1.09.
+    static constexpr int gridSize = 2048;
+    static constexpr float gridStep = 1.1f / gridSize, gridScale = gridSize / 1.1f;
+
+    struct Xyz
+    {
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+    };
+    struct AB
+    {
+        float a = 0.0f, b = 0.0f;
+    };
+    struct Cell
+    {
+        int index;
+        float fraction;
+
+        float along(const float* table) const noexcept
+        {
+            return table[index] + fraction * (table[index + 1] - table[index]);
+        }
+        float along(const AB* table, float AB::*part) const noexcept
+        {
+            return table[index].*part + fraction * (table[index + 1].*part - table[index].*part);
+        }
+    };
+
+    static Cell cellOf(float t) noexcept
+    {
+        const float position = std::clamp(t * gridScale, 0.0f, static_cast<float>(gridSize) - 0.001f);
+        const int index = static_cast<int>(position);
+        return {index, position - static_cast<float>(index)};
+    }
+
+    Xyz red[256], green[256], blue[256];
+    float lightness[gridSize + 1], fromX[gridSize + 1], fromZ[gridSize + 1];
+    AB fromY[gridSize + 1];
+};
 } // namespace
 
 void selectColourByChannelDistance(const SxImageRgbaBytes& image, SxImageAlphaByte& mask, SxRgbaPixel colour,
@@ -108,7 +188,28 @@ void selectColoursByLabDistance(const SxImageRgbaBytes& image, SxImageAlphaByte&
     if (colours.empty())
         return;
     const std::vector<LabColour> lab = labOf(colours);
+    // The estimate settles every pixel clearly inside or outside the distance;
+    // only those near it take the exact conversion.
+    static const LabEstimator estimator;
+    const float inner = maxDistance - LabEstimator::estimateMargin;
+    const float outer = std::max(maxDistance + LabEstimator::estimateMargin, 0.0f);
+    const float innerSquared = inner > 0.0f ? inner * inner : -1.0f, outerSquared = outer * outer;
     forCommonPixels(image, mask, [&](SxRgbaPixel p, std::uint8_t& out) {
+        const LabColour e = estimator.estimate(p);
+        bool near = false;
+        for (const LabColour& c : lab)
+        {
+            const float dl = e.l - c.l, da = e.a - c.a, db = e.b - c.b;
+            const float squared = dl * dl + da * da + db * db;
+            if (squared < innerSquared)
+            {
+                out = 255;
+                return;
+            }
+            near = near || !(squared > outerSquared);
+        }
+        if (!near)
+            return;
         float values[4];
         pixelToLab(p.toWord(), values);
         if (nearAny(lab, values[1], values[2], values[3], maxDistance))

@@ -1,6 +1,7 @@
 #include "image/SxWeightedBlurs.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -235,42 +236,102 @@ SxGaussianKernel makeGaussianKernel(double sigma)
 
 namespace
 {
-// One line of the integer gaussian, read into values and written back in
-// place: out(l) = sum of w(k) v(clamp(l + k)) over k = -f .. f - 1, divided
-// by the total of those weights. prefix[k + f] is the sum of the weights of
-// -f .. k - 1; runEnd[p] is where the run of equal values holding p ends.
-void gaussianBlurLine(std::uint8_t* line, std::ptrdiff_t step, int n, int f, const std::vector<std::int64_t>& prefix,
-                      std::vector<std::uint8_t>& values, std::vector<int>& runEnd)
+// One pass of the integer gaussian over a line of n values: out(l) = the sum
+// of w(k) v(clamp(l + k)) over the taps k = -f .. f - 1, divided by the total
+// of those weights (truncated). Here with all the lines of a pass at once:
+// for an output line, each tap adds weight x source line into the sums, a
+// run of plain adds over neighbouring values. Sum holds 255 x total.
+// The work of a row for sxParallelPixelRows, in pixels: products / cost
+// (products that cost about one pixel of a point operation), kept in int.
+inline int rowWork(std::int64_t products, int cost) noexcept
 {
-    for (int p = 0; p < n; ++p)
-        values[static_cast<std::size_t>(p)] = line[p * step];
-    runEnd[static_cast<std::size_t>(n - 1)] = n;
-    for (int p = n - 2; p >= 0; --p)
-        runEnd[static_cast<std::size_t>(p)] =
-            values[static_cast<std::size_t>(p)] == values[static_cast<std::size_t>(p + 1)]
-                ? runEnd[static_cast<std::size_t>(p + 1)]
-                : p + 1;
-    // The sum of the weights of offsets a .. b - 1.
-    const auto weights = [&](int a, int b) {
-        return prefix[static_cast<std::size_t>(b + f)] - prefix[static_cast<std::size_t>(a + f)];
-    };
-    const std::int64_t total = prefix[static_cast<std::size_t>(2 * f)];
-    for (int l = 0; l < n; ++l)
-    {
-        std::int64_t sum = 0;
-        if (l - f < 0)
-            sum += values[0] * weights(-f, -l);
-        const int end = std::min(l + f, n); // exclusive: the last tap is l + f - 1
-        for (int p = std::max(l - f, 0); p < end;)
+    return static_cast<int>(std::min<std::int64_t>(products / cost + 1, INT_MAX));
+}
+
+// sums[x] += weight * values[x] for x < n (n a value of its own, so that the
+// compiler knows the count and vectorises).
+template <typename Sum, typename Value>
+inline void addWeighted(Sum* sums, const Value* values, Sum weight, int n) noexcept
+{
+    for (int x = 0; x < n; ++x)
+        sums[x] += weight * values[x];
+}
+
+// out[x] = sums[x] / total for x < n.
+template <typename Sum>
+inline void divideInto(std::uint8_t* out, const Sum* sums, Sum total, int n) noexcept
+{
+    for (int x = 0; x < n; ++x)
+        out[x] = static_cast<std::uint8_t>(sums[x] / total);
+}
+
+struct GaussianTaps
+{
+    std::vector<std::uint32_t> weights; // of the taps -f .. f - 1
+    std::uint64_t total = 0;
+    int f = 0;
+};
+
+// The columns: output row y from the source rows y - f .. y + f - 1 (clamped);
+// taps that fall on the same edge row are added up into one weight first.
+template <typename Sum>
+void gaussianColumns(const std::uint8_t* source, std::uint8_t* destination, int w, int h, const GaussianTaps& taps)
+{
+    const auto total = static_cast<Sum>(taps.total);
+    sxParallelPixelRows(0, h, rowWork(std::int64_t(w) * 2 * taps.f, 16), [&](int firstRow, int endRow) {
+        std::vector<Sum> sums(static_cast<std::size_t>(w));
+        for (int y = firstRow; y < endRow; ++y)
         {
-            const int runStop = std::min(runEnd[static_cast<std::size_t>(p)], end);
-            sum += values[static_cast<std::size_t>(p)] * weights(p - l, runStop - l);
-            p = runStop;
+            std::fill(sums.begin(), sums.end(), Sum(0));
+            for (int k = -taps.f; k < taps.f;)
+            {
+                const int row = std::clamp(y + k, 0, h - 1);
+                Sum weight = 0;
+                for (; k < taps.f && std::clamp(y + k, 0, h - 1) == row; ++k)
+                    weight += taps.weights[static_cast<std::size_t>(k + taps.f)];
+                addWeighted(sums.data(), source + static_cast<std::ptrdiff_t>(row) * w, weight, w);
+            }
+            divideInto(destination + static_cast<std::ptrdiff_t>(y) * w, sums.data(), total, w);
         }
-        if (l + f > n)
-            sum += values[static_cast<std::size_t>(n - 1)] * weights(n - l, f);
-        line[l * step] = static_cast<std::uint8_t>(sum / total);
-    }
+    });
+}
+
+// The rows: each row is read with its edges repeated, then every tap adds
+// weight x the row shifted by the tap. Taps reaching past the far edge from
+// every pixel of the row (|k| >= w - 1) are added into the last one that
+// does not.
+template <typename Sum>
+void gaussianRows(const std::uint8_t* source, std::uint8_t* destination, int w, int h, const GaussianTaps& taps)
+{
+    const int reach = std::min(taps.f, w - 1);
+    std::vector<Sum> weights(static_cast<std::size_t>(2 * reach + 1));
+    for (int k = -taps.f; k < taps.f; ++k)
+        weights[static_cast<std::size_t>(std::clamp(k, -reach, reach) + reach)] +=
+            taps.weights[static_cast<std::size_t>(k + taps.f)];
+    const auto total = static_cast<Sum>(taps.total);
+    sxParallelPixelRows(0, h, rowWork(std::int64_t(w) * 2 * reach, 16), [&](int firstRow, int endRow) {
+        std::vector<Sum> padded(static_cast<std::size_t>(w) + 2 * static_cast<std::size_t>(reach));
+        std::vector<Sum> sums(static_cast<std::size_t>(w));
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            const std::uint8_t* in = source + static_cast<std::ptrdiff_t>(y) * w;
+            std::fill_n(padded.begin(), reach, in[0]);
+            std::copy_n(in, w, padded.begin() + reach);
+            std::fill_n(padded.begin() + reach + w, reach, in[w - 1]);
+            std::fill(sums.begin(), sums.end(), Sum(0));
+            for (int k = -reach; k <= reach; ++k)
+                addWeighted(sums.data(), padded.data() + reach + k, weights[static_cast<std::size_t>(k + reach)], w);
+            divideInto(destination + static_cast<std::ptrdiff_t>(y) * w, sums.data(), total, w);
+        }
+    });
+}
+
+template <typename Sum>
+void gaussianBlurPasses(std::uint8_t* data, int w, int h, const GaussianTaps& taps)
+{
+    std::vector<std::uint8_t> columns(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    gaussianColumns<Sum>(data, columns.data(), w, h, taps);
+    gaussianRows<Sum>(columns.data(), data, w, h, taps);
 }
 } // namespace
 
@@ -281,30 +342,19 @@ void gaussianBlurAlpha(SxImageAlphaByte* image, double radius)
         return;
     const double reach = std::fabs(static_cast<double>(1.35f) * radius) + 1.0;
     const SxGaussianKernel kernel = makeGaussianKernel(reach / std::sqrt(2.0 * std::log(255.0)));
-    const int f = kernel.halfWidth;
-    std::vector<std::int64_t> prefix(static_cast<std::size_t>(2 * f + 1));
-    for (int k = -f; k < f; ++k)
-        prefix[static_cast<std::size_t>(k + f + 1)] = prefix[static_cast<std::size_t>(k + f)] + kernel.weight(k);
-    if (prefix.back() <= 0)
+    GaussianTaps taps;
+    taps.f = kernel.halfWidth;
+    for (int k = -taps.f; k < taps.f; ++k)
+    {
+        taps.weights.push_back(static_cast<std::uint32_t>(kernel.weight(k)));
+        taps.total += taps.weights.back();
+    }
+    if (taps.total == 0)
         return;
-    std::uint8_t* data = image->getData();
-    const int longest = std::max(w, h);
-    constexpr int columnsPerBand = 64;
-    sxParallelRows(
-        0, w,
-        [&](int firstColumn, int endColumn) {
-            std::vector<std::uint8_t> values(static_cast<std::size_t>(longest));
-            std::vector<int> runEnd(static_cast<std::size_t>(longest));
-            for (int x = firstColumn; x < endColumn; ++x)
-                gaussianBlurLine(data + x, w, h, f, prefix, values, runEnd);
-        },
-        columnsPerBand);
-    sxParallelPixelRows(0, h, w * 4, [&](int firstRow, int endRow) {
-        std::vector<std::uint8_t> values(static_cast<std::size_t>(longest));
-        std::vector<int> runEnd(static_cast<std::size_t>(longest));
-        for (int y = firstRow; y < endRow; ++y)
-            gaussianBlurLine(data + static_cast<std::ptrdiff_t>(y) * w, 1, w, f, prefix, values, runEnd);
-    });
+    if (taps.total * 255 <= UINT32_MAX)
+        gaussianBlurPasses<std::uint32_t>(image->getData(), w, h, taps);
+    else
+        gaussianBlurPasses<std::uint64_t>(image->getData(), w, h, taps);
 }
 
 namespace
@@ -340,6 +390,74 @@ std::vector<std::pair<int, int>> bresenhamWalk(int dx, int dy, int count)
     }
     return walk;
 }
+// The motion blur of rows through a walk sorted by row: the walks'
+// coordinates only move away from the pixel, so a sample inside the image
+// has every earlier one of its walk inside too, and "the samples up to the
+// first outside the image" are simply the samples inside it. For an output
+// row, each sample offset adds a run of premultiplied source pixels (alpha,
+// red x alpha, green x alpha, blue x alpha) into the sums of the pixels for
+// which it lies inside the image.
+template <typename Sum>
+void motionBlurRows(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, int w, int h,
+                    const std::vector<std::pair<int, int>>& walk)
+{
+    const int work = rowWork(std::int64_t(w) * static_cast<std::int64_t>(walk.size()), 4);
+    sxParallelPixelRows(0, h, work, [&](int firstRow, int endRow) {
+        const auto width = static_cast<std::size_t>(w);
+        std::vector<Sum> sums(width * 4), premultiplied(width * 4);
+        std::vector<std::uint32_t> samples(width);
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            std::fill(sums.begin(), sums.end(), Sum(0));
+            std::fill(samples.begin(), samples.end(), 0u);
+            for (std::size_t i = 0; i < walk.size();)
+            {
+                const int sy = y + walk[i].second;
+                std::size_t next = i;
+                while (next < walk.size() && walk[next].second == walk[i].second)
+                    ++next;
+                if (sy >= 0 && sy < h)
+                {
+                    const SxRgbaPixel* in = source.getData() + static_cast<std::ptrdiff_t>(sy) * source.getWidth();
+                    for (int x = 0; x < w; ++x)
+                    {
+                        const SxRgbaPixel p = in[x];
+                        Sum* pre = premultiplied.data() + static_cast<std::ptrdiff_t>(x) * 4;
+                        pre[0] = p.alpha;
+                        pre[1] = static_cast<Sum>(p.red * p.alpha);
+                        pre[2] = static_cast<Sum>(p.green * p.alpha);
+                        pre[3] = static_cast<Sum>(p.blue * p.alpha);
+                    }
+                    for (std::size_t j = i; j < next; ++j)
+                    {
+                        const int dx = walk[j].first;
+                        const int x0 = std::max(0, -dx), x1 = std::min(w, w - dx);
+                        if (x0 >= x1)
+                            continue;
+                        addWeighted(sums.data() + x0 * 4, premultiplied.data() + (x0 + dx) * 4, Sum(1), (x1 - x0) * 4);
+                        for (int x = x0; x < x1; ++x)
+                            ++samples[static_cast<std::size_t>(x)];
+                    }
+                }
+                i = next;
+            }
+            // The walk's first sample, the pixel itself, is always inside.
+            auto* out = destination.getData() + static_cast<std::ptrdiff_t>(y) * destination.getWidth();
+            for (int x = 0; x < w; ++x)
+            {
+                const Sum* sum = sums.data() + static_cast<std::ptrdiff_t>(x) * 4;
+                SxRgbaPixel& target = out[x];
+                target.alpha = static_cast<std::uint8_t>(sum[0] / samples[static_cast<std::size_t>(x)]);
+                if (target.alpha != 0)
+                {
+                    target.red = static_cast<std::uint8_t>(sum[1] / sum[0]);
+                    target.green = static_cast<std::uint8_t>(sum[2] / sum[0]);
+                    target.blue = static_cast<std::uint8_t>(sum[3] / sum[0]);
+                }
+            }
+        }
+    });
+}
 } // namespace
 
 void motionBlur(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination, float length, float angle,
@@ -365,39 +483,13 @@ void motionBlur(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination, f
     if (bothDirections)
         for (int i = 0; i < steps; ++i)
             walk.emplace_back(-walk[static_cast<std::size_t>(i)].first, -walk[static_cast<std::size_t>(i)].second);
-    const int directions = bothDirections ? 2 : 1;
-    sxParallelPixelRows(0, h, w * steps * directions / 4 + 1, [&](int firstRow, int endRow) {
-        for (int y = firstRow; y < endRow; ++y)
-        {
-            auto* out = destination->getData() + static_cast<std::ptrdiff_t>(y) * destination->getWidth();
-            for (int x = 0; x < w; ++x)
-            {
-                std::int64_t samples = 0, sumA = 0, sumR = 0, sumG = 0, sumB = 0;
-                for (int d = 0; d < directions; ++d)
-                    for (int i = 0; i < steps; ++i)
-                    {
-                        const auto& offset = walk[static_cast<std::size_t>(d * steps + i)];
-                        const int sx = x + offset.first, sy = y + offset.second;
-                        if (sx < 0 || sy < 0 || sx >= w || sy >= h)
-                            break;
-                        const SxRgbaPixel p = source->getData()[sx + static_cast<std::ptrdiff_t>(sy) * source->getWidth()];
-                        ++samples;
-                        sumA += p.alpha;
-                        sumR += p.red * p.alpha;
-                        sumG += p.green * p.alpha;
-                        sumB += p.blue * p.alpha;
-                    }
-                // With samples only inside the image the walk's first sample,
-                // the pixel itself, is always taken.
-                SxRgbaPixel& target = out[x];
-                target.alpha = static_cast<std::uint8_t>(sumA / samples);
-                if (target.alpha != 0)
-                {
-                    target.red = static_cast<std::uint8_t>(sumR / sumA);
-                    target.green = static_cast<std::uint8_t>(sumG / sumA);
-                    target.blue = static_cast<std::uint8_t>(sumB / sumA);
-                }
-            }
-        }
+    // Offsets grouped by row, so that each source row is premultiplied once
+    // for an output row.
+    std::sort(walk.begin(), walk.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second < b.second : a.first < b.first;
     });
+    if (static_cast<std::uint64_t>(walk.size()) * 255 * 255 <= UINT32_MAX)
+        motionBlurRows<std::uint32_t>(*source, *destination, w, h, walk);
+    else
+        motionBlurRows<std::uint64_t>(*source, *destination, w, h, walk);
 }

@@ -39,8 +39,7 @@ SxGaussianKernel makeGaussianKernel(double sigma);
 
 // Columns then rows through the integer gaussian whose weight falls to 1/255 at
 // |1.35 * radius| + 1 pixels (taps -f .. f - 1), edges repeated, results
-// truncated. Runs of equal values cost one product each. radius <= 0 leaves
-// the mask.
+// truncated. radius <= 0 leaves the mask.
 void gaussianBlurAlpha(SxImageAlphaByte* image, double radius);
 
 // Each pixel the mean of trunc(length) samples along a Bresenham line toward

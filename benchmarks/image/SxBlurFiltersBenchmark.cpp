@@ -72,8 +72,9 @@ cv::Mat greyMat(const SxImageAlphaByte& mask)
 void BM_StackBlur(benchmark::State& state)
 {
     SxImageRgbaBytes out(side, high);
+    const SxImageRgbaBytes& source = picture(); // made before the timing
     for (auto _ : state)
-        stackBlur(&picture(), &out, 20.0f);
+        stackBlur(&source, &out, 20.0f);
 }
 VELUMBRA_TIMED(BM_StackBlur);
 
@@ -116,13 +117,17 @@ void BM_OpenCvGaussianGrey(benchmark::State& state)
 }
 VELUMBRA_TIMED(BM_OpenCvGaussianGrey);
 
+// Argument 0: along the rows; 1: a slanted walk both ways, which reads
+// 2 x 15 source rows for each output row.
 void BM_MotionBlur(benchmark::State& state)
 {
+    const bool slanted = state.range(0) != 0;
     SxImageRgbaBytes out(side, high);
+    const SxImageRgbaBytes& source = picture(); // made before the timing
     for (auto _ : state)
-        motionBlur(&picture(), &out, 30.0f, 0.0f, false);
+        motionBlur(&source, &out, 30.0f, slanted ? 0.5f : 0.0f, slanted);
 }
-VELUMBRA_TIMED(BM_MotionBlur);
+VELUMBRA_TIMED(BM_MotionBlur)->Arg(0)->Arg(1);
 
 void BM_OpenCvLineKernel(benchmark::State& state)
 {
@@ -136,8 +141,9 @@ VELUMBRA_TIMED(BM_OpenCvLineKernel);
 void BM_MedianRgba(benchmark::State& state)
 {
     SxImageRgbaBytes out(side, high);
+    const SxImageRgbaBytes& source = picture(); // made before the timing
     for (auto _ : state)
-        medianFilterRgba(&picture(), &out, 5);
+        medianFilterRgba(&source, &out, 5);
 }
 VELUMBRA_TIMED(BM_MedianRgba);
 
@@ -260,8 +266,9 @@ VELUMBRA_TIMED(BM_SelectColourByChannelDistance);
 void BM_SelectColoursByLabDistance(benchmark::State& state)
 {
     SxImageAlphaByte mask(side, high);
+    const SxImageRgbaBytes& source = picture(); // made before the timing
     for (auto _ : state)
-        selectColoursByLabDistance(picture(), mask, {{255, 200, 80, 40}}, 25.0f);
+        selectColoursByLabDistance(source, mask, {{255, 200, 80, 40}}, 25.0f);
 }
 VELUMBRA_TIMED(BM_SelectColoursByLabDistance);
 

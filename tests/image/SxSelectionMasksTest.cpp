@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <random>
+
+#include "image/SxColourSpaces.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxImageRgbaFloat.h"
@@ -81,6 +86,57 @@ TEST(SxSelectionMasksTest, ChannelDistanceAndLabDistance)
     fromFloats.fill(3);
     selectColoursByLabDistanceFloat(lab, fromFloats, {{255, 0, 200, 0}, {255, 250, 250, 250}}, 4.0f);
     EXPECT_TRUE(sameBytes(fromFloats, mask));
+}
+
+// The L*a*b* selection decides every pixel as the exact conversion does, also
+// at distances that equal a pixel's own (not selected: the distance must be
+// below the limit) or lie a hair above it, over colours from the whole cube.
+TEST(SxSelectionMasksTest, LabDistanceDecidesAsTheExactConversion)
+{
+    SxImageRgbaBytes image(256, 128);
+    std::mt19937 random(12);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x)
+            image.setPixel({255, std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(random())}, x, y);
+    const std::vector<SxRgbaPixel> colours = {{255, 30, 200, 90}, {255, 250, 240, 10}};
+    const auto labOf = [](SxRgbaPixel p) {
+        float lab[4];
+        pixelToLab(p.toWord(), lab);
+        return std::array<float, 3>{lab[1], lab[2], lab[3]};
+    };
+    // The distance from a pixel to the nearer colour, as floats.
+    const auto distance = [&](SxRgbaPixel p) {
+        float nearest = 1e9f;
+        for (const SxRgbaPixel& colour : colours)
+        {
+            const auto a = labOf(p), b = labOf(colour);
+            const float dl = a[0] - b[0], da = a[1] - b[1], db = a[2] - b[2];
+            nearest = std::min(nearest, std::sqrt(dl * dl + da * da + db * db));
+        }
+        return nearest;
+    };
+    std::vector<float> limits = {0.0f, 0.1f, 17.0f, 60.0f, 250.0f};
+    for (const int i : {5, 1000, 20000})
+    {
+        const float own = distance(image.getData()[i]);
+        limits.push_back(own);
+        limits.push_back(std::nextafter(own, 1e9f));
+    }
+    for (const float limit : limits)
+    {
+        SCOPED_TRACE(limit);
+        SxImageAlphaByte mask(256, 128);
+        mask.fill(7);
+        selectColoursByLabDistance(image, mask, colours, limit);
+        int mismatches = 0, selected = 0;
+        for (int i = 0; i < 256 * 128; ++i)
+        {
+            const bool expected = limit > distance(image.getData()[i]);
+            selected += expected;
+            mismatches += mask.getData()[i] != (expected ? 255 : 7);
+        }
+        EXPECT_EQ(mismatches, 0) << selected << " selected";
+    }
 }
 
 // Masks and images of different sizes: only the common area is read; a mask

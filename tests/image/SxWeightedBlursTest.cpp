@@ -153,19 +153,26 @@ TEST(SxWeightedBlursTest, GaussianKernelWeights)
         EXPECT_EQ(kernel.weight(i), int(255.0 * std::exp(-i * i / (2 * std::pow(3.7, 2) / (2 * std::log(255.0))))));
 }
 
-// The run-by-run sums give the tap-by-tap result (taps -f .. f - 1, edges
-// repeated, truncated), columns first; a flat mask stays flat.
+// The pass sums give the tap-by-tap result (taps -f .. f - 1, edges
+// repeated, truncated), columns first: for small radii, for kernels wider
+// than the mask (taps beyond the far edge folded onto it) and for one so wide
+// that its sums outgrow 32 bits; a flat mask stays flat.
 TEST(SxWeightedBlursTest, GaussianBlurAlphaRunsMatchTheTaps)
 {
-    SxImageAlphaByte source(41, 29);
-    fillWithRuns(source, 5);
-    for (const double radius : {0.5, 2.0, 7.3})
+    const struct
     {
-        SCOPED_TRACE(radius);
-        const double reach = std::fabs(double(1.35f) * radius) + 1.0;
+        int w, h;
+        double radius;
+    } cases[] = {{41, 29, 0.5}, {41, 29, 2.0}, {41, 29, 7.3}, {41, 29, 40.0}, {5, 3, 70000.0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.radius);
+        SxImageAlphaByte source(c.w, c.h);
+        fillWithRuns(source, 5);
+        const double reach = std::fabs(double(1.35f) * c.radius) + 1.0;
         const SxGaussianKernel k = makeGaussianKernel(reach / std::sqrt(2.0 * std::log(255.0)));
-        const int f = k.halfWidth, w = source.getWidth(), h = source.getHeight();
-        int total = 0;
+        const int f = k.halfWidth, w = c.w, h = c.h;
+        std::int64_t total = 0;
         for (int i = -f; i < f; ++i)
             total += k.weight(i);
         SxImageAlphaByte expected(&source);
@@ -174,7 +181,7 @@ TEST(SxWeightedBlursTest, GaussianBlurAlphaRunsMatchTheTaps)
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                 {
-                    int sum = 0;
+                    std::int64_t sum = 0;
                     for (int i = -f; i < f; ++i)
                         sum += k.weight(i) * (columns ? before.getValue(x, std::clamp(y + i, 0, h - 1))
                                                       : before.getValue(std::clamp(x + i, 0, w - 1), y));
@@ -184,7 +191,7 @@ TEST(SxWeightedBlursTest, GaussianBlurAlphaRunsMatchTheTaps)
         pass(true);
         pass(false);
         SxImageAlphaByte out(&source);
-        gaussianBlurAlpha(&out, radius);
+        gaussianBlurAlpha(&out, c.radius);
         EXPECT_EQ(maxByteDifference(out, expected), 0);
     }
     SxImageAlphaByte flat(30, 20);
@@ -239,6 +246,88 @@ TEST(SxWeightedBlursTest, MotionBlurAlongARow)
     // Both directions count the pixel twice.
     motionBlur(&row, &out, 2.0f, 0.0f, true);
     EXPECT_EQ(out.getPixel(3, 0).alpha, (255 + 255 + 255 + 0) / 4);
+}
+
+namespace
+{
+// The motion blur as it reads: the walk's sample i lies i steps along the
+// major axis and round-half-up(i * minor / major) along the other, toward
+// trunc(length x (cos, sin)); samples stop at the first outside the image,
+// and both directions walk the mirrored offsets too. A pixel whose mean alpha
+// is 0 keeps the colour bytes it had in the destination.
+SxImageRgbaBytes motionBlurByDefinition(const SxImageRgbaBytes& source, const SxImageRgbaBytes& destination,
+                                        int count, float angle, bool both)
+{
+    const int dx = int(std::cos(double(angle)) * count), dy = int(std::sin(double(angle)) * count);
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int major = std::max(std::abs(dx), std::abs(dy)), minor = std::min(std::abs(dx), std::abs(dy));
+    const auto offset = [&](int i) {
+        const int along = major == 0 ? 0 : i, across = major == 0 ? 0 : (2 * i * minor + major) / (2 * major);
+        const int ox = xMajor ? along : across, oy = xMajor ? across : along;
+        return std::pair<int, int>{dx < 0 ? -ox : ox, dy < 0 ? -oy : oy};
+    };
+    const int w = source.getWidth(), h = source.getHeight();
+    SxImageRgbaBytes out(destination);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            std::int64_t samples = 0, sums[4] = {};
+            for (const int sign : {1, -1})
+            {
+                if (sign < 0 && !both)
+                    break;
+                for (int i = 0; i < count; ++i)
+                {
+                    const auto [ox, oy] = offset(i);
+                    const int sx = x + sign * ox, sy = y + sign * oy;
+                    if (sx < 0 || sy < 0 || sx >= w || sy >= h)
+                        break;
+                    const SxRgbaPixel p = source.getPixel(sx, sy);
+                    ++samples;
+                    sums[0] += p.alpha;
+                    sums[1] += p.red * p.alpha;
+                    sums[2] += p.green * p.alpha;
+                    sums[3] += p.blue * p.alpha;
+                }
+            }
+            SxRgbaPixel p = destination.getPixel(x, y);
+            p.alpha = std::uint8_t(sums[0] / samples);
+            if (p.alpha != 0)
+                p = {p.alpha, std::uint8_t(sums[1] / sums[0]), std::uint8_t(sums[2] / sums[0]),
+                     std::uint8_t(sums[3] / sums[0])};
+            out.setPixel(p, x, y);
+        }
+    return out;
+}
+} // namespace
+
+// Every angle and both directions: steep and shallow walks whose rows are
+// visited out of order, walks that leave the image at its corners, lengths
+// past the image's size, transparent pixels (keeping the destination's
+// colour); in place or not.
+TEST(SxWeightedBlursTest, MotionBlurFollowsTheWalkAtAnyAngle)
+{
+    SxImageRgbaBytes source = noisyPicture(31, 19, 8);
+    for (int x = 0; x < 31; ++x)
+        source.setPixel({0, 9, 8, 7}, x, 5);
+    const struct
+    {
+        float length, angle;
+        bool both;
+    } cases[] = {{7.0f, 0.3f, false},   {7.5f, 1.2f, true},   {12.0f, -2.0f, false}, {5.0f, 3.14159f, true},
+                 {9.0f, 0.785398f, false}, {3.0f, 4.5f, true}, {40.0f, -0.9f, true},  {1.0f, 2.0f, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.length << " " << c.angle << " " << c.both);
+        SxImageRgbaBytes out(31, 19);
+        out.fill({1, 2, 3, 4});
+        const SxImageRgbaBytes expected = motionBlurByDefinition(source, out, int(c.length), c.angle, c.both);
+        motionBlur(&source, &out, c.length, c.angle, c.both);
+        EXPECT_EQ(maxByteDifference(out, expected), 0);
+        SxImageRgbaBytes inPlace(source);
+        motionBlur(&inPlace, &inPlace, c.length, c.angle, c.both);
+        EXPECT_TRUE(sameBytes(inPlace, motionBlurByDefinition(source, source, int(c.length), c.angle, c.both)));
+    }
 }
 
 // Opaque, angle 0: the mean of a one-row line kernel (OpenCV filter2D with
