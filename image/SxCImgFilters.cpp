@@ -4,7 +4,10 @@
 #include "image/SxCImgFilters.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "foundation/SxWorkerPool.h"
 #include "image/SxImageAlphaByte.h"
@@ -37,15 +40,133 @@ void forEachPlane(cimg_library::CImg<T>& planes, Body body)
         1);
 }
 
-template <typename T>
-void blurAnisotropicPlanes(cimg_library::CImg<T>& planes, const SxCImgFloats& field, float amplitude, float dl,
-                           float da, float gaussPrecision)
+// The walks of one direction over rows [firstRow, endRow) for C channels
+// packed pixel by pixel: from every pixel, steps (u, v) read at the nearest
+// pixel while the walked length stays below the pixel's length and the walk
+// inside the image; the mean of the values met (or the pixel's own) added to
+// the planar sums.
+template <int C>
+void walkRows(int firstRow, int endRow, int w, int h, const std::uint8_t* packed, const float* steps,
+              const float* lengths, float dl, float* sums, std::size_t planeSize)
 {
-    forEachPlane(planes, [&](cimg_library::CImg<T>& plane, int) {
-        plane.blur_anisotropic(field, amplitude, dl, da, gaussPrecision, 0, true);
-    });
+    const int dx1 = w - 1, dy1 = h - 1;
+    for (int y = firstRow; y < endRow; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            std::array<float, C> val{};
+            const std::size_t at = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * w;
+            const float length = lengths[at];
+            float count = 0.0f, X = static_cast<float>(x), Y = static_cast<float>(y);
+            for (float l = 0.0f; l < length && X >= 0 && X <= dx1 && Y >= 0 && Y <= dy1; l += dl)
+            {
+                const std::size_t i = static_cast<std::size_t>(X + 0.5f) + static_cast<std::size_t>(Y + 0.5f) * w;
+                for (int c = 0; c < C; ++c)
+                    val[c] += static_cast<float>(packed[i * C + c]);
+                ++count;
+                X += steps[2 * i];
+                Y += steps[2 * i + 1];
+            }
+            for (int c = 0; c < C; ++c)
+                sums[at + c * planeSize] += count > 0.0f ? val[c] / count : static_cast<float>(packed[at * C + c]);
+        }
 }
 } // namespace
+
+void blurAnisotropicPlanes(SxCImgBytes& planes, const SxCImgFloats& field, float amplitude, float dl, float da,
+                           float gaussPrecision)
+{
+    using cimg_library::cimg::hypot;
+    using cimg_library::cimg::mod;
+    using cimg_library::cimg::PI;
+    if (!planes.is_sameXYZ(field) || field.spectrum() != 3)
+        throw cimg_library::CImgArgumentException("blurAnisotropicPlanes(): the tensor field has another size");
+    if (da <= 0.0f)
+    {
+        // Iterated oriented Laplacians: the library's own, unclamped.
+        planes.blur_anisotropic(field, amplitude, dl, da, gaussPrecision, 0, true);
+        return;
+    }
+    // A step of 0 would never leave its pixel.
+    if (planes.is_empty() || !(dl > 0.0f))
+        return;
+    const int w = planes.width(), h = planes.height(), channels = planes.spectrum();
+    const std::size_t planeSize = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    const float namplitude =
+        amplitude >= 0.0f ? amplitude : -amplitude * static_cast<float>(std::max(w, h)) / 100.0f;
+    const float sqrt2amplitude = std::sqrt(2.0f * namplitude);
+
+    // Per direction theta, the step (u, v) * dl / n and the walk's length
+    // gaussPrecision * n * sqrt(2 amplitude) of every pixel; a pixel's walk
+    // follows the steps from itself. The channels share the walks in groups
+    // of up to four, packed pixel by pixel.
+    SxCImgFloats sums(w, h, 1, channels, 0.0f);
+    std::vector<float> steps(2 * planeSize), lengths(planeSize);
+    std::vector<std::uint8_t> packed(planeSize * static_cast<std::size_t>(channels));
+    for (int first = 0; first < channels; first += 4)
+    {
+        const int group = std::min(channels - first, 4);
+        std::uint8_t* groupValues = packed.data() + first * planeSize;
+        sxParallelPixelRows(0, h, w, [&](int firstRow, int endRow) {
+            for (std::size_t i = static_cast<std::size_t>(firstRow) * w; i < static_cast<std::size_t>(endRow) * w; ++i)
+                for (int c = 0; c < group; ++c)
+                    groupValues[i * group + c] = planes.data()[i + (first + c) * planeSize];
+        });
+    }
+    const float* pa = field.data(0, 0, 0, 0);
+    const float* pb = field.data(0, 0, 0, 1);
+    const float* pc = field.data(0, 0, 0, 2);
+    int directions = 0;
+    for (float theta = mod(360.0f, da) / 2.0f; theta < 360.0f; theta += da, ++directions)
+    {
+        const auto thetar = static_cast<float>(theta * PI / 180);
+        const float vx = std::cos(thetar), vy = std::sin(thetar);
+        sxParallelPixelRows(0, h, w, [&](int firstRow, int endRow) {
+            for (std::size_t i = static_cast<std::size_t>(firstRow) * w; i < static_cast<std::size_t>(endRow) * w; ++i)
+            {
+                const float a = pa[i], b = pb[i], c = pc[i];
+                const float u = a * vx + b * vy, v = b * vx + c * vy;
+                const float n = std::max(1e-5f, hypot(u, v)), dln = dl / n;
+                steps[2 * i] = u * dln;
+                steps[2 * i + 1] = v * dln;
+                lengths[i] = gaussPrecision * (n * sqrt2amplitude);
+            }
+        });
+        for (int first = 0; first < channels; first += 4)
+        {
+            const int group = std::min(channels - first, 4);
+            const std::uint8_t* groupValues = packed.data() + first * planeSize;
+            float* groupSums = sums.data(0, 0, 0, static_cast<unsigned int>(first));
+            sxParallelRows(
+                0, h,
+                [&](int firstRow, int endRow) {
+                    const auto walk = group == 4   ? walkRows<4>
+                                      : group == 3 ? walkRows<3>
+                                      : group == 2 ? walkRows<2>
+                                                   : walkRows<1>;
+                    walk(firstRow, endRow, w, h, groupValues, steps.data(), lengths.data(), dl,
+                         groupSums, planeSize);
+                },
+                4);
+        }
+    }
+
+    // The mean over the directions, each channel clamped to its own range.
+    for (int c = 0; c < channels; ++c)
+    {
+        unsigned char lowest = 0;
+        const unsigned char highest = planes.get_shared_channel(static_cast<unsigned int>(c)).max_min(lowest);
+        std::uint8_t* values = planes.data(0, 0, 0, static_cast<unsigned int>(c));
+        const float* means = sums.data(0, 0, 0, static_cast<unsigned int>(c));
+        const float low = lowest, high = highest;
+        sxParallelPixelRows(0, h, w, [&](int firstRow, int endRow) {
+            for (std::size_t i = static_cast<std::size_t>(firstRow) * w; i < static_cast<std::size_t>(endRow) * w; ++i)
+            {
+                const float mean = means[i] / static_cast<float>(directions);
+                values[i] = static_cast<std::uint8_t>(mean < low ? low : mean > high ? high : mean);
+            }
+        });
+    }
+}
 
 void gaussianBlurCImg(SxImageRgbaBytes& image, float sigma)
 {
@@ -82,9 +203,9 @@ void smoothAnisotropicCImg(SxImageAlphaByte& mask, float sigmaBase, float alpha,
     if (planes.is_empty())
         return;
     const SxCImgFloats field = diffusionTensorsOfPlanes(planes, sigmaBase, alpha, true);
-    planes.blur_anisotropic(field, 30.0f, 1.1f, 75.0f, 1.1f, 0, true);
+    blurAnisotropicPlanes(planes, field, 30.0f, 1.1f, 75.0f, 1.1f);
     for (int pass = 1; pass < passes; ++pass)
-        planes.blur_anisotropic(field, 30.0f, 2.0f, 135.0f, 0.65f, 0, true);
+        blurAnisotropicPlanes(planes, field, 30.0f, 2.0f, 135.0f, 0.65f);
     cimgBytesToAlpha(planes, mask);
 }
 
@@ -103,7 +224,7 @@ void smoothAnisotropicSharpened(SxImageAlphaByte& mask, float sigmaBase, bool eq
     SxCImgBytes planes = blurredAndSharpened();
     const SxCImgFloats field = diffusionTensorsOfPlanes(planes, sigmaBase, 0.0f, true);
     planes = blurredAndSharpened();
-    planes.blur_anisotropic(field, 30.0f, 0.8f, 30.0f, 1.1f, 0, true);
+    blurAnisotropicPlanes(planes, field, 30.0f, 0.8f, 30.0f, 1.1f);
     if (equalize)
     {
         planes.equalize(256, 0, 0);
@@ -122,11 +243,11 @@ void smoothAnisotropicStyledPasses(SxImageAlphaByte& mask, float sigmaBase, int 
     const float da = style == 2 ? 70.0f : style == 1 ? 95.0f : 130.0f;
     const float gaussPrecision = style == 2 || style == 1 ? 1.1f : 0.65f;
     SxCImgFloats field = diffusionTensorsOfPlanes(planes, sigmaBase, 0.0f, workingWidth < mask.getWidth());
-    planes.blur_anisotropic(field, 30.0f, 2.0f, da, gaussPrecision, 0, true);
+    blurAnisotropicPlanes(planes, field, 30.0f, 2.0f, da, gaussPrecision);
     for (int pass = 1; pass < passes; ++pass)
     {
         field = diffusionTensorsOfPlanes(planes, sigmaBase, 0.0f, false);
-        planes.blur_anisotropic(field, 30.0f, 2.0f, da, gaussPrecision, 0, true);
+        blurAnisotropicPlanes(planes, field, 30.0f, 2.0f, da, gaussPrecision);
     }
     cimgBytesToAlpha(planes, mask);
 }

@@ -18,6 +18,15 @@ void gaussianBlurCImg(SxImageRgbaBytes& image, float sigma);
 // range; fewer than 1 level leaves the image.
 void quantizeLevels(SxImageRgbaBytes& image, int levels);
 
+// The library's line-integral blur_anisotropic (nearest-neighbour steps, fast
+// approximation) of every channel of planes along the tensor field (three
+// planes a, b, c of the planes' size), each channel clamped to its own range
+// as if blurred alone. The walks are shared by the channels and the rows run
+// on the worker pool; the bytes are the library's. da <= 0 runs the library's
+// iterated Laplacians; a step dl of 0 or less leaves the planes.
+void blurAnisotropicPlanes(SxCImgBytes& planes, const SxCImgFloats& field, float amplitude, float dl, float da,
+                           float gaussPrecision);
+
 // Smoothing along the image's own structure (diffusion tensors at the working
 // size, blur_anisotropic), passes times (at least once).
 void smoothAnisotropicCImg(SxImageRgbaBytes& image, float sigmaBase, float alpha, int passes);

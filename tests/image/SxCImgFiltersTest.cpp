@@ -1,3 +1,5 @@
+#define cimg_display 0
+#include <CImg.h>
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
@@ -5,9 +7,11 @@
 #include <cmath>
 #include <random>
 
+#include "foundation/SxWorkerPool.h"
 #include "image/SxCImgFilters.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxTensorField.h"
 #include "tests/support/ImageComparison.h"
 
 namespace
@@ -215,4 +219,54 @@ TEST(SxCImgFiltersTest, BilateralBlurAgreesWithOpenCv)
     EXPECT_LE(d.largest, 16);
     EXPECT_LE(ours.getPixel(w / 2 - 1, h / 2).red, 80);
     EXPECT_GE(ours.getPixel(w / 2, h / 2).red, 170);
+}
+
+// The shared, row-parallel walks give the library's own bytes for each
+// channel blurred alone (each clamped to its own range), on one thread and on
+// eight, with walks long enough to cross many row bands, for the step sizes
+// and angle spreads the smoothings use and an amplitude given as a percentage.
+TEST(SxCImgFiltersTest, BlurAnisotropicPlanesEqualsTheLibraryPerChannel)
+{
+    struct Case
+    {
+        int w, h, channels;
+        float amplitude, dl, da, gaussPrecision, fieldScale;
+    };
+    const Case cases[] = {
+        {61, 47, 3, 60.0f, 0.8f, 30.0f, 1.1f, 3.0f},  {61, 47, 1, 30.0f, 1.1f, 75.0f, 1.1f, 1.0f},
+        {40, 33, 1, 30.0f, 2.0f, 135.0f, 0.65f, 4.0f}, {29, 52, 3, -20.0f, 0.8f, 70.0f, 1.1f, 2.0f},
+        {1, 9, 3, 60.0f, 0.8f, 30.0f, 1.1f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        const SxImageRgbaBytes picture = shapesPicture(c.w, c.h);
+        SxCImgBytes planes = rgbaToCImgBytes(picture);
+        if (c.channels == 1)
+            planes.channel(1);
+        SxCImgFloats field = diffusionTensorsOfPlanes(planes, 1.0f, 0.6f, false);
+        field *= c.fieldScale;
+        SxCImgBytes expected(planes, false);
+        for (int channel = 0; channel < c.channels; ++channel)
+            expected.get_shared_channel(unsigned(channel))
+                .blur_anisotropic(field, c.amplitude, c.dl, c.da, c.gaussPrecision, 0, true);
+        for (const int threads : {1, 8})
+        {
+            sxSetWorkerThreadCount(threads);
+            SxCImgBytes ours(planes, false);
+            blurAnisotropicPlanes(ours, field, c.amplitude, c.dl, c.da, c.gaussPrecision);
+            sxSetWorkerThreadCount(0);
+            EXPECT_TRUE(ours == expected) << c.w << " x " << c.h << " x " << c.channels << ", da " << c.da
+                                          << ", threads " << threads;
+        }
+    }
+
+    // A zero step leaves the planes instead of walking forever; a field of
+    // another size is refused.
+    SxCImgBytes planes = rgbaToCImgBytes(shapesPicture(12, 10));
+    const SxCImgBytes before(planes, false);
+    const SxCImgFloats field = diffusionTensorsOfPlanes(planes, 1.0f, 0.6f, false);
+    blurAnisotropicPlanes(planes, field, 60.0f, 0.0f, 30.0f, 1.1f);
+    EXPECT_TRUE(planes == before);
+    EXPECT_THROW(blurAnisotropicPlanes(planes, field.get_crop(0, 0, 10, 9), 60.0f, 0.8f, 30.0f, 1.1f),
+                 cimg_library::CImgArgumentException);
 }
