@@ -279,6 +279,11 @@ void computeLocalContrastMask(const SxImageAlphaByte& source, SxImageAlphaByte& 
                 [out](size_t p, std::uint8_t value) { out[p] = value; });
 }
 
+void localContrastMaskDefaults(const SxImageAlphaByte& source, SxImageAlphaByte& destination, float scale)
+{
+    computeLocalContrastMask(source, destination, scale, 1.0f, 0.25f);
+}
+
 void computeLocalContrastMaskFromRgba(const SxImageRgbaBytes& source, SxImageAlphaByte& destination,
                                       float largeRadius, float sharpness, float whiteShare)
 {

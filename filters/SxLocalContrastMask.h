@@ -11,6 +11,9 @@ class SxImageRgbaBytes;
 // for the mask made from an RGBA picture).
 void computeLocalContrastMask(const SxImageAlphaByte& source, SxImageAlphaByte& destination, float largeRadius,
                               float sharpness, float whiteShare);
+// computeLocalContrastMask at its usual settings: the large radius scale,
+// sharpness 1 and a white share of 0.25.
+void localContrastMaskDefaults(const SxImageAlphaByte& source, SxImageAlphaByte& destination, float scale);
 void computeLocalContrastMaskFromRgba(const SxImageRgbaBytes& source, SxImageAlphaByte& destination,
                                       float largeRadius, float sharpness, float whiteShare);
 void computeLocalContrastRgba(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, float largeRadius,

@@ -42,6 +42,24 @@ struct Plane
     float a, b, c, d;
 };
 
+// A rotation as a quaternion; w is the scalar part.
+struct Quaternion
+{
+    float x, y, z, w;
+};
+
+// An axis-aligned box from its smallest to its largest corner.
+struct Box3
+{
+    Float3 minimum, maximum;
+};
+
+// A 2D ray, taken as the segment from start to start + direction.
+struct Ray2
+{
+    Float2 start, direction;
+};
+
 // Scalars
 float squareFloat(float x);
 float degreesToRadians(float degrees); // x * 0.017453
@@ -155,3 +173,67 @@ Plane* mat4ExtractPlane(Plane* out, const Mat4* m, int index);
 float mat4Get(const Mat4* m, int row, int col);
 Mat4* mat4Set(Mat4* out, int row, int col, float value);
 Mat4* mat4Swap(Mat4* out, int row1, int col1, int row2, int col2);
+// Angle (radians) and unit axis of the rotation block of m, through
+// quaternionFromMat3; null for a null matrix.
+Float3* mat3ToAxisAngle(Float3* axisOut, float* angleOut, const Mat3* m);
+Float3* mat4ToAxisAngle(Float3* axisOut, float* angleOut, const Mat4* m);
+// The rotation matrix of q (mat3's is the transpose of mat4's rotation
+// block); null when out or q is null.
+Mat3* mat3FromQuaternion(Mat3* out, const Quaternion* q);
+Mat4* mat4FromQuaternion(Mat4* out, const Quaternion* q);
+
+// Quaternions
+Quaternion* quaternionIdentity(Quaternion* out);
+bool quaternionIsIdentity(const Quaternion* q); // exact comparison
+Quaternion* quaternionAssign(Quaternion* out, const Quaternion* q);
+Quaternion* quaternionAdd(Quaternion* out, const Quaternion* a, const Quaternion* b); // may alias
+Quaternion* quaternionScale(Quaternion* out, const Quaternion* q, float s); // may alias
+Quaternion* quaternionConjugate(Quaternion* out, const Quaternion* q); // may alias
+float quaternionDot(const Quaternion* a, const Quaternion* b);
+float quaternionLength(const Quaternion* q);
+float quaternionLengthSq(const Quaternion* q);
+Quaternion* quaternionNormalize(Quaternion* out, const Quaternion* q); // may alias; no zero guard
+// The conjugate over the length; the zero quaternion when the length is
+// within 1/64 of 0. May alias.
+Quaternion* quaternionInverse(Quaternion* out, const Quaternion* q);
+Quaternion* quaternionMultiply(Quaternion* out, const Quaternion* q1, const Quaternion* q2); // q1.q2; may alias
+Quaternion* quaternionRotationAxis(Quaternion* out, const Float3* axis, float radians); // axis unnormalised
+Quaternion* quaternionRotationYawPitchRoll(Quaternion* out, float yawDegrees, float pitchDegrees,
+                                           float rollDegrees);
+Quaternion* quaternionFromMat3(Quaternion* out, const Mat3* m); // null for a null matrix
+// Angle 0 about (0, 0, 1) for a rotation within 1/64 of none.
+Float3* quaternionToAxisAngle(const Quaternion* q, Float3* axisOut, float* angleOut);
+// Along the arc from q1 (t = 0) to q2 (t = 1), without flipping signs; q1
+// when the two are (nearly) the same rotation. May alias.
+Quaternion* quaternionSlerp(Quaternion* out, const Quaternion* q1, const Quaternion* q2, float t);
+// The rotation that turns the direction from into to; opposite directions
+// give a half turn about fallbackAxis, or about an axis at right angles to
+// from when fallbackAxis is (nearly) zero.
+Quaternion* quaternionRotationBetween(Quaternion* out, const Float3* from, const Float3* to,
+                                      const Float3* fallbackAxis);
+Float3* quaternionMultiplyVector(Float3* out, const Quaternion* q, const Float3* v); // v rotated by a unit q
+
+// Planes
+float planeDot(const Plane* p, const Float4* v);
+float planeDotCoord(const Plane* p, const Float3* v);
+float planeDotNormal(const Plane* p, const Float3* v);
+Plane* planeFromPointNormal(Plane* out, const Float3* point, const Float3* normal);
+Plane* planeFromPoints(Plane* out, const Float3* p1, const Float3* p2, const Float3* p3);
+Plane* planeNormalize(Plane* out, const Plane* p); // may alias
+// 0 in front (distance above 0.001), 1 behind (below -0.001), 2 on the plane.
+int planeClassifyPoint(const Plane* p, const Float3* point);
+
+// Boxes and 2D rays
+int box3ContainsPoint(const Float3* point, const Box3* box); // 1 inside or on a face, else 0
+Box3* box3Assign(Box3* out, const Box3* box);
+Ray2* ray2Fill(Ray2* ray, float startX, float startY, float directionX, float directionY);
+// Where the ray's segment crosses the segment p1 to p2 (ends within 1/64);
+// false for parallel segments or no crossing, outPoint then untouched.
+bool ray2IntersectLineSegment(const Ray2* ray, const Float2* p1, const Float2* p2, Float2* outPoint);
+// The crossing of the triangle's edges nearest to the ray's start, and that
+// edge's left normal (outNormal may be null); false, outputs untouched, when
+// no edge is crossed.
+bool ray2IntersectTriangle(const Ray2* ray, const Float2* p1, const Float2* p2, const Float2* p3, Float2* outPoint,
+                           Float2* outNormal);
+// The left perpendicular of the direction p1 to p2, normalised.
+Float2* lineNormal(const Float2* p1, const Float2* p2, Float2* out);

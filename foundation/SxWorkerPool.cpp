@@ -135,14 +135,17 @@ WorkerPool& pool()
 }
 } // namespace
 
-void sxParallelRows(int first, int end, const std::function<void(int, int)>& body, int rowsPerBand)
+namespace
+{
+void runRows(int first, int end, const std::function<void(int, int)>& body, int rowsPerBand, bool waitForPool)
 {
     if (end <= first)
         return;
     rowsPerBand = std::max(1, rowsPerBand);
     const int bands = (end - first + rowsPerBand - 1) / rowsPerBand;
     std::unique_lock<std::mutex> lock(poolMutex, std::defer_lock);
-    if (bands < 2 || insideBand || !lock.try_lock() || pool().threadCount() < 2)
+    const bool havePool = bands >= 2 && !insideBand && (waitForPool ? (lock.lock(), true) : lock.try_lock());
+    if (!havePool || pool().threadCount() < 2)
     {
         // The same bands in order on this thread.
         for (int from = first; from < end; from += rowsPerBand)
@@ -157,6 +160,17 @@ void sxParallelRows(int first, int end, const std::function<void(int, int)>& bod
     job.bands = bands;
     job.bandsLeft = bands;
     pool().run(job);
+}
+} // namespace
+
+void sxParallelRows(int first, int end, const std::function<void(int, int)>& body, int rowsPerBand)
+{
+    runRows(first, end, body, rowsPerBand, false);
+}
+
+void sxParallelRowsWaiting(int first, int end, const std::function<void(int, int)>& body, int rowsPerBand)
+{
+    runRows(first, end, body, rowsPerBand, true);
 }
 
 void sxParallelPixelRows(int first, int end, int pixelsPerRow, const std::function<void(int, int)>& body)

@@ -18,6 +18,13 @@
 void sxParallelRows(int first, int end, const std::function<void(int firstRow, int endRow)>& body,
                     int rowsPerBand = 16);
 
+// As sxParallelRows, but when another thread's loop holds the pool it waits
+// for the pool instead of running alone: for loops that run beside another
+// loop on purpose (the two parts of a split image), so that neither part is
+// left to one thread.
+void sxParallelRowsWaiting(int first, int end, const std::function<void(int firstRow, int endRow)>& body,
+                           int rowsPerBand = 16);
+
 // As sxParallelRows with the band size chosen from the work in a row:
 // about 64 K pixels a band, so small images stay on one thread.
 void sxParallelPixelRows(int first, int end, int pixelsPerRow,

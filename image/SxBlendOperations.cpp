@@ -497,17 +497,8 @@ void SxImageRgbaBytes::multiplyMasked(const SxImageRgbaBytes* p, const SxImageAl
 void blendVividLight(SxImageRgbaBytes* d, const SxImageRgbaBytes* p, const SxImageRgbaBytes* q)
 {
     Extent::of(p).within(d).within(q).forEach([&](int x, int y) {
-        const SxRgbaPixel pp = at(p, x, y), qp = at(q, x, y);
-        SxRgbaPixel burn{}, dodge{};
-        burn.burnFrom(pp, qp);
-        dodgePixelMix(dodge, pp, qp);
-        SxRgbaPixel c{ pp.alpha, 0, 0, 0 };
-        auto vivid = [](int qc, int bc, int dc) {
-            return (std::uint8_t) (int) ((1.0f - (float) qc / 255.0f) * (float) bc + (float) dc * (float) qc / 255.0f);
-        };
-        c.red = vivid(qp.red, burn.red, dodge.red);
-        c.green = vivid(qp.green, burn.green, dodge.green);
-        c.blue = vivid(qp.blue, burn.blue, dodge.blue);
+        const SxRgbaPixel qp = at(q, x, y);
+        const SxRgbaPixel c = vividLightColour(at(p, x, y), qp);
         SxRgbaPixel& dp = at(d, x, y);
         const std::uint8_t keptAlpha = dp.alpha;
         dp = mixed(dp, c, (float) qp.alpha / 255.0f);
@@ -589,6 +580,18 @@ void dodgePixelByAlpha(SxRgbaPixel& output, SxRgbaPixel p, SxRgbaPixel a) noexce
 {
     const int divisor = 256 - a.alpha;
     output = channels(p, a, p.alpha, [divisor](int pc, int) { return std::min(255, pc * 256 / divisor); });
+}
+
+SxRgbaPixel vividLightColour(SxRgbaPixel a, SxRgbaPixel b) noexcept
+{
+    SxRgbaPixel burn{}, dodge{};
+    burn.burnFrom(a, b);
+    dodgePixelMix(dodge, a, b);
+    auto vivid = [](int bc, int uc, int dc) {
+        return (std::uint8_t) (int) ((1.0f - (float) bc / 255.0f) * (float) uc + (float) dc * (float) bc / 255.0f);
+    };
+    return SxRgbaPixel{a.alpha, vivid(b.red, burn.red, dodge.red), vivid(b.green, burn.green, dodge.green),
+                       vivid(b.blue, burn.blue, dodge.blue)};
 }
 
 void dodgePixelMix(SxRgbaPixel& o, SxRgbaPixel a, SxRgbaPixel b) noexcept

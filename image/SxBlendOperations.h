@@ -97,6 +97,10 @@ inline void burnPixel(SxRgbaPixel& o, SxRgbaPixel a, SxRgbaPixel b) noexcept
 {
     o.burnFrom(a, b);
 }
+// Vivid light of blend b on base a: per channel (1 - b_c / 255) x burn_c +
+// (b_c / 255) x dodge_c, truncated, with the burn and the dodge of a by b each
+// scaled by b.A / 255 (burnPixel, dodgePixelMix into transparent black); alpha a.A.
+SxRgbaPixel vividLightColour(SxRgbaPixel a, SxRgbaPixel b) noexcept;
 // overlay(K, A) with alpha trunc(A.A * K.A / 255) composited over p.
 void overlayPixel(SxRgbaPixel& p, SxRgbaPixel k, SxRgbaPixel a) noexcept;
 // overlay(K, g) with K's alpha composited over p; g is the low byte of grey.

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "foundation/SxWorkerPool.h"
 #include "image/SxFloatPlane.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
@@ -45,10 +47,8 @@ BlurBounds getBlurBounds(int w, int h, const SxFloatRect* clip) noexcept
 // gives the C channel values of a source position; write(x, y, totals, count)
 // stores one output value from the window's C totals and its pixel count.
 template <int C, typename ColumnSum, typename Total, typename Read, typename Write>
-void runBoxBlur(int w, int h, int radius, const BlurBounds& b, Read&& read, Write&& write)
+void runBoxBlurRows(int w, int h, int radius, const BlurBounds& b, Read& read, Write& write)
 {
-    if (w <= 0 || h <= 0 || b.isEmpty())
-        return;
     const int r = radius;
     std::vector<ColumnSum> sums(static_cast<size_t>(w) * C, ColumnSum(0));
     std::vector<int> counts(static_cast<size_t>(w), 0);
@@ -109,6 +109,31 @@ void runBoxBlur(int w, int h, int radius, const BlurBounds& b, Read&& read, Writ
                 write(k, y, totals, count);
         }
     }
+}
+
+// The engine over row bands on the worker pool, each band priming its own
+// column sums. Whole-number sums (also the doubles, which hold whole numbers
+// exactly) come out the same in any order, so the bands give the bytes of one
+// pass; float sums depend on the order of their additions and keep one band.
+template <int C, typename ColumnSum, typename Total, typename Read, typename Write>
+void runBoxBlur(int w, int h, int radius, const BlurBounds& b, Read&& read, Write&& write)
+{
+    if (w <= 0 || h <= 0 || b.isEmpty())
+        return;
+    if constexpr (std::is_same_v<ColumnSum, float>)
+        runBoxBlurRows<C, ColumnSum, Total>(w, h, radius, b, read, write);
+    else
+        // Bands of at least a window's height, so priming costs at most about
+        // half of a band's work.
+        sxParallelRows(
+            b.top, b.bottom + 1,
+            [&](int firstRow, int endRow) {
+                BlurBounds band = b;
+                band.top = firstRow;
+                band.bottom = endRow - 1;
+                runBoxBlurRows<C, ColumnSum, Total>(w, h, radius, band, read, write);
+            },
+            std::max(65536 / w, 2 * radius + 1));
 }
 
 // trunc(total / count) as the float division of the two values.

@@ -134,6 +134,17 @@ public:
     // null), on a 16-bit copy of the values.
     void diffuseAlongTensors(float strength, const SxTensorField* field = nullptr);
 
+    //==== Halftone and scatter (image/SxHalftone.cpp) ==========================
+    // Seeds the shared generator with seed and, in row order and in place,
+    // writes each value at a random offset within radius (angles over a full
+    // turn); offsets outside the image are dropped. Radius 0 changes nothing.
+    void scatterPixels(float radius, int seed);
+
+    //==== Levels (image/SxLuminanceLevels.cpp) ================================
+    // Every value of rect (cut to integers and to the image; null the whole
+    // image) that is not 0 through the levels table (makeLevelsTable); 0 stays.
+    void applyLevels(int black, int white, float gamma, float amount, const SxFloatRect* rect);
+
     //==== Property-set payloads ==============================================
     // As for the colour image, one byte per value. Returns false and writes
     // nothing when a side exceeds 32767.
@@ -170,6 +181,23 @@ public:
     //==== Toning (image/SxToning.cpp) =========================================
     // Every value reduced to levels values (2..256; other counts change nothing).
     void posterize(int levels) noexcept;
+
+    //==== Edge and line masks (image/SxEdgeMasks.cpp) ==========================
+    // Into destination (this image may be it), over the common area: 0 where a
+    // value is darker than this image blurred by radius (blurAlphaFractional)
+    // by more than (1 - sensitivity) x 12.75, the sensitivity held to 0..1;
+    // 255 elsewhere. Dark lines on white: a pencil look.
+    void thresholdAgainstLocalMean(SxImageAlphaByte* destination, float radius, float sensitivity) const;
+    // Into destination (this image may be it), over the common area: each
+    // value over this image blurred by radius (blurAlphaFractional), held to
+    // 0..1, as 0..255 (a zero blur gives 255 for a value above 0), then
+    // levels black 120, white 255, gamma level x 0.5 - 0.1.
+    void normalizeLocalContrast(SxImageAlphaByte* destination, float radius, float level) const;
+    // The same in the older argument order; the third value is not used.
+    void normalizeLocalContrast(SxImageAlphaByte* destination, float radius, float unused, float level) const
+    {
+        normalizeLocalContrast(destination, radius, level);
+    }
 
 private:
     std::uint8_t* data = nullptr;

@@ -358,6 +358,91 @@ public:
     // Opaque black with the palette drawn as a grid of equal cells, row by row.
     void drawSwatchGrid(const SxPalette& palette) noexcept;
 
+    //==== Halftone and scatter (image/SxHalftone.cpp) ==========================
+    // As SxImageAlphaByte::scatterPixels, with the random angle over half a turn.
+    void scatterPixels(float radius, int seed);
+
+    //==== Oil paint (image/SxOilPaint.cpp) =====================================
+    // oilPaintWithMask split in two row parts (the upper on a
+    // WeightedMaskThread with a copy of the mask, the lower on the caller,
+    // size rows of overlap): the same bytes as on one thread.
+    void oilPaintFilter(const SxImageAlphaByte* mask, float size);
+
+    //==== Band masks and levels (image/SxLuminanceLevels.cpp) ==================
+    // mask (over the area it shares with this image) = 255 x w of each
+    // pixel's brightness v: 1 inside low..high, fading to 0 over feather
+    // levels on either side.
+    void makeLuminanceBandMask(SxImageAlphaByte* mask, int low, int high, int feather) const;
+    // 1 for low <= v < high; otherwise below high + feather the fade by the
+    // distance from high (below the band too).
+    void makeLuminanceBandMaskUpperFade(SxImageAlphaByte* mask, int low, int high, int feather) const;
+    // Red, green and blue of the pixels of rect (null: the whole image) whose
+    // alpha is not 0 through the levels table (makeLevelsTable); alpha kept.
+    void applyLevels(int black, int white, float gamma, float amount, const SxFloatRect* rect);
+    // applyLevels with black and white points from luminanceHistogram (the
+    // first bin above 10 from the top, at least 10 from the bottom) and gamma
+    // (white - black) / 510. Without such bins the image stays as it is.
+    void autoLevels(float amount, const SxFloatRect* rect);
+    // Colours divided by alpha (x 255, at most 255) with red and blue
+    // exchanged; alpha 0 makes the pixel 0.
+    void unpremultiplyReversed();
+
+    //==== Tone overlays (image/SxToneOverlays.cpp) =============================
+    // This image = src with its lightness overlaid through masks of src's
+    // brightness at blur widths scaled with the size (toneOverlayRadii):
+    // highlights, then shadows; saturation scales the overlaid colours. When
+    // the sizes differ, the area both share.
+    void applyToneOverlays(const SxImageRgbaBytes* src, float shadowStrength, float highlightStrength,
+                           float saturation);
+    void applyHighlightOverlay(const SxImageRgbaBytes* src, float saturation);
+    void applyShadowGreyOverlay(const SxImageRgbaBytes* src, float strength);
+    // applyToneOverlays of src after levels with gamma 0.4.
+    void applyToneOverlaysLevelled(const SxImageRgbaBytes* src, float shadowStrength, float highlightStrength,
+                                   float saturation);
+    // The levelled overlays, then dodge and burn through the mid-tone band and
+    // a squared multiply through the shadow band.
+    void applyToneOverlaysWithBands(const SxImageRgbaBytes* src, float shadowStrength, float highlightStrength,
+                                    float saturation);
+    // src partly greyed (colourKept 1 keeps the colours), levelled overlays,
+    // then sharpened wherever the levelled image is not deep black.
+    void applyToneOverlaysSharpened(const SxImageRgbaBytes* src, float shadowStrength, float highlightStrength,
+                                    float sharpenAmount, float colourKept);
+
+    //==== Masked layer blends (image/SxMaskedBlends.cpp) =======================
+    // Over base (or rect, null for all of it), cut to this image and the mask;
+    // images read outside their extent give transparent black; base or blend
+    // may be this image. The dodge and burn family: the blend colour of base
+    // and blend (grey, (R + G + B) / 3, but in blendDodgeBurnMasked) mixed into
+    // this image by the blend's alpha, this image's alpha scaled by the mask,
+    // composited over base. Vivid light:
+    void blendDodgeBurnMasked(const SxImageRgbaBytes* base, const SxImageRgbaBytes* blend,
+                              const SxImageAlphaByte* mask);
+    // ... with the mask also scaled by strength:
+    void blendDodgeBurnGreyMasked(const SxImageRgbaBytes* base, const SxImageRgbaBytes* blend,
+                                  const SxImageAlphaByte* mask, float strength);
+    // ... its HLS lightness replaced by its green value:
+    void blendDodgeBurnLightnessMasked(const SxImageRgbaBytes* base, const SxImageRgbaBytes* blend,
+                                       const SxImageAlphaByte* mask);
+    // ... burn alone, dodge alone:
+    void blendBurnGreyMasked(const SxImageRgbaBytes* base, const SxImageRgbaBytes* blend,
+                             const SxImageAlphaByte* mask);
+    void blendDodgeGreyMasked(const SxImageRgbaBytes* base, const SxImageRgbaBytes* blend,
+                              const SxImageAlphaByte* mask);
+    // Overlay of the grey source's grey on base, over this image, then toward
+    // base where the mask is low.
+    void blendOverlayGreyMasked(const SxImageRgbaBytes* base, const SxImageRgbaBytes* greySource,
+                                const SxImageAlphaByte* mask, const SxFloatRect* rect);
+    // This image toward first x second (the squared variant: that product
+    // squared) by mask x second's alpha x strength; alpha first's.
+    void blendMultiplyMasked(const SxImageRgbaBytes* first, const SxImageRgbaBytes* second,
+                             const SxImageAlphaByte* mask, float strength, const SxFloatRect* rect);
+    void blendMultiplySquaredMasked(const SxImageRgbaBytes* first, const SxImageRgbaBytes* second,
+                                    const SxImageAlphaByte* mask, float strength, const SxFloatRect* rect);
+    // Base lit by the light image (mid grey keeps, lighter brightens, darker
+    // darkens) in two passes mixed by amount; alpha the light's. Over base's
+    // extent cut to this image.
+    void blendLightImage(const SxImageRgbaBytes* base, const SxImageRgbaBytes* light, float amount);
+
 private:
     SxRgbaPixel* data = nullptr;
     int width = 0;

@@ -73,6 +73,21 @@ struct SxRgbaPixel
     void colorizeByLuminance(SxRgbaPixel colour, float amount) noexcept;
     // The same through the shared tables, by the colour's alpha; alpha becomes 255.
     void colorizeWithTables(SxRgbaPixel colour);
+
+    //==== Tone overlays (image/SxToneOverlays.cpp) ==============================
+    // Each returns s moved by the operation, then back toward s by 1 - strength
+    // a when a is below 1; k scales the saturation of the overlaid colour.
+    // The lightness overlaid with the mask byte q where the shade byte r is
+    // dark (fully up to 0.45 of the scale, fading out by 0.6).
+    static SxRgbaPixel overlayShadowLightness(SxRgbaPixel s, std::uint8_t q, std::uint8_t r, float a, float k);
+    // The lightness overlaid with 255 - p in light pixels whose blurred
+    // lightness q lies above mid grey, twice.
+    static SxRgbaPixel overlayHighlightLightness(SxRgbaPixel s, std::uint8_t p, std::uint8_t q, float a, float k);
+    // The grey g overlaid in the shadows the shade byte r marks.
+    static SxRgbaPixel overlayGreyInShadows(SxRgbaPixel s, std::uint8_t g, std::uint8_t r, float a);
+    // More contrast (brightness -0.05, contrast 0.55) the nearer q is to mid
+    // grey (smoothstep weights: all of it at mid grey, none at black or white).
+    static SxRgbaPixel contrastAwayFromMidGrey(SxRgbaPixel s, std::uint8_t q, float a);
 };
 
 static_assert(sizeof(SxRgbaPixel) == 4, "a pixel is four bytes");

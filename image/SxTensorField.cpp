@@ -261,6 +261,22 @@ SxTensorField computeDiffusionTensorsFromAlpha(const SxImageAlphaByte* image, fl
     return diffusionTensorsOf(values, w, h, sigmaBase, alpha, resizeBack);
 }
 
+SxCImgFloats diffusionTensorsOfPlanes(const SxCImgBytes& planes, float sigmaBase, float alpha, bool atWorkingSize)
+{
+    const int w = planes.width(), h = planes.height();
+    if (planes.is_empty())
+        return {};
+    if (!atWorkingSize)
+        return diffusionTensorsInParallel(planes, 0.0f, 1.0f, alpha, sigmaBase + 1.0f);
+    int n = 0, m = 0;
+    getTensorWorkingSize(w, h, 1000, n, m);
+    SxCImgFloats field =
+        diffusionTensorsInParallel(planes.get_resize(n, m, -100, -100, 1), 0.0f, 1.0f, alpha, sigmaBase + 1.0f);
+    field *= scaleOf(w, h);
+    field.resize(w, h, -100, -100, 1);
+    return field;
+}
+
 SxTensorField computeStructureTensors(const SxImageAlphaByte* image)
 {
     if (image == nullptr || image->getWidth() <= 0 || image->getHeight() <= 0)

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "image/SxCImgBridge.h"
+
 class SxImageAlphaByte;
 class SxImageRgbaBytes;
 
@@ -61,5 +63,11 @@ SxTensorField computeDiffusionTensors(const SxImageRgbaBytes* image, float sigma
 // The same from the values of an alpha image.
 SxTensorField computeDiffusionTensorsFromAlpha(const SxImageAlphaByte* image, float sigmaBase, float alpha,
                                                bool resizeBack, bool fullSize);
+// Diffusion tensors (sharpness 0, anisotropy 1) of planes of any number of
+// channels, for smoothing those planes: with atWorkingSize computed on a
+// nearest-neighbour copy at the working size (box 1000), scaled by
+// max(width, height) / 1024 and resized back to the planes' size (nearest);
+// otherwise at the planes' own size and not scaled.
+SxCImgFloats diffusionTensorsOfPlanes(const SxCImgBytes& planes, float sigmaBase, float alpha, bool atWorkingSize);
 // Structure-following tensors of the alpha values at full size, not scaled.
 SxTensorField computeStructureTensors(const SxImageAlphaByte* image);

@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "foundation/SxAppServices.h"
+#include "image/SxTwoThreadSplit.h"
 
 namespace
 {
@@ -50,11 +50,9 @@ std::map<juce::String, std::unique_ptr<SplitRenderWorker>>& workers()
     return *all;
 }
 
-int processorCountOverride = 0;
-
 int splitProcessorCount()
 {
-    return processorCountOverride > 0 ? processorCountOverride : getProcessorCount();
+    return sxSplitProcessorCount();
 }
 } // namespace
 
@@ -98,7 +96,7 @@ void renderSplitRows(const juce::String& workerName, const SxFloatRect& rect,
 
 void setSplitRenderProcessorCount(int count) noexcept
 {
-    processorCountOverride = count > 0 ? count : 0;
+    sxSetSplitProcessorCount(count);
 }
 
 bool hasSplitRenderWorker(const juce::String& workerName)

@@ -28,7 +28,8 @@ void renderSplitRows(const juce::String& workerName, const SxFloatRect& rect,
 // The worker's and the caller's rectangles of a split of rect.
 void splitRowsAtMiddle(const SxFloatRect& rect, SxFloatRect& workerRows, SxFloatRect& callerRows) noexcept;
 
-// The processor count the split asks for (tests run the one-processor path
+// The processor count the split asks for, shared with the image library's
+// splits (sxSetSplitProcessorCount; tests run the one-processor path
 // with 1); 0 asks the system again.
 void setSplitRenderProcessorCount(int count) noexcept;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -91,4 +92,40 @@ TEST(SxWorkerPool, NestedLoopsAndLoopsFromSeveralThreadsFinish)
     loop();
     other.join();
     EXPECT_EQ(total.load(), 2L * 50L * 64L);
+}
+
+// Loops that wait for the pool: two callers at once both get the pool's
+// threads, one after the other, instead of one of them running alone.
+TEST(SxWorkerPool, WaitingLoopsBothUseThePool)
+{
+    const ThreadCountRestorer restore;
+    sxSetWorkerThreadCount(4);
+    struct Loop
+    {
+        std::mutex mutex;
+        std::set<std::thread::id> threads;
+        std::atomic<int> rows{0};
+
+        void run()
+        {
+            sxParallelRowsWaiting(
+                0, 24,
+                [this](int from, int to) {
+                    {
+                        const std::lock_guard<std::mutex> lock(mutex);
+                        threads.insert(std::this_thread::get_id());
+                    }
+                    rows += to - from;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                },
+                1);
+        }
+    } first, second;
+    std::thread other([&] { first.run(); });
+    second.run();
+    other.join();
+    EXPECT_EQ(first.rows.load(), 24);
+    EXPECT_EQ(second.rows.load(), 24);
+    EXPECT_GT(first.threads.size(), 1u);
+    EXPECT_GT(second.threads.size(), 1u);
 }

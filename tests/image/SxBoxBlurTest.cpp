@@ -49,7 +49,10 @@ TEST(SxBoxBlur, AlphaBlurMatchesTheWindowMeans)
         int r;
     };
     const Case cases[] = {{13, 9, 1.0f, 1}, {13, 9, 1.49f, 1}, {13, 9, 1.5f, 2}, {7, 17, 3.2f, 3},
-                          {5, 4, 40.0f, 40}, {1, 6, 2.0f, 2}};
+                          {5, 4, 40.0f, 40}, {1, 6, 2.0f, 2},
+                          // Tall enough for row bands of their own, each
+                          // priming its window sums at its seam.
+                          {30, 4500, 9.0f, 9}};
     for (const auto& c : cases)
     {
         auto source = randomMask(c.w, c.h, unsigned(c.w * 100 + c.h));

@@ -1,0 +1,35 @@
+#pragma once
+
+// The registry's entries, added in groups (one file a group) with one
+// SxFilterList::add call a filter, and the adapters that turn a library
+// operation into an entry's run.
+#include <functional>
+
+#include "filters/SxFilterRegistry.h"
+
+// The groups; sxFilterRegistry calls each once.
+void addImageLibraryFilters(SxFilterList& list); // SxFilterEntriesImage.cpp
+void addExtraFilters(SxFilterList& list);        // SxFilterEntriesExtra.cpp
+void addGpuFilters(SxFilterList& list);          // SxFilterEntriesGpu.cpp
+void addToneFilters(SxFilterList& list);         // SxFilterEntriesTone.cpp
+void addBlurAndSelectionFilters(SxFilterList& list); // SxFilterEntriesBlurs.cpp
+void addEdgeFilters(SxFilterList& list);         // SxFilterEntriesEdges.cpp
+
+// Colour in, colour out: destination starts as a copy of the source.
+using SxColourFilterBody =
+    std::function<void(const SxImageRgbaBytes& source, SxImageRgbaBytes& destination, const SxFilterValues& values)>;
+SxFilterRun colourFilter(SxColourFilterBody body);
+
+// Mask in, mask out: destination starts as a copy of the source.
+using SxMaskFilterBody =
+    std::function<void(const SxImageAlphaByte& source, SxImageAlphaByte& destination, const SxFilterValues& values)>;
+SxFilterRun maskFilter(SxMaskFilterBody body);
+
+// Colour in, mask out: destination starts at the source's size, all 0.
+using SxColourToMaskBody =
+    std::function<void(const SxImageRgbaBytes& source, SxImageAlphaByte& destination, const SxFilterValues& values)>;
+SxFilterRun colourToMaskFilter(SxColourToMaskBody body);
+
+// Colour in place, reporting success (the GPU passes): false gives no result.
+using SxColourInPlaceBody = std::function<bool(SxImageRgbaBytes& image, const SxFilterValues& values)>;
+SxFilterRun colourInPlaceFilter(SxColourInPlaceBody body);
