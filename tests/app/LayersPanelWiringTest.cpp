@@ -119,7 +119,9 @@ TEST_F(LayersPanelWiringTest, AnOpenedProjectShowsItsSelectedLayerInTheList)
     const juce::File project = scratch.file("tall.dvz");
     ASSERT_TRUE(component->saveProjectTo(project));
 
-    // The list is at its top, far from the bottom layer the project selects.
+    // The list is at its top, far from the bottom layer the project selects
+    // (once the rows have slid into their places).
+    ASSERT_TRUE(pumpUntil([panel] { return !panel->getAnimator().isAnimating(); }));
     const auto bottomRowCentre = [panel] { return panel->getRows().front()->getBounds().getCentreY(); };
     panel->getScroller()->setViewPosition(0, 0);
     ASSERT_GT(bottomRowCentre(), panel->getScroller()->getViewArea().getBottom());
