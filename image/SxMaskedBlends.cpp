@@ -100,7 +100,7 @@ SxRgbaPixel dodgeColour(SxRgbaPixel a, SxRgbaPixel b) noexcept
 
 // colour(a, b) through its table when the blend is opaque.
 template <SxRgbaPixel (*colour)(SxRgbaPixel, SxRgbaPixel)>
-SxRgbaPixel tabledColour(SxRgbaPixel a, SxRgbaPixel b) noexcept
+[[gnu::always_inline]] inline SxRgbaPixel tabledColour(SxRgbaPixel a, SxRgbaPixel b) noexcept
 {
     if (b.alpha != 255)
         return colour(a, b);
