@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "foundation/SxWorkerPool.h"
@@ -337,9 +338,178 @@ SxCImgFloats gradientMinimaSeeds(const SxCImgFloats& magnitude, float threshold)
 void growLabels(SxCImgFloats& labels, SxCImgFloats& magnitude)
 {
     magnitude *= -1.0f;
-    forEachPlane(labels, [&](SxCImgFloats& plane, int) { plane.watershed(magnitude, true); });
+    seededWatershed(labels, magnitude);
 }
+
+// One flat plane of seededWatershed. The queue is the library's binary heap
+// (same sift order, same float comparisons, so the same pops on ties) with
+// each entry's priority and pixel index packed in 8 bytes instead of four
+// rows a queue's width apart, entries moved into a hole rather than swapped,
+// and the levels below prefetched: at millions of entries the sift down was
+// waiting on memory at every level.
+class PlaneWatershed
+{
+public:
+    PlaneWatershed(SxCImgFloats& plane, const SxCImgFloats& priority)
+        : values(plane), priorities(priority), w(plane.width()), h(plane.height()),
+          queuedBy((std::size_t) w * (std::size_t) h, 0u)
+    {
+    }
+
+    void run()
+    {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                if (values(x, y) == 0.0f)
+                    continue;
+                seeds.push_back({(unsigned) x, (unsigned) y});
+                const unsigned n = (unsigned) seeds.size();
+                forEachNeighbour(x, y, [&](int nx, int ny) {
+                    if (values(nx, ny) == 0.0f)
+                        insert(nx, ny, n);
+                });
+                queuedBy[index(x, y)] = n;
+            }
+
+        while (!heap.empty())
+        {
+            const std::size_t at = heap[0].index;
+            const int y = (int) (at / (std::size_t) w), x = (int) (at % (std::size_t) w);
+            const unsigned n = queuedBy[at];
+            removeTop();
+            unsigned nmin = 0;
+            float dmin = std::numeric_limits<float>::infinity();
+            float nlabel = 0.0f;
+            forEachNeighbour(x, y, [&](int nx, int ny) {
+                if (values(nx, ny) != 0.0f)
+                {
+                    const unsigned ns = queuedBy[index(nx, ny)] - 1;
+                    const Seed seed = seeds[ns];
+                    const float dx = (float) x - seed.x, dy = (float) y - seed.y;
+                    const float d = dx * dx + dy * dy;
+                    if (d < dmin)
+                    {
+                        dmin = d;
+                        nmin = ns;
+                        nlabel = values((int) seed.x, (int) seed.y);
+                    }
+                }
+                else
+                    insert(nx, ny, n);
+            });
+            values(x, y) = nlabel;
+            queuedBy[index(x, y)] = ++nmin;
+        }
+    }
+
+private:
+    struct Entry
+    {
+        float value;
+        std::uint32_t index; // y * width + x
+    };
+    struct Seed
+    {
+        unsigned x, y;
+    };
+
+    std::size_t index(int x, int y) const noexcept { return (std::size_t) y * (std::size_t) w + (std::size_t) x; }
+
+    // The eight neighbours in the library's order: left, right, up, down,
+    // then the diagonals up-left, up-right, down-left, down-right.
+    template <typename Visit>
+    void forEachNeighbour(int x, int y, Visit visit) const
+    {
+        const bool px = x - 1 >= 0, nx = x + 1 < w, py = y - 1 >= 0, ny = y + 1 < h;
+        if (px)
+            visit(x - 1, y);
+        if (nx)
+            visit(x + 1, y);
+        if (py)
+            visit(x, y - 1);
+        if (ny)
+            visit(x, y + 1);
+        if (px && py)
+            visit(x - 1, y - 1);
+        if (nx && py)
+            visit(x + 1, y - 1);
+        if (px && ny)
+            visit(x - 1, y + 1);
+        if (nx && ny)
+            visit(x + 1, y + 1);
+    }
+
+    void insert(int x, int y, unsigned n)
+    {
+        unsigned& queued = queuedBy[index(x, y)];
+        if (queued != 0u)
+            return;
+        queued = n;
+        const float value = priorities(x, y);
+        const Entry entry{value, (std::uint32_t) index(x, y)};
+        heap.push_back(entry);
+        std::size_t pos = heap.size() - 1;
+        for (std::size_t par = 0; pos && value > heap[par = (pos + 1) / 2 - 1].value; pos = par)
+            heap[pos] = heap[par];
+        heap[pos] = entry;
+    }
+
+    void removeTop()
+    {
+        const Entry moved = heap.back();
+        heap.pop_back();
+        const std::size_t size = heap.size();
+        if (size == 0)
+            return;
+        const float value = moved.value;
+        std::size_t pos = 0, swap = 0;
+        while (true)
+        {
+            const std::size_t left = 2 * pos + 1, right = left + 1;
+            // The entries two and three levels down lie side by side (4 and
+            // 8 of them): fetch them while these children are compared, so
+            // the deep levels of a large queue do not wait on memory.
+            for (const std::size_t ahead : {4 * pos + 3, 8 * pos + 7, 8 * pos + 14})
+                if (ahead < size)
+                    __builtin_prefetch(heap.data() + ahead);
+            if (right < size && value < heap[right].value)
+                swap = heap[left].value > heap[right].value ? left : right;
+            else if (left < size && value < heap[left].value)
+                swap = left;
+            else
+                break;
+            heap[pos] = heap[swap];
+            pos = swap;
+        }
+        heap[pos] = moved;
+    }
+
+    SxCImgFloats& values;
+    const SxCImgFloats& priorities;
+    const int w, h;
+    std::vector<unsigned> queuedBy; // the library's "labels": queue label, then 1 + nearest seed
+    std::vector<Seed> seeds;
+    std::vector<Entry> heap;
+};
 } // namespace
+
+void seededWatershed(SxCImgFloats& labels, const SxCImgFloats& priority)
+{
+    if (labels.is_empty())
+        return;
+    if (labels.depth() != 1 || !labels.is_sameXYZ(priority) ||
+        (std::uint64_t) labels.width() * (std::uint64_t) labels.height() > std::numeric_limits<std::uint32_t>::max())
+    {
+        labels.watershed(priority, true);
+        return;
+    }
+    forEachPlane(labels, [&](SxCImgFloats& plane, int c) {
+        const SxCImgFloats priorityPlane =
+            priority.get_shared_channel((unsigned) (c % priority.spectrum()));
+        PlaneWatershed(plane, priorityPlane).run();
+    });
+}
 
 void watershedRegions(SxImageAlphaByte& mask, float threshold, float sigma)
 {

@@ -48,6 +48,13 @@ void gradientMagnitudeInPlace(SxCImgFloats& image, float sigma, float power, boo
 void gradientMagnitude(SxImageRgbaBytes& image, float sigma, float power, bool normalize);
 void gradientMagnitude(SxImageAlphaByte& mask, float sigma, float power, bool normalize);
 
+// The library's watershed(priority, 8-connected) of every channel of labels:
+// the non-zero values spread over the zero ones, highest priority first,
+// each pixel taking the value of the nearest seed among its labelled
+// neighbours. The same values, the channels on threads of the worker pool;
+// priority has labels' width and height and one channel or as many.
+void seededWatershed(SxCImgFloats& labels, const SxCImgFloats& priority);
+
 // Watershed regions of the mask seeded at the local minima of its gradient
 // magnitude below threshold / 255; each region takes its seed's (blurred)
 // value. Threshold 0 finds no seed: the mask becomes 0.

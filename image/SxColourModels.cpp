@@ -9,31 +9,19 @@
 
 void SxRgbaPixel::toHsl() noexcept
 {
-    const SxHslValues hsl = sxHslOfRgb(red, green, blue, 42.5);
-    red = (std::uint8_t) (int) hsl.hue;
-    green = (std::uint8_t) (int) hsl.lightness;
-    blue = (std::uint8_t) (int) hsl.saturation;
+    sxPixelToHslBytes(*this);
 }
 
 void SxRgbaPixel::fromHsl() noexcept
 {
-    const double h = red, l = green, s = blue;
-    if (s == 0.0)
-    {
-        red = green = blue = (std::uint8_t) (int) l;
-        return;
-    }
-    const SxHslLevels levels = sxHslLevels(l, s);
-    red = (std::uint8_t) hueToChannel(levels.low, levels.high, h + 85.0);
-    green = (std::uint8_t) hueToChannel(levels.low, levels.high, h);
-    blue = (std::uint8_t) hueToChannel(levels.low, levels.high, h - 85.0);
+    sxPixelFromHslBytes(*this);
 }
 
 //==== Colour models (free functions) ===========================================
 
 int hueToChannel(double t1, double t2, double hue) noexcept
 {
-    return (int) (255.0 * sxHueLevel(t1, t2, hue, 42.5));
+    return sxHueToChannelByte(t1, t2, hue);
 }
 
 int pixelLightness(SxRgbaPixel pixel) noexcept

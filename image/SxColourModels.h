@@ -84,6 +84,38 @@ inline double sxHueLevel(double low, double high, double hue, double sixth) noex
 }
 
 //==== Byte-scale HSL ==========================================================
+// Inline so that per-pixel loops elsewhere get them without a call; the
+// SxRgbaPixel members and hueToChannel below are these.
+
+// trunc(255 * level) of one channel at hue (byte scale, wrapped once).
+inline int sxHueToChannelByte(double t1, double t2, double hue) noexcept
+{
+    return (int) (255.0 * sxHueLevel(t1, t2, hue, 42.5));
+}
+
+// red, green, blue to hue, lightness, saturation bytes in place; alpha kept.
+inline void sxPixelToHslBytes(SxRgbaPixel& p) noexcept
+{
+    const SxHslValues hsl = sxHslOfRgb(p.red, p.green, p.blue, 42.5);
+    p.red = (std::uint8_t) (int) hsl.hue;
+    p.green = (std::uint8_t) (int) hsl.lightness;
+    p.blue = (std::uint8_t) (int) hsl.saturation;
+}
+
+// Back from hue, lightness, saturation bytes; alpha kept.
+inline void sxPixelFromHslBytes(SxRgbaPixel& p) noexcept
+{
+    const double h = p.red, l = p.green, s = p.blue;
+    if (s == 0.0)
+    {
+        p.red = p.green = p.blue = (std::uint8_t) (int) l;
+        return;
+    }
+    const SxHslLevels levels = sxHslLevels(l, s);
+    p.red = (std::uint8_t) sxHueToChannelByte(levels.low, levels.high, h + 85.0);
+    p.green = (std::uint8_t) sxHueToChannelByte(levels.low, levels.high, h);
+    p.blue = (std::uint8_t) sxHueToChannelByte(levels.low, levels.high, h - 85.0);
+}
 
 // One channel of the HSL-to-RGB conversion: h (wrapped once into 0..255)
 // picks the segment of the hue circle; the result is trunc(255 * v).

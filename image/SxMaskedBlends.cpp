@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "foundation/SxWorkerPool.h"
 #include "image/SxBlendOperations.h"
+#include "image/SxColourModels.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPixelMath.h"
@@ -98,7 +100,7 @@ SxRgbaPixel dodgeColour(SxRgbaPixel a, SxRgbaPixel b) noexcept
 
 // colour(a, b) through its table when the blend is opaque.
 template <SxRgbaPixel (*colour)(SxRgbaPixel, SxRgbaPixel)>
-SxRgbaPixel tabledColour(SxRgbaPixel a, SxRgbaPixel b) noexcept
+[[gnu::always_inline]] inline SxRgbaPixel tabledColour(SxRgbaPixel a, SxRgbaPixel b) noexcept
 {
     if (b.alpha != 255)
         return colour(a, b);
@@ -106,41 +108,41 @@ SxRgbaPixel tabledColour(SxRgbaPixel a, SxRgbaPixel b) noexcept
     return SxRgbaPixel{a.alpha, table[a.red][b.red], table[a.green][b.green], table[a.blue][b.blue]};
 }
 
+// The blend colour of base a and blend b for one member of the family.
+template <DodgeBurnColour colour>
+SxRgbaPixel dodgeBurnColour(SxRgbaPixel a, SxRgbaPixel b) noexcept
+{
+    if constexpr (colour == DodgeBurnColour::vivid)
+        return tabledColour<vividColour>(a, b);
+    else if constexpr (colour == DodgeBurnColour::vividLightness)
+    {
+        SxRgbaPixel k = tabledColour<vividColour>(a, b);
+        const std::uint8_t lightness = k.green;
+        sxPixelToHslBytes(k);
+        k.green = lightness;
+        sxPixelFromHslBytes(k);
+        return k;
+    }
+    else if constexpr (colour == DodgeBurnColour::burn)
+        return tabledColour<burnColour>(a, b);
+    else
+        return tabledColour<dodgeColour>(a, b);
+}
+
 // The dodge and burn family: the blend colour of base and (grey) blend mixed
 // into the destination by the blend's alpha, the destination's alpha scaled
-// by the mask and strength, composited over the base.
-void blendDodgeBurnFamily(SxImageRgbaBytes& destination, const SxImageRgbaBytes* base, const SxImageRgbaBytes* blend,
-                          const SxImageAlphaByte* mask, DodgeBurnColour colour, bool greyBlend, float strength)
+// by the mask and strength, composited over the base. The colour and the
+// grey choice are fixed per call, outside the pixel loop.
+template <DodgeBurnColour colour, bool greyBlend>
+void blendDodgeBurnPixels(SxImageRgbaBytes& destination, const SxImageRgbaBytes* base, const SxImageRgbaBytes* blend,
+                          const SxImageAlphaByte* mask, float strength)
 {
-    if (base == nullptr || mask == nullptr)
-        return;
     walkArea(*base, destination, *mask, nullptr, [&](int x, int y) {
         SxRgbaPixel b = readPixel(blend, x, y);
-        if (greyBlend)
+        if constexpr (greyBlend)
             b.red = b.green = b.blue = (std::uint8_t) ((b.red + b.green + b.blue) / 3);
         const SxRgbaPixel a = readPixel(base, x, y);
-        SxRgbaPixel k;
-        switch (colour)
-        {
-            case DodgeBurnColour::vivid:
-                k = tabledColour<vividColour>(a, b);
-                break;
-            case DodgeBurnColour::vividLightness:
-            {
-                k = tabledColour<vividColour>(a, b);
-                const std::uint8_t lightness = k.green;
-                k.toHlsBytes();
-                k.green = lightness;
-                k.fromHlsBytes();
-                break;
-            }
-            case DodgeBurnColour::burn:
-                k = tabledColour<burnColour>(a, b);
-                break;
-            case DodgeBurnColour::dodge:
-                k = tabledColour<dodgeColour>(a, b);
-                break;
-        }
+        const SxRgbaPixel k = dodgeBurnColour<colour>(a, b);
         SxRgbaPixel d = destination.getData()[x + (std::ptrdiff_t) y * destination.getWidth()];
         const int keptAlpha = d.alpha;
         d.mixWith(k, (float) b.alpha / 255.0f);
@@ -149,6 +151,36 @@ void blendDodgeBurnFamily(SxImageRgbaBytes& destination, const SxImageRgbaBytes*
         blendPixelOver(out, d);
         destination.setPixel(out, x, y);
     });
+}
+
+void blendDodgeBurnFamily(SxImageRgbaBytes& destination, const SxImageRgbaBytes* base, const SxImageRgbaBytes* blend,
+                          const SxImageAlphaByte* mask, DodgeBurnColour colour, bool greyBlend, float strength)
+{
+    if (base == nullptr || mask == nullptr)
+        return;
+    const auto run = [&](auto fixedColour) {
+        constexpr DodgeBurnColour c = decltype(fixedColour)::value;
+        if (greyBlend)
+            blendDodgeBurnPixels<c, true>(destination, base, blend, mask, strength);
+        else
+            blendDodgeBurnPixels<c, false>(destination, base, blend, mask, strength);
+    };
+    using Fixed = DodgeBurnColour;
+    switch (colour)
+    {
+        case Fixed::vivid:
+            run(std::integral_constant<Fixed, Fixed::vivid>{});
+            break;
+        case Fixed::vividLightness:
+            run(std::integral_constant<Fixed, Fixed::vividLightness>{});
+            break;
+        case Fixed::burn:
+            run(std::integral_constant<Fixed, Fixed::burn>{});
+            break;
+        case Fixed::dodge:
+            run(std::integral_constant<Fixed, Fixed::dodge>{});
+            break;
+    }
 }
 
 void blendMultiplyFamily(SxImageRgbaBytes& destination, const SxImageRgbaBytes* first, const SxImageRgbaBytes* second,

@@ -3,15 +3,6 @@
 #include "foundation/SxGeometry.h"
 #include "image/SxPixelMath.h"
 
-void SxRgbaPixel::mixWith(SxRgbaPixel target, float amount) noexcept
-{
-    const float keep = 1.0f - amount;
-    red = sxTruncByte(target.red * amount + red * keep);
-    green = sxTruncByte(target.green * amount + green * keep);
-    blue = sxTruncByte(target.blue * amount + blue * keep);
-    alpha = sxTruncByte(alpha * keep + target.alpha * amount);
-}
-
 void SxRgbaPixel::blendFrom(SxRgbaPixel source, std::uint8_t opacity) noexcept
 {
     const int c = divideBy255(source.alpha * opacity);

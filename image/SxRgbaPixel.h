@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "image/SxPixelMath.h"
+
 // One pixel of an SxImageRgbaBytes: four bytes in memory in the order alpha,
 // red, green, blue, not premultiplied. Read as a little-endian 32-bit word it
 // is alpha | red << 8 | green << 16 | blue << 24; the word 0 is transparent
@@ -38,7 +40,14 @@ struct SxRgbaPixel
     //==== Mixing and compositing ==============================================
     // Moves every byte, alpha included, toward target by amount (0 keeps this
     // pixel, 1 gives the target), truncated and clamped to 0..255.
-    void mixWith(SxRgbaPixel target, float amount) noexcept;
+    void mixWith(SxRgbaPixel target, float amount) noexcept
+    {
+        const float keep = 1.0f - amount;
+        red = sxTruncByte(target.red * amount + red * keep);
+        green = sxTruncByte(target.green * amount + green * keep);
+        blue = sxTruncByte(target.blue * amount + blue * keep);
+        alpha = sxTruncByte(alpha * keep + target.alpha * amount);
+    }
     // Non-premultiplied "over" of source onto this pixel, the source's alpha
     // scaled by opacity / 255.
     void blendFrom(SxRgbaPixel source, std::uint8_t opacity) noexcept;

@@ -151,6 +151,42 @@ TEST(SxCImgFiltersTest, GradientMagnitude)
 // Threshold 0 finds no seed: every label stays 0. Seeds sit where the
 // gradient has a strict minimum: over two bowls every region takes a value
 // of its own bowl, the bottoms their own.
+// The pooled watershed against the library's own, channel by channel, on
+// planes where ties in priority and in seed distance are common (few
+// priority levels, seeds side by side), at the edges of the size range and
+// with one shared or one priority channel per label channel.
+TEST(SxCImgFiltersTest, SeededWatershedMatchesLibrary)
+{
+    struct Case
+    {
+        int w, h, channels, priorityChannels, levels;
+        double seedShare;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1, 1, 1.0},   {1, 17, 1, 1, 3, 0.2},  {23, 1, 1, 1, 2, 0.1},  {40, 30, 1, 1, 1, 0.02},
+        {40, 30, 1, 1, 4, 0.05}, {64, 48, 3, 1, 6, 0.01}, {33, 29, 2, 2, 1000, 0.3}, {50, 50, 1, 1, 5, 0.0},
+    };
+    std::mt19937 rng(42);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " levels " << c.levels << " seeds " << c.seedShare);
+        SxCImgFloats labels(c.w, c.h, 1, c.channels, 0.0f), priority(c.w, c.h, 1, c.priorityChannels);
+        std::uniform_int_distribution<int> level(0, c.levels - 1), value(-3, 200);
+        std::bernoulli_distribution isSeed(c.seedShare);
+        cimg_forXYC(priority, x, y, k) priority(x, y, 0, k) = -(float) level(rng) / 7.0f;
+        cimg_forXYC(labels, x, y, k) if (isSeed(rng)) labels(x, y, 0, k) = (float) value(rng);
+
+        SxCImgFloats expected(labels);
+        cimg_forC(expected, k)
+        {
+            SxCImgFloats plane = expected.get_shared_channel((unsigned) k);
+            plane.watershed(priority.get_shared_channel((unsigned) (k % c.priorityChannels)), true);
+        }
+        seededWatershed(labels, priority);
+        ASSERT_TRUE(labels == expected);
+    }
+}
+
 TEST(SxCImgFiltersTest, WatershedRegions)
 {
     SxImageAlphaByte bowls(30, 20);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "image/SxBlendOperations.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxPixelMath.h"
 #include "tests/support/ImageComparison.h"
 #include "tests/support/TestImages.h"
 
@@ -46,6 +48,87 @@ TEST(SxMaskedBlends, DodgeBurnGivesTheVividLightColour)
     SxImageRgbaBytes vivid = onePixel(a);
     blendVividLight(&vivid, &base, &blend);
     EXPECT_EQ(vivid.getPixel(0, 0), vividLightColour(a, b));
+}
+
+// Every member of the family, pixel by pixel, against its formula written
+// out with the pixel operations: the blend colour (vivid light, burn or dodge
+// of the base and the blend, greyed first where the member greys it; the
+// lightness member keeps the colour's hue and saturation with its green as
+// lightness), mixed into the destination by the blend's alpha, the
+// destination's alpha scaled by the mask, then composited over the base.
+// Random pixels, half of them opaque blends, so both the direct and the
+// tabled colours are met.
+TEST(SxMaskedBlends, DodgeBurnFamilyFollowsThePixelFormula)
+{
+    struct Member
+    {
+        const char* name;
+        SxRgbaPixel (*colour)(SxRgbaPixel, SxRgbaPixel);
+        bool grey, lightness;
+    };
+    const auto burn = [](SxRgbaPixel a, SxRgbaPixel b) {
+        SxRgbaPixel k{};
+        burnPixel(k, a, b);
+        return k;
+    };
+    const auto dodge = [](SxRgbaPixel a, SxRgbaPixel b) {
+        SxRgbaPixel k{};
+        dodgePixelMix(k, a, b);
+        return k;
+    };
+    const Member members[] = {{"dodge burn", vividLightColour, false, false},
+                              {"dodge burn grey", vividLightColour, true, false},
+                              {"dodge burn lightness", vividLightColour, true, true},
+                              {"burn grey", burn, true, false},
+                              {"dodge grey", dodge, true, false}};
+    const int w = 37, h = 23;
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const auto randomPixel = [&] {
+        return SxRgbaPixel{(std::uint8_t) (byte(rng) < 128 ? 255 : byte(rng)), (std::uint8_t) byte(rng),
+                           (std::uint8_t) byte(rng), (std::uint8_t) byte(rng)};
+    };
+    SxImageRgbaBytes base(w, h), blend(w, h), start(w, h);
+    SxImageAlphaByte mask(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            base.setPixel(randomPixel(), x, y);
+            blend.setPixel(randomPixel(), x, y);
+            start.setPixel(randomPixel(), x, y);
+            mask.setValue(x, y, (std::uint8_t) byte(rng));
+        }
+    ASSERT_EQ(std::size(members), std::size(dodgeBurnFamily));
+    for (std::size_t m = 0; m < std::size(members); ++m)
+    {
+        const Member& member = members[m];
+        SCOPED_TRACE(member.name);
+        SxImageRgbaBytes destination(&start);
+        dodgeBurnFamily[m].second(destination, &base, &blend, &mask);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                SxRgbaPixel b = blend.getPixel(x, y);
+                if (member.grey)
+                    b.red = b.green = b.blue = (std::uint8_t) ((b.red + b.green + b.blue) / 3);
+                const SxRgbaPixel a = base.getPixel(x, y);
+                SxRgbaPixel k = member.colour(a, b);
+                if (member.lightness)
+                {
+                    const std::uint8_t lightness = k.green;
+                    k.toHsl();
+                    k.green = lightness;
+                    k.fromHsl();
+                }
+                SxRgbaPixel d = start.getPixel(x, y);
+                const int keptAlpha = d.alpha;
+                d.mixWith(k, (float) b.alpha / 255.0f);
+                d.alpha = sxTruncByte((float) mask.getValue(x, y) / 255.0f * (float) keptAlpha);
+                SxRgbaPixel expected = a;
+                blendPixelOver(expected, d);
+                ASSERT_EQ(destination.getPixel(x, y), expected) << x << "," << y;
+            }
+    }
 }
 
 TEST(SxMaskedBlends, DodgeBurnFamilyWithoutBlendOrMask)
