@@ -20,7 +20,9 @@ namespace
 constexpr int edgeSide = 4000;
 constexpr int edgeHigh = 3000;
 
-// Rings, hard-edged stripes and grain in each channel; opaque.
+// Rings, hard-edged stripes and grain in each channel; opaque. The first call
+// builds it (and edgeGrey's mask): every benchmark calls both before its
+// timed loop.
 const SxImageRgbaBytes& edgePicture()
 {
     static const std::unique_ptr<SxImageRgbaBytes> image = []
@@ -60,6 +62,8 @@ const SxImageAlphaByte& edgeGrey()
 void BM_SobelEdgesAlpha(benchmark::State& state)
 {
     SxImageAlphaByte out(edgeSide, edgeHigh);
+    edgeGrey();
+    edgePicture();
     for (auto _ : state)
         sobelEdgesAlpha(&edgeGrey(), &out);
 }
@@ -70,6 +74,8 @@ void BM_OpenCvSobelGrey(benchmark::State& state)
 {
     const cv::Mat in(edgeHigh, edgeSide, CV_8UC1, const_cast<std::uint8_t*>(edgeGrey().getData()));
     cv::Mat gx, gy, ax, ay, out;
+    edgeGrey();
+    edgePicture();
     for (auto _ : state)
     {
         cv::Sobel(in, gx, CV_16S, 1, 0, 3);
@@ -84,6 +90,8 @@ VELUMBRA_EDGE_TIMED(BM_OpenCvSobelGrey);
 void BM_SobelEdgesRgba(benchmark::State& state)
 {
     SxImageRgbaBytes out(edgeSide, edgeHigh);
+    edgeGrey();
+    edgePicture();
     for (auto _ : state)
         sobelEdgesRgba(&edgePicture(), &out);
 }
@@ -93,6 +101,8 @@ VELUMBRA_EDGE_TIMED(BM_SobelEdgesRgba);
 void BM_LocalMeanThresholdAlpha(benchmark::State& state)
 {
     SxImageAlphaByte out(edgeSide, edgeHigh);
+    edgeGrey();
+    edgePicture();
     for (auto _ : state)
         edgeGrey().thresholdAgainstLocalMean(&out, 4.0f, 0.2f);
 }
@@ -101,6 +111,8 @@ VELUMBRA_EDGE_TIMED(BM_LocalMeanThresholdAlpha);
 void BM_LocalMeanThresholdRgba(benchmark::State& state)
 {
     SxImageRgbaBytes out(edgeSide, edgeHigh);
+    edgeGrey();
+    edgePicture();
     for (auto _ : state)
         thresholdRgbaAgainstLocalMean(&edgePicture(), &out, 4.0f, 0.2f);
 }
@@ -109,6 +121,8 @@ VELUMBRA_EDGE_TIMED(BM_LocalMeanThresholdRgba);
 void BM_DifferenceOfBlurs(benchmark::State& state)
 {
     SxImageAlphaByte out(edgeSide, edgeHigh);
+    edgeGrey();
+    edgePicture();
     for (auto _ : state)
         differenceOfBlursMask(&edgeGrey(), &out, 5.0f);
 }
@@ -118,6 +132,8 @@ VELUMBRA_EDGE_TIMED(BM_DifferenceOfBlurs);
 void BM_EdgeGlowAtSize500(benchmark::State& state)
 {
     SxImageAlphaByte out(edgeSide, edgeHigh);
+    edgeGrey();
+    edgePicture();
     for (auto _ : state)
         edgeGlowAtReducedSize(&edgeGrey(), &out, 1.0f, 500.0f);
 }
@@ -126,6 +142,8 @@ VELUMBRA_EDGE_TIMED(BM_EdgeGlowAtSize500);
 void BM_StylizeAlphaMaskAtSize1000(benchmark::State& state)
 {
     SxImageAlphaByte mask(edgeSide, edgeHigh);
+    edgeGrey();
+    edgePicture();
     for (auto _ : state)
     {
         mask.copyPixelsFrom(&edgeGrey());
@@ -137,6 +155,8 @@ VELUMBRA_EDGE_TIMED(BM_StylizeAlphaMaskAtSize1000);
 void BM_StylizeAlphaMaskFullSize(benchmark::State& state)
 {
     SxImageAlphaByte work(edgeSide, edgeHigh), out(edgeSide, edgeHigh);
+    edgeGrey();
+    edgePicture();
     for (auto _ : state)
     {
         work.copyPixelsFrom(&edgeGrey());
