@@ -29,3 +29,10 @@ target_link_libraries(velumbra_juce
   PUBLIC
 
     curl png jpeg z pthread dl)
+
+# In a sanitized build the framework's code is checked for memory faults (a
+# misuse of it by ours shows there) but not for undefined behaviour, and it
+# carries no debug information: that halves its share of the build's time.
+if(VELUMBRA_SANITIZE)
+  target_compile_options(velumbra_juce PRIVATE -fno-sanitize=undefined $<$<CONFIG:Debug>:-g0>)
+endif()
