@@ -266,69 +266,62 @@ void stylizeAlphaMaskAtSize(SxImageAlphaByte* mask, float gain, float strength, 
 
 //==== Thresholds against the local mean ==========================================
 
-void SxImageAlphaByte::thresholdAgainstLocalMean(SxImageAlphaByte* destination, float radius,
-                                                 float sensitivity) const
+namespace
 {
-    if (!hasPixels(this) || !hasPixels(destination))
-        return;
-    SxImageAlphaByte blurred(width, height);
-    blurAlphaFractional(this, &blurred, radius);
-    // below[b]: the values v with b - offset > v are those under below[b].
-    const double offset = localMeanOffset(sensitivity);
-    std::uint8_t below[256];
-    for (int b = 0; b < 256; ++b)
-    {
-        int v = 0;
-        while (v < 256 && static_cast<double>(b) - offset > static_cast<double>(v))
-            ++v;
-        below[b] = static_cast<std::uint8_t>(std::min(v, 255));
-    }
-    const int w = std::min(width, destination->width);
-    const int h = std::min(height, destination->height);
+// Into destination, over the area it shares with source: rule(value, mean)
+// for each pixel, mean being source blurred by blurAlphaFractional(radius).
+// The rule is asked once for each pair of bytes.
+template <typename Rule>
+void mapAgainstLocalMean(const SxImageAlphaByte& source, SxImageAlphaByte& destination, float radius, Rule rule)
+{
+    SxImageAlphaByte blurred(source.getWidth(), source.getHeight());
+    blurAlphaFractional(&source, &blurred, radius);
+    std::vector<std::uint8_t> table(256 * 256);
+    for (int mean = 0; mean < 256; ++mean)
+        for (int value = 0; value < 256; ++value)
+            table[static_cast<std::size_t>(mean * 256 + value)] = rule(value, mean);
+    const int w = std::min(source.getWidth(), destination.getWidth());
+    const int h = std::min(source.getHeight(), destination.getHeight());
     sxParallelPixelRows(0, h, w,
                         [&](int firstRow, int endRow)
                         {
                             for (int y = firstRow; y < endRow; ++y)
                             {
-                                const std::uint8_t* in = getRowPointer(y);
+                                const std::uint8_t* in = source.getRowPointer(y);
                                 const std::uint8_t* mean = blurred.getRowPointer(y);
-                                std::uint8_t* out = destination->getRowPointer(y);
+                                std::uint8_t* out = destination.getRowPointer(y);
                                 for (int x = 0; x < w; ++x)
-                                    out[x] = in[x] < below[mean[x]] ? 0 : 255;
+                                    out[x] = table[static_cast<std::size_t>(mean[x]) * 256 + in[x]];
                             }
                         });
+}
+} // namespace
+
+void SxImageAlphaByte::thresholdAgainstLocalMean(SxImageAlphaByte* destination, float radius,
+                                                 float sensitivity) const
+{
+    if (!hasPixels(this) || !hasPixels(destination))
+        return;
+    // 0 where the pixel is darker than its neighbourhood by more than the offset.
+    const double offset = localMeanOffset(sensitivity);
+    mapAgainstLocalMean(*this, *destination, radius, [offset](int value, int mean) {
+        return static_cast<std::uint8_t>(static_cast<double>(mean) - offset > static_cast<double>(value) ? 0 : 255);
+    });
 }
 
 void SxImageAlphaByte::normalizeLocalContrast(SxImageAlphaByte* destination, float radius, float level) const
 {
     if (!hasPixels(this) || !hasPixels(destination))
         return;
-    SxImageAlphaByte blurred(width, height);
-    blurAlphaFractional(this, &blurred, radius);
+    mapAgainstLocalMean(*this, *destination, radius, [](int value, int mean) {
+        if (mean == 0)
+            return static_cast<std::uint8_t>(value > 0 ? 255 : 0);
+        const float ratio = std::clamp(static_cast<float>(value) / static_cast<float>(mean), 0.0f, 1.0f);
+        return static_cast<std::uint8_t>(std::clamp(static_cast<int>(ratio * 255.0f), 0, 255));
+    });
+    // The levels step over the part written.
     const int w = std::min(width, destination->width);
     const int h = std::min(height, destination->height);
-    sxParallelPixelRows(0, h, w,
-                        [&](int firstRow, int endRow)
-                        {
-                            for (int y = firstRow; y < endRow; ++y)
-                            {
-                                const std::uint8_t* in = getRowPointer(y);
-                                const std::uint8_t* mean = blurred.getRowPointer(y);
-                                std::uint8_t* out = destination->getRowPointer(y);
-                                for (int x = 0; x < w; ++x)
-                                {
-                                    if (mean[x] == 0)
-                                    {
-                                        out[x] = in[x] > 0 ? 255 : 0;
-                                        continue;
-                                    }
-                                    const float ratio =
-                                        std::clamp(static_cast<float>(in[x]) / static_cast<float>(mean[x]), 0.0f, 1.0f);
-                                    out[x] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(ratio * 255.0f), 0, 255));
-                                }
-                            }
-                        });
-    // The levels step over the part written.
     const SxFloatRect written{0.0f, 0.0f, static_cast<float>(w - 1), static_cast<float>(h - 1)};
     destination->applyLevels(120, 255, level * 0.5f - 0.1f, 1.0f, &written);
 }
