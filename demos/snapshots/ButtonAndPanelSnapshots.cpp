@@ -86,7 +86,7 @@ private:
     std::unique_ptr<SxComponent> content;
 };
 
-SnapshotRegistration registration([](std::vector<WidgetSnapshot>& list) {
+SnapshotRegistration buttonAndPanelSnapshotsRegistration([](std::vector<WidgetSnapshot>& list) {
     for (const auto& [state, stateName] : states)
     {
         const auto st = state;

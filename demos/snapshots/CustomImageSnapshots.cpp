@@ -120,7 +120,7 @@ std::unique_ptr<juce::Component> tiledButtons()
     return column;
 }
 
-const SnapshotRegistration registration(
+const SnapshotRegistration customImageSnapshotsRegistration(
     [](std::vector<WidgetSnapshot>& list)
     {
         list.push_back({"custom-image", "placeholder", [] { return customImageRow(Shown::placeholder, "Custom Edge"); }});

@@ -136,7 +136,7 @@ std::unique_ptr<juce::Component> number(bool editing)
     return backdrop;
 }
 
-const SnapshotRegistration registration([](std::vector<WidgetSnapshot>& list) {
+const SnapshotRegistration dialogSnapshotsRegistration([](std::vector<WidgetSnapshot>& list) {
     list.push_back({"dialogs", "naming-empty", [] { return namingDialog("Save Preset", {}); }});
     list.push_back({"dialogs", "naming-long-name", [] {
                         return namingDialog("Save selected Layer(s) as Preset", "Evening light on_water");

@@ -113,7 +113,7 @@ public:
 const std::pair<juce::Button::ButtonState, const char*> openerStates[] = {
     {juce::Button::buttonNormal, "normal"}, {juce::Button::buttonOver, "hover"}, {juce::Button::buttonDown, "pressed"}};
 
-const SnapshotRegistration registration([](std::vector<WidgetSnapshot>& out) {
+const SnapshotRegistration imageListSnapshotsRegistration([](std::vector<WidgetSnapshot>& out) {
     for (const auto& state : openerStates)
     {
         const auto buttonState = state.first;

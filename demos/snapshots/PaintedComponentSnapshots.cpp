@@ -103,7 +103,7 @@ WidgetSnapshot entry(const char* group, const char* name, Make make)
     return {group, name, make};
 }
 
-const SnapshotRegistration registration([](std::vector<WidgetSnapshot>& list) {
+const SnapshotRegistration paintedComponentSnapshotsRegistration([](std::vector<WidgetSnapshot>& list) {
     list.push_back(entry("roundedBox", "plain", [] { return rounded(false, false, false, false, 300, 160); }));
     list.push_back(entry("roundedBox", "header", [] { return rounded(true, false, false, false, 300, 160); }));
     list.push_back(entry("roundedBox", "headerFooter", [] { return rounded(true, false, false, true, 300, 160); }));

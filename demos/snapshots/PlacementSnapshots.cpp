@@ -208,7 +208,7 @@ std::unique_ptr<juce::Component> padWithoutMask()
     return onBackdrop(juce::Colour(53, 53, 53), pad, 350, 125, 8);
 }
 
-const SnapshotRegistration registration([](std::vector<WidgetSnapshot>& list) {
+const SnapshotRegistration placementSnapshotsRegistration([](std::vector<WidgetSnapshot>& list) {
     using K = PlacementScene::Kind;
     const std::pair<const char*, K> placements[] = {
         {"placement-rotated-close-alone", K::closeAlone}, {"placement-rotated-three-buttons", K::threeButtons},

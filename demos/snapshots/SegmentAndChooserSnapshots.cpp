@@ -145,7 +145,7 @@ std::unique_ptr<juce::Component> comboRow(bool selected, bool enabled)
     return panel;
 }
 
-SnapshotRegistration registration([](std::vector<WidgetSnapshot>& list) {
+SnapshotRegistration segmentAndChooserSnapshotsRegistration([](std::vector<WidgetSnapshot>& list) {
     for (int height : {27, 22})
     {
         const juce::String h(height);

@@ -55,7 +55,7 @@ std::unique_ptr<juce::Component> labelSlider(double value, bool enabled, bool in
     return column;
 }
 
-const SnapshotRegistration registration(
+const SnapshotRegistration sliderSnapshotsRegistration(
     [](std::vector<WidgetSnapshot>& list)
     {
         list.push_back({"sliders", "label-slider-half", [] { return labelSlider(0.5, true, false); }});

@@ -113,7 +113,7 @@ std::unique_ptr<juce::Component> effectPage()
     return panel;
 }
 
-SnapshotRegistration registration([](std::vector<WidgetSnapshot>& list) {
+SnapshotRegistration tabPagesSnapshotsRegistration([](std::vector<WidgetSnapshot>& list) {
     list.push_back({"tabs", "one-tab", [] { return tabBar(1, 0); }});
     list.push_back({"tabs", "two-tabs-first", [] { return tabBar(2, 0); }});
     list.push_back({"tabs", "three-tabs-second", [] { return tabBar(3, 1); }});

@@ -167,7 +167,7 @@ public:
     SxEllipseTool tool{"ellipseTool", {}, {}, {}};
 };
 
-const SnapshotRegistration registration([](std::vector<WidgetSnapshot>& list) {
+const SnapshotRegistration toolSnapshotsRegistration([](std::vector<WidgetSnapshot>& list) {
     list.push_back({"tools", "strip-layer-tool", [] { return std::make_unique<StripScene>(StripScene::layerToolCurrent); }});
     list.push_back({"tools", "strip-pan", [] { return std::make_unique<StripScene>(StripScene::panCurrent); }});
     list.push_back({"tools", "strip-disabled", [] { return std::make_unique<StripScene>(StripScene::disabled); }});
