@@ -256,12 +256,19 @@ void GenericAppComponent::shutdownComponent()
     cropper->shutdown();
 }
 
-void GenericAppComponent::beginPhotoSetUp(SxHeld<SxImageRgbaBytes> photo, SxPhotoResolution resolution)
+void GenericAppComponent::releaseOldPhoto()
 {
+    // The view lets go of the old painting before the stack that owns it goes,
+    // and the old stack's tools go with it.
     if (documentView != nullptr)
         documentView->setImage(nullptr);
     setActiveTool(nullptr);
     settingUp = true;
+}
+
+void GenericAppComponent::beginPhotoSetUp(SxHeld<SxImageRgbaBytes> photo, SxPhotoResolution resolution)
+{
+    releaseOldPhoto();
     document->setPhoto(photo.release(), resolution);
 }
 

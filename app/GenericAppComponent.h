@@ -481,6 +481,9 @@ class GenericAppComponent : public juce::Component,
     // the view lets go of the old painting, the old stack's tools go and the
     // document takes the photo; renders wait for setUpOpenedPhoto.
     void beginPhotoSetUp(SxHeld<SxImageRgbaBytes> photo, SxPhotoResolution resolution);
+    // Its first step, for every new photo: the view shows nothing, no tool is
+    // current, and renders wait for setUpOpenedPhoto.
+    void releaseOldPhoto();
     // The feature objects, made with the component in this order;
     // shutdownComponent stops them in the reverse order while the children
     // they put into the component are still there, and they are deleted in

@@ -36,10 +36,7 @@ void GenericAppComponent::Features::showNormalCursor()
 
 void GenericAppComponent::Features::prepareForProjectPhoto()
 {
-    if (component.documentView != nullptr)
-        component.documentView->setImage(nullptr);
-    component.setActiveTool(nullptr);
-    component.settingUp = true;
+    component.releaseOldPhoto();
 }
 
 bool GenericAppComponent::Features::keepOriginalCopy(const SxImageRgbaBytes& photo)

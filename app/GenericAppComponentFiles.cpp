@@ -88,13 +88,7 @@ bool GenericAppComponent::openImage(const juce::File& file, bool fitLater)
     if (auto* window = getTopLevelComponent(); window != nullptr && window != this)
         window->setName(file.getFileName());
 
-    // The view lets go of the old painting before the stack that owns it goes.
-    if (documentView != nullptr)
-        documentView->setImage(nullptr);
-    // The old stack's tools go with it.
-    setActiveTool(nullptr);
-
-    settingUp = true;
+    releaseOldPhoto();
     document->replacePhoto(photo, file, readPhotoResolution(file));
     if (!photo->saveRawFile(getOriginalCopyFile().getFileName()))
         juce::Logger::writeToLog("Could not keep a copy of the photo as first opened");
