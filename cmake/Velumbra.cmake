@@ -79,7 +79,7 @@ endfunction()
 # them in a process, such as ending the message loop: each pattern runs in a
 # process of its own, and the shards leave them out.
 function(velumbra_add_tests name)
-  cmake_parse_arguments(A "" "SHARDS" "DIRS;DEPS;ENVIRONMENT;ALONE" ${ARGN})
+  cmake_parse_arguments(A "FULL_LEAK_STACKS" "SHARDS" "DIRS;DEPS;ENVIRONMENT;ALONE" ${ARGN})
   velumbra_glob_sources(sources DIRS ${A_DIRS} PATTERNS *.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE velumbra_test_support ${A_DEPS})
@@ -95,8 +95,15 @@ function(velumbra_add_tests name)
   # default 256 MB: the painting tests free images of several megabytes at a
   # time, and the larger quarantine only made every allocation fresh memory
   # (about an eighth more processor time and half again the memory).
+  # FULL_LEAK_STACKS: allocation stacks are unwound through libraries built
+  # without frame pointers (slower), so that a suppression can name the
+  # library an allocation made inside glibc came from.
+  set(asan_options detect_leaks=1:abort_on_error=1:quarantine_size_mb=64)
+  if(A_FULL_LEAK_STACKS)
+    string(APPEND asan_options :fast_unwind_on_malloc=0)
+  endif()
   set(launcher ${CMAKE_COMMAND} -E env ${A_ENVIRONMENT}
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64
+    ASAN_OPTIONS=${asan_options}
     LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:use_tls=0
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 
