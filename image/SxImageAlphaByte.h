@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+#include <vector>
+
 #include "foundation/SxGeometry.h"
+#include "foundation/SxPointList.h"
 #include "foundation/SxSmartPtr.h"
 
 #include "foundation/SxReadStatus.h"
@@ -14,6 +17,7 @@ class String;
 }
 
 class SxBrush;
+class SxRegionLabelMap;
 class SxImageRgbaBytes;
 class SxTensorField;
 class SxPropertySet;
@@ -198,6 +202,23 @@ public:
     {
         normalizeLocalContrast(destination, radius, level);
     }
+
+    //==== Connected regions (image/SxRegionFills.cpp) ==========================
+    // Writes label over the 4-connected region of values at or above
+    // threshold around (x, y) whose labels are still 0, within the area the
+    // map shares with this image; box receives the region's inclusive extent
+    // (a start outside the area changes nothing).
+    void labelRegion(SxRegionLabelMap& labels, int threshold, SxFloatRect& box, int x, int y,
+                     std::uint16_t label) const;
+    // labelling: each region of values at or above threshold whose first
+    // pixel (row by row) lies in clip (inclusive; null the whole image) gets
+    // the next label (from 1) in labels (zeroed first; null: a map of its
+    // own), its box appended to regions and that pixel to starts, while
+    // regions holds fewer than maxListedRegions boxes. Otherwise one box of
+    // all such pixels of clip is appended (none when there are none), and
+    // they get label 1 in a given map.
+    void findRegions(SxRegionLabelMap* labels, std::vector<SxFloatRect>& regions, SxStrokePointList& starts,
+                     int threshold, bool labelling, const SxFloatRect* clip = nullptr) const;
 
 private:
     std::uint8_t* data = nullptr;

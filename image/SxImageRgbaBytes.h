@@ -443,6 +443,15 @@ public:
     // extent cut to this image.
     void blendLightImage(const SxImageRgbaBytes* base, const SxImageRgbaBytes* light, float amount);
 
+    //==== Flood fill (image/SxRegionFills.cpp) =================================
+    // Raises mask values over the 4-connected region around start whose
+    // colours lie near the start's: each pixel's value is 255 x (1 - the
+    // distance, every channel's difference over its tolerance), written where
+    // it is above the mask's value. Within the area the mask shares with
+    // this image; at most 99,999 start points are taken.
+    void softFloodFill(SxImageAlphaByte& mask, const SxStrokePoint& start, int redTolerance, int greenTolerance,
+                       int blueTolerance, int alphaTolerance) const;
+
 private:
     SxRgbaPixel* data = nullptr;
     int width = 0;
