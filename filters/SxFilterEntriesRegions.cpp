@@ -22,20 +22,27 @@ SxRgbaPixel labelColour(std::uint16_t label)
 void addRegionFilters(SxFilterList& list)
 {
     list.add({"mosaic",
-              "Square tiles of size pixels with spacing pixels of grout, vertices pulled to edges (neatness 1 keeps "
-              "the grid), each tile its average colour or black, split along strong edges",
+              "Square tiles of size pixels with spacing pixels of grout (grey level grout; -1 keeps the picture), "
+              "vertices pulled to edges (neatness 1 keeps the grid), each tile its average colour or black, split "
+              "along strong edges",
               SxFilterPlanes::colour,
               SxFilterPlanes::colour,
               {{"size", 15, 1, 500, true},
                {"spacing", 2, 0, 100, true},
                {"neatness", 0.65, 0, 1},
                {"black", 0, 0, 1, true},
+               {"grout", 215, -1, 255, true},
                seedFilterKey()},
               colourFilter(
                   [](const auto&, auto& d, const auto& v)
                   {
-                      renderMosaicTiles(d, nullptr, v.whole("size"), v.whole("spacing"), v.number("neatness"),
+                      SxImageAlphaByte tiles(d.getWidth(), d.getHeight());
+                      renderMosaicTiles(d, &tiles, v.whole("size"), v.whole("spacing"), v.number("neatness"),
                                         v.flag("black"), v.whole("seed"));
+                      if (v.whole("grout") < 0)
+                          return;
+                      const auto grey = static_cast<std::uint8_t>(v.whole("grout"));
+                      d.fillColourThroughInvertedMask(SxRgbaPixel::fromArgb(255, grey, grey, grey), &tiles);
                   })});
     list.add({"mosaic-gradients",
               "The mosaic's edge maps: horizontal gradient in red, vertical in green, magnitude in blue",
@@ -57,7 +64,7 @@ void addRegionFilters(SxFilterList& list)
               "falling to 0 at the red, green, blue and alpha tolerances",
               SxFilterPlanes::colour,
               SxFilterPlanes::mask,
-              {{"x", 0.5, 0, 1}, {"y", 0.5, 0, 1}, {"red", 40, 0, 255}, {"green", 40, 0, 255}, {"blue", 40, 0, 255},
+              {{"x", 0.5, 0, 1}, {"y", 0.5, 0, 1}, {"red", 60, 0, 255}, {"green", 60, 0, 255}, {"blue", 60, 0, 255},
                {"alpha", 255, 0, 255}},
               colourToMaskFilter(
                   [](const auto& s, auto& d, const auto& v)

@@ -448,7 +448,7 @@ public:
     // colours lie near the start's: each pixel's value is 255 x (1 - the
     // distance, every channel's difference over its tolerance), written where
     // it is above the mask's value. Within the area the mask shares with
-    // this image; at most 99,999 start points are taken.
+    // this image.
     void softFloodFill(SxImageAlphaByte& mask, const SxStrokePoint& start, int redTolerance, int greenTolerance,
                        int blueTolerance, int alphaTolerance) const;
 

@@ -151,9 +151,6 @@ struct SoftFill
     bool qualifies(int x, int y) const noexcept { return value(x, y) > mask.getValue(x, y); }
     void mark(int x, int y) noexcept { mask.setValue(x, y, static_cast<std::uint8_t>(value(x, y))); }
 };
-
-// The largest number of points the soft fill takes.
-constexpr std::int64_t softFillLimit = 100000;
 } // namespace
 
 SxRegionLabelMap::SxRegionLabelMap(int w, int h)
@@ -187,7 +184,7 @@ void SxImageRgbaBytes::softFloodFill(SxImageAlphaByte& mask, const SxStrokePoint
             fill.tables[c][v] = d * d;
         }
     }
-    scanLineFill(fill, w, h, x, y, softFillLimit);
+    scanLineFill(fill, w, h, x, y, guardLimit(w, h));
 }
 
 void SxImageAlphaByte::labelRegion(SxRegionLabelMap& labels, int threshold, SxFloatRect& box, int x, int y,

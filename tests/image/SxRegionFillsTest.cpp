@@ -113,6 +113,27 @@ TEST(SxRegionFillsTest, SoftFillCoversOpenCvFloodFillArea)
     }
 }
 
+// A region of many short runs (open rows joined through every other pixel
+// of the rows between) takes far more than 100,000 start points: it is
+// filled to its end.
+TEST(SxRegionFillsTest, SoftFillOfAManyRunRegionIsWhole)
+{
+    const int w = 700, h = 700;
+    SxImageRgbaBytes comb(w, h);
+    int open = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const bool isOpen = y % 2 == 0 || x % 2 == 0;
+            open += isOpen;
+            const std::uint8_t v = isOpen ? 100 : 200;
+            comb.setPixel({255, v, v, v}, x, y);
+        }
+    SxImageAlphaByte mask(w, h);
+    comb.softFloodFill(mask, {float(w / 2), float(h / 2)}, 18, 18, 18, 0);
+    EXPECT_EQ(countAtLeast(mask, 255), open);
+}
+
 // The labels and boxes of every region equal OpenCV's 4-connected
 // components, on winding regions with holes and bridges.
 TEST(SxRegionFillsTest, FindRegionsMatchesOpenCvComponents)
