@@ -2,20 +2,27 @@
 #include "filters/SxFilterEntries.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "image/SxSusanEdges.h"
 #include "image/SxWarpField.h"
 
 namespace
 {
-// The warp's fixed stroke: left to right through the middle of the picture,
-// 0.4 of its shorter side wide.
+// The warp's fixed stroke: two turns round a small circle in the middle of
+// the picture, half its shorter side wide, so that the dabs pile up as under
+// a brush held in place.
 SxWarpStroke fixedWarpStroke(int width, int height, int mode)
 {
     SxWarpStroke stroke;
-    const float w = (float) width, h = (float) height;
-    stroke.points = {{w * 0.3f, h * 0.5f}, {w * 0.5f, h * 0.45f}, {w * 0.7f, h * 0.5f}};
-    stroke.size = 0.4f * (float) std::min(width, height);
+    stroke.size = 0.5f * (float) std::min(width, height);
+    const float radius = 0.2f * stroke.size;
+    for (int k = 0; k <= 64; ++k)
+    {
+        const float angle = (float) k * 3.14159265f / 16.0f;
+        stroke.points.emplace_back((float) width * 0.5f + radius * std::cos(angle),
+                                   (float) height * 0.5f + radius * std::sin(angle));
+    }
     stroke.mode = mode;
     stroke.opacity = 1.0f;
     return stroke;
@@ -43,7 +50,7 @@ void addSusanAndWarpFilters(SxFilterList& list)
               {},
               maskFilter([](const auto&, auto& d, const auto&) { d.thinLines(); })});
     list.add({"warp",
-              "One brush stroke through the middle warps the picture: mode 0 restore, 1 push, 2 expand, "
+              "A brush circling twice in the middle warps the picture: mode 0 restore, 1 push, 2 expand, "
               "3 contract, 4 twirl, 5 twirl back",
               SxFilterPlanes::colour,
               SxFilterPlanes::colour,
