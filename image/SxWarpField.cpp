@@ -69,47 +69,55 @@ void SxWarpField::applyDab(const SxStrokePoint& point, const SxStrokePoint& prev
     const float mx = (px - previous.x) * u, my = (py - previous.y) * u;
     const float turn = mode == warpTwirl ? -0.1f * u : 0.1f * u;
 
-    for (int i = firstRow; i <= lastRow; ++i)
-    {
-        const std::uint8_t* dabRow = dab->getRowPointer(i - y0);
-        for (int k = firstColumn; k <= lastColumn; ++k)
+    const auto moveRows = [&](int bandFirst, int bandEnd) {
+        for (int i = bandFirst; i < bandEnd; ++i)
         {
-            const int c = dabRow[k - x0];
-            if (c == 0)
-                continue;
-            const float w = (float) c / 255.0f;
-            Float2& d = cell(k, i);
-            // The step from the cell to the mode's target, taken by w.
-            float dx, dy;
-            switch (mode)
+            const std::uint8_t* dabRow = dab->getRowPointer(i - y0);
+            for (int k = firstColumn; k <= lastColumn; ++k)
             {
-            case warpRestore:
-                dx = d.x * (u - 1.0f);
-                dy = d.y * (u - 1.0f);
-                break;
-            case warpPush:
-                dx = -mx;
-                dy = -my;
-                break;
-            case warpExpand:
-            case warpContract:
-                dx = ((float) k - px) * (u - 1.0f);
-                dy = ((float) i - py) * (u - 1.0f);
-                break;
-            default:
-            {
-                const float across = ((float) k - px) / hw, down = ((float) i - py) / hh;
-                const float r = std::sqrt(across * across + down * down);
-                const float a = std::atan2(across, down) + turn * (r + 1.0f) * (r + 1.0f);
-                dx = px + std::sin(a) * r * hw - (float) k;
-                dy = py + std::cos(a) * r * hh - (float) i;
-                break;
+                const int c = dabRow[k - x0];
+                if (c == 0)
+                    continue;
+                const float w = (float) c / 255.0f;
+                Float2& d = cell(k, i);
+                // The step from the cell to the mode's target, taken by w.
+                float dx, dy;
+                switch (mode)
+                {
+                case warpRestore:
+                    dx = d.x * (u - 1.0f);
+                    dy = d.y * (u - 1.0f);
+                    break;
+                case warpPush:
+                    dx = -mx;
+                    dy = -my;
+                    break;
+                case warpExpand:
+                case warpContract:
+                    dx = ((float) k - px) * (u - 1.0f);
+                    dy = ((float) i - py) * (u - 1.0f);
+                    break;
+                default:
+                {
+                    const float across = ((float) k - px) / hw, down = ((float) i - py) / hh;
+                    const float r = std::sqrt(across * across + down * down);
+                    const float a = std::atan2(across, down) + turn * (r + 1.0f) * (r + 1.0f);
+                    dx = px + std::sin(a) * r * hw - (float) k;
+                    dy = py + std::cos(a) * r * hh - (float) i;
+                    break;
+                }
+                }
+                d.x += dx * w;
+                d.y += dy * w;
             }
-            }
-            d.x += dx * w;
-            d.y += dy * w;
         }
-    }
+    };
+    // Each cell moves by its own value only, so rows may run side by side;
+    // only the twirl's trigonometry is worth the hand-over.
+    if (mode == warpTwirl || mode == warpTwirlBack)
+        sxParallelRows(firstRow, lastRow + 1, moveRows);
+    else
+        moveRows(firstRow, lastRow + 1);
 }
 
 void SxImageRgbaBytes::warpFrom(const SxImageRgbaBytes& source, const SxWarpField& field, float amount,

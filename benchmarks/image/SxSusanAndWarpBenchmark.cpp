@@ -84,6 +84,7 @@ const SxImageRgbaBytes& colourPicture()
 void BM_DetectSusanEdges(benchmark::State& state)
 {
     SxImageAlphaByte work(side, high);
+    greyPicture();
     for (auto _ : state)
     {
         std::memcpy(work.getData(), greyPicture().getData(), (std::size_t) side * high);
@@ -95,6 +96,7 @@ VELUMBRA_SUSAN_TIMED(BM_DetectSusanEdges);
 void BM_DetectSusanEdgesLarge(benchmark::State& state)
 {
     SxImageAlphaByte work(side, high);
+    greyPicture();
     for (auto _ : state)
     {
         std::memcpy(work.getData(), greyPicture().getData(), (std::size_t) side * high);
@@ -106,6 +108,7 @@ VELUMBRA_SUSAN_TIMED(BM_DetectSusanEdgesLarge);
 void BM_ThinLinesOfLineArt(benchmark::State& state)
 {
     SxImageAlphaByte work(side, high);
+    lineArt();
     for (auto _ : state)
     {
         std::memcpy(work.getData(), lineArt().getData(), (std::size_t) side * high);
