@@ -15,6 +15,7 @@ void addToneFilters(SxFilterList& list);         // SxFilterEntriesTone.cpp
 void addBlurAndSelectionFilters(SxFilterList& list); // SxFilterEntriesBlurs.cpp
 void addEdgeFilters(SxFilterList& list);         // SxFilterEntriesEdges.cpp
 void addRegionFilters(SxFilterList& list);       // SxFilterEntriesRegions.cpp
+void addSusanAndWarpFilters(SxFilterList& list); // SxFilterEntriesSusan.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

@@ -186,6 +186,15 @@ public:
     // Every value reduced to levels values (2..256; other counts change nothing).
     void posterize(int levels) noexcept;
 
+    //==== SUSAN edges (image/SxSusanEdges.cpp) and thinning (image/SxLineThinning.cpp)
+    // In place: 255 everywhere with 0 on one-pixel SUSAN edge lines (3 x 3
+    // form, brightness threshold 20). Images under 5 x 5 become all 255.
+    void detectSusanEdges();
+    // In place: the set values (200 and up) thinned to 8-connected lines one
+    // pixel wide, keeping line ends and connections; removed pixels become 0,
+    // values below 200 stay as they are.
+    void thinLines();
+
     //==== Edge and line masks (image/SxEdgeMasks.cpp) ==========================
     // Into destination (this image may be it), over the common area: 0 where a
     // value is darker than this image blurred by radius (blurAlphaFractional)

@@ -17,6 +17,7 @@ class SxBrush;
 class SxImageAlphaByte;
 class SxImageRgbaFloat;
 class SxTensorField;
+class SxWarpField;
 class SxPropertySet;
 
 namespace juce
@@ -361,6 +362,14 @@ public:
     //==== Halftone and scatter (image/SxHalftone.cpp) ==========================
     // As SxImageAlphaByte::scatterPixels, with the random angle over half a turn.
     void scatterPixels(float radius, int seed);
+
+    //==== Warp (image/SxWarpField.cpp) ==========================================
+    // Each pixel of rect (null: the whole image; cut to the area this image,
+    // source and field share) from source at its position plus the field's
+    // displacement times amount, bilinear; a displacement that leads outside
+    // source keeps source's pixel at the same position. source may be this image.
+    void warpFrom(const SxImageRgbaBytes& source, const SxWarpField& field, float amount,
+                  const SxFloatRect* rect = nullptr);
 
     //==== Oil paint (image/SxOilPaint.cpp) =====================================
     // oilPaintWithMask split in two row parts (the upper on a
