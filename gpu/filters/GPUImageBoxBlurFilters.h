@@ -18,6 +18,10 @@ public:
     virtual void setPasses(int value) { passes = value; }
     bool renderToTexture(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint texture) override;
 
+    // Stores the size (the blurSize or blurSpread the class's texts take)
+    // and puts it into both passes' uniforms.
+    void setSize(float value);
+
     int getPasses() const noexcept { return passes; }
     float getSize() const noexcept { return size; }
     bool isPremultiplied() const noexcept { return premultiplied; }
@@ -31,9 +35,6 @@ protected:
     virtual Texts textsFor(bool premultiplied) const = 0;
     // The uniform that stretches the taps.
     virtual const char* sizeUniformName() const = 0;
-    // Stores the size and puts it into both passes' uniforms.
-    void setSize(float value);
-
     int passes = 1;
     float size = 1.0f;
     bool premultiplied = false;
