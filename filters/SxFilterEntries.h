@@ -16,6 +16,7 @@ void addBlurAndSelectionFilters(SxFilterList& list); // SxFilterEntriesBlurs.cpp
 void addEdgeFilters(SxFilterList& list);         // SxFilterEntriesEdges.cpp
 void addRegionFilters(SxFilterList& list);       // SxFilterEntriesRegions.cpp
 void addSusanAndWarpFilters(SxFilterList& list); // SxFilterEntriesSusan.cpp
+void addGpuBlurFilters(SxFilterList& list);      // SxFilterEntriesGpuBlurs.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

@@ -182,6 +182,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addEdgeFilters(list);
         addRegionFilters(list);
         addSusanAndWarpFilters(list);
+        addGpuBlurFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });
