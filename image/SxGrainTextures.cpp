@@ -513,11 +513,15 @@ void displaceByTexture(const SxImageRgbaBytes* source, SxImageRgbaBytes* destina
 
     const int width = src.getWidth();
     const int height = src.getHeight();
-    // At least one value: a texture resized to nothing would leave nothing
-    // to repeat.
-    SxImageAlphaByte tile(texture);
-    tile.resizeTo(sxTruncClamped(width * textureScale, 1, 1 << 20), sxTruncClamped(height * textureScale, 1, 1 << 20),
-                  3);
+    // The texture resized (area average) to textureScale x the size, at
+    // least 1 x 1 so that it can repeat. Only the part the image reads is
+    // drawn; each value depends only on its own position.
+    const int tileWidth = sxTruncClamped(width * textureScale, 1, 1 << 30);
+    const int tileHeight = sxTruncClamped(height * textureScale, 1, 1 << 30);
+    SxImageAlphaByte tile(std::min(width, tileWidth), std::min(height, tileHeight));
+    SxFloatRect from(0.0f, 0.0f, static_cast<float>(texture->getWidth()), static_cast<float>(texture->getHeight()));
+    SxFloatRect to(0.0f, 0.0f, static_cast<float>(tileWidth), static_cast<float>(tileHeight));
+    tile.drawScaled(texture, from, to, 3);
 
     // Where each pixel goes (-1: outside), worked out row by row on the pool;
     // the copies themselves go in order, since later ones win.
@@ -528,11 +532,11 @@ void displaceByTexture(const SxImageRgbaBytes* source, SxImageRgbaBytes* destina
     sxParallelPixelRows(0, height, width, [&](int from, int to) {
         for (int y = from; y < to; ++y)
         {
-            const int ty = y % tile.getHeight();
+            const int ty = y % tileHeight;
             for (int x = 0; x < width; ++x)
             {
                 // Bilinear sampling at whole positions reads the value itself.
-                const float v = static_cast<float>(tile.getValue(x % tile.getWidth(), ty)) / 255.0f;
+                const float v = static_cast<float>(tile.getValue(x % tileWidth, ty)) / 255.0f;
                 const auto angle = static_cast<float>(v * turn);
                 const float length = v * distance;
                 const int tx = sxTruncCoordinate(std::sin(angle) * length + static_cast<float>(x));

@@ -448,6 +448,26 @@ TEST_F(SxGrainTextures, DisplacementFollowsTheTexture)
     SxImageRgbaBytes still(width, height);
     displaceByTexture(&source, &still, filledMask(7, 5, 0).get(), 1.0f, 8.0f);
     EXPECT_TRUE(sameBytes(still, source));
+
+    // A texture of 0 on its left and 64 on its right: at scale 0.5 the
+    // halves repeat every 10 columns and only columns 5..9 of each repeat
+    // move; at scale 2.5 the picture reads only the left half and stays.
+    SxImageAlphaByte halves(2, 1);
+    halves.setValue(1, 0, 64);
+    SxImageRgbaBytes repeated(width, height), left(width, height);
+    displaceByTexture(&source, &repeated, &halves, 0.5f, 8.0f);
+    displaceByTexture(&source, &left, &halves, 2.5f, 8.0f);
+    EXPECT_TRUE(sameBytes(left, source));
+    SxImageRgbaBytes expected(source);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const bool moves = x % 10 >= 5;
+            const int tx = moves ? x + 2 : x, ty = moves ? std::max(0, y - 1) : y;
+            if (tx < width)
+                expected.setPixel(source.getPixel(x, y), tx, ty);
+        }
+    EXPECT_TRUE(sameBytes(repeated, expected));
 }
 
 TEST_F(SxGrainTextures, FibreCurveValues)
