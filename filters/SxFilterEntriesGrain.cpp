@@ -7,7 +7,7 @@
 namespace
 {
 const SxFilterKey grainScaleKey = {"scale", 15, 0.1, 300};
-const SxFilterKey grainSizeKey = {"size", 2, 0.1, 50};
+const SxFilterKey grainSizeKey = {"size", 0.5, 0.05, 50};
 } // namespace
 
 void addGrainFilters(SxFilterList& list)
@@ -33,13 +33,13 @@ void addGrainFilters(SxFilterList& list)
                                    v.number("octaves"), v.number("factor"));
               })});
     list.add({"colour-noise", "Independent grain on red, green and blue", SxFilterPlanes::colour,
-              SxFilterPlanes::colour, {grainScaleKey, grainSizeKey, {"strength", 0.4, 0, 4}, seedFilterKey()},
+              SxFilterPlanes::colour, {grainScaleKey, grainSizeKey, {"strength", 0.3, 0, 4}, seedFilterKey()},
               colourFilter([](const auto&, auto& d, const auto& v) {
                   addColourNoise(&d, v.number("scale"), v.number("size"), v.whole("seed"), v.number("strength"));
               })});
     list.add({"ragged-edges", "The mask made black and white at threshold, its white areas' edges eaten raggedly",
               SxFilterPlanes::mask, SxFilterPlanes::mask,
-              {{"threshold", 128, 0, 255, true}, {"scale", 24, 1, 1000, true}, {"amplitude", 24, 0, 500},
+              {{"threshold", 128, 0, 255, true}, {"scale", 3, 1, 1000, true}, {"amplitude", 20, 0, 500},
                seedFilterKey()},
               maskFilter([](const auto&, auto& d, const auto& v) {
                   const int threshold = v.whole("threshold");
@@ -58,8 +58,8 @@ void addGrainFilters(SxFilterList& list)
               })});
     list.add({"bright-glow", "A soft coloured glow around the areas brighter than 1 - 2 x width",
               SxFilterPlanes::colour, SxFilterPlanes::colour,
-              {{"red", 255, 0, 255, true}, {"green", 200, 0, 255, true}, {"blue", 120, 0, 255, true},
-               {"width", 0.2, 0, 1}, {"blur", 30, 0, 500}, {"opacity", 0.8, 0, 1}},
+              {{"red", 255, 0, 255, true}, {"green", 210, 0, 255, true}, {"blue", 140, 0, 255, true},
+               {"width", 0.08, 0, 1}, {"blur", 40, 0, 500}, {"opacity", 0.6, 0, 1}},
               colourFilter([](const auto&, auto& d, const auto& v) {
                   const auto colour = SxRgbaPixel::fromArgb(255, static_cast<std::uint8_t>(v.whole("red")),
                                                             static_cast<std::uint8_t>(v.whole("green")),
@@ -67,11 +67,14 @@ void addGrainFilters(SxFilterList& list)
                   addBrightAreaGlow(&d, &d, colour, v.number("width"), v.number("blur"), v.number("opacity"));
               })});
     list.add({"canvas-texture", "Pixels moved along the pack's canvas weave, then a median",
-              SxFilterPlanes::colour, SxFilterPlanes::colour, {{"amount", 8, 0, 60}},
+              SxFilterPlanes::colour, SxFilterPlanes::colour, {{"amount", 4, 0, 60}},
               colourFilter([](const auto& s, auto& d, const auto& v) { applyCanvasTexture(&s, &d, v.number("amount")); })});
-    list.add({"fibre-texture", "Dark values through the fibre curve and the pack's paper fibres, times gain",
-              SxFilterPlanes::mask, SxFilterPlanes::mask, {{"gain", 1, 0, 4}},
+    list.add({"fibre-texture",
+              "Values times input-scale, then the fibre curve (values below 50 rise to 193 and fall to 128) and the "
+              "pack's paper fibres, times gain",
+              SxFilterPlanes::mask, SxFilterPlanes::mask, {{"input-scale", 0.2, 0, 1}, {"gain", 1, 0, 4}},
               maskFilter([](const auto&, auto& d, const auto& v) {
+                  d.scaleValues(1.0f - v.number("input-scale"));
                   applyFibreTexture(&d, "Paper_Textures", v.number("gain"));
               })});
 }
