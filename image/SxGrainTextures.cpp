@@ -58,14 +58,22 @@ void accumulateGrainRow(const SxFractalNoise& noise, float divisor, float origin
         int a = noiseHash(0, k0);
         int c = noiseHash(0, k1);
         const double sy = fy * fy * (3.0 - 2.0 * fy);
+        // The right values are looked up once per cell the row passes.
+        int rightCell = 0;
+        int right0 = noiseHash(1, k0);
+        int right1 = noiseHash(1, k1);
         for (int x = 0; x < width; ++x)
         {
             const double columnPosition = (static_cast<float>(x) + originX) * f / divisor;
             const int cell = sxTruncCoordinate(columnPosition);
             const double fx = columnPosition - cell;
             const double sx = fx * fx * (3.0 - 2.0 * fx);
-            const int right0 = noiseHash(cell + 1, k0);
-            const int right1 = noiseHash(cell + 1, k1);
+            if (cell != rightCell)
+            {
+                rightCell = cell;
+                right0 = noiseHash(cell + 1, k0);
+                right1 = noiseHash(cell + 1, k1);
+            }
             const int top = sxTruncCoordinate(a + (right0 - a) * sx);
             const int bottom = sxTruncCoordinate(c + (right1 - c) * sx);
             acc[x] = sxTruncCoordinate(acc[x] + w * (top + (bottom - top) * sy));
@@ -455,10 +463,9 @@ void erodeRaggedEdges(const SxImageAlphaByte* source, SxImageAlphaByte* destinat
 
 //==== Glow ===========================================================================
 
-void addBrightAreaGlow(const SxImageRgbaBytes* target, SxImageRgbaBytes* source, SxRgbaPixel colour, float width,
-                       float blur, float opacity)
+void addBrightAreaGlow([[maybe_unused]] const SxImageRgbaBytes* target, SxImageRgbaBytes* source, SxRgbaPixel colour,
+                       float width, float blur, float opacity)
 {
-    (void) target;
     if (!sxHasPixels(source))
         return;
     std::unique_ptr<SxImageRgbaBytes> glow(source->clone());
