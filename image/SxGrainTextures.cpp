@@ -38,10 +38,10 @@ float grainDivisor(float scale, float size)
 }
 
 // One row of grain into acc (zeroed first): per octave, the lattice values of
-// the row's two lattice rows, interpolated along the row with the left
-// values carried from column to column (two hash look-ups a value), and
-// between the rows by the row's fraction. rowY is the row in the larger
-// image; originX the column of acc[0] in it.
+// the row's two lattice rows, interpolated along the row with the left values
+// carried from column to column (two hash look-ups per lattice cell passed,
+// not per value), and between the rows by the row's fraction. rowY is the row
+// in the larger image; originX the column of acc[0] in it.
 void accumulateGrainRow(const SxFractalNoise& noise, float divisor, float originX, float rowY, int* acc, int width)
 {
     std::fill(acc, acc + width, 0);
