@@ -17,6 +17,7 @@ void addEdgeFilters(SxFilterList& list);         // SxFilterEntriesEdges.cpp
 void addRegionFilters(SxFilterList& list);       // SxFilterEntriesRegions.cpp
 void addSusanAndWarpFilters(SxFilterList& list); // SxFilterEntriesSusan.cpp
 void addGpuBlurFilters(SxFilterList& list);      // SxFilterEntriesGpuBlurs.cpp
+void addGrainFilters(SxFilterList& list);        // SxFilterEntriesGrain.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

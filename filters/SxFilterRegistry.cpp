@@ -183,6 +183,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addRegionFilters(list);
         addSusanAndWarpFilters(list);
         addGpuBlurFilters(list);
+        addGrainFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });

@@ -8,6 +8,7 @@
 #include "foundation/SxWorkerPool.h"
 #include "image/SxBoxBlur.h"
 #include "image/SxImageAlphaByte.h"
+#include "image/SxImageArguments.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxMedianFilter.h"
 #include "image/SxPixelMath.h"
@@ -110,27 +111,6 @@ void amplifyEdges(SxImageAlphaByte& mask, float gain)
         values[i] = table[values[i]];
 }
 
-bool hasPixels(const SxImageAlphaByte* image) noexcept
-{
-    return image != nullptr && image->getData() != nullptr && image->getWidth() > 0 && image->getHeight() > 0;
-}
-
-bool hasPixels(const SxImageRgbaBytes* image) noexcept
-{
-    return image != nullptr && image->getData() != nullptr && image->getWidth() > 0 && image->getHeight() > 0;
-}
-
-// The image to read while writing destination: the source, or a copy of it
-// kept in copy when the two are the same image.
-template <typename Image>
-const Image* edgeReadableSource(const Image* source, const Image* destination, std::unique_ptr<Image>& copy)
-{
-    if (source != destination)
-        return source;
-    copy = std::make_unique<Image>(source);
-    return copy.get();
-}
-
 double localMeanOffset(float sensitivity) noexcept
 {
     const double s = !(sensitivity > 0.0f) ? 0.0
@@ -144,10 +124,10 @@ double localMeanOffset(float sensitivity) noexcept
 
 void sobelEdgesAlpha(const SxImageAlphaByte* source, SxImageAlphaByte* destination)
 {
-    if (!hasPixels(source) || !hasPixels(destination))
+    if (!sxHasPixels(source) || !sxHasPixels(destination))
         return;
     std::unique_ptr<SxImageAlphaByte> copy;
-    source = edgeReadableSource(source, destination, copy);
+    source = sxReadableSource(source, destination, copy);
     const int w = std::min(source->getWidth(), destination->getWidth());
     const int h = std::min(source->getHeight(), destination->getHeight());
     sobelEdgeArea<1, 0, 1>(source->getData(), source->getWidth(), destination->getData(),
@@ -156,10 +136,10 @@ void sobelEdgesAlpha(const SxImageAlphaByte* source, SxImageAlphaByte* destinati
 
 void sobelEdgesRgba(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination)
 {
-    if (!hasPixels(source) || !hasPixels(destination))
+    if (!sxHasPixels(source) || !sxHasPixels(destination))
         return;
     std::unique_ptr<SxImageRgbaBytes> copy;
-    source = edgeReadableSource(source, destination, copy);
+    source = sxReadableSource(source, destination, copy);
     const int w = std::min(source->getWidth(), destination->getWidth());
     const int h = std::min(source->getHeight(), destination->getHeight());
     // Bytes 1, 2 and 3 of a pixel are red, green and blue; byte 0, alpha, stays.
@@ -172,7 +152,7 @@ void sobelEdgesRgba(const SxImageRgbaBytes* source, SxImageRgbaBytes* destinatio
 void edgeGlowAtReducedSize(const SxImageAlphaByte* source, SxImageAlphaByte* destination, float gain,
                            float size)
 {
-    if (!hasPixels(source) || !hasPixels(destination))
+    if (!sxHasPixels(source) || !sxHasPixels(destination))
         return;
     const int w = std::min(source->getWidth(), destination->getWidth());
     const int h = std::min(source->getHeight(), destination->getHeight());
@@ -210,7 +190,7 @@ void edgeGlowAtReducedSize(const SxImageAlphaByte* source, SxImageAlphaByte* des
 void stylizeAlphaMask(SxImageAlphaByte* work, SxImageAlphaByte* destination, float gain, float softness,
                       float darkLevel, bool keepTone, float scale)
 {
-    if (!hasPixels(work) || !hasPixels(destination))
+    if (!sxHasPixels(work) || !sxHasPixels(destination))
         return;
     const int w = std::min(work->getWidth(), destination->getWidth());
     const int h = std::min(work->getHeight(), destination->getHeight());
@@ -249,7 +229,7 @@ void stylizeAlphaMask(SxImageAlphaByte* work, SxImageAlphaByte* destination, flo
 
 void stylizeAlphaMaskAtSize(SxImageAlphaByte* mask, float gain, float strength, float size)
 {
-    if (!hasPixels(mask))
+    if (!sxHasPixels(mask))
         return;
     const int side = sxTruncClamped(size, 0, edgeMaskLargestSide);
     if (side < 1)
@@ -300,7 +280,7 @@ void mapAgainstLocalMean(const SxImageAlphaByte& source, SxImageAlphaByte& desti
 void SxImageAlphaByte::thresholdAgainstLocalMean(SxImageAlphaByte* destination, float radius,
                                                  float sensitivity) const
 {
-    if (!hasPixels(this) || !hasPixels(destination))
+    if (!sxHasPixels(this) || !sxHasPixels(destination))
         return;
     // 0 where the pixel is darker than its neighbourhood by more than the offset.
     const double offset = localMeanOffset(sensitivity);
@@ -311,7 +291,7 @@ void SxImageAlphaByte::thresholdAgainstLocalMean(SxImageAlphaByte* destination, 
 
 void SxImageAlphaByte::normalizeLocalContrast(SxImageAlphaByte* destination, float radius, float level) const
 {
-    if (!hasPixels(this) || !hasPixels(destination))
+    if (!sxHasPixels(this) || !sxHasPixels(destination))
         return;
     mapAgainstLocalMean(*this, *destination, radius, [](int value, int mean) {
         if (mean == 0)
@@ -329,7 +309,7 @@ void SxImageAlphaByte::normalizeLocalContrast(SxImageAlphaByte* destination, flo
 void thresholdRgbaAgainstLocalMean(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination,
                                    float radius, float sensitivity)
 {
-    if (!hasPixels(source) || !hasPixels(destination))
+    if (!sxHasPixels(source) || !sxHasPixels(destination))
         return;
     SxImageRgbaBytes blurred(source->getWidth(), source->getHeight());
     blurRgbaFractional(source, &blurred, radius);
@@ -368,7 +348,7 @@ void thresholdRgbaAgainstLocalMean(const SxImageRgbaBytes* source, SxImageRgbaBy
 
 void differenceOfBlursMask(const SxImageAlphaByte* source, SxImageAlphaByte* destination, float radius)
 {
-    if (!hasPixels(source) || !hasPixels(destination))
+    if (!sxHasPixels(source) || !sxHasPixels(destination))
         return;
     SxImageAlphaByte wide(source), narrow(source);
     gaussianBlurAlpha(&wide, sxTruncClamped(radius + 2.0, 1, 20));

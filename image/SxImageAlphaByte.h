@@ -228,6 +228,24 @@ public:
     // they get label 1 in a given map.
     void findRegions(SxRegionLabelMap* labels, std::vector<SxFloatRect>& regions, SxStrokePointList& starts,
                      int threshold, bool labelling, const SxFloatRect* clip = nullptr) const;
+    //==== Grain and noise textures (image/SxGrainTextures.cpp) =================
+    // Every value v becomes trunc(v x (1 - amount)), held to 0..255.
+    void scaleValues(float amount) noexcept;
+    // Every value, row by row, through an inverted ramp with a dither of one
+    // system random draw a value: x = 1 - v / (high - low) held to 0..1, then
+    // (1 - (1 - x)^2) x 255 + (draw - 0.5) x 3, held to 0..255. With high
+    // equal to low the ramp is a step: x is 1 below low and 0 from low on.
+    void noisyInverseRamp(int low, int high);
+    // Overwrites every value with grain of the seed: seven octaves of lattice
+    // noise at the divisor scale / 15 x size, summed and scaled to 0..255.
+    // origin gives the column and row of this image's first value in a larger
+    // image; filling the larger image's rows in runs with their origins gives
+    // the bytes of one fill of the whole.
+    void fillGrainNoise(float scale, float size, int seed, const SxStrokePoint& origin);
+    // fillGrainNoise with origin (0, 0), the top half of the rows on a
+    // GenerateGrainThread and the rest on the caller (one thread with a single
+    // processor): the same bytes either way.
+    void generateGrain(float scale, float size, int seed);
 
 private:
     std::uint8_t* data = nullptr;

@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+class SxImageAlphaByte;
 class SxImageRgbaBytes;
 
 // Operations that split one image between a worker thread and the caller
@@ -33,3 +34,8 @@ void sxSetSplitProcessorCount(int count) noexcept;
 void filterInTwoRowParts(SxImageRgbaBytes& image, int overlap,
                          const std::function<std::unique_ptr<juce::Thread>(SxImageRgbaBytes& upper)>& makeWorker,
                          const std::function<void(SxImageRgbaBytes& part)>& filterPart);
+// The same for a mask. A part filtered on the caller is the whole image or
+// its last rows, so image height - part height is the part's first row.
+void filterInTwoRowParts(SxImageAlphaByte& image, int overlap,
+                         const std::function<std::unique_ptr<juce::Thread>(SxImageAlphaByte& upper)>& makeWorker,
+                         const std::function<void(SxImageAlphaByte& part)>& filterPart);

@@ -62,6 +62,17 @@ juce::Image litHeightMap(const juce::Image& grey, int x0, int y0, int w, int h, 
     return toImage(out);
 }
 
+// A w x h window of a grey tile from (x0, y0), repeating the tile past its edges.
+juce::Image repeatedGrey(const juce::Image& grey, int x0, int y0, int w, int h)
+{
+    const GenRaster src = fromImage(grey);
+    GenPlane window(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            window.at(x, y) = src.r.wrapped(x0 + x, y0 + y);
+    return greyToImage(window);
+}
+
 void label(juce::Graphics& g, const juce::String& text, int x, int y)
 {
     g.setColour(juce::Colours::black);
@@ -105,19 +116,29 @@ juce::Image makeContactSheet(const MemoryResourceSink& entries, std::uint64_t se
         y += h + 20 + margin;
     }
 
-    for (const char* name : { "Canvas_Large_t", "Canvas_Medium_t" })
+    // Tiling textures: heights lit from the upper left, the fibres as grey.
+    struct Tiled
     {
-        const auto* entry = entries.find("Canvas", name);
+        const char* group;
+        const char* name;
+        bool heights;
+    };
+    for (const Tiled& tiled : { Tiled{ "Canvas", "Canvas_Large_t", true }, Tiled{ "Canvas", "Canvas_Medium_t", true },
+                                Tiled{ "Oil_Effect_General", "Canvas", true }, Tiled{ "Paper_Textures", "Fibers", false } })
+    {
+        const auto* entry = entries.find(tiled.group, tiled.name);
         if (entry == nullptr)
             continue;
         const int size = entry->image.getWidth();
-        placed.push_back({ litHeightMap(entry->image, 0, 0, 512, 512, 1.5f), margin, y + 20,
-                           juce::String("Canvas / ") + name + " (one corner of the tile)" });
+        const auto window = [&](int x0, int y0, int w) {
+            return tiled.heights ? litHeightMap(entry->image, x0, y0, w, w, 1.5f) : repeatedGrey(entry->image, x0, y0, w, w);
+        };
+        placed.push_back({ window(0, 0, 512), margin, y + 20,
+                           juce::String(tiled.group) + " / " + tiled.name + " (one corner of the tile)" });
         // The window straddles the tile's right and bottom edges: a seam would show as a cross in the middle.
-        placed.push_back({ litHeightMap(entry->image, size - 256, size - 256, 512, 512, 1.5f), margin + 512 + margin, y + 20,
+        placed.push_back({ window(size - 256, size - 256, 512), margin + 512 + margin, y + 20,
                            "repeated across the tile seams (seam lines run through the middle)" });
-        placed.push_back({ litHeightMap(entry->image, 0, 0, size, size, 1.5f)
-                               .rescaled(512, 512, juce::Graphics::highResamplingQuality),
+        placed.push_back({ window(0, 0, size).rescaled(512, 512, juce::Graphics::highResamplingQuality),
                            margin + 2 * (512 + margin), y + 20, "whole tile, reduced" });
         y += 512 + 20 + margin;
     }

@@ -7,6 +7,7 @@
 #include "resources/generator/EdgeMaskMaker.h"
 #include "resources/generator/GenRandom.h"
 #include "resources/generator/OverlayTextureMaker.h"
+#include "resources/generator/PaperTextureMaker.h"
 
 #include <cstring>
 #include <map>
@@ -109,6 +110,16 @@ void ResourceGenerator::generate(ResourceSink& sink) const
     linen.fibre = 0.2f;
     linen.priming = 0.06f;
     sink.addEntry(pngEntry("Canvas", "Canvas_Medium_t", greyToImage(makeCanvasWeave(linen, entrySeed("Canvas_Medium_t")))));
+
+    // The paper textures of the grain and texture filters: a fine canvas
+    // weave, whose heights steer a displacement, and paper fibres.
+    CanvasWeave paperCanvas;
+    paperCanvas.size = paperCanvasSize;
+    paperCanvas.threads = 128;
+    sink.addEntry(pngEntry("Oil_Effect_General", "Canvas", greyToImage(makeCanvasWeave(paperCanvas, entrySeed("Canvas")))));
+    PaperFibres fibres;
+    fibres.size = fibreSize;
+    sink.addEntry(pngEntry("Paper_Textures", "Fibers", greyToImage(makePaperFibres(fibres, entrySeed("Fibers")))));
 
     // Artistic finishes and their thumbnails, same names in the same order.
     std::vector<juce::Image> overlays;

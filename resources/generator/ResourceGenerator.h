@@ -1,7 +1,8 @@
 #pragma once
 // Makes the resource entries of the first painting (brush sheets with their
-// atlases and quarter-size copies, canvas height maps, artistic finishes,
-// edge masks and the thumbnails of their lists) and hands them to a sink.
+// atlases and quarter-size copies, canvas height maps, paper textures,
+// artistic finishes, edge masks and the thumbnails of their lists) and hands
+// them to a sink.
 // The same seed always gives the same bytes.
 #include "resources/generator/ResourceSink.h"
 
@@ -16,6 +17,8 @@ class ResourceGenerator
 public:
     static constexpr std::uint64_t defaultSeed = 0x56656c756d627261ull;
     static constexpr int canvasSize = 1024;
+    static constexpr int paperCanvasSize = 2048;
+    static constexpr int fibreSize = 2048;
     static constexpr int overlaySize = 1024;
     static constexpr int edgeSize = 1024;
     static constexpr int thumbnailSize = 128;

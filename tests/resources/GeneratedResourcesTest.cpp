@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <memory>
 #include <numeric>
+#include <vector>
 
 using namespace velumbra::resgen;
 
@@ -377,36 +378,62 @@ TEST_F(GeneratedResources, BrushSheetsFollowTheRenderersRules)
     }
 }
 
-TEST_F(GeneratedResources, CanvasHeightMapsTileWithoutASeam)
+TEST_F(GeneratedResources, TilingTexturesTileWithoutASeam)
 {
-    for (const char* name : { "Canvas_Large_t", "Canvas_Medium_t" })
+    struct Tiled
     {
-        const auto image = loadImage("Canvas", name);
+        const char* group;
+        const char* name;
+        bool heights; // a canvas height map
+    };
+    for (const Tiled& tiled : { Tiled{ "Canvas", "Canvas_Large_t", true }, Tiled{ "Canvas", "Canvas_Medium_t", true },
+                                Tiled{ "Oil_Effect_General", "Canvas", true }, Tiled{ "Paper_Textures", "Fibers", false } })
+    {
+        const juce::String name = juce::String(tiled.group) + " / " + tiled.name;
+        const auto image = loadImage(tiled.group, tiled.name);
         ASSERT_TRUE(image.isValid()) << name;
         const GenRaster map = fromImage(image);
         const int w = map.width(), h = map.height();
-        // The step across the wrap must look like any step inside the tile.
+        // The step across the wrap must look like a step inside the tile: not
+        // above half again the mean step, or above the mean step between the
+        // steepest pair of neighbouring columns (rows) inside, as between the
+        // threads of a coarse weave, which the wrap may fall on.
         double inner = 0, seamX = 0, seamY = 0;
+        std::vector<double> columnSteps(static_cast<size_t>(w), 0.0), rowSteps(static_cast<size_t>(h), 0.0);
         for (int y = 0; y < h; ++y)
         {
             for (int x = 1; x < w; ++x)
-                inner += std::fabs(map.r.at(x, y) - map.r.at(x - 1, y));
+            {
+                const double step = std::fabs(map.r.at(x, y) - map.r.at(x - 1, y));
+                inner += step;
+                columnSteps[static_cast<size_t>(x)] += step / h;
+            }
             seamX += std::fabs(map.r.at(0, y) - map.r.at(w - 1, y));
         }
         for (int x = 0; x < w; ++x)
+        {
+            for (int y = 1; y < h; ++y)
+                rowSteps[static_cast<size_t>(y)] += std::fabs(map.r.at(x, y) - map.r.at(x, y - 1)) / w;
             seamY += std::fabs(map.r.at(x, 0) - map.r.at(x, h - 1));
+        }
         inner /= static_cast<double>(w - 1) * h;
         seamX /= h;
         seamY /= w;
-        EXPECT_LT(seamX, inner * 1.5) << name;
-        EXPECT_LT(seamY, inner * 1.5) << name;
-        // A height map, not a flat grey, centred on mid height so the grain
-        // (one minus the height) thins the paint by about half on average.
+        const double steepestColumn = *std::max_element(columnSteps.begin(), columnSteps.end());
+        const double steepestRow = *std::max_element(rowSteps.begin(), rowSteps.end());
+        EXPECT_LT(seamX, std::max(inner * 1.5, steepestColumn)) << name;
+        EXPECT_LT(seamY, std::max(inner * 1.5, steepestRow)) << name;
+        // A texture, not a flat grey.
         EXPECT_GT(inner, 0.01) << name;
-        double sum = 0;
-        for (float v : map.r.values)
-            sum += v;
-        EXPECT_NEAR(sum / static_cast<double>(map.r.values.size()), 0.5, 0.05) << name;
+        // Height maps are centred on mid height so the grain (one minus the
+        // height) thins the paint by about half on average.
+        if (tiled.heights)
+        {
+            double sum = 0;
+            for (float v : map.r.values)
+                sum += v;
+            EXPECT_NEAR(sum / static_cast<double>(map.r.values.size()), 0.5, 0.05) << name;
+        }
     }
 }
 
