@@ -228,6 +228,7 @@ public:
     // they get label 1 in a given map.
     void findRegions(SxRegionLabelMap* labels, std::vector<SxFloatRect>& regions, SxStrokePointList& starts,
                      int threshold, bool labelling, const SxFloatRect* clip = nullptr) const;
+
     //==== Grain and noise textures (image/SxGrainTextures.cpp) =================
     // Every value v becomes trunc(v x (1 - amount)), held to 0..255.
     void scaleValues(float amount) noexcept;
