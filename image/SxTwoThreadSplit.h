@@ -5,10 +5,12 @@
 
 #include <juce_core/juce_core.h>
 
+class SxImageAlphaByte;
 class SxImageRgbaBytes;
 
 // Operations that split one image between a worker thread and the caller
-// (oil paint; grain, median and roughening) share this: the upper part of
+// (oil paint; grain, median and roughening) share this, for colour images and
+// masks alike: the upper part of
 // the rows, with overlap extra rows below the cut, goes to a worker thread of
 // the operation's own; the lower part, with overlap extra rows above the cut,
 // is filtered on the calling thread; then the rows above the cut come from
@@ -33,3 +35,6 @@ void sxSetSplitProcessorCount(int count) noexcept;
 void filterInTwoRowParts(SxImageRgbaBytes& image, int overlap,
                          const std::function<std::unique_ptr<juce::Thread>(SxImageRgbaBytes& upper)>& makeWorker,
                          const std::function<void(SxImageRgbaBytes& part)>& filterPart);
+void filterInTwoRowParts(SxImageAlphaByte& image, int overlap,
+                         const std::function<std::unique_ptr<juce::Thread>(SxImageAlphaByte& upper)>& makeWorker,
+                         const std::function<void(SxImageAlphaByte& part)>& filterPart);
