@@ -17,17 +17,18 @@ float greyAt(const SxImageAlphaByte& grey, int x, int y)
     return grey.getValue(std::clamp(x, 0, grey.getWidth() - 1), std::clamp(y, 0, grey.getHeight() - 1));
 }
 
-// A stroke of count points a pixel apart from every grid point (spacing
-// apart, each moved by up to half the spacing), running along the contour of
-// the picture's grey (across its gradient, measured spacing / 2 either side);
-// flat places take a seeded direction. Each stroke is as opaque as the
-// picture is dark under its middle point.
+// A stroke of count points half a diameter apart from every grid point
+// (spacing apart, each moved by up to half the spacing), running along the
+// contour of the picture's grey (across its gradient, measured a spacing
+// either side); flat places hatch at about 45 degrees. Each stroke is as
+// opaque as the picture is dark under its middle point.
 SxStrokeList contourStrokes(const SxImageRgbaBytes& picture, float spacing, int count, float diameter, int seed)
 {
     const SxImageAlphaByte grey(picture);
     juce::Random random(seed);
     SxStrokeList strokes;
-    const int reach = std::max(1, static_cast<int>(spacing / 2.0f));
+    const int reach = std::max(1, static_cast<int>(spacing));
+    const float step = std::max(1.0f, diameter / 2.0f);
     for (float gy = spacing / 2.0f; gy < static_cast<float>(picture.getHeight()); gy += spacing)
         for (float gx = spacing / 2.0f; gx < static_cast<float>(picture.getWidth()); gx += spacing)
         {
@@ -36,12 +37,12 @@ SxStrokeList contourStrokes(const SxImageRgbaBytes& picture, float spacing, int 
             const int ix = static_cast<int>(x), iy = static_cast<int>(y);
             const float dx = greyAt(grey, ix + reach, iy) - greyAt(grey, ix - reach, iy);
             const float dy = greyAt(grey, ix, iy + reach) - greyAt(grey, ix, iy - reach);
-            const float seeded = random.nextFloat() * juce::MathConstants<float>::pi;
-            const float angle = std::abs(dx) + std::abs(dy) < 8.0f ? seeded : std::atan2(dy, dx) + 1.5707964f;
+            const float hatch = (0.25f + (random.nextFloat() - 0.5f) / 6.0f) * juce::MathConstants<float>::pi;
+            const float angle = std::abs(dx) + std::abs(dy) < 6.0f ? hatch : std::atan2(dy, dx) + 1.5707964f;
             SxStrokePointList line;
             for (int i = 0; i < count; ++i)
             {
-                const float t = static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f;
+                const float t = (static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f) * step;
                 line.emplace_back(x + t * std::cos(angle), y + t * std::sin(angle));
             }
             strokes.emplace_back(line, SxRgbaPixel{255, 255, 255, 255}, 1.0f);
@@ -91,7 +92,7 @@ void addStrokeAndMedianFilters(SxFilterList& list)
               "Strokes on a jittered grid along the picture's contours, as opaque as the picture is dark, replayed "
               "into a mask",
               SxFilterPlanes::colour, SxFilterPlanes::mask,
-              {{"spacing", 12, 2, 200}, {"points", 40, 1, 400, true}, {"diameter", 10, 1, 200}, seedFilterKey()},
+              {{"spacing", 10, 2, 200}, {"points", 12, 1, 400, true}, {"diameter", 6, 1, 200}, seedFilterKey()},
               colourToMaskFilter([](const auto& s, auto& d, const auto& v) {
                   const SxStrokeList strokes =
                       contourStrokes(s, v.number("spacing"), v.whole("points"), v.number("diameter"), v.whole("seed"));
