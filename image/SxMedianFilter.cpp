@@ -196,6 +196,20 @@ void medianFilterStrip(const std::uint8_t* source, std::uint8_t* destination, in
 
 namespace
 {
+// Set on the two threads of a threaded median while they filter their parts:
+// their strips then wait for the worker pool rather than running alone (the
+// parts run side by side on purpose). Plain medians take the pool if free.
+thread_local bool filteringSplitPart = false;
+
+struct SplitPartScope
+{
+    const bool before = filteringSplitPart;
+    SplitPartScope() { filteringSplitPart = true; }
+    ~SplitPartScope() { filteringSplitPart = before; }
+    SplitPartScope(const SplitPartScope&) = delete;
+    SplitPartScope& operator=(const SplitPartScope&) = delete;
+};
+
 void medianStrips(const std::uint8_t* source, std::uint8_t* destination, int width, int height,
                   std::ptrdiff_t sourceStride, std::ptrdiff_t destinationStride, int radius, MedianBytes bytes,
                   std::size_t budgetBytes)
@@ -208,22 +222,22 @@ void medianStrips(const std::uint8_t* source, std::uint8_t* destination, int wid
     // on any number of threads; each band starts its column windows afresh.
     constexpr int bandRows = 128;
     const int bands = (height + bandRows - 1) / bandRows;
-    // The two parts of a threaded median run their strips side by side: each
-    // waits for the pool rather than running alone.
-    sxParallelRowsWaiting(
-        0, static_cast<int>(strips.size()) * bands,
-        [&](int firstTask, int endTask) {
-            for (int task = firstTask; task < endTask; ++task)
-            {
-                const MedianStrip& strip = strips[static_cast<std::size_t>(task / bands)];
-                const int firstRow = (task % bands) * bandRows;
-                const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(strip.offset) * bytes.step;
-                medianStripRows(source + shift, destination + shift, strip.width, height, sourceStride,
-                                destinationStride, r, bytes, strip.padLeft, strip.padRight, firstRow,
-                                std::min(firstRow + bandRows, height));
-            }
-        },
-        1);
+    const auto stripBands = [&](int firstTask, int endTask) {
+        for (int task = firstTask; task < endTask; ++task)
+        {
+            const MedianStrip& strip = strips[static_cast<std::size_t>(task / bands)];
+            const int firstRow = (task % bands) * bandRows;
+            const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(strip.offset) * bytes.step;
+            medianStripRows(source + shift, destination + shift, strip.width, height, sourceStride,
+                            destinationStride, r, bytes, strip.padLeft, strip.padRight, firstRow,
+                            std::min(firstRow + bandRows, height));
+        }
+    };
+    const int tasks = static_cast<int>(strips.size()) * bands;
+    if (filteringSplitPart)
+        sxParallelRowsWaiting(0, tasks, stripBands, 1);
+    else
+        sxParallelRows(0, tasks, stripBands, 1);
 }
 
 // How a colour median sets the destination's alpha.
@@ -333,6 +347,7 @@ MedianFilterColorThread::~MedianFilterColorThread()
 
 void MedianFilterColorThread::run()
 {
+    const SplitPartScope part;
     medianFilterRgba(image, image, static_cast<int>(radius));
 }
 
@@ -348,6 +363,7 @@ MedianFilterAlphaThread::~MedianFilterAlphaThread()
 
 void MedianFilterAlphaThread::run()
 {
+    const SplitPartScope part;
     medianFilterAlpha(image, image, static_cast<int>(radius));
 }
 
@@ -359,7 +375,10 @@ void SxImageRgbaBytes::medianFilterThreaded(int radius)
     filterInTwoRowParts(
         *this, r,
         [r](SxImageRgbaBytes& upper) { return std::make_unique<MedianFilterColorThread>(&upper, (float) r); },
-        [r](SxImageRgbaBytes& part) { medianFilterRgba(&part, &part, r); });
+        [r](SxImageRgbaBytes& part) {
+            const SplitPartScope scope;
+            medianFilterRgba(&part, &part, r);
+        });
 }
 
 void SxImageAlphaByte::medianFilterThreaded(int radius)
@@ -368,5 +387,8 @@ void SxImageAlphaByte::medianFilterThreaded(int radius)
     filterInTwoRowParts(
         *this, r,
         [r](SxImageAlphaByte& upper) { return std::make_unique<MedianFilterAlphaThread>(&upper, (float) r); },
-        [r](SxImageAlphaByte& part) { medianFilterAlpha(&part, &part, r); });
+        [r](SxImageAlphaByte& part) {
+            const SplitPartScope scope;
+            medianFilterAlpha(&part, &part, r);
+        });
 }
