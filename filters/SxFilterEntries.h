@@ -18,6 +18,7 @@ void addRegionFilters(SxFilterList& list);       // SxFilterEntriesRegions.cpp
 void addSusanAndWarpFilters(SxFilterList& list); // SxFilterEntriesSusan.cpp
 void addGpuBlurFilters(SxFilterList& list);      // SxFilterEntriesGpuBlurs.cpp
 void addGrainFilters(SxFilterList& list);        // SxFilterEntriesGrain.cpp
+void addStrokeAndMedianFilters(SxFilterList& list); // SxFilterEntriesStrokes.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

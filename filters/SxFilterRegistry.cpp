@@ -184,6 +184,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addSusanAndWarpFilters(list);
         addGpuBlurFilters(list);
         addGrainFilters(list);
+        addStrokeAndMedianFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });

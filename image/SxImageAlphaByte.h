@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <vector>
 
@@ -19,6 +20,7 @@ class String;
 class SxBrush;
 class SxRegionLabelMap;
 class SxImageRgbaBytes;
+class SxStroke;
 class SxTensorField;
 class SxPropertySet;
 
@@ -163,6 +165,27 @@ public:
                        SxBrush& brush);
     // Takes the dab away, scaled by strength and the point's pressure; never below 0.
     void eraseBrushDab(const SxImageAlphaByte* gate, const SxStrokePoint& point, SxBrush& brush, float strength);
+
+    //==== Recorded strokes (image/SxStroke.cpp) ===============================
+    // Replays the strokes in order into this mask, a dab at every point with
+    // one brush of the stroke's whole diameter (softness 0.5) shared by every
+    // call of the process: erasing strokes take strength = opacity away,
+    // painting ones add the opacity byte (opacity x 255 up to 1, else the
+    // opacity itself, at most 255). Colour and softness play no part.
+    void paintStrokeList(const std::vector<SxStroke>& strokes);
+    // Every value m moved toward g / 255 x m by strength, g from the texture
+    // resized (bilinear) to this image's size times scale (at least 1 x 1)
+    // and tiled: linear, g = (gain + 0.25) x texture value; else the value
+    // through a darkening and a contrast curve. A null or empty texture
+    // changes nothing.
+    void modulateWithTiledTexture(const SxImageAlphaByte* texture, float scale, float gain, bool linear,
+                                  float strength);
+
+    //==== Median (image/SxMedianFilter.cpp) ====================================
+    // medianFilterAlpha in place, split in two row parts (the upper on a
+    // MedianFilterAlphaThread, the lower on the caller, radius rows of
+    // overlap, both cut to the image): the same bytes as on one thread.
+    void medianFilterThreaded(int radius);
 
     //==== Palette (image/SxPalette.cpp) =========================================
     // Reduces the values to at most maxLevels grey levels through the colour quantizer.

@@ -377,6 +377,23 @@ public:
     // size rows of overlap): the same bytes as on one thread.
     void oilPaintFilter(const SxImageAlphaByte* mask, float size);
 
+    //==== Median (image/SxMedianFilter.cpp) ====================================
+    // medianFilterRgba in place, split in two row parts (the upper on a
+    // MedianFilterColorThread, the lower on the caller, radius rows of
+    // overlap, both cut to the image): the same bytes as on one thread.
+    void medianFilterThreaded(int radius);
+
+    //==== Recorded strokes (image/SxStroke.cpp) ===============================
+    // This image into destination (which may be this image; the common area)
+    // with alpha scaled by a coverage c / 255 taken from the texture, resized
+    // (bilinear) to this image's size times scale (at least 1 x 1) and tiled.
+    // Below the threshold t = 255 - strength x 255 a texture value v covers
+    // nothing; from t on c ramps linearly to 255 at v = 255. Without the ramp
+    // flag, a threshold of 0 or less covers fully. A null or empty texture
+    // copies the pixels unmasked.
+    void maskAlphaWithTiledTexture(SxImageRgbaBytes* destination, const SxImageAlphaByte* texture, float scale,
+                                   float strength, bool ramp) const;
+
     //==== Band masks and levels (image/SxLuminanceLevels.cpp) ==================
     // mask (over the area it shares with this image) = 255 x w of each
     // pixel's brightness v: 1 inside low..high, fading to 0 over feather

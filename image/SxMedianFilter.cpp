@@ -9,6 +9,7 @@
 #include "foundation/SxWorkerPool.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxTwoThreadSplit.h"
 
 void histogramMulAdd(int factor, const std::uint32_t* source, std::uint32_t* destination) noexcept
 {
@@ -32,12 +33,24 @@ void histogramSub(const std::uint32_t* source, std::uint32_t* destination) noexc
         destination[k] -= source[k];
 }
 
+// The bytes of a pixel that a median filters: channels bytes from byte
+// first of each pixel of step bytes (the others are neither read nor written).
+struct MedianBytes
+{
+    int step = 1;
+    int first = 0;
+    int channels = 1;
+};
+
 // Output rows [firstRow, endRow) of one strip; rows beyond 0 .. height - 1
 // repeat the edge row, so bands of rows are independent of each other.
 void medianStripRows(const std::uint8_t* source, std::uint8_t* destination, int n, int height,
-                     std::ptrdiff_t sourceStride, std::ptrdiff_t destinationStride, int r, int channels, bool padLeft,
-                     bool padRight, int firstRow, int endRow)
+                     std::ptrdiff_t sourceStride, std::ptrdiff_t destinationStride, int r, MedianBytes bytes,
+                     bool padLeft, bool padRight, int firstRow, int endRow)
 {
+    const int channels = bytes.channels;
+    source += bytes.first;
+    destination += bytes.first;
     if (n <= 0 || height <= 0 || firstRow >= endRow)
         return;
     const auto cols = static_cast<std::size_t>(n);
@@ -60,7 +73,7 @@ void medianStripRows(const std::uint8_t* source, std::uint8_t* destination, int 
         for (int x = 0; x < n; ++x)
             for (int c = 0; c < channels; ++c)
             {
-                const int v = row[x * channels + c];
+                const int v = row[x * bytes.step + c];
                 coarseOf(x, c)[v >> 4] += delta;
                 fineOf(c, v >> 4, x)[v & 15] += delta;
             }
@@ -139,7 +152,7 @@ void medianStripRows(const std::uint8_t* source, std::uint8_t* destination, int 
                     if (sum > threshold)
                         break;
                 }
-                out[x * channels + c] = static_cast<std::uint8_t>(16 * k + b);
+                out[x * bytes.step + c] = static_cast<std::uint8_t>(16 * k + b);
             }
     }
 }
@@ -178,12 +191,28 @@ void medianFilterStrip(const std::uint8_t* source, std::uint8_t* destination, in
                        bool padLeft, bool padRight)
 {
     medianStripRows(source, destination, stripWidth, height, sourceStride, destinationStride, std::max(radius, 0),
-                    channels, padLeft, padRight, 0, height);
+                    {channels, 0, channels}, padLeft, padRight, 0, height);
 }
 
-void medianFilterStrips(const std::uint8_t* source, std::uint8_t* destination, int width, int height,
-                        std::ptrdiff_t sourceStride, std::ptrdiff_t destinationStride, int radius, int channels,
-                        std::size_t budgetBytes)
+namespace
+{
+// Set on the two threads of a threaded median while they filter their parts:
+// their strips then wait for the worker pool rather than running alone (the
+// parts run side by side on purpose). Plain medians take the pool if free.
+thread_local bool filteringSplitPart = false;
+
+struct SplitPartScope
+{
+    const bool before = filteringSplitPart;
+    SplitPartScope() { filteringSplitPart = true; }
+    ~SplitPartScope() { filteringSplitPart = before; }
+    SplitPartScope(const SplitPartScope&) = delete;
+    SplitPartScope& operator=(const SplitPartScope&) = delete;
+};
+
+void medianStrips(const std::uint8_t* source, std::uint8_t* destination, int width, int height,
+                  std::ptrdiff_t sourceStride, std::ptrdiff_t destinationStride, int radius, MedianBytes bytes,
+                  std::size_t budgetBytes)
 {
     if (width <= 0 || height <= 0)
         return;
@@ -193,23 +222,36 @@ void medianFilterStrips(const std::uint8_t* source, std::uint8_t* destination, i
     // on any number of threads; each band starts its column windows afresh.
     constexpr int bandRows = 128;
     const int bands = (height + bandRows - 1) / bandRows;
-    sxParallelRows(
-        0, static_cast<int>(strips.size()) * bands,
-        [&](int firstTask, int endTask) {
-            for (int task = firstTask; task < endTask; ++task)
-            {
-                const MedianStrip& strip = strips[static_cast<std::size_t>(task / bands)];
-                const int firstRow = (task % bands) * bandRows;
-                const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(strip.offset) * channels;
-                medianStripRows(source + shift, destination + shift, strip.width, height, sourceStride,
-                                destinationStride, r, channels, strip.padLeft, strip.padRight, firstRow,
-                                std::min(firstRow + bandRows, height));
-            }
-        },
-        1);
+    const auto stripBands = [&](int firstTask, int endTask) {
+        for (int task = firstTask; task < endTask; ++task)
+        {
+            const MedianStrip& strip = strips[static_cast<std::size_t>(task / bands)];
+            const int firstRow = (task % bands) * bandRows;
+            const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(strip.offset) * bytes.step;
+            medianStripRows(source + shift, destination + shift, strip.width, height, sourceStride,
+                            destinationStride, r, bytes, strip.padLeft, strip.padRight, firstRow,
+                            std::min(firstRow + bandRows, height));
+        }
+    };
+    const int tasks = static_cast<int>(strips.size()) * bands;
+    if (filteringSplitPart)
+        sxParallelRowsWaiting(0, tasks, stripBands, 1);
+    else
+        sxParallelRows(0, tasks, stripBands, 1);
 }
 
-void medianFilterRgba(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination, int radius)
+// How a colour median sets the destination's alpha.
+enum class MedianAlpha
+{
+    median,     // filtered as the colour bytes are
+    source,     // the source pixel's alpha
+    destination // the destination's own alpha, left as it is
+};
+
+// The one median of colour images behind medianFilterRgba, medianFilterColor
+// and medianFilterSquare: the exact median of the (2r + 1) x (2r + 1) window
+// (rank ceil((2r + 1)^2 / 2), edges repeated) over the common area.
+void colourMedian(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination, int radius, MedianAlpha alpha)
 {
     std::unique_ptr<SxImageRgbaBytes> copy;
     if (source == destination)
@@ -221,8 +263,60 @@ void medianFilterRgba(const SxImageRgbaBytes* source, SxImageRgbaBytes* destinat
     const int h = std::min(source->getHeight(), destination->getHeight());
     if (w <= 0 || h <= 0)
         return;
-    medianFilterStrips(source->getRowPointer(0), destination->getRowPointer(0), w, h, source->getLineStride(),
-                       destination->getLineStride(), radius, 4);
+    // Alpha is byte 0 of a pixel, red, green and blue bytes 1 to 3.
+    const MedianBytes bytes = alpha == MedianAlpha::median ? MedianBytes{4, 0, 4} : MedianBytes{4, 1, 3};
+    medianStrips(source->getRowPointer(0), destination->getRowPointer(0), w, h, source->getLineStride(),
+                 destination->getLineStride(), radius, bytes, medianStripBudget);
+    if (alpha == MedianAlpha::source)
+        for (int y = 0; y < h; ++y)
+        {
+            const SxRgbaPixel* from = source->getData() + static_cast<std::ptrdiff_t>(y) * source->getWidth();
+            SxRgbaPixel* to = destination->getData() + static_cast<std::ptrdiff_t>(y) * destination->getWidth();
+            for (int x = 0; x < w; ++x)
+                to[x].alpha = from[x].alpha;
+        }
+}
+
+// The whole radius of a float one, halves away from zero; -1 for a radius
+// that the colour medians copy for: not above 0 (or not a number), or three
+// times above either side given.
+int wholeMedianRadius(float radius, int width, int height)
+{
+    if (!(radius > 0.0f) || 3.0f * radius > static_cast<float>(width) || 3.0f * radius > static_cast<float>(height))
+        return -1;
+    return static_cast<int>(std::lround(radius));
+}
+} // namespace
+
+void medianFilterStrips(const std::uint8_t* source, std::uint8_t* destination, int width, int height,
+                        std::ptrdiff_t sourceStride, std::ptrdiff_t destinationStride, int radius, int channels,
+                        std::size_t budgetBytes)
+{
+    medianStrips(source, destination, width, height, sourceStride, destinationStride, radius,
+                 {channels, 0, channels}, budgetBytes);
+}
+
+void medianFilterRgba(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination, int radius)
+{
+    colourMedian(source, destination, radius, MedianAlpha::median);
+}
+
+void medianFilterColor(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination, float radius)
+{
+    const int r = wholeMedianRadius(radius, destination->getWidth(), destination->getHeight());
+    if (r < 0)
+        destination->copyPixelsFrom(source);
+    else
+        colourMedian(source, destination, r, MedianAlpha::source);
+}
+
+void medianFilterSquare(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination, float radius)
+{
+    const int r = wholeMedianRadius(radius, source->getWidth(), source->getHeight());
+    if (r < 0)
+        destination->copyPixelsFrom(source);
+    else
+        colourMedian(source, destination, r, MedianAlpha::destination);
 }
 
 void medianFilterAlpha(const SxImageAlphaByte* source, SxImageAlphaByte* destination, int radius)
@@ -239,4 +333,62 @@ void medianFilterAlpha(const SxImageAlphaByte* source, SxImageAlphaByte* destina
         return;
     medianFilterStrips(source->getData(), destination->getData(), w, h, source->getWidth(), destination->getWidth(),
                        radius, 1);
+}
+
+MedianFilterColorThread::MedianFilterColorThread(SxImageRgbaBytes* imageIn, float radiusIn)
+    : juce::Thread("MedianFilterColorThread"), image(imageIn), radius(radiusIn)
+{
+}
+
+MedianFilterColorThread::~MedianFilterColorThread()
+{
+    stopThread(-1);
+}
+
+void MedianFilterColorThread::run()
+{
+    const SplitPartScope part;
+    medianFilterRgba(image, image, static_cast<int>(radius));
+}
+
+MedianFilterAlphaThread::MedianFilterAlphaThread(SxImageAlphaByte* imageIn, float radiusIn)
+    : juce::Thread("MedianFilterAlphaThread"), image(imageIn), radius(radiusIn)
+{
+}
+
+MedianFilterAlphaThread::~MedianFilterAlphaThread()
+{
+    stopThread(-1);
+}
+
+void MedianFilterAlphaThread::run()
+{
+    const SplitPartScope part;
+    medianFilterAlpha(image, image, static_cast<int>(radius));
+}
+
+// Both forms split at half the height with radius rows of overlap, so each
+// part's window never needs a row of the other: the same bytes as one run.
+void SxImageRgbaBytes::medianFilterThreaded(int radius)
+{
+    const int r = std::max(radius, 0);
+    filterInTwoRowParts(
+        *this, r,
+        [r](SxImageRgbaBytes& upper) { return std::make_unique<MedianFilterColorThread>(&upper, (float) r); },
+        [r](SxImageRgbaBytes& part) {
+            const SplitPartScope scope;
+            medianFilterRgba(&part, &part, r);
+        });
+}
+
+void SxImageAlphaByte::medianFilterThreaded(int radius)
+{
+    const int r = std::max(radius, 0);
+    filterInTwoRowParts(
+        *this, r,
+        [r](SxImageAlphaByte& upper) { return std::make_unique<MedianFilterAlphaThread>(&upper, (float) r); },
+        [r](SxImageAlphaByte& part) {
+            const SplitPartScope scope;
+            medianFilterAlpha(&part, &part, r);
+        });
 }

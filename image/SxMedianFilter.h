@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <juce_core/juce_core.h>
+
 class SxImageAlphaByte;
 class SxImageRgbaBytes;
 
@@ -17,6 +19,42 @@ class SxImageRgbaBytes;
 // source may be the destination. Radius 0 copies.
 void medianFilterRgba(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination, int radius);
 void medianFilterAlpha(const SxImageAlphaByte* source, SxImageAlphaByte* destination, int radius);
+
+// The same median of red, green and blue only, with a float radius taken to
+// the nearest whole one (halves away from zero). A radius not above 0, or
+// one whose triple exceeds a side, copies the pixels instead (copyPixelsFrom):
+// for medianFilterColor a side of the destination, for medianFilterSquare
+// one of the source. medianFilterColor takes alpha from the source pixel;
+// medianFilterSquare leaves the destination's alpha as it is.
+void medianFilterColor(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination, float radius);
+void medianFilterSquare(const SxImageRgbaBytes* source, SxImageRgbaBytes* destination, float radius);
+
+// The workers of the threaded medians (SxImageRgbaBytes::medianFilterThreaded,
+// SxImageAlphaByte::medianFilterThreaded): each filters its image in place
+// with the radius truncated. The destructor waits for the run to end.
+class MedianFilterColorThread : public juce::Thread
+{
+public:
+    MedianFilterColorThread(SxImageRgbaBytes* image, float radius);
+    ~MedianFilterColorThread() override;
+    void run() override;
+
+private:
+    SxImageRgbaBytes* image;
+    float radius;
+};
+
+class MedianFilterAlphaThread : public juce::Thread
+{
+public:
+    MedianFilterAlphaThread(SxImageAlphaByte* image, float radius);
+    ~MedianFilterAlphaThread() override;
+    void run() override;
+
+private:
+    SxImageAlphaByte* image;
+    float radius;
+};
 
 // The histogram budget of one strip.
 constexpr std::size_t medianStripBudget = 0x80000;

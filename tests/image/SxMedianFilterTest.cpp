@@ -3,12 +3,15 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxMedianFilter.h"
+#include "image/SxTwoThreadSplit.h"
 #include "tests/support/ImageComparison.h"
 
 namespace
@@ -127,4 +130,139 @@ TEST(SxMedianFilterTest, HistogramMulAdd)
     histogramMulAdd(7, source, destination);
     for (std::uint32_t k = 0; k < 16; ++k)
         EXPECT_EQ(destination[k], 100 + k + 7 * k * 3);
+}
+
+// The colour medians are the one median: red, green and blue as OpenCV's
+// (and as medianFilterRgba's) for the radius rounded half away from zero;
+// medianFilterColor takes alpha from the source, medianFilterSquare keeps
+// the destination's, also in place.
+TEST(SxMedianFilterTest, ColourMediansAreTheOneMedianWithTheirAlpha)
+{
+    const int w = 61, h = 47;
+    const SxImageRgbaBytes source = speckledPicture(w, h, 21);
+    for (const float radius : {0.6f, 1.5f, 2.2f, 3.0f})
+    {
+        SCOPED_TRACE(radius);
+        const int r = int(std::lround(radius));
+        const cv::Mat theirs = openCvMedian(cv::Mat(h, w, CV_8UC4, const_cast<SxRgbaPixel*>(source.getData())), r);
+        SxImageRgbaBytes all(w, h), colour(w, h), square(w, h), inPlace(source);
+        square.fill({77, 0, 0, 0});
+        medianFilterRgba(&source, &all, r);
+        medianFilterColor(&source, &colour, radius);
+        medianFilterSquare(&source, &square, radius);
+        medianFilterSquare(&inPlace, &inPlace, radius);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const SxRgbaPixel cv = reinterpret_cast<const SxRgbaPixel*>(theirs.data)[x + y * w];
+                const SxRgbaPixel in = source.getPixel(x, y);
+                ASSERT_EQ(all.getPixel(x, y), cv) << x << "," << y;
+                ASSERT_EQ(colour.getPixel(x, y), (SxRgbaPixel{in.alpha, cv.red, cv.green, cv.blue})) << x << "," << y;
+                ASSERT_EQ(square.getPixel(x, y), (SxRgbaPixel{77, cv.red, cv.green, cv.blue})) << x << "," << y;
+                ASSERT_EQ(inPlace.getPixel(x, y), colour.getPixel(x, y)) << x << "," << y;
+            }
+    }
+
+    // A lone bright pixel goes at radius 1 (rank 5 of 9).
+    SxImageRgbaBytes dot(9, 9);
+    dot.fill({255, 20, 20, 20});
+    dot.setPixel({255, 250, 250, 250}, 4, 4);
+    medianFilterColor(&dot, &dot, 1.0f);
+    EXPECT_EQ(dot.getPixel(4, 4), (SxRgbaPixel{255, 20, 20, 20}));
+}
+
+// The copy rules: a radius not above 0 (or rounding to 0), or one whose
+// triple exceeds a side (the destination's for medianFilterColor, the
+// source's for medianFilterSquare), copies the source's pixels alpha and all.
+TEST(SxMedianFilterTest, ColourMediansCopyForRadiiTheyCannotUse)
+{
+    const SxImageRgbaBytes big = speckledPicture(30, 30, 22);
+    const SxImageRgbaBytes ten = speckledPicture(10, 10, 23);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    using Median = void (*)(const SxImageRgbaBytes*, SxImageRgbaBytes*, float);
+    struct Case
+    {
+        const char* name;
+        Median median;
+        const SxImageRgbaBytes* source;
+        int destinationSide;
+        float radius;
+        bool copies;
+    };
+    const Case cases[] = {
+        {"colour 0", medianFilterColor, &ten, 10, 0.0f, true},
+        {"colour 0.3", medianFilterColor, &ten, 10, 0.3f, true},
+        {"colour 10 x 10 radius 4", medianFilterColor, &ten, 10, 4.0f, true},
+        {"colour 10 x 10 radius 3", medianFilterColor, &ten, 10, 3.0f, false},
+        {"colour negative", medianFilterColor, &ten, 10, -2.0f, true},
+        {"colour nan", medianFilterColor, &ten, 10, nan, true},
+        {"colour small destination", medianFilterColor, &big, 10, 4.0f, true},
+        {"square 0", medianFilterSquare, &ten, 10, 0.0f, true},
+        {"square 10 x 10 radius 4", medianFilterSquare, &ten, 10, 4.0f, true},
+        {"square small destination", medianFilterSquare, &big, 10, 4.0f, false},
+        {"square nan", medianFilterSquare, &ten, 10, nan, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SxImageRgbaBytes out(c.destinationSide, c.destinationSide);
+        out.fill({1, 2, 3, 4});
+        c.median(c.source, &out, c.radius);
+        bool copied = true;
+        for (int y = 0; y < c.destinationSide; ++y)
+            for (int x = 0; x < c.destinationSide; ++x)
+                copied = copied && out.getPixel(x, y) == c.source->getPixel(x, y);
+        EXPECT_EQ(copied, c.copies);
+    }
+
+    // Radius 0.3 is a window of one pixel: the colours pass, and only the
+    // square form keeps its destination's alpha.
+    SxImageRgbaBytes colour(10, 10), square(10, 10);
+    square.fill({1, 2, 3, 4});
+    medianFilterColor(&ten, &colour, 0.3f);
+    medianFilterSquare(&ten, &square, 0.3f);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+        {
+            const SxRgbaPixel in = ten.getPixel(x, y);
+            ASSERT_EQ(colour.getPixel(x, y), in);
+            ASSERT_EQ(square.getPixel(x, y), (SxRgbaPixel{1, in.red, in.green, in.blue}));
+        }
+}
+
+// The threaded forms give the one-thread bytes (OpenCV's median) for odd
+// heights, heights below twice the radius and below the radius itself: the
+// parts overlap by the radius and are cut to the image.
+TEST(SxMedianFilterTest, ThreadedFormsEqualOneThread)
+{
+    sxSetSplitProcessorCount(2);
+    struct Case
+    {
+        int w, h, radius;
+    };
+    const Case cases[] = {{37, 41, 3}, {40, 64, 5}, {20, 7, 5}, {9, 3, 4}, {12, 2, 1}, {15, 1, 2}, {16, 9, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h << " radius " << c.radius);
+        const SxImageRgbaBytes source = speckledPicture(c.w, c.h, 30 + unsigned(c.h));
+        SxImageRgbaBytes threaded(source), single(c.w, c.h);
+        threaded.medianFilterThreaded(c.radius);
+        medianFilterRgba(&source, &single, c.radius);
+        EXPECT_TRUE(sameBytes(threaded, single));
+
+        SxImageAlphaByte mask(c.w, c.h), singleMask(c.w, c.h);
+        source.extractChannel(&mask, 3);
+        medianFilterAlpha(&mask, &singleMask, c.radius);
+        mask.medianFilterThreaded(c.radius);
+        EXPECT_TRUE(sameBytes(mask, singleMask));
+
+        if (c.radius * 2 + 1 <= std::min(c.w, c.h))
+        {
+            // Where OpenCV's kernel fits the image it agrees.
+            const cv::Mat theirs =
+                openCvMedian(cv::Mat(c.h, c.w, CV_8UC4, const_cast<SxRgbaPixel*>(source.getData())), c.radius);
+            EXPECT_EQ(std::memcmp(threaded.getData(), theirs.data, std::size_t(c.w) * c.h * 4), 0);
+        }
+    }
+    sxSetSplitProcessorCount(0);
 }

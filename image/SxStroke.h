@@ -1,0 +1,64 @@
+// One recorded brush stroke (the points of its line and the brush settings it
+// was drawn with) and the operations on lists of strokes: replaying them into
+// a mask (SxImageAlphaByte::paintStrokeList), shuffling, and taking stroke
+// colours from a picture. The texture modulations that finish stroke masks
+// are members of the images (their "Recorded strokes" blocks).
+#pragma once
+
+#include <vector>
+
+#include "foundation/SxPointList.h"
+#include "image/SxRgbaPixel.h"
+
+class SxImageRgbaBytes;
+
+class SxStroke
+{
+public:
+    // An empty line, opaque white, opacity 1, diameter 10, softness 1, painting.
+    SxStroke() = default;
+    // Takes the points over (line is left empty); diameter 10, softness 1,
+    // painting.
+    SxStroke(SxStrokePointList& line, SxRgbaPixel colour, float opacity);
+    virtual ~SxStroke() = default;
+
+    SxStroke(const SxStroke&) = default;
+    SxStroke(SxStroke&&) noexcept = default;
+    SxStroke& operator=(const SxStroke&) = default;
+    SxStroke& operator=(SxStroke&&) noexcept = default;
+
+    void setDiameter(float value) noexcept { diameter = value; }
+    float getDiameter() const noexcept { return diameter; }
+    void setSoftness(float value) noexcept { softness = value; }
+    float getSoftness() const noexcept { return softness; }
+    void setOpacity(float value) noexcept { opacity = value; }
+    float getOpacity() const noexcept { return opacity; }
+    void setColor(SxRgbaPixel value) noexcept { colour = value; }
+    SxRgbaPixel getColor() const noexcept { return colour; }
+
+    // The points in drawing order.
+    SxStrokePointList line;
+    SxRgbaPixel colour{255, 255, 255, 255};
+    // 0..1; the mask replay reads values above 1 as an opacity byte.
+    float opacity = 1.0f;
+    // Brush diameter in pixels of the image the points belong to.
+    float diameter = 10.0f;
+    float softness = 1.0f;
+    // 0 paints, 1 erases.
+    int strokeStyle = 0;
+};
+
+using SxStrokeList = std::vector<SxStroke>;
+
+// Reorders the list in place from the shared random generator seeded with
+// seed: for i = 0 .. n - 2 stroke i changes place with stroke
+// max(trunc(r x n - 1), 0), r the next random float (so the last stroke keeps
+// its place). Returns the number of exchanges, n - 1 (0 for fewer than two).
+// Uses the shared generator: one thread at a time.
+int shuffleStrokes(SxStrokeList& strokes, int seed);
+
+// Each stroke with points takes the image's pixel under its middle point
+// (index count / 2; coordinates truncated and held to the image's edges).
+// Strokes without points, and every stroke of a null or empty image, keep
+// their colour.
+void sampleStrokeColors(const SxImageRgbaBytes* image, SxStrokeList& strokes);

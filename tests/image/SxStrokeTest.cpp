@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "image/SxBrush.h"
+#include "image/SxImageAlphaByte.h"
+#include "image/SxImageRgbaBytes.h"
+#include "image/SxRandomNumbers.h"
+#include "image/SxStroke.h"
+#include "tests/support/ImageComparison.h"
+
+namespace
+{
+SxStroke strokeOf(std::vector<SxStrokePoint> points, float diameter, float opacity, int style = 0)
+{
+    SxStroke stroke(points, SxRgbaPixel{255, 1, 2, 3}, opacity);
+    stroke.setDiameter(diameter);
+    stroke.strokeStyle = style;
+    return stroke;
+}
+
+// The mask one dab of a fresh brush of that size (softness 0.5) paints.
+SxImageAlphaByte* referenceDab(int w, int h, SxStrokePoint point, int size, std::uint8_t opacity)
+{
+    auto* mask = new SxImageAlphaByte(w, h);
+    SxBrush brush(size, 0.5f, 1.0f);
+    brush.buildDab();
+    mask->paintBrushDab(nullptr, point, opacity, brush);
+    return mask;
+}
+} // namespace
+
+TEST(SxStroke, ConstructorsGiveTheRecordedDefaults)
+{
+    const SxStroke plain;
+    EXPECT_TRUE(plain.line.empty());
+    EXPECT_EQ(plain.getColor(), (SxRgbaPixel{255, 255, 255, 255}));
+    EXPECT_EQ(plain.getOpacity(), 1.0f);
+    EXPECT_EQ(plain.getDiameter(), 10.0f);
+    EXPECT_EQ(plain.getSoftness(), 1.0f);
+    EXPECT_EQ(plain.strokeStyle, 0);
+
+    SxStrokePointList points = {{1, 2}, {3, 4}};
+    const SxStroke taken(points, SxRgbaPixel{9, 8, 7, 6}, 0.25f);
+    EXPECT_TRUE(points.empty());
+    ASSERT_EQ(taken.line.size(), 2u);
+    EXPECT_EQ(taken.line[1].y, 4.0f);
+    EXPECT_EQ(taken.getColor(), (SxRgbaPixel{9, 8, 7, 6}));
+    EXPECT_EQ(taken.getOpacity(), 0.25f);
+    EXPECT_EQ(taken.getDiameter(), 10.0f);
+    EXPECT_EQ(taken.getSoftness(), 1.0f);
+    EXPECT_EQ(taken.strokeStyle, 0);
+}
+
+// A painting stroke's opacity byte: opacity x 255 up to 1, else the opacity
+// itself, never wrapping past 255. A lone dab of the full-core brush on an
+// empty mask leaves exactly that byte at its centre, and the whole dab is the
+// brush's of the whole diameter with softness 0.5.
+TEST(SxStroke, PaintingUsesTheOpacityByteAndTheWholeDiameter)
+{
+    struct Case
+    {
+        float opacity;
+        int expectedByte;
+    };
+    const Case cases[] = {{0.5f, 127}, {200.0f, 200}, {1.0f, 255}, {300.0f, 255}, {1000.0f, 255},
+                          {-1.0f, 0},  {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.opacity);
+        SxImageAlphaByte mask(30, 30);
+        mask.paintStrokeList({strokeOf({{15, 15}}, 12.7f, c.opacity)});
+        EXPECT_EQ(mask.getValue(15, 15), c.expectedByte);
+        SxHeld<SxImageAlphaByte> expected(referenceDab(30, 30, {15, 15}, 12, std::uint8_t(c.expectedByte)));
+        EXPECT_TRUE(sameBytes(mask, *expected));
+    }
+
+    // Strokes of other diameters in one list each get their own brush, also
+    // after a call that left a brush of another size behind.
+    SxImageAlphaByte mask(60, 20);
+    mask.paintStrokeList({strokeOf({{10, 10}}, 16.0f, 1.0f), strokeOf({{40, 10}}, 5.0f, 1.0f)});
+    SxHeld<SxImageAlphaByte> big(referenceDab(60, 20, {10, 10}, 16, 255));
+    SxHeld<SxImageAlphaByte> small(referenceDab(60, 20, {40, 10}, 5, 255));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ(mask.getValue(x, y), std::max(big->getValue(x, y), small->getValue(x, y))) << x << "," << y;
+
+    // An empty list, or a stroke without points, leaves the mask.
+    SxImageAlphaByte untouched(10, 10);
+    untouched.fill(33);
+    untouched.paintStrokeList({});
+    untouched.paintStrokeList({strokeOf({}, 8.0f, 1.0f)});
+    EXPECT_EQ(valuesOf(untouched), std::vector<int>(100, 33));
+}
+
+// An erasing stroke takes opacity x coverage away per dab (0.35 of the full
+// core), never below 0.
+TEST(SxStroke, ErasingTakesTheOpacityAway)
+{
+    SxImageAlphaByte mask(30, 30);
+    mask.fill(200);
+    mask.paintStrokeList({strokeOf({{15, 15}}, 10.0f, 0.35f, 1)});
+    EXPECT_EQ(mask.getValue(15, 15), 110); // trunc(200 - 255 x 0.35)
+    EXPECT_EQ(mask.getValue(0, 0), 200);
+    mask.paintStrokeList({strokeOf({{15, 15}, {15, 15}, {15, 15}}, 10.0f, 0.35f, 1)});
+    EXPECT_EQ(mask.getValue(15, 15), 0);
+}
+
+// The list is reordered in place by the seeded exchanges i <-> max(trunc(r n
+// - 1), 0); whole strokes move, the last keeps its place, and a seed repeats.
+TEST(SxStroke, ShuffleExchangesWholeStrokesFromTheSeed)
+{
+    const auto numbered = [](int n) {
+        SxStrokeList strokes;
+        for (int i = 0; i < n; ++i)
+        {
+            strokes.push_back(strokeOf({{float(i), 0}}, 10.0f + float(i), float(i)));
+            strokes.back().colour.red = std::uint8_t(i);
+        }
+        return strokes;
+    };
+    SxStrokeList none, one = numbered(1), two = numbered(2);
+    EXPECT_EQ(shuffleStrokes(none, 3), 0);
+    EXPECT_EQ(shuffleStrokes(one, 3), 0);
+    for (int seed = 0; seed < 20; ++seed)
+    {
+        two = numbered(2);
+        EXPECT_EQ(shuffleStrokes(two, seed), 1);
+        EXPECT_EQ(two[0].getOpacity(), 0.0f);
+        EXPECT_EQ(two[1].getOpacity(), 1.0f);
+    }
+
+    const int n = 40;
+    SxStrokeList strokes = numbered(n);
+    EXPECT_EQ(shuffleStrokes(strokes, 77), n - 1);
+    // The order the seeded generator's draws give.
+    std::vector<int> expected(n);
+    for (int i = 0; i < n; ++i)
+        expected[std::size_t(i)] = i;
+    seedSharedRandom(77);
+    for (int i = 0; i <= n - 2; ++i)
+        std::swap(expected[std::size_t(i)],
+                  expected[std::size_t(std::max(int(nextSharedRandomFloat() * float(n) - 1.0f), 0))]);
+    std::vector<int> order;
+    for (const SxStroke& s : strokes)
+    {
+        const int i = int(s.getOpacity());
+        order.push_back(i);
+        EXPECT_EQ(s.line[0].x, float(i));
+        EXPECT_EQ(s.getDiameter(), 10.0f + float(i));
+        EXPECT_EQ(s.colour.red, i);
+    }
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(order.back(), n - 1);
+    EXPECT_NE(order, std::vector<int>(expected.size()));
+
+    SxStrokeList again = numbered(n);
+    shuffleStrokes(again, 77);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(again[std::size_t(i)].getOpacity(), strokes[std::size_t(i)].getOpacity());
+}
+
+// The colour under the middle point (index count / 2), truncated and held to
+// the image; strokes without points, and a null image, change nothing.
+TEST(SxStroke, SampledColoursComeFromTheMiddlePoint)
+{
+    SxImageRgbaBytes image(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            image.setPixel(SxRgbaPixel{255, std::uint8_t(x), std::uint8_t(y), 9}, x, y);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        std::vector<SxStrokePoint> points;
+        int x, y; // expected pixel
+    };
+    const Case cases[] = {
+        {{{0, 0}, {2.9f, 1.7f}, {3, 2}}, 2, 1},
+        {{{0, 0}, {1, 2}}, 1, 2},
+        {{{-5, 99}}, 0, 2},
+        {{{99, -0.5f}}, 3, 0},
+        {{{nan, nan}}, 0, 0},
+    };
+    SxStrokeList strokes;
+    for (const Case& c : cases)
+        strokes.push_back(strokeOf(c.points, 10, 1));
+    strokes.push_back(strokeOf({}, 10, 1));
+    sampleStrokeColors(&image, strokes);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(strokes[i].getColor(), image.getPixel(cases[i].x, cases[i].y)) << i;
+    EXPECT_EQ(strokes.back().getColor(), (SxRgbaPixel{255, 1, 2, 3}));
+
+    sampleStrokeColors(nullptr, strokes);
+    SxImageRgbaBytes empty;
+    sampleStrokeColors(&empty, strokes);
+    EXPECT_EQ(strokes.back().getColor(), (SxRgbaPixel{255, 1, 2, 3}));
+}
+
+namespace
+{
+// A 2 x 1 texture of values 100 and 200 that the resize to half of a 4 x 2
+// image keeps as it is.
+SxImageAlphaByte* twoValueTexture(std::uint8_t left = 100, std::uint8_t right = 200)
+{
+    auto* texture = new SxImageAlphaByte(2, 1);
+    texture->setValue(0, 0, left);
+    texture->setValue(1, 0, right);
+    return texture;
+}
+} // namespace
+
+// Alpha scaled by the coverage of the tiled texture: 0 below the threshold
+// 255 - 255 x strength, then a ramp to 255 at 255; without the ramp flag a
+// full strength covers everything, and other strengths take the same ramp.
+TEST(SxStroke, TiledTextureMasksAlpha)
+{
+    SxHeld<SxImageAlphaByte> texture(twoValueTexture());
+    SxImageAlphaByte resized(texture.get());
+    resized.resizeTo(2, 1, 1);
+    ASSERT_TRUE(sameBytes(resized, *texture));
+
+    const SxRgbaPixel p{200, 10, 20, 30};
+    struct Case
+    {
+        float strength;
+        bool ramp;
+        int alphaAt100, alphaAt200;
+    };
+    const Case cases[] = {
+        {0.5f, true, 0, 113},  // t 127: 200 gives trunc(73 / 128 x 255) = 145
+        {0.5f, false, 0, 113}, // the same ramp
+        {1.0f, true, 78, 156}, // t 0: c = v
+        {1.0f, false, 200, 200}, // all covered
+        {0.0f, true, 0, 0},    // t 255: nothing
+        {0.0f, false, 0, 0},
+        {0.25f, true, 0, 27},                    // t 191: 200 gives trunc(9 / 64 x 255) = 35
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.strength << (c.ramp ? " ramp" : " step"));
+        SxImageRgbaBytes image(4, 2);
+        image.fill(p);
+        SxImageRgbaBytes out(4, 2);
+        image.maskAlphaWithTiledTexture(&out, texture.get(), 0.5f, c.strength, c.ramp);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+            {
+                const SxRgbaPixel q = out.getPixel(x, y);
+                EXPECT_EQ(q.alpha, x % 2 == 0 ? c.alphaAt100 : c.alphaAt200) << x << "," << y;
+                EXPECT_EQ((SxRgbaPixel{p.alpha, q.red, q.green, q.blue}), p);
+            }
+    }
+}
+
+// A texture scaled below one pixel tiles as 1 x 1; the destination may be the
+// source or of another size (the common area); no texture leaves alpha as it is.
+TEST(SxStroke, TiledTextureMaskingFaults)
+{
+    SxHeld<SxImageAlphaByte> texture(twoValueTexture());
+    for (const float scale : {0.0f, 0.01f, -3.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        SxImageRgbaBytes image(5, 3);
+        image.fill({200, 1, 2, 3});
+        image.maskAlphaWithTiledTexture(&image, texture.get(), scale, 1.0f, true);
+        const int alpha = image.getPixel(0, 0).alpha;
+        EXPECT_GE(alpha, 78);
+        EXPECT_LE(alpha, 156);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(image.getPixel(x, y).alpha, alpha) << scale;
+    }
+
+    SxImageRgbaBytes source(4, 2);
+    source.fill({200, 1, 2, 3});
+    SxImageRgbaBytes wide(6, 1);
+    wide.fill({7, 7, 7, 7});
+    source.maskAlphaWithTiledTexture(&wide, texture.get(), 0.5f, 1.0f, true);
+    EXPECT_EQ(wide.getPixel(2, 0), (SxRgbaPixel{78, 1, 2, 3}));
+    EXPECT_EQ(wide.getPixel(3, 0), (SxRgbaPixel{156, 1, 2, 3}));
+    EXPECT_EQ(wide.getPixel(4, 0), (SxRgbaPixel{7, 7, 7, 7}));
+
+    source.maskAlphaWithTiledTexture(&wide, nullptr, 0.5f, 1.0f, true);
+    EXPECT_EQ(wide.getPixel(2, 0), (SxRgbaPixel{200, 1, 2, 3}));
+    EXPECT_EQ(wide.getPixel(4, 0), (SxRgbaPixel{7, 7, 7, 7}));
+}
+
+// m becomes g / 255 x m x strength + (1 - strength) x m with g the tiled
+// texture value times gain + 0.25 (linear, clamped), or the value through the
+// darkening contrast curves; a texture below one pixel tiles as 1 x 1.
+TEST(SxStroke, TiledTextureModulatesAMask)
+{
+    SxHeld<SxImageAlphaByte> texture(twoValueTexture(128, 255));
+    struct Case
+    {
+        float gain;
+        bool linear;
+        float strength;
+        int at128, at255;
+    };
+    const Case cases[] = {
+        {0.75f, true, 1.0f, 100, 200},  // g = f: trunc(128 / 255 x 200)
+        {0.75f, true, 0.5f, 150, 200},  // half way back to 200
+        {0.75f, true, 0.0f, 200, 200},
+        {2.0f, true, 1.0f, 200, 200},   // g held to 255
+        {0.0f, true, 1.0f, 25, 49},     // g = trunc(0.25 f)
+        {0.0f, false, 0.0f, 200, 200},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.gain << " " << c.linear << " " << c.strength);
+        SxImageAlphaByte mask(4, 2);
+        mask.fill(200);
+        mask.modulateWithTiledTexture(texture.get(), 0.5f, c.gain, c.linear, c.strength);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(mask.getValue(x, y), x % 2 == 0 ? c.at128 : c.at255) << x << "," << y;
+    }
+
+    // The curves darken: black takes the mask to 0, white to below full.
+    SxHeld<SxImageAlphaByte> blackWhite(twoValueTexture(0, 255));
+    SxImageAlphaByte mask(4, 2);
+    mask.fill(200);
+    mask.modulateWithTiledTexture(blackWhite.get(), 0.5f, 0.75f, false, 1.0f);
+    EXPECT_EQ(mask.getValue(0, 1), 0);
+    EXPECT_GT(mask.getValue(1, 1), 150);
+    EXPECT_LT(mask.getValue(1, 1), 200);
+
+    SxImageAlphaByte tiny(3, 3);
+    tiny.fill(200);
+    tiny.modulateWithTiledTexture(blackWhite.get(), 0.0f, 0.75f, true, 1.0f);
+    const std::vector<int> once = valuesOf(tiny);
+    EXPECT_EQ(once, std::vector<int>(9, once[0]));
+    tiny.modulateWithTiledTexture(nullptr, 1.0f, 0.75f, true, 1.0f);
+    EXPECT_EQ(valuesOf(tiny), once);
+}
