@@ -1,13 +1,14 @@
 // Registry entries of the colour medians and of the recorded strokes: a mask
 // of strokes laid on a jittered grid along the picture's contours, and a
-// mask modulated by a tiled woven texture.
+// mask modulated by the tiled canvas weave.
 #include "filters/SxFilterEntries.h"
 
 #include <cmath>
 
 #include "image/SxMedianFilter.h"
-#include "image/SxNoise.h"
+#include "image/SxResourcePack.h"
 #include "image/SxStroke.h"
+#include "image/SxWarpField.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ float greyAt(const SxImageAlphaByte& grey, int x, int y)
 }
 
 // A stroke of count points half a diameter apart from every grid point
-// (spacing apart, each moved by up to half the spacing), running along the
+// (spacing apart, each moved by up to half a cell), running along the
 // contour of the picture's grey (across its gradient, measured a spacing
 // either side); flat places hatch at about 45 degrees. Each stroke is as
 // opaque as the picture is dark under its middle point.
@@ -29,25 +30,22 @@ SxStrokeList contourStrokes(const SxImageRgbaBytes& picture, float spacing, int 
     SxStrokeList strokes;
     const int reach = std::max(1, static_cast<int>(spacing));
     const float step = std::max(1.0f, diameter / 2.0f);
-    for (float gy = spacing / 2.0f; gy < static_cast<float>(picture.getHeight()); gy += spacing)
-        for (float gx = spacing / 2.0f; gx < static_cast<float>(picture.getWidth()); gx += spacing)
+    for (const SxStrokePoint& point : makeJitteredGrid(picture.getWidth(), picture.getHeight(), reach, seed))
+    {
+        const int ix = static_cast<int>(point.x), iy = static_cast<int>(point.y);
+        const float dx = greyAt(grey, ix + reach, iy) - greyAt(grey, ix - reach, iy);
+        const float dy = greyAt(grey, ix, iy + reach) - greyAt(grey, ix, iy - reach);
+        const float hatch = (0.25f + (random.nextFloat() - 0.5f) / 6.0f) * juce::MathConstants<float>::pi;
+        const float angle = std::abs(dx) + std::abs(dy) < 6.0f ? hatch : std::atan2(dy, dx) + 1.5707964f;
+        SxStrokePointList line;
+        for (int i = 0; i < count; ++i)
         {
-            const float x = gx + (random.nextFloat() - 0.5f) * spacing;
-            const float y = gy + (random.nextFloat() - 0.5f) * spacing;
-            const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-            const float dx = greyAt(grey, ix + reach, iy) - greyAt(grey, ix - reach, iy);
-            const float dy = greyAt(grey, ix, iy + reach) - greyAt(grey, ix, iy - reach);
-            const float hatch = (0.25f + (random.nextFloat() - 0.5f) / 6.0f) * juce::MathConstants<float>::pi;
-            const float angle = std::abs(dx) + std::abs(dy) < 6.0f ? hatch : std::atan2(dy, dx) + 1.5707964f;
-            SxStrokePointList line;
-            for (int i = 0; i < count; ++i)
-            {
-                const float t = (static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f) * step;
-                line.emplace_back(x + t * std::cos(angle), y + t * std::sin(angle));
-            }
-            strokes.emplace_back(line, SxRgbaPixel{255, 255, 255, 255}, 1.0f);
-            strokes.back().setDiameter(diameter);
+            const float t = (static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f) * step;
+            line.emplace_back(point.x + t * std::cos(angle), point.y + t * std::sin(angle));
         }
+        strokes.emplace_back(line, SxRgbaPixel{255, 255, 255, 255}, 1.0f);
+        strokes.back().setDiameter(diameter);
+    }
     sampleStrokeColors(&picture, strokes);
     for (SxStroke& stroke : strokes)
     {
@@ -58,23 +56,6 @@ SxStrokeList contourStrokes(const SxImageRgbaBytes& picture, float spacing, int 
     return strokes;
 }
 
-// A 64 x 64 woven tile: blocks of 16 x 16 of horizontal and vertical threads
-// (4 pixels apart, rounded profile) over a little grain; it repeats seamlessly.
-std::unique_ptr<SxImageAlphaByte> wovenTile()
-{
-    constexpr int side = 64;
-    auto tile = std::make_unique<SxImageAlphaByte>(side, side);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-        {
-            const bool across = (x / 16 + y / 16) % 2 == 0;
-            const float phase = static_cast<float>(across ? y % 4 : x % 4) + 0.5f;
-            const float thread = std::sin(phase / 4.0f * juce::MathConstants<float>::pi);
-            const float grain = static_cast<float>(noiseHash(x, y * 131) % 41 - 20);
-            tile->setValue(x, y, sxTruncByte(60.0f + 180.0f * thread + grain));
-        }
-    return tile;
-}
 } // namespace
 
 void addStrokeAndMedianFilters(SxFilterList& list)
@@ -99,12 +80,13 @@ void addStrokeAndMedianFilters(SxFilterList& list)
                   d.paintStrokeList(strokes);
               })});
     list.add({"texture-mask",
-              "A mask modulated by a tiled woven texture (scaled to the mask's size times scale)",
+              "A mask modulated by the tiled canvas weave of the resource pack (scaled to the mask's size times scale)",
               SxFilterPlanes::mask, SxFilterPlanes::mask,
-              {{"scale", 0.1, 0, 4}, {"gain", 0.75, 0, 4}, {"linear", 0, 0, 1, true}, {"strength", 1, 0, 1}},
+              {{"scale", 0.5, 0, 4}, {"gain", 0.75, 0, 4}, {"linear", 0, 0, 1, true}, {"strength", 1, 0, 1}},
               maskFilter([](const auto&, auto& d, const auto& v) {
-                  const auto tile = wovenTile();
-                  d.modulateWithTiledTexture(tile.get(), v.number("scale"), v.number("gain"), v.flag("linear"),
+                  const std::unique_ptr<SxImageAlphaByte> canvas(
+                      loadResourcePackAlpha("Oil_Effect_General", "Canvas"));
+                  d.modulateWithTiledTexture(canvas.get(), v.number("scale"), v.number("gain"), v.flag("linear"),
                                              v.number("strength"));
               })});
 }
