@@ -14,6 +14,10 @@ void addGpuFilters(SxFilterList& list);          // SxFilterEntriesGpu.cpp
 void addToneFilters(SxFilterList& list);         // SxFilterEntriesTone.cpp
 void addBlurAndSelectionFilters(SxFilterList& list); // SxFilterEntriesBlurs.cpp
 void addEdgeFilters(SxFilterList& list);         // SxFilterEntriesEdges.cpp
+void addGradientAndToneFilters(SxFilterList& list); // SxFilterEntriesBlend.cpp
+
+// The whole text as a finite number (no spaces), as number keys take it.
+bool parseFilterNumber(const juce::String& text, double& value);
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =
