@@ -80,7 +80,8 @@ void applyToneTableToChannels(SxImageRgbaBytes& image, const std::vector<int>& t
 }
 
 // The colours of a small copy of the picture (at most 64 pixels a side)
-// posterised to levels a channel: few enough for the quadratic collection.
+// posterised to levels a channel, made opaque: few enough for the quadratic
+// collection, and no colour twice for an alpha the averaging left at 254.
 std::vector<std::uint32_t> posterisedThumbnailColours(const SxImageRgbaBytes& picture, int levels)
 {
     const int side = std::max(picture.getWidth(), picture.getHeight());
@@ -89,6 +90,9 @@ std::vector<std::uint32_t> posterisedThumbnailColours(const SxImageRgbaBytes& pi
     thumbnail.resizeTo(std::max(1, (int) ((float) picture.getWidth() * scale)),
                        std::max(1, (int) ((float) picture.getHeight() * scale)), 3);
     thumbnail.posterize(levels);
+    const std::ptrdiff_t count = (std::ptrdiff_t) thumbnail.getWidth() * thumbnail.getHeight();
+    for (std::ptrdiff_t i = 0; i < count; ++i)
+        thumbnail.getData()[i].alpha = 255;
     return collectDistinctColours(thumbnail);
 }
 } // namespace
@@ -112,8 +116,8 @@ void addGradientAndToneFilters(SxFilterList& list)
                   SxImageRgbaBytes scratch(s);
                   d.blendOverlayAndTint(&scratch, &scratch, v.number("mix"), hexColourOf(v, "colour"), v.number("tint"));
               })});
-    list.add({"soft-light", "Three soft-light passes of a box-blurred copy over the picture", SxFilterPlanes::colour,
-              SxFilterPlanes::colour, {{"blur", 8, 0, 200}},
+    list.add({"soft-light", "Three soft-light passes of a copy (box-blurred by blur) over the picture",
+              SxFilterPlanes::colour, SxFilterPlanes::colour, {{"blur", 0, 0, 200}},
               colourFilter([](const auto& s, auto& d, const auto& v) {
                   SxImageRgbaBytes blend(s.getWidth(), s.getHeight());
                   s.boxBlur(&blend, v.number("blur"));
