@@ -19,6 +19,10 @@ void addSusanAndWarpFilters(SxFilterList& list); // SxFilterEntriesSusan.cpp
 void addGpuBlurFilters(SxFilterList& list);      // SxFilterEntriesGpuBlurs.cpp
 void addGrainFilters(SxFilterList& list);        // SxFilterEntriesGrain.cpp
 void addStrokeAndMedianFilters(SxFilterList& list); // SxFilterEntriesStrokes.cpp
+void addGradientAndToneFilters(SxFilterList& list); // SxFilterEntriesBlend.cpp
+
+// The whole text as a finite number (no spaces), as number keys take it.
+bool parseFilterNumber(const juce::String& text, double& value);
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

@@ -16,9 +16,9 @@ juce::String numberText(double value)
         return juce::String(static_cast<juce::int64>(value));
     return juce::String(value, 6).trimCharactersAtEnd("0");
 }
+} // namespace
 
-// The whole text as a finite number.
-bool parseNumber(const juce::String& text, double& value)
+bool parseFilterNumber(const juce::String& text, double& value)
 {
     const std::string s = text.trim().toStdString();
     if (s.empty() || s.size() != static_cast<std::size_t>(text.length()))
@@ -29,6 +29,8 @@ bool parseNumber(const juce::String& text, double& value)
     return errno == 0 && end == s.c_str() + s.size() && std::isfinite(value);
 }
 
+namespace
+{
 juce::String keyList(const SxFilterEntry& entry)
 {
     if (entry.keys.empty())
@@ -55,6 +57,8 @@ SxHeld<SxImageRgbaBytes> greyAsColour(const SxImageAlphaByte& mask)
 
 juce::String SxFilterKey::describe() const
 {
+    if (isText())
+        return name + "=" + defaultText + " (" + textForm + ")";
     return name + "=" + numberText(defaultValue) + " (" + (whole ? "whole " : "") + numberText(minimum) + ".." +
            numberText(maximum) + ")";
 }
@@ -62,6 +66,17 @@ juce::String SxFilterKey::describe() const
 SxFilterKey seedFilterKey()
 {
     return {"seed", 1.0, 0.0, 2147483647.0, true};
+}
+
+SxFilterKey textFilterKey(const juce::String& name, const juce::String& defaultText, const juce::String& form,
+                          std::function<bool(const juce::String&)> accepts)
+{
+    SxFilterKey key;
+    key.name = name;
+    key.defaultText = defaultText;
+    key.textForm = form;
+    key.acceptsText = std::move(accepts);
+    return key;
 }
 
 int SxFilterImage::getWidth() const noexcept
@@ -91,6 +106,13 @@ double SxFilterValues::get(const juce::String& key) const
     return found != values.end() ? found->second : 0.0;
 }
 
+juce::String SxFilterValues::text(const juce::String& key) const
+{
+    const auto found = texts.find(key);
+    jassert(found != texts.end());
+    return found != texts.end() ? found->second : juce::String();
+}
+
 bool SxFilterEntry::isSeeded() const
 {
     return findKey("seed") != nullptr;
@@ -108,7 +130,12 @@ SxFilterValues SxFilterEntry::defaults() const
 {
     SxFilterValues values;
     for (const SxFilterKey& key : keys)
-        values.set(key.name, key.defaultValue);
+    {
+        if (key.isText())
+            values.setText(key.name, key.defaultText);
+        else
+            values.set(key.name, key.defaultValue);
+    }
     return values;
 }
 
@@ -125,8 +152,18 @@ bool SxFilterEntry::parseValues(const juce::StringArray& settings, SxFilterValue
             error = "\"" + setting + "\" is not a key=value setting of " + this->name + "; " + keyList(*this);
             return false;
         }
+        if (key->isText())
+        {
+            if (!key->acceptsText(text))
+            {
+                error = name + " of " + this->name + " takes " + key->textForm + ", not \"" + text + "\"";
+                return false;
+            }
+            values.setText(name, text);
+            continue;
+        }
         double value = 0.0;
-        const bool number = parseNumber(text, value);
+        const bool number = parseFilterNumber(text, value);
         if (!number || (key->whole && value != std::floor(value)) || value < key->minimum || value > key->maximum)
         {
             error = name + " of " + this->name + " takes " + (key->whole ? "a whole number" : "a number") +
@@ -185,6 +222,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addGpuBlurFilters(list);
         addGrainFilters(list);
         addStrokeAndMedianFilters(list);
+        addGradientAndToneFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });

@@ -26,7 +26,8 @@ enum class SxFilterPlanes
     mask
 };
 
-// One numeric setting of a filter. Whole keys take integers only.
+// One setting of a filter: a number (whole keys take integers only) or, for a
+// key with a text check, a text such as a colour or a list of points.
 struct SxFilterKey
 {
     juce::String name;
@@ -34,13 +35,24 @@ struct SxFilterKey
     double minimum = 0.0;
     double maximum = 0.0;
     bool whole = false;
+    // Text keys: the default, what the key takes (said in descriptions and
+    // refusals) and the check a text must pass.
+    juce::String defaultText;
+    juce::String textForm;
+    std::function<bool(const juce::String&)> acceptsText;
 
-    // "name=default (min..max)", or "(whole min..max)" for a whole key.
+    bool isText() const { return acceptsText != nullptr; }
+    // "name=default (min..max)", "(whole min..max)" for a whole key, or
+    // "name=default (form)" for a text key.
     juce::String describe() const;
 };
 
 // The seed of a seeded filter: whole, 0..2147483647, default 1.
 SxFilterKey seedFilterKey();
+
+// A text key with its default, the form it takes and its check.
+SxFilterKey textFilterKey(const juce::String& name, const juce::String& defaultText, const juce::String& form,
+                          std::function<bool(const juce::String&)> accepts);
 
 // A picture going into or out of a filter: exactly one of the two is held.
 struct SxFilterImage
@@ -65,9 +77,14 @@ public:
     float number(const juce::String& key) const { return static_cast<float>(get(key)); }
     int whole(const juce::String& key) const { return static_cast<int>(get(key)); }
     bool flag(const juce::String& key) const { return get(key) != 0.0; }
+    void setText(const juce::String& key, const juce::String& text) { texts[key] = text; }
+    // The text of a text key; a key the entry does not have is a programming
+    // error (asserted; empty).
+    juce::String text(const juce::String& key) const;
 
 private:
     std::map<juce::String, double> values;
+    std::map<juce::String, juce::String> texts;
 };
 
 // Runs the filter; an empty result means it could not (a GPU without a
@@ -90,7 +107,8 @@ struct SxFilterEntry
     SxFilterValues defaults() const;
     // The defaults overridden by "key=value" texts. False, with what is
     // allowed in error, for a text without "=", a key the entry lacks, a value
-    // that is not a number (or not whole for a whole key) or one out of range.
+    // that is not a number (or not whole for a whole key), one out of range,
+    // or a text its key's check refuses.
     bool parseValues(const juce::StringArray& settings, SxFilterValues& values, juce::String& error) const;
     // The input converted as the entry takes it (a colour picture's grey for a
     // mask filter; a mask as grey colour for a colour filter), then run.

@@ -155,6 +155,17 @@ void adjustImageBrightnessContrast(SxImageRgbaBytes* d, const SxImageRgbaBytes* 
     d->adjustBrightnessContrast(p, brightness, contrast, clip);
 }
 
+std::array<std::uint8_t, 256> brightnessContrastTable(float brightness, float contrast)
+{
+    const Table bright = scaledBrightnessTable(brightness);
+    const bool useBrightness = brightness != 0.0f;
+    const ContrastCurve curve(contrast);
+    Table t{};
+    for (int v = 0; v < 256; ++v)
+        t[(std::size_t) v] = (std::uint8_t) curve.apply(useBrightness ? bright[(std::size_t) v] : v);
+    return t;
+}
+
 void adjustBrightnessContrastByte(std::uint8_t& value, float brightness, float contrast)
 {
     byteCurve.prepare(brightness, contrast);
@@ -187,37 +198,27 @@ float brightnessContrastValue(float v, float b, float c)
 void SxImageRgbaBytes::adjustBrightnessContrast(const SxImageRgbaBytes* p, float brightness, float contrast,
                                                 const SxFloatRect* clip)
 {
-    const Table bright = scaledBrightnessTable(brightness);
-    const bool useBrightness = brightness != 0.0f;
-    const ContrastCurve curve(contrast);
+    const Table table = brightnessContrastTable(brightness, contrast);
     const Range r = clippedRange(std::min(p->getWidth(), width), std::min(p->getHeight(), height), clip);
     for (int y = r.y0; y <= r.y1; ++y)
         for (int x = r.x0; x <= r.x1; ++x)
         {
             const SxRgbaPixel src = p->getData()[x + (std::ptrdiff_t) y * p->getWidth()];
             SxRgbaPixel& dst = data[x + (std::ptrdiff_t) y * width];
-            auto rule = [&](std::uint8_t v) {
-                return (std::uint8_t) curve.apply(useBrightness ? bright[v] : v);
-            };
-            dst.red = rule(src.red);
-            dst.green = rule(src.green);
-            dst.blue = rule(src.blue);
+            dst.red = table[src.red];
+            dst.green = table[src.green];
+            dst.blue = table[src.blue];
         }
 }
 
 void SxImageAlphaByte::applyContrastCurve(const SxImageAlphaByte* p, float brightness, float contrast)
 {
-    const Table bright = scaledBrightnessTable(brightness);
-    const bool useBrightness = brightness != 0.0f;
-    const ContrastCurve curve(contrast);
+    const Table table = brightnessContrastTable(brightness, contrast);
     const int w = std::min(width, p->getWidth());
     const int h = std::min(height, p->getHeight());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-        {
-            const std::uint8_t v = p->getValue(x, y);
-            setValue(x, y, (std::uint8_t) curve.apply(useBrightness ? bright[v] : v));
-        }
+            setValue(x, y, table[p->getValue(x, y)]);
 }
 
 void SxRgbaPixel::adjustBrightnessContrast(float brightness, float contrast)

@@ -9,6 +9,7 @@
 // one-pixel forms, kept per thread and rebuilt when b or c change.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "foundation/SxGeometry.h"
@@ -26,6 +27,12 @@ void adjustBrightnessContrast(SxImageRgbaBytes* d, const SxImageRgbaBytes* p, fl
 // toward 0 or 255) with a destination argument, under the name some callers use.
 void adjustImageBrightnessContrast(SxImageRgbaBytes* d, const SxImageRgbaBytes* p, float brightness, float contrast,
                                    const SxFloatRect* clip);
+
+// The table the member adjustBrightnessContrast puts red, green and blue
+// through: brightness scaled toward 0 (b < 0: trunc((b + 1) j)) or toward 255
+// (trunc((1 - j / 255) b 255 + j)), skipped at 0, then contrast limited to
+// -0.99..0.99, skipped at 0.
+std::array<std::uint8_t, 256> brightnessContrastTable(float brightness, float contrast);
 
 // One byte in place through the brightness table and one pair of contrast
 // curves (also at contrast 0); c is taken as passed.

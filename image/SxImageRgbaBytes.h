@@ -307,6 +307,20 @@ public:
         desaturateWeighted(p, wr, wg, wb, amount, clip);
     }
 
+    //==== Gradient maps and soft light (image/SxGradientBlends.cpp) ============
+    // Per pixel p of this image and q of other, over the area both share:
+    // each channel of p contrast-blended with q's twice, q moved toward that
+    // colour by p's alpha / 510 (other keeps it), p takes q's colours, then
+    // moves toward q as it was by mix and is toned by luminance toward colour
+    // by tintAmount. p keeps its alpha through the blend. The third image is
+    // not read. Rows run on the worker pool.
+    void blendOverlayAndTint(SxImageRgbaBytes* other, const SxImageRgbaBytes* unused, float mix, SxRgbaPixel colour,
+                             float tintAmount);
+    // Squares of side trunc(width / 20) + 1 (overlapping by one pixel, the
+    // later on top), down columns of eleven from the top-left corner; squares
+    // outside the image and images narrower than 20 pixels draw nothing.
+    void drawSwatchColumns(const std::vector<std::uint32_t>& colours) noexcept;
+
     //==== Brightness, contrast and gamma (image/SxBrightnessContrast.cpp) ======
     // Red, green and blue of p through brightness (scaled toward 0 or 255) and
     // contrast (limited to -0.99..0.99) into this image; both skipped at 0.

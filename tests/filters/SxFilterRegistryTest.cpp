@@ -75,6 +75,11 @@ TEST_F(SxFilterRegistryTest, EntriesAreWellFormed)
             {
                 EXPECT_EQ(key.defaultValue, std::floor(key.defaultValue)) << key.name;
             }
+            if (key.isText())
+            {
+                EXPECT_TRUE(key.acceptsText(key.defaultText)) << key.name;
+                EXPECT_TRUE(key.textForm.isNotEmpty()) << key.name;
+            }
         }
         SxFilterValues values;
         juce::String error;
@@ -160,6 +165,32 @@ TEST_F(SxFilterRegistryTest, SettingsAreChecked)
     none.name = "plain";
     EXPECT_FALSE(none.parseValues({"a=1"}, values, error));
     EXPECT_TRUE(error.contains("it takes no keys")) << error;
+}
+
+// A text key takes the texts its check accepts, starts at its default and
+// says its form when it refuses one.
+TEST_F(SxFilterRegistryTest, TextKeysAreChecked)
+{
+    SxFilterEntry entry;
+    entry.name = "sample";
+    entry.keys = {{"radius", 4, 0, 500},
+                  textFilterKey("word", "abc", "lower-case letters", [](const juce::String& text) {
+                      return text.isNotEmpty() && text.containsOnly("abcdefghijklmnopqrstuvwxyz");
+                  })};
+    EXPECT_EQ(entry.findKey("word")->describe(), "word=abc (lower-case letters)");
+
+    SxFilterValues values;
+    juce::String error;
+    ASSERT_TRUE(entry.parseValues({"radius=2"}, values, error)) << error;
+    EXPECT_EQ(values.text("word"), "abc");
+    ASSERT_TRUE(entry.parseValues({"word=xyz", "radius=3"}, values, error)) << error;
+    EXPECT_EQ(values.text("word"), "xyz");
+    EXPECT_EQ(values.get("radius"), 3.0);
+    EXPECT_TRUE(entry.parseValues({"word=a=b"}, values, error) == false);
+    EXPECT_EQ(error, "word of sample takes lower-case letters, not \"a=b\"");
+    EXPECT_FALSE(entry.parseValues({"word="}, values, error));
+    EXPECT_FALSE(entry.parseValues({"size=x"}, values, error));
+    EXPECT_TRUE(error.contains("its keys: radius=4 (0..500), word=abc (lower-case letters)")) << error;
 }
 
 // A mask filter takes a colour picture's grey ((r + g + b) / 3) and a colour
