@@ -1,0 +1,26 @@
+#include "gpu/passes/GpuPassSteps.h"
+
+#include <memory>
+
+#include "gpu/GPUImageFilter.h"
+#include "gpu/GPUImageRawDataInput.h"
+
+bool runPixelsThrough(const void* pixels, int width, int height, GPUImageInput& first, GPUImageFilter& last,
+                      const GpuReadBack& take)
+{
+    auto input = std::make_unique<GPUImageRawDataInput>();
+    bool drawn = input->uploadBytes(pixels, SxStrokePoint(static_cast<float>(width), static_cast<float>(height)));
+    if (drawn)
+    {
+        input->addTarget(&first);
+        input->processData();
+        int stride = 0;
+        const std::uint8_t* rows = last.readPixelsToNewBuffer(stride);
+        drawn = rows != nullptr && stride >= width * 4;
+        if (drawn)
+            take(rows, stride);
+        last.freeReadPixelsBuffer();
+    }
+    input->cleanUp();
+    return drawn;
+}
