@@ -26,17 +26,6 @@ int toInt(float v)
     return static_cast<int>(v);
 }
 
-template <typename T>
-void storeUniform(std::vector<std::pair<juce::String, T>>& store, const juce::String& name, T value)
-{
-    for (auto it = store.begin(); it != store.end(); ++it)
-        if (it->first == name)
-        {
-            store.erase(it);
-            break;
-        }
-    store.emplace_back(name, value);
-}
 } // namespace
 
 const GLfloat GPUImageFilter::squareVertices[8] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
@@ -229,25 +218,27 @@ GLProgram* GPUImageFilter::getOrCreateProgram(const juce::String& vertexText, co
 {
     if (programName.isEmpty())
         programName = getDefaultProgramName();
+    program = selectProgram(programName, vertexText, fragmentText);
+    return program.get();
+}
 
+std::shared_ptr<GLProgram> GPUImageFilter::selectProgram(const juce::String& name, const juce::String& vertexText,
+                                                         const juce::String& fragmentText) const
+{
     if (!useProgramCache)
-    {
-        program = std::make_shared<GLProgram>(vertexText, fragmentText, programName);
-        return program.get();
-    }
+        return std::make_shared<GLProgram>(vertexText, fragmentText, name);
 
     auto& cache = getProgramCache();
-    if (auto cached = cache.find(programName, vertexText, fragmentText))
+    if (auto cached = cache.find(name, vertexText, fragmentText))
     {
-        program = std::move(cached);
-        program->use();
-        return program.get();
+        cached->use();
+        return cached;
     }
     if (verifyCachedProgram)
-        cache.remove(programName);
-    program = std::make_shared<GLProgram>(vertexText, fragmentText, programName);
-    cache.add(program, programName, vertexText, fragmentText);
-    return program.get();
+        cache.remove(name);
+    auto made = std::make_shared<GLProgram>(vertexText, fragmentText, name);
+    cache.add(made, name, vertexText, fragmentText);
+    return made;
 }
 
 bool GPUImageFilter::linkProgramIfNeeded()
@@ -310,34 +301,45 @@ SxStrokePoint GPUImageFilter::getOutputSize()
 
 void GPUImageFilter::createFramebuffer(SxStrokePoint size)
 {
+    framebufferComplete = createTextureFramebuffer(framebuffer, outputTexture, size);
+}
+
+bool GPUImageFilter::createTextureFramebuffer(GLuint& name, GLuint texture, SxStrokePoint size)
+{
     const int width = toInt(size.x), height = toInt(size.y);
     takeGlErrors();
     glActiveTexture(GL_TEXTURE1);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glBindTexture(GL_TEXTURE_2D, outputTexture);
+    glGenFramebuffers(1, &name);
+    glBindFramebuffer(GL_FRAMEBUFFER, name);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, outputTexture, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindTexture(GL_TEXTURE_2D, 0);
     const juce::String errors = takeGlErrors();
-    framebufferComplete = status == GL_FRAMEBUFFER_COMPLETE && errors.isEmpty() && outputTexture != 0;
-    if (!framebufferComplete)
+    const bool complete = status == GL_FRAMEBUFFER_COMPLETE && errors.isEmpty() && texture != 0;
+    if (!complete)
         logGpuFailure(programName + ": the " + juce::String(width) + " x " + juce::String(height)
                       + " framebuffer is not usable (status 0x" + juce::String::toHexString(static_cast<int>(status))
                       + (errors.isEmpty() ? juce::String() : ", GL " + errors) + ")");
+    return complete;
 }
 
-void GPUImageFilter::destroyFramebuffer()
+void GPUImageFilter::deleteFramebufferName(GLuint& name)
 {
-    if (framebuffer == 0)
+    if (name == 0)
         return;
     if (GPUImageOpenGLESContext::acquire())
     {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteFramebuffers(1, &name);
     }
-    framebuffer = 0;
+    name = 0;
+}
+
+void GPUImageFilter::destroyFramebuffer()
+{
+    deleteFramebufferName(framebuffer);
     framebufferComplete = false;
 }
 
@@ -462,14 +464,21 @@ void GPUImageFilter::applyUniforms()
 {
     if (program == nullptr || !GPUImageOpenGLESContext::acquire())
         return;
-    program->use();
-    for (const auto& u : intUniforms)
-        glUniform1i(program->uniformIndex(u.first), u.second);
-    for (const auto& u : floatUniforms)
-        glUniform1f(program->uniformIndex(u.first), u.second);
-    for (const auto& u : pointUniforms)
+    uploadUniforms(*program, intUniforms, floatUniforms, pointUniforms);
+}
+
+void GPUImageFilter::uploadUniforms(GLProgram& target, const std::vector<std::pair<juce::String, int>>& ints,
+                                    const std::vector<std::pair<juce::String, float>>& floats,
+                                    const std::vector<std::pair<juce::String, SxStrokePoint>>& points)
+{
+    target.use();
+    for (const auto& u : ints)
+        glUniform1i(target.uniformIndex(u.first), u.second);
+    for (const auto& u : floats)
+        glUniform1f(target.uniformIndex(u.first), u.second);
+    for (const auto& u : points)
     {
         const GLfloat xy[2] = {u.second.x, u.second.y};
-        glUniform2fv(program->uniformIndex(u.first), 1, xy);
+        glUniform2fv(target.uniformIndex(u.first), 1, xy);
     }
 }

@@ -145,6 +145,34 @@ protected:
     std::vector<std::pair<juce::String, float>> floatUniforms;
     std::vector<std::pair<juce::String, SxStrokePoint>> pointUniforms;
 
+    // Makes a framebuffer into name with the texture (given width x height
+    // RGBA storage) as its colour attachment, leaving it bound; false
+    // (logged) when it is not complete.
+    bool createTextureFramebuffer(GLuint& name, GLuint texture, SxStrokePoint size);
+    // Deletes the framebuffer unless it is 0, and sets it to 0.
+    static void deleteFramebufferName(GLuint& name);
+
     // Reads the output framebuffer into memory of width x height x 4 bytes.
     bool readOutputInto(void* pixels);
+    // The program of those texts under that name, chosen as getOrCreateProgram
+    // chooses (through the cache when useProgramCache is set).
+    // Stores a uniform value under its name, a name stored before moving to
+    // the end with the new value.
+    template <typename T>
+    static void storeUniform(std::vector<std::pair<juce::String, T>>& store, const juce::String& name, T value)
+    {
+        for (auto it = store.begin(); it != store.end(); ++it)
+            if (it->first == name)
+            {
+                store.erase(it);
+                break;
+            }
+        store.emplace_back(name, value);
+    }
+    // Uses the program and uploads the stored values into it.
+    static void uploadUniforms(GLProgram& target, const std::vector<std::pair<juce::String, int>>& ints,
+                               const std::vector<std::pair<juce::String, float>>& floats,
+                               const std::vector<std::pair<juce::String, SxStrokePoint>>& points);
+    std::shared_ptr<GLProgram> selectProgram(const juce::String& name, const juce::String& vertexText,
+                                             const juce::String& fragmentText) const;
 };

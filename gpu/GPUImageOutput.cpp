@@ -19,15 +19,31 @@ void GPUImageOutput::cleanUp()
 
 void GPUImageOutput::createOutputTexture()
 {
+    outputTexture = generateOutputTexture(GL_TEXTURE0);
+}
+
+GLuint GPUImageOutput::generateOutputTexture(GLenum unit)
+{
+    GLuint texture = 0;
     if (GPUImageOpenGLESContext::acquire())
     {
-        glActiveTexture(GL_TEXTURE0);
-        glGenTextures(1, &outputTexture);
-        glBindTexture(GL_TEXTURE_2D, outputTexture);
+        glActiveTexture(unit);
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
         setLinearClampedTexture();
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     GPUImageOpenGLESContext::release();
+    return texture;
+}
+
+void GPUImageOutput::deleteTextureName(GLuint& texture)
+{
+    if (texture == 0)
+        return;
+    if (GPUImageOpenGLESContext::acquire())
+        glDeleteTextures(1, &texture);
+    texture = 0;
 }
 
 void GPUImageOutput::setTextureForTarget(GPUImageInput* target, int textureIndex)
@@ -77,11 +93,7 @@ void GPUImageOutput::removeAllTargets()
 
 void GPUImageOutput::deleteOutputTexture()
 {
-    if (outputTexture == 0)
-        return;
-    if (GPUImageOpenGLESContext::acquire())
-        glDeleteTextures(1, &outputTexture);
-    outputTexture = 0;
+    deleteTextureName(outputTexture);
 }
 
 std::uint8_t* GPUImageOutput::readPixelsToNewBuffer(int& rowStride)

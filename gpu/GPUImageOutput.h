@@ -50,8 +50,16 @@ public:
     GLuint getOutputTexture() const noexcept { return outputTexture; }
     SxStrokePoint getInputTextureSize() const noexcept { return inputTextureSize; }
     GPUImageInput* getIgnoredTarget() const noexcept { return ignoredTarget; }
+    // The target that is not told of new frames (null: none).
+    void setIgnoredTarget(GPUImageInput* target) noexcept { ignoredTarget = target; }
 
 protected:
+    // A texture name on that unit with linear filtering and clamped edges, no
+    // storage yet; pairs its own acquire and release (0 without a context).
+    static GLuint generateOutputTexture(GLenum unit);
+    // Deletes the texture unless it is 0, and sets it to 0.
+    static void deleteTextureName(GLuint& texture);
+
     std::vector<GPUImageInput*> targets;
     std::vector<int> targetTextureIndices;
     GLuint outputTexture = 0;
