@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "gpu/GPUImageComposite.h"
+#include "image/SxRgbaPixel.h"
 
 // Sharpens its input against a blurred copy that the caller supplies as pixel
 // bytes (unsharp masking with a ready-made blur): input + (input - blurred) x

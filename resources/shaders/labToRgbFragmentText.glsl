@@ -1,16 +1,16 @@
 //! fragment swizzle scrambled with=defaultVertexText
 // The  8-bit CIE L*a*b* form of the image library (L* x 2.55, a* + 128,
-// b* + 128) back to RGB, truncated to whole bytes; alpha  kept. A colour outside
+// b* + 128) back to RGB, rounded to whole bytes; alpha kept. A colour outside
 // sRGB is lifted by its most negative channel and clamped.
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;
 highp float labCurveInverse(highp float t)
 {
-    return t >=   0.20689655172413793 ? t * t * t : (t -  0.13793103448275862) *  0.12841854934601665;
+    return t >=   0.20689655172413793 ? t * t * t : (t -  0.13793103448275862) *   0.12841854934601665;
 }
 highp float companded(highp float c)
 {
-    return c <= 0.0031306684425005883 ? 12.92 * c : 1.055 * pow(c, 0.41666666) - 0.055;
+    return c <= 0.0031306684425005883 ? 12.92 * c : 1.055 * pow(c,   0.41666666) - 0.055;
 }
 void main()
 {
@@ -26,5 +26,5 @@ void main()
     if (lowest < 0.0)
         rgb -= lowest;
     rgb = vec3(companded(rgb.r), companded(rgb.g), companded(rgb.b));
-    gl_FragColor = swizzleOut(vec4(clamp(floor(rgb * 255.0 + 0.0005), 0.0, 255.0) / 255.0, c.a));
+    gl_FragColor = swizzleOut(vec4(clamp(rgb, 0.0, 1.0), c.a));
 }

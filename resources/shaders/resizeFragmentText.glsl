@@ -1,6 +1,7 @@
 //! fragment swizzle with=compositeVertexText
-// Draws the source image over the output: resize type 2 above scale 1 takes
-// the nearest source pixel, anything else blends the four nearest.
+// Draws the source image over the output, sampling it at each output pixel's
+// centre: resize type 2 above scale 1 takes the nearest source pixel, anything
+// else blends the four nearest with full-precision weights.
 #include "pieces/compositeInputs.glsl"
 uniform highp float scale;
 uniform int resizeType;
@@ -8,11 +9,18 @@ uniform highp vec2 srcOrigin;
 uniform highp vec2 srcScale;
 void main()
 {
-    highp vec2 at = srcOrigin + textureCoordinate * srcScale;
+    highp vec2 size = vec2(srcWidth, srcHeight);
+    highp vec2 at = (srcOrigin + textureCoordinate * srcScale) * size;
     if (resizeType == 2 && scale > 1.0)
     {
-        highp vec2 size = vec2(srcWidth, srcHeight);
-        at = (floor(at * size) + 0.5) / size;
+        gl_FragColor = texture2D(srcImageTexture, (floor(at) + 0.5) / size);
+        return;
     }
-    gl_FragColor = texture2D(srcImageTexture, at);
+    highp vec2 corner = floor(at - 0.5);
+    highp vec2 f = at - 0.5 - corner;
+    highp vec2 p = (corner + 0.5) / size;
+    highp vec2 q = (corner + 1.5) / size;
+    highp vec4 top = mix(texture2D(srcImageTexture, p), texture2D(srcImageTexture, vec2(q.x, p.y)), f.x);
+    highp vec4 bottom = mix(texture2D(srcImageTexture, vec2(p.x, q.y)), texture2D(srcImageTexture, q), f.x);
+    gl_FragColor = mix(top, bottom, f.y);
 }
