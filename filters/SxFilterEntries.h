@@ -14,6 +14,7 @@ void addGpuFilters(SxFilterList& list);          // SxFilterEntriesGpu.cpp
 void addToneFilters(SxFilterList& list);         // SxFilterEntriesTone.cpp
 void addBlurAndSelectionFilters(SxFilterList& list); // SxFilterEntriesBlurs.cpp
 void addEdgeFilters(SxFilterList& list);         // SxFilterEntriesEdges.cpp
+void addGpuBlurFilters(SxFilterList& list);      // SxFilterEntriesGpuBlurs.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

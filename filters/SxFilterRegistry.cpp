@@ -180,6 +180,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addToneFilters(list);
         addBlurAndSelectionFilters(list);
         addEdgeFilters(list);
+        addGpuBlurFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });

@@ -95,6 +95,7 @@ bool GPUImageComposite::renderToTexture(const GLfloat* vertices, const GLfloat* 
         glDeleteTextures(1, &srcTexture);
     srcTexture = createLinearClampedTexture(srcImage->getWidth(), srcImage->getHeight(), srcImage->getData());
     glUniform1i(srcImageTextureUniform, 3);
+    bindExtraTextures();
 
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glActiveTexture(GL_TEXTURE0);

@@ -44,6 +44,10 @@ public:
     float getTexelHeight() const noexcept { return texelHeightValue; }
 
 protected:
+    // Called after the source image is bound, right before the draw: the
+    // place for a subclass's further textures.
+    virtual void bindExtraTextures() {}
+
     GLint texelWidthUniform = -1;
     GLint texelHeightUniform = -1;
     float texelWidthValue = 0.0f;

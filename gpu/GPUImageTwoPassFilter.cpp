@@ -148,6 +148,17 @@ bool GPUImageTwoPassFilter::renderToTexture(const GLfloat* vertices, const GLflo
     return renderSecondPass(vertices);
 }
 
+bool GPUImageTwoPassFilter::renderRounds(const GLfloat* vertices, const GLfloat* textureCoordinates,
+                                         GLuint texture, int rounds)
+{
+    if (!GPUImageTwoPassFilter::renderToTexture(vertices, textureCoordinates, texture))
+        return false;
+    for (int round = 1; round < rounds; ++round)
+        if (!GPUImageTwoPassFilter::renderToTexture(vertices, textureCoordinatesForRotation(0), secondOutputTexture))
+            return false;
+    return true;
+}
+
 void GPUImageTwoPassFilter::setSecondIntUniform(int value, const juce::String& name)
 {
     storeUniform(secondIntUniforms, name, value);

@@ -50,6 +50,10 @@ protected:
     // The second pass alone: the first pass's output drawn into the second
     // texture. False when nothing could be drawn.
     bool renderSecondPass(const GLfloat* vertices);
+    // Both passes, then again while fewer than rounds rounds have been
+    // drawn, each later round reading the round before (unrotated); 0 or 1
+    // rounds draw one.
+    bool renderRounds(const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint texture, int rounds);
 
     GLuint secondOutputTexture = 0;
     std::shared_ptr<GLProgram> secondProgram;

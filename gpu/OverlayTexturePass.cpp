@@ -9,6 +9,7 @@
 #include "gpu/GPUImageRawDataInput.h"
 #include "gpu/GPULog.h"
 #include "gpu/TiledGpuPasses.h"
+#include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 
 namespace
@@ -45,46 +46,66 @@ TexturePart texturePartFor(const SxFloatRect& rect, SxStrokePoint imageSize, SxS
             SxStrokePoint((toX - fromX) / partWidth, (toY - fromY) / partHeight)};
 }
 
-// One overlay draw of pixels (read back into out, which may be pixels itself)
-// with the given region of source stretched over it.
-bool drawOverlay(const SxImageRgbaBytes& pixels, const SxImageRgbaBytes& source, SxStrokePoint origin,
-                 SxStrokePoint extent, float strength, SxImageRgbaBytes& out)
+// One composite draw of pixels (read back into out, which may be pixels
+// itself) with the given region of source stretched over it.
+bool drawComposite(const SxImageRgbaBytes& pixels, const SxImageRgbaBytes& source, SxStrokePoint origin,
+                   SxStrokePoint extent, float strength, SxImageRgbaBytes& out, const CompositeMaker& make,
+                   const SxImageAlphaByte* maskTile)
 {
     auto input = std::make_unique<GPUImageRawDataInput>();
-    auto overlay = std::make_unique<GPUImageOverlay>();
-    overlay->useProgramCache = true;
-    bool ok = input->uploadBytes(pixels.getData(), sizeOf(pixels));
+    std::unique_ptr<GPUImageComposite> composite = make(maskTile);
+    bool ok = composite != nullptr && input->uploadBytes(pixels.getData(), sizeOf(pixels));
     if (ok)
     {
-        overlay->init();
-        overlay->setSrcImage(&source);
-        overlay->setSrcRegion(origin, extent);
-        overlay->setStrength(strength);
-        input->addTarget(overlay.get());
+        composite->setSrcImage(&source);
+        composite->setSrcRegion(origin, extent);
+        composite->setStrength(strength);
+        input->addTarget(composite.get());
         input->processData();
-        ok = overlay->readPixelsIntoImage(&out);
+        ok = composite->readPixelsIntoImage(&out);
     }
     input->cleanUp();
-    overlay->cleanUp();
+    if (composite != nullptr)
+        composite->cleanUp();
     return ok;
 }
 } // namespace
 
 bool applyOverlayTextureGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* texture, float strength)
 {
+    const ScopedGpuContext context;
+    const int maximum = GPUImageOpenGLESContext::getMaxTextureSize();
+    return applyCompositeTextureGpu(
+        image, texture, strength, static_cast<int>(std::min(2000.0f, static_cast<float>(maximum))),
+        [](const SxImageAlphaByte*) {
+            auto overlay = std::make_unique<GPUImageOverlay>();
+            overlay->useProgramCache = true;
+            overlay->init();
+            return std::unique_ptr<GPUImageComposite>(std::move(overlay));
+        },
+        nullptr, "applyOverlayTextureGpu");
+}
+
+bool applyCompositeTextureGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* texture, float strength, int tile,
+                              const CompositeMaker& make, const SxImageAlphaByte* mask, const char* name)
+{
+    const juce::String pass(name);
     if (image == nullptr || image->getData() == nullptr || image->getWidth() <= 0 || image->getHeight() <= 0)
         return true;
     if (texture == nullptr || texture->getData() == nullptr || texture->getWidth() <= 0 || texture->getHeight() <= 0)
     {
-        logGpuFailure("applyOverlayTextureGpu: no texture to lay over the image");
+        logGpuFailure(pass + ": no texture to blend into the image");
+        return false;
+    }
+    if (mask != nullptr && (mask->getWidth() != image->getWidth() || mask->getHeight() != image->getHeight()))
+    {
+        logGpuFailure(pass + ": the mask is not of the image's size");
         return false;
     }
 
     const ScopedGpuContext context;
     if (!context.isCurrent())
         return false;
-    const int maximum = GPUImageOpenGLESContext::getMaxTextureSize();
-    const int tile = static_cast<int>(std::min(2000.0f, static_cast<float>(maximum)));
     if (tile < 1)
         return false;
 
@@ -92,7 +113,8 @@ bool applyOverlayTextureGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tex
     int columns = 0, rows = 0;
     getTileCounts(size, tile, columns, rows);
     if (columns == 1 && rows == 1)
-        return drawOverlay(*image, *texture, SxStrokePoint(0.0f, 0.0f), SxStrokePoint(1.0f, 1.0f), strength, *image);
+        return drawComposite(*image, *texture, SxStrokePoint(0.0f, 0.0f), SxStrokePoint(1.0f, 1.0f), strength, *image,
+                             make, mask);
 
     // Tiles are written back as they are done; a failure puts the picture back.
     ImageHolder before(image->clone());
@@ -105,14 +127,22 @@ bool applyOverlayTextureGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tex
                                                 static_cast<int>(part.texels.bottom - part.texels.top) + 1));
         source->copyRectFrom(texture, part.texels, SxStrokePoint(0.0f, 0.0f));
 
-        if (!drawOverlay(*pixels, *source, part.origin, part.extent, strength, *pixels))
+        SxHeld<SxImageAlphaByte> maskTile;
+        if (mask != nullptr)
+        {
+            maskTile.reset(new SxImageAlphaByte(width, height));
+            SxFloatRect from = rect;
+            maskTile->copyRectFrom(mask, from, SxStrokePoint(0.0f, 0.0f));
+        }
+
+        if (!drawComposite(*pixels, *source, part.origin, part.extent, strength, *pixels, make, maskTile.get()))
             return false;
         image->copyRectFrom(pixels.get(), SxFloatRect::ofImage(width, height), SxStrokePoint(rect.left, rect.top));
         return true;
     });
     if (!ok)
     {
-        logGpuFailure("applyOverlayTextureGpu: a tile could not be drawn; the image is left unchanged");
+        logGpuFailure(pass + ": a tile could not be drawn; the image is left unchanged");
         image->copyPixelsFrom(before.get());
     }
     return ok;

@@ -80,6 +80,22 @@ int getTileEdge(int tileLimit)
     return std::min(static_cast<int>(std::min(2000.0f, static_cast<float>(maximum) * 0.95f)), tileLimit);
 }
 
+int capTileEdge(int wanted, int margin, int maxTextureSize)
+{
+    int tile = std::min(wanted, maxTextureSize);
+    if (tile + 2 * margin > maxTextureSize)
+        tile = std::max(maxTextureSize - 2 * margin, minimumTileEdge);
+    return std::min(tile, std::max(wanted, 1));
+}
+
+int clampTileMargin(double reach, int maxTextureSize)
+{
+    const double most = std::max(0.0, (static_cast<double>(maxTextureSize) - minimumTileEdge) * 0.5);
+    if (!(reach > 0.0))
+        return 0;
+    return static_cast<int>(std::min(reach, most));
+}
+
 bool runTiledFilterChain(SxImageRgbaBytes* image, GPUImageFilter* firstFilter, GPUImageFilter* lastFilter,
                          float margin, int tileLimit)
 {

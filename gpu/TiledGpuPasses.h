@@ -42,6 +42,20 @@ bool forEachTile(SxStrokePoint size, int tile, int margin, const TileDrawer& dra
 // lowered to tileLimit. 0 when there is no GL context.
 int getTileEdge(int tileLimit);
 
+// The smallest tile edge a pass lowers its tiles to.
+constexpr int minimumTileEdge = 64;
+
+// A pass's tile edge within the GL limit: wanted, lowered to maxTextureSize,
+// and lowered further so that the tile with margin on each side fits in
+// maxTextureSize, but not below minimumTileEdge (nor above wanted).
+int capTileEdge(int wanted, int margin, int maxTextureSize);
+
+// The margin a pass reading reach pixels around each pixel uploads: reach
+// rounded down, clamped to 0 and to what a tile of minimumTileEdge leaves of
+// maxTextureSize on each side, before the conversion (huge or NaN reaches
+// never overflow).
+int clampTileMargin(double reach, int maxTextureSize);
+
 // Runs a prepared filter chain over the image in place: firstFilter receives
 // each uploaded tile, lastFilter is read back (they may be the same filter).
 // A margin above 0 uploads int(margin) neighbouring pixels around each tile.

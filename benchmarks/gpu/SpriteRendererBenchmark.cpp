@@ -11,6 +11,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "benchmarks/support/GpuBenchmarkSession.h"
 #include "foundation/SxBase64.h"
 #include "foundation/SxPropertySet.h"
 #include "gpu/GPURenderGlobals.h"
@@ -28,19 +29,7 @@ constexpr int targetWidth = 4000;
 constexpr int targetHeight = 3000;
 constexpr int dabCount = 100000;
 
-struct GpuSession
-{
-    GpuSession()
-    {
-        startBase64Alphabet();
-        startGpuRendering();
-    }
-    ~GpuSession()
-    {
-        stopGpuRendering();
-        stopBase64Alphabet();
-    }
-};
+using GpuSession = GpuBenchmarkSession;
 
 // A 512 x 256 sheet of eight 128 x 128 soft, streaky dabs.
 std::unique_ptr<SpriteSheet> makeSheet()

@@ -79,6 +79,20 @@ TEST(VelumbraFilterProgram, WritesTheFilteredPicture)
         {{"box-blur", "photo.png", "blurred.png", "radius=6"}, false},
         {{"local-contrast-mask", "photo.png", "mask.png", "radius=20"}, true},
         {{"relief-light-gpu", "photo.png", "lit.png"}, false},
+        {{"gaussian-blur-gpu", "photo.png", "gaussian.png", "radius=7", "alpha-weighted=1"}, false},
+        {{"gaussian-blur-mask-gpu", "photo.png", "gaussian-mask.png"}, true},
+        {{"box-blur-gpu", "photo.png", "box.png", "radius=4", "passes=2"}, false},
+        {{"fractional-blur-gpu", "photo.png", "fractional.png"}, false},
+        {{"box4-blur-gpu", "photo.png", "box4.png"}, false},
+        {{"box8-blur-gpu", "photo.png", "box8.png"}, false},
+        {{"box12-blur-gpu", "photo.png", "box12.png"}, false},
+        {{"equal-weight-blur-gpu", "photo.png", "equal.png"}, false},
+        {{"convolution-3x3-gpu", "photo.png", "sharpened.png"}, false},
+        {{"overlay-multiply-gpu", "photo.png", "overlay-multiply.png"}, false},
+        {{"lighten-gpu", "photo.png", "lighten.png"}, false},
+        {{"vivid-light-color-burn-gpu", "photo.png", "vivid.png"}, false},
+        {{"mask-blend-gpu", "photo.png", "mask-blend.png"}, false},
+        {{"hand-tint-gpu", "photo.png", "hand-tint.png"}, false},
     };
     for (const Case& c : cases)
     {

@@ -116,6 +116,7 @@ TEST_F(ColourPassesTest, LabBothWaysMatchOpenCv)
 {
     const ScopedGpuRender render;
     const SxImageRgbaBytes rgb = moderateColours(120, 80, 4);
+    cv::setNumThreads(0); // OpenCV on this thread: its thread pool never starts
     SxImageRgbaBytes lab(rgb);
     ASSERT_TRUE(convertRgbToLabGpu(&lab));
     cv::Mat cvLab;

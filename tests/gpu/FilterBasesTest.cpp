@@ -49,19 +49,6 @@ struct HandBuiltGroup : GPUImageFilterGroup
     void ignoreEntry(GPUImageInput* member) { ignoredEntryFilter = member; }
 };
 
-// Draws one image through a node and reads the result back from `last`.
-SxImageRgbaBytes runThrough(const SxImageRgbaBytes& image, GPUImageOutput& first, GPUImageOutput& last)
-{
-    GPUImageRawDataInput input;
-    SxImageRgbaBytes out(image.getWidth(), image.getHeight());
-    EXPECT_TRUE(input.uploadBytes(image.getData(), SxStrokePoint(float(image.getWidth()), float(image.getHeight()))));
-    input.addTarget(&first);
-    input.processData();
-    EXPECT_TRUE(last.readPixelsIntoImage(&out));
-    input.cleanUp();
-    return out;
-}
-
 SxImageRgbaBytes uniformImage(int width, int height, SxRgbaPixel pixel)
 {
     SxImageRgbaBytes image(width, height);
@@ -217,7 +204,7 @@ TEST_F(FilterGroupTest, ChainedMembersDrawAsOneNode)
 
     const SxImageRgbaBytes image = uniformImage(6, 5, SxRgbaPixel::fromArgb(200, 100, 40, 240));
     const SxImageRgbaBytes quarter = uniformImage(6, 5, SxRgbaPixel::fromArgb(50, 25, 10, 60));
-    EXPECT_LE(maxByteDifference(runThrough(image, group, group), quarter), 1);
+    EXPECT_LE(maxByteDifference(drawThrough(image, group, group), quarter), 1);
     SxImageRgbaBytes fromTarget(6, 5);
     ASSERT_TRUE(target.readPixelsIntoImage(&fromTarget));
     EXPECT_LE(maxByteDifference(fromTarget, quarter), 1);
@@ -286,7 +273,7 @@ TEST_F(TwoPassFilterTest, TargetsAndReadBacksGetTheSecondPass)
     filter.addTarget(&target);
     const SxImageRgbaBytes image = uniformImage(7, 4, SxRgbaPixel::fromArgb(200, 100, 40, 240));
     const SxImageRgbaBytes quarter = uniformImage(7, 4, SxRgbaPixel::fromArgb(50, 25, 10, 60));
-    EXPECT_LE(maxByteDifference(runThrough(image, filter, filter), quarter), 1);
+    EXPECT_LE(maxByteDifference(drawThrough(image, filter, filter), quarter), 1);
     SxImageRgbaBytes fromTarget(7, 4);
     ASSERT_TRUE(target.readPixelsIntoImage(&fromTarget));
     EXPECT_LE(maxByteDifference(fromTarget, quarter), 1);
@@ -355,7 +342,7 @@ TEST_F(MultiPassFilterTest, PassesChainAndTheLastOneIsTheResult)
                                                                                    std::uint8_t(c.blue), 255));
         for (int frame = 0; frame < 2; ++frame) // a second frame starts again at pass 0
         {
-            EXPECT_LE(maxByteDifference(runThrough(image, filter, filter), expected), 1) << c.passes;
+            EXPECT_LE(maxByteDifference(drawThrough(image, filter, filter), expected), 1) << c.passes;
             SxImageRgbaBytes fromTarget(6, 6);
             ASSERT_TRUE(target.readPixelsIntoImage(&fromTarget));
             EXPECT_LE(maxByteDifference(fromTarget, expected), 1) << c.passes;
@@ -374,14 +361,14 @@ TEST_F(ConvolutionFilterTest, IdentityAfterInitDoublingAndAnyKernelAgainstThePla
     const SxImageRgbaBytes image = makeRandomImage(9, 7, 5);
     GPUImage3x3ConvolutionFilter filter;
     filter.init();
-    EXPECT_TRUE(sameBytes(runThrough(image, filter, filter), image)); // no kernel set: the identity
+    EXPECT_TRUE(sameBytes(drawThrough(image, filter, filter), image)); // no kernel set: the identity
 
     const float doubling[9] = {0, 0, 0, 0, 2, 0, 0, 0, 0};
     filter.setConvolutionKernel(doubling);
-    const SxImageRgbaBytes doubled = runThrough(image, filter, filter);
+    const SxImageRgbaBytes doubled = drawThrough(image, filter, filter);
     const float sharpen[9] = {0.0f, -0.5f, 0.25f, -1.0f, 3.0f, 0.0f, 0.5f, -0.25f, 0.0f};
     filter.setConvolutionKernel(sharpen);
-    const SxImageRgbaBytes sharpened = runThrough(image, filter, filter);
+    const SxImageRgbaBytes sharpened = drawThrough(image, filter, filter);
 
     const auto* in = reinterpret_cast<const std::uint8_t*>(image.getData());
     const auto* twice = reinterpret_cast<const std::uint8_t*>(doubled.getData());

@@ -97,6 +97,7 @@ TEST_F(ResizePassTest, LinearMatchesOpenCv)
 {
     const ScopedGpuRender render;
     const SxImageRgbaBytes source = photoLikeImage(400, 300);
+    cv::setNumThreads(0); // OpenCV on this thread: its thread pool never starts
     for (const auto& [w, h] : {std::pair{100, 75}, std::pair{1000, 750}, std::pair{250, 410}})
     {
         cv::Mat expected;

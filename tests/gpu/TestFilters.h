@@ -4,6 +4,22 @@
 
 #include "generated/ShaderTexts.h"
 #include "gpu/GPUImageFilter.h"
+#include "gpu/GPUImageRawDataInput.h"
+#include "image/SxImageRgbaBytes.h"
+
+// Uploads the image, draws it through the chain that starts at first, and
+// reads the result back from last (a failed read-back fails the test).
+inline SxImageRgbaBytes drawThrough(const SxImageRgbaBytes& image, GPUImageOutput& first, GPUImageOutput& last)
+{
+    GPUImageRawDataInput input;
+    SxImageRgbaBytes out(image.getWidth(), image.getHeight());
+    EXPECT_TRUE(input.uploadBytes(image.getData(), SxStrokePoint(float(image.getWidth()), float(image.getHeight()))));
+    input.addTarget(&first);
+    input.processData();
+    EXPECT_TRUE(last.readPixelsIntoImage(&out));
+    input.cleanUp();
+    return out;
+}
 
 // Copies its input through swizzleIn and swizzleOut: the bytes come back unchanged.
 class CopyTestFilter : public GPUImageFilter

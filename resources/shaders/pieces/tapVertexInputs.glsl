@@ -1,0 +1,4 @@
+attribute vec4 position;
+attribute vec2 inputTextureCoordinate;
+uniform highp float texelWidthOffset;
+uniform highp float texelHeightOffset;
