@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gpu/TiledGpuPasses.h"
+
 namespace
 {
 // min(2000, 0.95 x the limit), the float 0.95 as the passes have always used it.
@@ -11,22 +13,6 @@ int belowTheLimit(int maxTextureSize)
     return static_cast<int>(std::min(2000.0f, 0.95f * static_cast<float>(maxTextureSize)));
 }
 } // namespace
-
-int fitTileEdge(int edge, int margin, int maxTextureSize)
-{
-    const long long room = static_cast<long long>(maxTextureSize) - 2LL * std::max(margin, 0);
-    const long long fitted = std::min<long long>(edge, room);
-    return static_cast<int>(std::max<long long>(std::min<long long>(fitted, edge), std::min(edge, minimumTileEdge)));
-}
-
-int gpuTileMargin(double reach, int maxTextureSize)
-{
-    // A tile of the smallest edge with this margin on both sides still fits.
-    const double most = std::max(0.0, static_cast<double>(maxTextureSize - minimumTileEdge) / 2.0);
-    if (!(reach > 0.0)) // also not a number
-        return 0;
-    return static_cast<int>(std::min(reach, most));
-}
 
 int gpuTileEdge(GpuTilePass pass, int processorCount, int maxTextureSize, int margin)
 {
@@ -39,9 +25,8 @@ int gpuTileEdge(GpuTilePass pass, int processorCount, int maxTextureSize, int ma
         case GpuTilePass::localContrast: edge = one ? 1000 : belowTheLimit(maxTextureSize); break;
         case GpuTilePass::unsharp: edge = belowTheLimit(maxTextureSize); break;
         case GpuTilePass::colour: edge = std::min(2000, maxTextureSize); break;
-        case GpuTilePass::boxBlur: edge = one ? 768 : 4096; break;
     }
-    return fitTileEdge(edge, margin, maxTextureSize);
+    return capTileEdge(edge, margin, maxTextureSize);
 }
 
 GpuResizeTiles resizeTiles(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight, int maxTextureSize)

@@ -6,7 +6,8 @@
 // be checked without a GPU.
 //
 // Every tile, grown by its margin on both sides, fits the GL limit: the edge
-// is lowered for that, but never below 64 pixels.
+// is lowered for that, but never below minimumTileEdge (capTileEdge and
+// clampTileMargin of TiledGpuPasses.h).
 
 enum class GpuTilePass
 {
@@ -14,24 +15,12 @@ enum class GpuTilePass
     motionBlur,    // 1000 on one processor, else min(2000, 0.95 x the limit)
     unsharp,       // min(2000, 0.95 x the limit), both unsharp masks
     localContrast, // as motionBlur
-    colour,        // min(2000, the limit): saturation, contrast and gamma; mask blend
-    boxBlur        // 768 on one processor, else 4096
+    colour         // min(2000, the limit): saturation, contrast and gamma; mask blend
 };
-
-constexpr int minimumTileEdge = 64;
 
 // The edge of the square tiles of a pass whose tiles carry margin pixels of
 // neighbours on each side.
 int gpuTileEdge(GpuTilePass pass, int processorCount, int maxTextureSize, int margin);
-
-// A margin of reach pixels (a blur radius, twice a streak's length...) as a
-// whole number, kept to what a tile can carry, so that huge or non-finite
-// reaches neither overflow the conversion nor outgrow the texture.
-int gpuTileMargin(double reach, int maxTextureSize);
-
-// The edge lowered so that edge + 2 x margin fits maxTextureSize, at least
-// minimumTileEdge (and never above edge).
-int fitTileEdge(int edge, int margin, int maxTextureSize);
 
 // The tiles of a resize from a source of sourceWidth x sourceHeight to
 // targetWidth x targetHeight. f is the smaller of the two axes' scales.

@@ -2,12 +2,11 @@
 // Sharpens the input against a blurred copy held as the source image:
 // input + (input - blurred) x intensity, alpha kept.
 #include "pieces/compositeInputs.glsl"
+#include "pieces/compositeSource.glsl"
 uniform highp float intensity;
-uniform highp vec2 srcOrigin;
-uniform highp vec2 srcScale;
 void main()
 {
-    highp vec4 sharp = swizzleIn(texture2D(inputImageTexture, textureCoordinate));
-    highp vec3 blurred = swizzleIn(texture2D(srcImageTexture, srcOrigin + textureCoordinate * srcScale)).rgb;
+    highp vec4 sharp = baseColour();
+    highp vec3 blurred = sourceColour().rgb;
     gl_FragColor = swizzleOut(vec4(sharp.rgb + (sharp.rgb - blurred) * intensity, sharp.a));
 }

@@ -3,10 +3,9 @@
 // centre: resize type 2 above scale 1 takes the nearest source pixel, anything
 // else blends the four nearest with full-precision weights.
 #include "pieces/compositeInputs.glsl"
+#include "pieces/compositeSource.glsl"
 uniform highp float scale;
 uniform int resizeType;
-uniform highp vec2 srcOrigin;
-uniform highp vec2 srcScale;
 void main()
 {
     highp vec2 size = vec2(srcWidth, srcHeight);

@@ -34,8 +34,6 @@ TEST(GpuTileRules, EdgesByPassProcessorsLimitAndMargin)
         {GpuTilePass::unsharp, 1, 16384, 40, 2000},
         {GpuTilePass::localContrast, 1, 16384, 0, 1000},
         {GpuTilePass::colour, 8, 1500, 0, 1500},   // no 0.95 factor
-        {GpuTilePass::boxBlur, 1, 16384, 3, 768},
-        {GpuTilePass::boxBlur, 8, 16384, 3, 4096},
         {GpuTilePass::unsharp, 8, 256, 50, 156},   // tile + 2 margins = the limit
         {GpuTilePass::unsharp, 8, 256, 120, 64},   // never below 64
         {GpuTilePass::lab, 8, 4000, 0, 4000},
@@ -45,20 +43,14 @@ TEST(GpuTileRules, EdgesByPassProcessorsLimitAndMargin)
             << int(c.pass) << " " << c.processors << " " << c.limit << " " << c.margin;
 }
 
-// A margin grows with the reach but keeps a tile of the smallest edge within
-// the limit; huge and non-finite reaches neither overflow nor go negative.
-TEST(GpuTileRules, MarginsAreClampedBeforeTheyBecomeWholeNumbers)
+// Margins clamped for any reach keep the passes' tiles within the limit.
+TEST(GpuTileRules, TilesWithClampedMarginsFitTheLimit)
 {
-    EXPECT_EQ(gpuTileMargin(60.7, 16384), 60);
-    EXPECT_EQ(gpuTileMargin(1.0e30, 16384), (16384 - 64) / 2);
-    EXPECT_EQ(gpuTileMargin(std::numeric_limits<double>::infinity(), 256), 96);
-    EXPECT_EQ(gpuTileMargin(std::nan(""), 256), 0);
-    EXPECT_EQ(gpuTileMargin(-5.0, 256), 0);
     for (const int limit : {256, 2048, 16384})
         for (const double reach : {0.0, 10.0, 500.0, 1.0e9})
         {
-            const int margin = gpuTileMargin(reach, limit);
-            for (const auto pass : {GpuTilePass::motionBlur, GpuTilePass::unsharp, GpuTilePass::boxBlur})
+            const int margin = clampTileMargin(reach, limit);
+            for (const auto pass : {GpuTilePass::motionBlur, GpuTilePass::unsharp, GpuTilePass::colour})
                 EXPECT_LE(gpuTileEdge(pass, 8, limit, margin) + 2 * margin, limit) << limit << " " << reach;
         }
 }
