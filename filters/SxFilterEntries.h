@@ -15,6 +15,7 @@ void addToneFilters(SxFilterList& list);         // SxFilterEntriesTone.cpp
 void addBlurAndSelectionFilters(SxFilterList& list); // SxFilterEntriesBlurs.cpp
 void addEdgeFilters(SxFilterList& list);         // SxFilterEntriesEdges.cpp
 void addGpuBlurFilters(SxFilterList& list);      // SxFilterEntriesGpuBlurs.cpp
+void addGpuColourFilters(SxFilterList& list);    // SxFilterEntriesGpuColour.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

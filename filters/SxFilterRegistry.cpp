@@ -181,6 +181,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addBlurAndSelectionFilters(list);
         addEdgeFilters(list);
         addGpuBlurFilters(list);
+        addGpuColourFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });
