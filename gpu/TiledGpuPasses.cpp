@@ -110,7 +110,8 @@ bool runTiledFilterChain(SxImageRgbaBytes* image, GPUImageOutput* firstFilter, G
 
     // A tile with its margins never outgrows the GL limit.
     const int maximum = GPUImageOpenGLESContext::getMaxTextureSize();
-    const int marginPixels = clampTileMargin(margin, maximum);
+    // (Converted only once it is known to fit an int: NaN and huge margins too.)
+    const int marginPixels = margin > 0.0f ? static_cast<int>(std::min<double>(margin, maximum)) : 0;
     const int tile = capTileEdge(getTileEdge(tileLimit), marginPixels, maximum);
     if (tile < 1)
     {

@@ -60,8 +60,8 @@ int clampTileMargin(double reach, int maxTextureSize);
 // Runs a prepared filter chain over the image in place: firstFilter receives
 // each uploaded tile, lastFilter is read back (they may be the same filter or
 // filter group). A margin above 0 uploads int(margin) neighbouring pixels
-// around each tile (clampTileMargin); the tile is lowered so that it fits the
-// GL limit with them (capTileEdge).
+// around each tile (no more than the GL limit); the tile is lowered so that
+// it fits the GL limit with them where it can (capTileEdge).
 // The caller creates, configures, cleans up and deletes the filters.
 // Returns false (logged) when the GPU could not do the work; the image is then
 // left as it was.

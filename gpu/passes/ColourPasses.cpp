@@ -17,21 +17,14 @@
 
 namespace
 {
-bool hasPixels(const SxImageRgbaBytes* image)
-{
-    return image->getData() != nullptr && image->getWidth() > 0 && image->getHeight() > 0;
-}
-
 // Converts the image in place tile by tile through a new filter of the kind
 // per tile. The tiles do not overlap, so each is read and written in place;
 // a failed tile puts the picture back.
 template <typename Conversion>
 bool convertInTiles(SxImageRgbaBytes* image, const char* what)
 {
-    if (image == nullptr)
-        return false;
-    if (!hasPixels(image))
-        return true;
+    if (bool result; !passHasWork(image, result))
+        return result;
     const ScopedGpuContext context;
     if (!context.isCurrent())
         return false;
@@ -78,10 +71,8 @@ bool convertLabToRgbGpu(SxImageRgbaBytes* image)
 
 bool copyThroughGpu(SxImageRgbaBytes* image)
 {
-    if (image == nullptr)
-        return false;
-    if (!hasPixels(image))
-        return true;
+    if (bool result; !passHasWork(image, result))
+        return result;
     const ScopedGpuRender render;
     const ScopedGpuContext context;
     if (!context.isCurrent())

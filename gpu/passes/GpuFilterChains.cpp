@@ -24,21 +24,14 @@
 
 namespace
 {
-bool chainHasPixels(const SxImageRgbaBytes* image)
-{
-    return image->getData() != nullptr && image->getWidth() > 0 && image->getHeight() > 0;
-}
-
 // Runs a prepared chain over the image with tiles of the pass's edge and the
 // margin; build makes the chain (first and last member) and clean-up takes
 // it down whatever happened.
 template <typename Build>
 bool runChain(SxImageRgbaBytes* image, const char* name, GpuTilePass pass, double reach, Build build)
 {
-    if (image == nullptr)
-        return false;
-    if (!chainHasPixels(image))
-        return true;
+    if (bool result; !passHasWork(image, result))
+        return result;
     const ScopedGpuContext context;
     if (!context.isCurrent())
         return false;
@@ -129,10 +122,8 @@ bool unsharpMaskLabGpu(SxImageRgbaBytes* image, float radius, float intensityL, 
 
 bool localContrastGpu(SxImageRgbaBytes* image, float radius, float intensity)
 {
-    if (image == nullptr)
-        return false;
-    if (!chainHasPixels(image))
-        return true;
+    if (bool result; !passHasWork(image, result))
+        return result;
     const ScopedGpuContext context;
     if (!context.isCurrent())
         return false;
@@ -205,7 +196,7 @@ bool saturateContrastGammaGpu(SxImageRgbaBytes* image, float saturation, float c
 
 bool applyColorLookupGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* lut, float strength)
 {
-    if (lut == nullptr || !chainHasPixels(lut))
+    if (bool none; !passHasWork(lut, none))
     {
         logGpuFailure("applyColorLookupGpu: no lookup table");
         return false;

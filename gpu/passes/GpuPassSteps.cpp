@@ -4,6 +4,7 @@
 
 #include "gpu/GPUImageFilter.h"
 #include "gpu/GPUImageRawDataInput.h"
+#include "image/SxImageRgbaBytes.h"
 
 bool runPixelsThrough(const void* pixels, int width, int height, GPUImageInput& first, GPUImageFilter& last,
                       const GpuReadBack& take)
@@ -23,4 +24,10 @@ bool runPixelsThrough(const void* pixels, int width, int height, GPUImageInput& 
     }
     input->cleanUp();
     return drawn;
+}
+
+bool passHasWork(const SxImageRgbaBytes* image, bool& result)
+{
+    result = image != nullptr;
+    return image != nullptr && image->getData() != nullptr && image->getWidth() > 0 && image->getHeight() > 0;
 }

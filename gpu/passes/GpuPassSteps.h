@@ -4,6 +4,7 @@
 #include <functional>
 
 class GPUImageInput;
+class SxImageRgbaBytes;
 class GPUImageFilter;
 
 // The step every pass over an image repeats for each tile: upload width x
@@ -15,3 +16,8 @@ class GPUImageFilter;
 using GpuReadBack = std::function<void(const std::uint8_t* rows, int stride)>;
 bool runPixelsThrough(const void* pixels, int width, int height, GPUImageInput& first, GPUImageFilter& last,
                       const GpuReadBack& take);
+
+// The start every pass over an image makes: false when there is nothing to
+// draw, with result the pass's answer (false for no image, true for an image
+// without pixels, which is left alone).
+bool passHasWork(const SxImageRgbaBytes* image, bool& result);

@@ -10,6 +10,7 @@
 #include "gpu/filters/GPUImageContrastFilter.h"
 #include "gpu/passes/ColourPasses.h"
 #include "image/SxColourSpaces.h"
+#include "tests/gpu/FilterRunSupport.h"
 #include "tests/gpu/OpenCvImages.h"
 
 namespace colour_passes_test
@@ -49,18 +50,6 @@ SxImageRgbaBytes moderateColours(int width, int height, juce::int64 seed)
     return image;
 }
 
-// The filter run once over the image's pixels, read back into a new image.
-SxImageRgbaBytes drawnThrough(GPUImageFilter& filter, const SxImageRgbaBytes& image)
-{
-    GPUImageRawDataInput input;
-    EXPECT_TRUE(input.uploadBytes(image.getData(), SxStrokePoint(float(image.getWidth()), float(image.getHeight()))));
-    input.addTarget(&filter);
-    input.processData();
-    SxImageRgbaBytes out(image.getWidth(), image.getHeight());
-    EXPECT_TRUE(filter.readPixelsIntoImage(&out));
-    input.cleanUp();
-    return out;
-}
 } // namespace colour_passes_test
 
 using namespace colour_passes_test;
@@ -207,7 +196,7 @@ TEST_F(ColourPassesTest, ContrastFilterStretchesAboutMidGrey)
         filter.init();
         EXPECT_EQ(filter.getContrast(), 2.0f);
         filter.setContrast(contrast);
-        const SxImageRgbaBytes out = drawnThrough(filter, image);
+        const SxImageRgbaBytes out = drawnOnce(filter, image);
         for (int i = 0; i < image.getWidth() * image.getHeight(); ++i)
         {
             const SxRgbaPixel in = image.getData()[i], got = out.getData()[i];
@@ -224,7 +213,7 @@ TEST_F(ColourPassesTest, ContrastFilterStretchesAboutMidGrey)
         GPUImageContrastFilter second;
         second.init();
         second.setContrast(contrast);
-        EXPECT_LE(maxByteDifference(drawnThrough(second, grey), grey), 1) << contrast;
+        EXPECT_LE(maxByteDifference(drawnOnce(second, grey), grey), 1) << contrast;
         second.cleanUp();
     }
 }

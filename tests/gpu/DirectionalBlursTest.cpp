@@ -4,10 +4,10 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "gpu/GPUImageRawDataInput.h"
 #include "gpu/TiledGpuPasses.h"
 #include "gpu/filters/GPUImageDirectionalBlurs.h"
 #include "gpu/passes/GpuFilterChains.h"
+#include "tests/gpu/FilterRunSupport.h"
 #include "tests/gpu/OpenCvImages.h"
 
 namespace directional_blurs_test
@@ -82,15 +82,8 @@ TEST_F(DirectionalBlursTest, MotionBlurSetUpAngleLengthAndRounds)
     EXPECT_TRUE(GPUImageMotionBlur::fragmentTextFor(std::nanf(""), 0).contains("= 0.00;"));
 
     blur.setPasses(3);
-    const SxImageRgbaBytes image = makeRandomImage(20, 12, 3);
-    GPUImageRawDataInput input;
-    input.uploadBytes(image.getData(), SxStrokePoint(20.0f, 12.0f));
-    input.addTarget(&blur);
-    input.processData();
+    drawnOnce(blur, makeRandomImage(20, 12, 3));
     EXPECT_EQ(blur.getRoundsDrawn(), 3);
-    SxImageRgbaBytes out(20, 12);
-    EXPECT_TRUE(blur.readPixelsIntoImage(&out));
-    input.cleanUp();
     blur.cleanUp();
 }
 

@@ -12,24 +12,12 @@
 #include "gpu/filters/GPUImageUnsharpMask.h"
 #include "gpu/passes/GpuBlurPasses.h"
 #include "gpu/passes/GpuFilterChains.h"
+#include "tests/gpu/FilterRunSupport.h"
 #include "tests/gpu/OpenCvImages.h"
 
 namespace gpu_filter_chains_test
 {
 const float defaultLuma[4] = {0.0f, 0.2125f, 0.7154f, 0.0721f};
-
-// The group (or filter) run once over the image, read back.
-SxImageRgbaBytes groupOutput(GPUImageOutput& group, const SxImageRgbaBytes& image)
-{
-    GPUImageRawDataInput input;
-    EXPECT_TRUE(input.uploadBytes(image.getData(), SxStrokePoint(float(image.getWidth()), float(image.getHeight()))));
-    input.addTarget(&group);
-    input.processData();
-    SxImageRgbaBytes out(image.getWidth(), image.getHeight());
-    EXPECT_TRUE(group.readPixelsIntoImage(&out));
-    input.cleanUp();
-    return out;
-}
 
 float storedValue(const GPUImageFilter& filter, const char* name)
 {
@@ -54,16 +42,16 @@ TEST_F(GpuFilterChainsTest, UnsharpGroupsSharpenAgainstTheirOwnBlur)
 
     GPUImageUnsharpMaskFilter none;
     none.setupSharpen(6.0f, 0.0f);
-    EXPECT_LE(maxByteDifference(groupOutput(none, source), source), 1);
+    EXPECT_LE(maxByteDifference(drawnOnce(none, source), source), 1);
     none.cleanUp();
 
     GPUImageUnsharpMaskFilter once;
     once.setupSharpen(6.0f, 1.0f);
-    const SxImageRgbaBytes sharp = groupOutput(once, source);
+    const SxImageRgbaBytes sharp = drawnOnce(once, source);
     once.cleanUp();
     GPUImageUnsharpMaskChannelFilter red;
     red.setupSharpen(6.0f, 1.0f, 0.0f, 0.0f);
-    const SxImageRgbaBytes redOnly = groupOutput(red, source);
+    const SxImageRgbaBytes redOnly = drawnOnce(red, source);
     red.cleanUp();
     for (int i = 0; i < source.getWidth() * source.getHeight(); ++i)
     {
