@@ -6,6 +6,7 @@
 #include "gpu/GPUImageRawDataInput.h"
 #include "gpu/GPUImageTwoInputFilter.h"
 #include "gpu/TiledGpuPasses.h"
+#include "gpu/filters/GPUImageContrast.h"
 #include "gpu/filters/GPUImageDirectionalBlurs.h"
 #include "gpu/filters/GPUImageGaussianBlur.h"
 #include "gpu/filters/GPUImageSaturateContrastGamma.h"
@@ -65,6 +66,34 @@ TEST_F(GpuFilterChainsTest, UnsharpGroupsSharpenAgainstTheirOwnBlur)
         ASSERT_NEAR(r.red, got.red, 1) << i;
         ASSERT_NEAR(r.green, s.green, 1) << i;
         ASSERT_NEAR(r.blue, s.blue, 1) << i;
+    }
+}
+
+// The sharpen filter with a ready-made blur: c + (c - blurred) x intensity per
+// colour channel (clamped by the write), alpha kept.
+TEST_F(GpuFilterChainsTest, ContrastAgainstASuppliedBlurFollowsTheFormula)
+{
+    const ScopedGpuRender render;
+    const SxImageRgbaBytes source = makeRandomImage(33, 21, 31), blurred = makeRandomImage(33, 21, 32);
+    for (const float intensity : {0.0f, 0.5f, 1.0f})
+    {
+        GPUImageContrast contrast;
+        contrast.init();
+        contrast.setSourceBytes(blurred.getData(), blurred.getWidth(), blurred.getHeight());
+        contrast.setIntensity(intensity);
+        const SxImageRgbaBytes got = drawnOnce(contrast, source);
+        contrast.cleanUp();
+        for (int i = 0; i < source.getWidth() * source.getHeight(); ++i)
+        {
+            const SxRgbaPixel s = source.getData()[i], b = blurred.getData()[i], g = got.getData()[i];
+            auto expected = [&](int c, int blur) {
+                return std::clamp(static_cast<int>(std::lround(c + (c - blur) * intensity)), 0, 255);
+            };
+            ASSERT_NEAR(g.red, expected(s.red, b.red), 1) << intensity;
+            ASSERT_NEAR(g.green, expected(s.green, b.green), 1) << intensity;
+            ASSERT_NEAR(g.blue, expected(s.blue, b.blue), 1) << intensity;
+            ASSERT_EQ(g.alpha, s.alpha);
+        }
     }
 }
 
