@@ -1,12 +1,15 @@
 // Build tool: turns the readable GLSL files under resources/shaders into a C++
 // table of texts. Each file starts with one directive line:
 //
-//   //! <stage> [preamble names] [scrambled] [with=<vertex text name>]
+//   //! <stage> [preamble names] [scrambled] [with=<vertex text name>] [tokens=<NAME>,...]
 //
 // stage is vertex, fragment or preamble; preamble names are sepia, contrast,
-// swizzle and alpha (put in front in that order, after the default precision
-// that every fragment text gets); "scrambled" stores the body scrambled with
-// the GPU key; "with=" names the vertex text a fragment text is built with.
+// swizzle, colourSpace and alpha (put in front in that order, after the
+// default precision that every fragment text gets); "scrambled" stores the
+// body scrambled with the GPU key; "with=" names the vertex text a fragment
+// text is built with; "tokens=" names the tokens the set-up code replaces
+// with numbers before compiling (the table lists them, so that a test can
+// compile the text with numbers of its own in their place).
 // The text's name is the file name without its extension.
 //
 // A line of the form
@@ -56,12 +59,13 @@ struct Text
     std::vector<std::string> preambles;
     bool scrambled = false;
     std::string pairedVertex;
+    std::vector<std::string> tokens;
     std::string body;
     std::vector<SourceLine> lineOrigins; // one a line of the body
     bool emit = true;
 };
 
-const std::vector<std::string> preambleOrder{"sepia", "contrast", "swizzle", "alpha"};
+const std::vector<std::string> preambleOrder{"sepia", "contrast", "swizzle", "colourSpace", "alpha"};
 
 [[noreturn]] void fail(const std::string& message)
 {
@@ -153,6 +157,16 @@ Text readText(const std::string& path, bool emit)
             t.scrambled = true;
         else if (word.rfind("with=", 0) == 0)
             t.pairedVertex = word.substr(5);
+        else if (word.rfind("tokens=", 0) == 0)
+        {
+            std::istringstream names(word.substr(7));
+            for (std::string token; std::getline(names, token, ',');)
+            {
+                if (!isIdentifier(token))
+                    fail(path + ":1: \"" + token + "\" in tokens= is not a name");
+                t.tokens.push_back(token);
+            }
+        }
         else if (std::find(preambleOrder.begin(), preambleOrder.end(), word) != preambleOrder.end())
             t.preambles.push_back(word);
         else
@@ -177,6 +191,9 @@ Text readText(const std::string& path, bool emit)
         t.body.pop_back();
     if (t.body.empty())
         fail(path + ": the text is empty");
+    for (const auto& token : t.tokens)
+        if (t.body.find(token) == std::string::npos)
+            fail(path + ": the token " + token + " named in the directive is not in the text");
 
     std::size_t line = 0;
     int column = 1;
@@ -308,6 +325,10 @@ int main(int argc, char** argv)
                                   : t.stage == "fragment" ? "ShaderStage::fragment"
                                                           : "ShaderStage::preamble";
         const std::string paired = t.pairedVertex.empty() ? "nullptr" : "\"" + t.pairedVertex + "\"";
+        std::string tokenList;
+        for (const auto& token : t.tokens)
+            tokenList += (tokenList.empty() ? "" : " ") + token;
+        const std::string tokens = tokenList.empty() ? "nullptr" : "\"" + tokenList + "\"";
         if (t.scrambled)
         {
             const std::string scrambled = scrambleBytes(shaderTextKey, t.body);
@@ -315,7 +336,8 @@ int main(int argc, char** argv)
             header << "extern const ScrambledShaderText " << t.name << ";\n";
             source << "const ScrambledShaderText " << t.name << "{" << literal(scrambled) << "," << literal(joinLines(front))
                    << "};\n\n";
-            table << "    {\"" << t.name << "\", " << stage << ", nullptr, &" << t.name << ", " << paired << "},\n";
+            table << "    {\"" << t.name << "\", " << stage << ", nullptr, &" << t.name << ", " << paired << ", " << tokens
+                  << "},\n";
         }
         else
         {
@@ -324,7 +346,8 @@ int main(int argc, char** argv)
             full.pop_back(); // no newline after the body
             header << "extern const char " << t.name << "[];\n";
             source << "const char " << t.name << "[] =" << literal(full) << ";\n\n";
-            table << "    {\"" << t.name << "\", " << stage << ", " << t.name << ", nullptr, " << paired << "},\n";
+            table << "    {\"" << t.name << "\", " << stage << ", " << t.name << ", nullptr, " << paired << ", " << tokens
+                  << "},\n";
         }
         ++count;
     }

@@ -223,6 +223,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addGrainFilters(list);
         addStrokeAndMedianFilters(list);
         addGradientAndToneFilters(list);
+        addGpuColourFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });

@@ -24,4 +24,5 @@ struct ShaderTableEntry
     const char* plain;                    // null for a scrambled text
     const ScrambledShaderText* scrambled; // null for a plain text
     const char* pairedVertexName;         // fragment texts: the vertex text they are built with
+    const char* tokens;                   // names the set-up replaces with numbers, space-separated; or null
 };

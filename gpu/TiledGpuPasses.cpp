@@ -96,7 +96,7 @@ int clampTileMargin(double reach, int maxTextureSize)
     return static_cast<int>(std::min(reach, most));
 }
 
-bool runTiledFilterChain(SxImageRgbaBytes* image, GPUImageFilter* firstFilter, GPUImageFilter* lastFilter,
+bool runTiledFilterChain(SxImageRgbaBytes* image, GPUImageOutput* firstFilter, GPUImageOutput* lastFilter,
                          float margin, int tileLimit)
 {
     if (image == nullptr || firstFilter == nullptr || lastFilter == nullptr)
@@ -108,7 +108,11 @@ bool runTiledFilterChain(SxImageRgbaBytes* image, GPUImageFilter* firstFilter, G
     if (!context.isCurrent())
         return false;
 
-    const int tile = getTileEdge(tileLimit);
+    // A tile with its margins never outgrows the GL limit.
+    const int maximum = GPUImageOpenGLESContext::getMaxTextureSize();
+    // (Converted only once it is known to fit an int: NaN and huge margins too.)
+    const int marginPixels = margin > 0.0f ? static_cast<int>(std::min<double>(margin, maximum)) : 0;
+    const int tile = capTileEdge(getTileEdge(tileLimit), marginPixels, maximum);
     if (tile < 1)
     {
         logGpuFailure("runTiledFilterChain: no usable tile size");
@@ -124,9 +128,9 @@ bool runTiledFilterChain(SxImageRgbaBytes* image, GPUImageFilter* firstFilter, G
     ImageHolder source(tiled ? image->clone() : nullptr);
     const SxImageRgbaBytes* from = tiled ? source.get() : image;
 
-    const bool withMargin = margin > 0.0f;
+    const bool withMargin = marginPixels > 0;
     const bool ok = forEachTile(
-        size, tile, withMargin ? static_cast<int>(margin) : 0,
+        size, tile, marginPixels,
         [&](const SxFloatRect& rect, int tileWidth, int tileHeight, const SxFloatRect& margins) {
             auto input = std::make_unique<GPUImageRawDataInput>();
             bool drawn = false;

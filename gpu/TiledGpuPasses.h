@@ -7,6 +7,7 @@
 #include "foundation/SxGeometry.h"
 
 class GPUImageFilter;
+class GPUImageOutput;
 class SxImageRgbaBytes;
 
 // GPU passes over images in main memory that may be larger than the largest
@@ -57,12 +58,14 @@ int capTileEdge(int wanted, int margin, int maxTextureSize);
 int clampTileMargin(double reach, int maxTextureSize);
 
 // Runs a prepared filter chain over the image in place: firstFilter receives
-// each uploaded tile, lastFilter is read back (they may be the same filter).
-// A margin above 0 uploads int(margin) neighbouring pixels around each tile.
+// each uploaded tile, lastFilter is read back (they may be the same filter or
+// filter group). A margin above 0 uploads int(margin) neighbouring pixels
+// around each tile (no more than the GL limit); the tile is lowered so that
+// it fits the GL limit with them where it can (capTileEdge).
 // The caller creates, configures, cleans up and deletes the filters.
 // Returns false (logged) when the GPU could not do the work; the image is then
 // left as it was.
-bool runTiledFilterChain(SxImageRgbaBytes* image, GPUImageFilter* firstFilter, GPUImageFilter* lastFilter,
+bool runTiledFilterChain(SxImageRgbaBytes* image, GPUImageOutput* firstFilter, GPUImageOutput* lastFilter,
                          float margin, int tileLimit);
 
 // A framebuffer with a width x height texture attached, cleared to

@@ -10,9 +10,13 @@
 
 namespace
 {
+// The text as a program gets it, each token its set-up replaces given a number.
 juce::String fullText(const ShaderTableEntry& entry)
 {
-    return entry.plain != nullptr ? juce::String(entry.plain) : shaderTextOf(*entry.scrambled);
+    juce::String text = entry.plain != nullptr ? juce::String(entry.plain) : shaderTextOf(*entry.scrambled);
+    for (const auto& token : juce::StringArray::fromTokens(entry.tokens != nullptr ? entry.tokens : "", " ", ""))
+        text = text.replace(token, "7.00");
+    return text;
 }
 
 const ShaderTableEntry* findText(const char* name)
@@ -72,6 +76,36 @@ TEST_F(ShaderTextsTest, EveryTextCompilesAndLinks)
     }
     EXPECT_GE(vertices, 6);
     EXPECT_GE(fragments, 11);
+}
+
+// A text that names its tokens lists them in the table and still holds them,
+// so no set-up can compile it with a token left in.
+TEST_F(ShaderTextsTest, TokensNamedInTheDirectiveAreListedAndInTheText)
+{
+    for (const char* name : {"motionBlurFragmentTextA", "motionBlurFragmentTextD"})
+    {
+        const auto* entry = findText(name);
+        ASSERT_NE(entry, nullptr) << name;
+        ASSERT_NE(entry->tokens, nullptr) << name;
+        EXPECT_STREQ(entry->tokens, "HARD_CODED_LENGTH");
+        EXPECT_TRUE(shaderTextOf(*entry->scrambled).contains("HARD_CODED_LENGTH")) << name;
+    }
+    EXPECT_EQ(findText("copyFragmentText")->tokens, nullptr);
+}
+
+// The colour-space functions come after the swizzle preamble, with the heads
+// the filters' texts call.
+TEST_F(ShaderTextsTest, ColourSpaceFunctionsFollowTheSwizzlePreamble)
+{
+    const juce::String text = shaderTextOf(saturateContrastGammaFragmentText);
+    const int swizzleAt = text.indexOf(swizzlePreambleText), coloursAt = text.indexOf(colourSpacePreambleText);
+    EXPECT_GT(swizzleAt, 0);
+    EXPECT_GT(coloursAt, swizzleAt);
+    for (const char* head : {"highp vec3 rgb2hsv(mediump vec3 c)", "highp vec3 hsv2rgb(highp vec3 c)",
+                             "mediump vec3 rgb2hsl(mediump vec3 c)", "mediump vec3 hsl2rgb(mediump vec3 hsl)",
+                             "const highp mat4 rgbToYuv"})
+        EXPECT_TRUE(juce::String(colourSpacePreambleText).contains(head)) << head;
+    EXPECT_TRUE(text.contains("uniform highp vec3 CONVERSION_MATRIX;"));
 }
 
 TEST_F(ShaderTextsTest, PreamblesAndExactTextsAreAsStored)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class GPUImageInput;
+class SxImageRgbaBytes;
+class GPUImageFilter;
+
+// The step every pass over an image repeats for each tile: upload width x
+// height pixels (rows of width x 4 bytes) through a raw-data input, run them
+// into first (a filter or the head of a chain), read last back and hand the
+// rows to take (buffer, row stride). The input is cleaned up and deleted
+// here; the filters stay the caller's. False when nothing could be uploaded,
+// drawn or read (the GL failure is logged where it happened).
+using GpuReadBack = std::function<void(const std::uint8_t* rows, int stride)>;
+bool runPixelsThrough(const void* pixels, int width, int height, GPUImageInput& first, GPUImageFilter& last,
+                      const GpuReadBack& take);
+
+// The start every pass over an image makes: false when there is nothing to
+// draw, with result the pass's answer (false for no image, true for an image
+// without pixels, which is left alone).
+bool passHasWork(const SxImageRgbaBytes* image, bool& result);
