@@ -35,4 +35,13 @@ target_link_libraries(velumbra_juce
 # carries no debug information: that halves its share of the build's time.
 if(VELUMBRA_SANITIZE)
   target_compile_options(velumbra_juce PRIVATE -fno-sanitize=undefined $<$<CONFIG:Debug>:-g0>)
+  # The component, window and event code (over half of the framework's
+  # compile) is not where the tests spend their time, so in the Debug build it
+  # is not optimised, which compiles in half the time. The graphics module
+  # (the software renderer, image formats, fonts) and the core keep the
+  # optimisation of the build, and with them the tests' running time.
+  foreach(module juce_gui_basics juce_gui_extra juce_data_structures juce_events)
+    set_source_files_properties(${JUCE_MODULES_DIR}/${module}/${module}.cpp
+      PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0>)
+  endforeach()
 endif()

@@ -7,22 +7,67 @@ set(VELUMBRA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-ini
 # Most of a compile goes into reading the JUCE and GoogleTest headers (several
 # seconds a file under the sanitizers), so the libraries and the test programs
 # compile their files in batches (unity builds): one translation unit of
-# VELUMBRA_UNITY_BATCH_SIZE files each, which reads the headers once. Files of
+# about VELUMBRA_UNITY_BATCH_SIZE files each, which reads the headers once. Files of
 # a batch share one translation unit, so names in anonymous namespaces and
 # file-static names must differ between the files of a library or test program
-# (or the file is listed in velumbra_compile_alone). Precompiled headers do not
-# pay here: GCC's are about 300 MB for the JUCE GUI headers, and loading one
-# costs as much time as reading the headers.
+# (or the file is listed in velumbra_compile_alone).
+#
+# The batches are laid out once the folder's CMakeLists.txt is done (sources
+# added later with target_sources count too): the files are spread evenly over
+# the batches, so that no batch of a file or two reads all the headers again,
+# and the files that include a header of VELUMBRA_HEAVY_HEADERS (template
+# libraries that cost tens of seconds a translation unit) share one batch,
+# which reads them and instantiates their templates once.
+set(VELUMBRA_HEAVY_HEADERS "CImg\\.h" "opencv2/")
 function(velumbra_unity_build target enabled)
   cmake_parse_arguments(A "" "BATCH" "" ${ARGN})
   if(NOT A_BATCH)
     set(A_BATCH ${VELUMBRA_UNITY_BATCH_SIZE})
   endif()
   if(enabled)
-    set_target_properties(${target} PROPERTIES
-      UNITY_BUILD ON
-      UNITY_BUILD_BATCH_SIZE ${A_BATCH})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    # A deferred call reads its arguments when it runs: pass them as written now.
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER CALL velumbra_lay_out_unity_batches [[${target}]] [[${A_BATCH}]])")
   endif()
+endfunction()
+
+function(velumbra_lay_out_unity_batches target batch)
+  get_target_property(sources ${target} SOURCES)
+  list(JOIN VELUMBRA_HEAVY_HEADERS "|" heavy_pattern)
+  set(heavy)
+  set(rest)
+  set(count 0)
+  foreach(source IN LISTS sources)
+    get_filename_component(path "${source}" ABSOLUTE)
+    get_source_file_property(alone "${path}" SKIP_UNITY_BUILD_INCLUSION)
+    if(NOT path MATCHES "\\.(cpp|cxx|cc|c)$" OR alone)
+      list(APPEND rest "${source}")
+      continue()
+    endif()
+    math(EXPR count "${count} + 1")
+    set(includes)
+    if(EXISTS "${path}")
+      file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${heavy_pattern})")
+    endif()
+    if(includes)
+      list(APPEND heavy "${source}")
+    else()
+      list(APPEND rest "${source}")
+    endif()
+  endforeach()
+  # As many batches as the files fill to about the batch size, evenly filled.
+  math(EXPR batches "(${count} + ${batch} / 2) / ${batch}")
+  if(batches LESS 1)
+    set(batches 1)
+  endif()
+  math(EXPR size "(${count} + ${batches} - 1) / ${batches}")
+  if(size LESS 1)
+    set(size 1)
+  endif()
+  set_target_properties(${target} PROPERTIES
+    SOURCES "${heavy};${rest}"
+    UNITY_BUILD_BATCH_SIZE ${size})
 endfunction()
 
 # velumbra_thin_program(target): a program whose own code is thin beside the
@@ -70,7 +115,7 @@ function(velumbra_add_library name)
 endfunction()
 
 # velumbra_add_tests(name DIRS tests/x ... DEPS lib ... [ENVIRONMENT VAR=value ...]
-#                    [SHARDS n] [ALONE Suite.* ...])
+#                    [SHARDS n] [ALONE Suite.* ...] [FULL_LEAK_STACKS header-regex])
 # One test program; CTest runs its tests in as few processes as their isolation
 # allows: the whole program in one process, or in n shards of one process each
 # (GoogleTest's sharding) where a single process would hold up a parallel run.
@@ -78,13 +123,22 @@ endfunction()
 # The tests named in ALONE (GoogleTest filter patterns) change what outlives
 # them in a process, such as ending the message loop: each pattern runs in a
 # process of its own, and the shards leave them out.
+# FULL_LEAK_STACKS: the test suites of the files that include a header
+# matching the expression run in a process of their own, whose allocation
+# stacks are unwound through libraries built without frame pointers, so that
+# a suppression can name the library an allocation made inside glibc came
+# from. That unwinding makes every allocation several times dearer, so the
+# program's other tests run with the usual fast stacks.
 function(velumbra_add_tests name)
-  cmake_parse_arguments(A "FULL_LEAK_STACKS" "SHARDS" "DIRS;DEPS;ENVIRONMENT;ALONE" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS;FULL_LEAK_STACKS" "DIRS;DEPS;ENVIRONMENT;ALONE" ${ARGN})
   velumbra_glob_sources(sources DIRS ${A_DIRS} PATTERNS *.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE velumbra_test_support ${A_DEPS})
   target_compile_options(${name} PRIVATE ${VELUMBRA_WARNINGS})
   velumbra_thin_program(${name})
+  # The precompiled headers of tests/CMakeLists.txt, built like this program.
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_precompile_headers(${name} REUSE_FROM velumbra_test_support)
   velumbra_unity_build(${name} ${VELUMBRA_UNITY_TESTS} BATCH ${VELUMBRA_UNITY_TEST_BATCH_SIZE})
   if(VELUMBRA_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # A test fixture in a file's anonymous namespace is fine on its own; in a
@@ -95,27 +149,54 @@ function(velumbra_add_tests name)
   # default 256 MB: the painting tests free images of several megabytes at a
   # time, and the larger quarantine only made every allocation fresh memory
   # (about an eighth more processor time and half again the memory).
-  # FULL_LEAK_STACKS: allocation stacks are unwound through libraries built
-  # without frame pointers (slower), so that a suppression can name the
-  # library an allocation made inside glibc came from.
   set(asan_options detect_leaks=1:abort_on_error=1:quarantine_size_mb=64)
-  if(A_FULL_LEAK_STACKS)
-    string(APPEND asan_options :fast_unwind_on_malloc=0)
-  endif()
-  set(launcher ${CMAKE_COMMAND} -E env ${A_ENVIRONMENT}
-    ASAN_OPTIONS=${asan_options}
+  set(launcher_environment ${A_ENVIRONMENT}
     LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:use_tls=0
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+  set(launcher ${CMAKE_COMMAND} -E env ${launcher_environment} ASAN_OPTIONS=${asan_options})
 
-  set(rest "*")
+  set(excluded)
   if(A_ALONE)
-    list(JOIN A_ALONE ":" alone)
-    set(rest "*-${alone}")
+    list(APPEND excluded ${A_ALONE})
     foreach(pattern ${A_ALONE})
       string(REGEX REPLACE "[.*]+$" "" label "${pattern}")
       add_test(NAME ${name}.${label} COMMAND ${launcher} $<TARGET_FILE:${name}> --gtest_filter=${pattern})
       set_tests_properties(${name}.${label} PROPERTIES TIMEOUT 600)
     endforeach()
+  endif()
+  if(A_FULL_LEAK_STACKS)
+    set(suites)
+    foreach(source ${sources})
+      file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${A_FULL_LEAK_STACKS})")
+      if(includes)
+        file(STRINGS "${source}" lines REGEX "^[ \t]*(TYPED_)?TEST(_F|_P)?[ \t]*\\([ \t]*[A-Za-z0-9_]+")
+        foreach(line ${lines})
+          string(REGEX REPLACE "^[ \t]*(TYPED_)?TEST(_F|_P)?[ \t]*\\([ \t]*([A-Za-z0-9_]+).*" "\\3" suite "${line}")
+          # A parameterised suite runs as Prefix/Suite.
+          list(APPEND suites "${suite}.*" "*/${suite}.*")
+        endforeach()
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES suites)
+    if(suites)
+      list(JOIN suites ":" full)
+      set(filter "${full}")
+      if(excluded)
+        list(JOIN excluded ":" alone)
+        string(APPEND filter "-${alone}")
+      endif()
+      add_test(NAME ${name}.full_leak_stacks
+        COMMAND ${CMAKE_COMMAND} -E env ${launcher_environment} ASAN_OPTIONS=${asan_options}:fast_unwind_on_malloc=0
+                $<TARGET_FILE:${name}> --gtest_filter=${filter})
+      set_tests_properties(${name}.full_leak_stacks PROPERTIES TIMEOUT 1800)
+      list(APPEND excluded ${suites})
+    endif()
+  endif()
+
+  set(rest "*")
+  if(excluded)
+    list(JOIN excluded ":" rest_excluded)
+    set(rest "*-${rest_excluded}")
   endif()
   if(NOT A_SHARDS)
     set(A_SHARDS 1)

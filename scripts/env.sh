@@ -4,4 +4,5 @@ repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export CCACHE_BASEDIR="$(dirname "$repo")"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
-jobs=$(nproc)
+# Parallel jobs of the build and the tests; VELUMBRA_JOBS sets fewer on a shared machine.
+jobs=${VELUMBRA_JOBS:-$(nproc)}
