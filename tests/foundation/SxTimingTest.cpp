@@ -2,6 +2,7 @@
 
 #include "foundation/SxClassName.h"
 #include "foundation/SxTiming.h"
+#include "tests/support/CapturingLogger.h"
 
 TEST(ClassNames, StripClassPrefixRemovesEveryClassWordIgnoringCase)
 {
@@ -21,12 +22,6 @@ TEST(ClassNames, StripClassPrefixRemovesEveryClassWordIgnoringCase)
 
 namespace
 {
-class CapturingLogger : public juce::Logger
-{
-public:
-    void logMessage(const juce::String& message) override { lines.add(message); }
-    juce::StringArray lines;
-};
 } // namespace
 
 TEST(TimingLines, ALineIsTheLabelThenTotalAndSeconds)

@@ -15,6 +15,7 @@
 #include "image/SxResourcePack.h"
 #include "image/SxResourcePackWriter.h"
 #include "image/SxTwoThreadSplit.h"
+#include "tests/support/CapturingLogger.h"
 #include "tests/support/ImageComparison.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestImages.h"
@@ -75,12 +76,6 @@ std::unique_ptr<SxImageAlphaByte> whiteSquare(int side, int from, int to)
             mask->setValue(x, y, 255);
     return mask;
 }
-
-struct CapturingLogger : juce::Logger
-{
-    juce::StringArray messages;
-    void logMessage(const juce::String& message) override { messages.add(message); }
-};
 
 // The process pack pointed at a pack holding the given paper textures (or
 // none), and the log captured, while the object lives.
@@ -526,7 +521,7 @@ TEST_F(SxGrainTextures, PaperTexturesComeFromThePack)
                     ASSERT_EQ(v, 0) << x << ", " << y;
                 }
             }
-        EXPECT_TRUE(pack.logger.messages.isEmpty());
+        EXPECT_TRUE(pack.logger.lines.isEmpty());
     }
     {
         const PaperPack pack(nullptr, nullptr);
@@ -538,8 +533,8 @@ TEST_F(SxGrainTextures, PaperTexturesComeFromThePack)
         applyFibreCurve(&curved);
         for (int i = 0; i < 40 * 30; ++i)
             ASSERT_EQ(fibred.getData()[i], std::min(255, (int) (curved.getData()[i] * 1.5f)));
-        ASSERT_EQ(pack.logger.messages.size(), 2);
-        EXPECT_TRUE(pack.logger.messages[0].contains("\"Canvas\""));
-        EXPECT_TRUE(pack.logger.messages[1].contains("\"Fibers\""));
+        ASSERT_EQ(pack.logger.lines.size(), 2);
+        EXPECT_TRUE(pack.logger.lines[0].contains("\"Canvas\""));
+        EXPECT_TRUE(pack.logger.lines[1].contains("\"Fibers\""));
     }
 }

@@ -13,6 +13,7 @@
 #include "image/SxJraFormat.h"
 #include "image/SxResourcePack.h"
 #include "image/SxResourcePackWriter.h"
+#include "tests/support/CapturingLogger.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ImageComparison.h"
 
@@ -442,11 +443,6 @@ TEST(SxResourcePackTest, MissingPackIsTriedAgainOnNextUse)
 //==============================================================================
 namespace
 {
-struct CapturingLogger : juce::Logger
-{
-    juce::StringArray messages;
-    void logMessage(const juce::String& message) override { messages.add(message); }
-};
 } // namespace
 
 TEST(SxProcessResourcePackTest, FreeFunctionsServeThePackChosenBeforeStartUp)
@@ -497,8 +493,8 @@ TEST(SxProcessResourcePackTest, MissingPackIsReportedOnceAtStartUp)
         EXPECT_EQ(loadResourcePackRgba("Brushes_02", "Brushes_06"), nullptr);
     }
     juce::Logger::setCurrentLogger(nullptr);
-    ASSERT_EQ(logger.messages.size(), 1);
-    EXPECT_TRUE(logger.messages[0].contains(missing.getFullPathName()));
+    ASSERT_EQ(logger.lines.size(), 1);
+    EXPECT_TRUE(logger.lines[0].contains(missing.getFullPathName()));
 }
 
 TEST(SxProcessResourcePackTest, DefaultPackLiesBesideTheExecutable)

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "tests/support/CapturingLogger.h"
 #include "tests/support/ComponentSearch.h"
 #include "tests/widgets/FakeToolkitHost.h"
 #include "widgets/SxActivity.h"
@@ -27,16 +28,6 @@ public:
     std::atomic<bool> finished{false};
 };
 
-struct CapturingLogger : juce::Logger
-{
-    void logMessage(const juce::String& message) override
-    {
-        lines.add(message);
-        logged.signal();
-    }
-    juce::StringArray lines;
-    juce::WaitableEvent logged;
-};
 } // namespace
 
 TEST(ThreadedActivityWindowTest, TheBoxShowsModalInTheDocumentViewWithItsMessage)

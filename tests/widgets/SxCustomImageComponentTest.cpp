@@ -4,6 +4,7 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPngEncoder.h"
+#include "tests/support/CapturingLogger.h"
 #include "tests/support/ScratchFolder.h"
 #include "widgets/SxCustomImageComponent.h"
 #include "widgets/SxInterfaceImages.h"
@@ -32,12 +33,6 @@ struct RecordingCallback : SxCustomImageComponentCallback
     juce::StringArray& log;
     bool wants = true;
     std::function<void()> onChosen;
-};
-
-struct CapturingLogger : juce::Logger
-{
-    void logMessage(const juce::String& message) override { lines.add(message); }
-    juce::StringArray lines;
 };
 
 juce::File writePng(const ScratchFolder& folder, const juce::String& name, int width, int height, SxRgbaPixel colour)

@@ -9,15 +9,10 @@
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPngEncoder.h"
 #include "widgets/SxPreviewImageStore.h"
+#include "tests/support/CapturingLogger.h"
 
 namespace
 {
-struct CapturingLogger : juce::Logger
-{
-    void logMessage(const juce::String& message) override { lines.add(message); }
-    juce::StringArray lines;
-};
-
 // A raw connection to a store file, to look at or hold what the store wrote.
 class RawDatabase
 {
