@@ -35,34 +35,14 @@ SxImageRgbaBytes blurPicture()
 
 void BM_GaussianBlurGpu(benchmark::State& state)
 {
-    const GpuBenchmarkSession session;
-    const ScopedGpuRender render;
-    const SxImageRgbaBytes picture = blurPicture();
-    SxImageRgbaBytes image(picture);
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        image.copyPixelsFrom(&picture);
-        state.ResumeTiming();
-        if (!gaussianBlurGpu(&image, float(state.range(0)), false))
-            state.SkipWithError("the GPU could not blur");
-    }
+    const float radius = float(state.range(0));
+    timeGpuPass(state, blurPicture(), [radius](SxImageRgbaBytes& image) { return gaussianBlurGpu(&image, radius, false); });
 }
 
 void BM_BoxBlurGpu(benchmark::State& state)
 {
-    const GpuBenchmarkSession session;
-    const ScopedGpuRender render;
-    const SxImageRgbaBytes picture = blurPicture();
-    SxImageRgbaBytes image(picture);
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        image.copyPixelsFrom(&picture);
-        state.ResumeTiming();
-        if (!boxBlurGpu(&image, float(state.range(0)), 1))
-            state.SkipWithError("the GPU could not blur");
-    }
+    const float radius = float(state.range(0));
+    timeGpuPass(state, blurPicture(), [radius](SxImageRgbaBytes& image) { return boxBlurGpu(&image, radius, 1); });
 }
 
 // The composites blend the mirrored picture (a 512 x 512 texture for the texture passes).

@@ -38,17 +38,8 @@ SxImageRgbaBytes colourPicture()
 // Times pass over a fresh copy of the picture each round.
 void timeGpuPass(benchmark::State& state, const std::function<bool(SxImageRgbaBytes&)>& pass)
 {
-    const GpuBenchmarkSession session;
-    const ScopedGpuRender render;
-    const SxImageRgbaBytes picture = colourPicture();
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        SxImageRgbaBytes image(picture);
-        state.ResumeTiming();
-        if (!pass(image))
-            state.SkipWithError("the GPU could not do the work");
-    }
+    static const SxImageRgbaBytes picture = colourPicture();
+    timeGpuPass(state, picture, pass);
 }
 
 const float lumaWeights[4] = {0.0f, 0.2125f, 0.7154f, 0.0721f};
@@ -93,18 +84,11 @@ void BM_ResizeDownGpu(benchmark::State& state)
 }
 void BM_ResizeUpGpu(benchmark::State& state)
 {
-    const GpuBenchmarkSession session;
-    const ScopedGpuRender render;
     SxImageRgbaBytes small = colourPicture();
     small.resizeTo(colourWidth / 2, colourHeight / 2, 1);
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        SxImageRgbaBytes image(small);
-        state.ResumeTiming();
-        if (!resizeGpu(&image, SxStrokePoint(colourWidth, colourHeight), 1))
-            state.SkipWithError("the GPU could not do the work");
-    }
+    timeGpuPass(state, small, [](SxImageRgbaBytes& image) {
+        return resizeGpu(&image, SxStrokePoint(colourWidth, colourHeight), 1);
+    });
 }
 void BM_UnsharpMaskGpu(benchmark::State& state)
 {

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 
+#include "benchmarks/support/BenchmarkPictures.h"
 #include "image/SxColourSpaces.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxImageRgbaFloat.h"
@@ -19,16 +19,7 @@ constexpr int height = 1500;
 
 const SxImageRgbaBytes& picture()
 {
-    static const std::unique_ptr<SxImageRgbaBytes> image = [] {
-        auto p = std::make_unique<SxImageRgbaBytes>(width, height);
-        std::mt19937 random(777);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                p->setPixel(SxRgbaPixel{255, std::uint8_t(x * 255 / width), std::uint8_t(random() % 256),
-                                        std::uint8_t(y * 255 / height)},
-                            x, y);
-        return p;
-    }();
+    static const std::unique_ptr<SxImageRgbaBytes> image = makeRampNoisePicture(width, height, 777);
     return *image;
 }
 

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 
+#include "benchmarks/support/BenchmarkPictures.h"
 #include "image/SxGradientBlends.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
@@ -19,16 +19,7 @@ constexpr int blendHeight = 3000;
 
 const SxImageRgbaBytes& blendPicture()
 {
-    static const std::unique_ptr<SxImageRgbaBytes> image = [] {
-        auto p = std::make_unique<SxImageRgbaBytes>(blendWidth, blendHeight);
-        std::mt19937 random(4242);
-        for (int y = 0; y < blendHeight; ++y)
-            for (int x = 0; x < blendWidth; ++x)
-                p->setPixel(SxRgbaPixel{255, std::uint8_t(x * 255 / blendWidth), std::uint8_t(random() % 256),
-                                        std::uint8_t(y * 255 / blendHeight)},
-                            x, y);
-        return p;
-    }();
+    static const std::unique_ptr<SxImageRgbaBytes> image = makeRampNoisePicture(blendWidth, blendHeight, 4242);
     return *image;
 }
 

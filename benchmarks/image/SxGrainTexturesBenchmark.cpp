@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 
+#include "benchmarks/support/BenchmarkPictures.h"
 #include "foundation/SxSystemRandom.h"
 #include "image/SxGrainTextures.h"
 #include "image/SxImageAlphaByte.h"
@@ -19,16 +19,7 @@ constexpr int height = 3000;
 
 const SxImageRgbaBytes& picture()
 {
-    static const std::unique_ptr<SxImageRgbaBytes> image = [] {
-        auto p = std::make_unique<SxImageRgbaBytes>(width, height);
-        std::mt19937 random(31);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                p->setPixel(SxRgbaPixel{255, std::uint8_t(x * 255 / width), std::uint8_t(random() % 256),
-                                        std::uint8_t(y * 255 / height)},
-                            x, y);
-        return p;
-    }();
+    static const std::unique_ptr<SxImageRgbaBytes> image = makeRampNoisePicture(width, height, 31);
     return *image;
 }
 
