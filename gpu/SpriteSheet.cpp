@@ -1,6 +1,7 @@
 #include "gpu/SpriteSheet.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -55,6 +56,17 @@ void clipToSheet(double& start, double& length, double side) noexcept
 }
 } // namespace
 
+namespace
+{
+std::uint64_t nextSheetSerial() noexcept
+{
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+} // namespace
+
+SpriteSheet::SpriteSheet() : serialNumber(nextSheetSerial()) {}
+
 SpriteSheet::~SpriteSheet()
 {
     releaseImage();
@@ -83,6 +95,7 @@ void SpriteSheet::load(SxImageRgbaBytes* newImage, const juce::String& descripti
     vertices.clear();
     indices.clear();
     image = newImage;
+    serialNumber = nextSheetSerial();
 
     if (const auto xml = sxParseXml(description))
     {

@@ -37,7 +37,7 @@ public:
     // A description may not list more frames than this; more are not read.
     static constexpr int maximumFrameCount = 65536;
 
-    SpriteSheet() = default;
+    SpriteSheet();
     virtual ~SpriteSheet();
     SpriteSheet(const SpriteSheet&) = delete;
     SpriteSheet& operator=(const SpriteSheet&) = delete;
@@ -68,6 +68,10 @@ public:
     SxImageRgbaBytes* copyFrameImage(int index) const;
 
     SxImageRgbaBytes* getImage() const noexcept { return image; }
+    // A number no other sheet of the run has had, renewed by every load: what
+    // a renderer keeping a sheet's texture compares to tell whether it still
+    // has that sheet's pixels (a new sheet may take a freed one's address).
+    std::uint64_t getSerialNumber() const noexcept { return serialNumber; }
     bool getOwnsImage() const noexcept { return ownsImage; }
 
     struct Vertex
@@ -85,5 +89,6 @@ public:
 
 private:
     void releaseImage();
+    std::uint64_t serialNumber = 0;
     static SpriteFrame emptyFrame;
 };
