@@ -92,3 +92,12 @@ private:
     std::uint64_t serialNumber = 0;
     static SpriteFrame emptyFrame;
 };
+
+// The text of a resource-pack entry (a sheet's atlas); empty when missing.
+juce::String readAtlasText(const juce::String& group, const juce::String& entry);
+
+// Loads a brush sheet from the resource pack: its image from imageGroup, its
+// atlas text from "Brushes_02" under atlasEntry, coordinates scaled by scale.
+// False, with a line in the log, when either is missing.
+bool loadBrushSheet(SpriteSheet& sheet, const juce::String& imageGroup, const juce::String& imageEntry,
+                    const juce::String& atlasEntry, float scale);
