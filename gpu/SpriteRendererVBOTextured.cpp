@@ -369,27 +369,35 @@ bool SpriteRendererVBOTextured::drawBatched(SxImageRgbaBytes* target, SpriteList
     return ok;
 }
 
-void SpriteRendererVBOTextured::setupUniforms(SxImageRgbaBytes*, bool createFramebuffer)
+void setupCanvasTexture(GLProgram* program, const SxImageAlphaByte* canvas, float canvasScale, GLuint& texture,
+                        bool createFramebuffer)
 {
     if (canvas == nullptr || program == nullptr)
         return;
     if (createFramebuffer)
     {
-        if (canvasTexture != 0)
-            glDeleteTextures(1, &canvasTexture);
+        if (texture != 0)
+            glDeleteTextures(1, &texture);
         SxImageRgbaBytes grey(canvas->getWidth(), canvas->getHeight());
         grey.copyFromAlpha(canvas);
         grey.convertToRgbaOrder();
         glActiveTexture(GL_TEXTURE2);
-        canvasTexture = createLinearClampedTexture(grey.getWidth(), grey.getHeight(), grey.getData());
+        texture = createLinearClampedTexture(grey.getWidth(), grey.getHeight(), grey.getData());
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     glActiveTexture(GL_TEXTURE2);
     glUniform1i(program->uniformIndex("u_canvasTexture"), 2);
-    glBindTexture(GL_TEXTURE_2D, canvasTexture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glUniform2f(program->uniformIndex("u_canvasTextureResolution"), float(canvas->getWidth()),
                 float(canvas->getHeight()));
     glUniform1f(program->uniformIndex("u_canvasTextureScale"), canvasScale);
+}
+
+void SpriteRendererVBOTextured::setupUniforms(SxImageRgbaBytes*, bool createFramebuffer)
+{
+    if (canvas == nullptr || program == nullptr)
+        return;
+    setupCanvasTexture(program, canvas, canvasScale, canvasTexture, createFramebuffer);
     glUniform2f(program->uniformIndex("u_tileOrigin"), tileOriginX, tileOriginY);
 }
 

@@ -78,3 +78,11 @@ protected:
     bool drawingWholeTarget = false;
     GLuint resultTexture = 0;
 };
+
+// The canvas set-up the canvas renderers share: with createFramebuffer the
+// canvas (an alpha image) is uploaded as a grey texture on unit 2 into
+// texture (replacing the one there); the texture is bound there and the
+// program's u_canvasTexture, u_canvasTextureResolution and
+// u_canvasTextureScale set. Nothing without a canvas or program.
+void setupCanvasTexture(GLProgram* program, const SxImageAlphaByte* canvas, float canvasScale, GLuint& texture,
+                        bool createFramebuffer);

@@ -53,6 +53,23 @@ juce::String SpriteRendererVBOTextured_Spill::getSpriteFragmentShaderText()
     return canvas != nullptr ? spillLitFragmentText : brushFragmentText;
 }
 
+void setupDabLight(GLProgram* program, const SpriteSheet* sheet, float normalizedHeight, float lightAzimuth,
+                   float lightElevation, SxRgbaPixel lightColor)
+{
+    const SxLight light = SxLight::fromDegrees(lightAzimuth, lightElevation, SxRgbaPixel::fromWord(0xffffffffu));
+    float colour[4];
+    Sprite::colourToVector(lightColor, colour);
+    glUniform4fv(program->uniformIndex("lightColor"), 1, colour);
+    glUniform3f(program->uniformIndex("lightNormal"), light.direction[0], light.direction[1], light.direction[2]);
+    glUniform1f(program->uniformIndex("normalizedHeight"), normalizedHeight);
+    glUniform1f(program->uniformIndex("lightAdjuster"), 1.0f);
+    glUniform1f(program->uniformIndex("shadowAdjuster"), 1.0f);
+    const SxImageRgbaBytes* sheetImage = sheet != nullptr ? sheet->getImage() : nullptr;
+    glUniform2f(program->uniformIndex("u_brush_tex_resolution"),
+                sheetImage != nullptr ? float(sheetImage->getWidth()) : 1.0f,
+                sheetImage != nullptr ? float(sheetImage->getHeight()) : 1.0f);
+}
+
 float SpriteRendererVBOTextured_Spill::normalizedHeightFor(float pictureScale, float strength)
 {
     const float h = std::max((pictureScale + 2.0f) / 3.0f * strength * 0.4f, 0.001f);
@@ -115,19 +132,7 @@ void SpriteRendererVBOTextured_Spill::setupUniforms(SxImageRgbaBytes* target, bo
     if (program == nullptr)
         return;
 
-    const float normalizedHeight = normalizedHeightFor(scale, lightStrength);
-    const SxLight light = SxLight::fromDegrees(lightAzimuth, lightElevation, SxRgbaPixel::fromWord(0xffffffffu));
-    float colour[4];
-    Sprite::colourToVector(lightColor, colour);
-    glUniform4fv(program->uniformIndex("lightColor"), 1, colour);
-    glUniform3f(program->uniformIndex("lightNormal"), light.direction[0], light.direction[1], light.direction[2]);
-    glUniform1f(program->uniformIndex("normalizedHeight"), normalizedHeight);
-    glUniform1f(program->uniformIndex("lightAdjuster"), 1.0f);
-    glUniform1f(program->uniformIndex("shadowAdjuster"), 1.0f);
-    const SxImageRgbaBytes* sheetImage = sheet != nullptr ? sheet->getImage() : nullptr;
-    glUniform2f(program->uniformIndex("u_brush_tex_resolution"),
-                sheetImage != nullptr ? float(sheetImage->getWidth()) : 1.0f,
-                sheetImage != nullptr ? float(sheetImage->getHeight()) : 1.0f);
+    setupDabLight(program, sheet, normalizedHeightFor(scale, lightStrength), lightAzimuth, lightElevation, lightColor);
 
     // A per-sprite render is not tiled: it sees the whole photograph.
     SxImageRgbaBytes* photo = tilePhoto != nullptr ? tilePhoto : photoImage;

@@ -43,6 +43,8 @@ protected:
     bool beginTile(const SxFloatRect& tile, int targetWidth, int targetHeight) override;
     void endTile() override;
 
+    float getSpill() const noexcept { return spill; }
+
 private:
     GLint useTextureUniform = -1;
     float spill;
@@ -60,3 +62,9 @@ private:
     SxImageRgbaBytes* tilePhotoCopy = nullptr;
     float photoMapping[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
+
+// The light uniforms of the lit dab texts: the light's direction (azimuth and
+// elevation in degrees), its colour, the relief flatness, both adjusters 1,
+// and the sheet image's size for the relief's steps.
+void setupDabLight(GLProgram* program, const SpriteSheet* sheet, float normalizedHeight, float lightAzimuth,
+                   float lightElevation, SxRgbaPixel lightColor);

@@ -1,12 +1,15 @@
 #include "gpu/SpriteSheet.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 
 #include "foundation/SxPropertySet.h"
 #include "image/SxColourSpaces.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxResourcePack.h"
+#include "platform/SxTextBytes.h"
 #include "platform/SxXmlReader.h"
 
 SpriteFrame SpriteSheet::emptyFrame;
@@ -55,6 +58,17 @@ void clipToSheet(double& start, double& length, double side) noexcept
 }
 } // namespace
 
+namespace
+{
+std::uint64_t nextSheetSerial() noexcept
+{
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+} // namespace
+
+SpriteSheet::SpriteSheet() : serialNumber(nextSheetSerial()) {}
+
 SpriteSheet::~SpriteSheet()
 {
     releaseImage();
@@ -83,6 +97,7 @@ void SpriteSheet::load(SxImageRgbaBytes* newImage, const juce::String& descripti
     vertices.clear();
     indices.clear();
     image = newImage;
+    serialNumber = nextSheetSerial();
 
     if (const auto xml = sxParseXml(description))
     {
@@ -193,4 +208,36 @@ SxImageRgbaBytes* SpriteSheet::copyFrameImage(int index) const
     auto* copy = new SxImageRgbaBytes(w, h);
     copy->copyRectFrom(image, r, SxStrokePoint(0.0f, 0.0f));
     return copy;
+}
+
+juce::String readAtlasText(const juce::String& group, const juce::String& entry)
+{
+    juce::MemoryBlock bytes;
+    appendResourcePackBytes(group, entry, bytes);
+    // Zero bytes at the end are a terminator, not part of the text.
+    auto size = bytes.getSize();
+    const auto* data = static_cast<const char*>(bytes.getData());
+    while (size > 0 && data[size - 1] == 0)
+        --size;
+    // A text that is not UTF-8 is a damaged entry: no atlas.
+    juce::String text;
+    if (!sxTextFromUtf8(data, size, text))
+        juce::Logger::writeToLog("The atlas \"" + entry + "\" in the resource pack is not UTF-8 text");
+    return text;
+}
+
+bool loadBrushSheet(SpriteSheet& sheet, const juce::String& imageGroup, const juce::String& imageEntry,
+                    const juce::String& atlasEntry, float scale)
+{
+    const juce::String atlas = readAtlasText("Brushes_02", atlasEntry);
+    SxImageRgbaBytes* image = loadResourcePackRgba(imageGroup, imageEntry);
+    if (image == nullptr || atlas.isEmpty())
+    {
+        juce::Logger::writeToLog("Brush sheet \"" + imageEntry + "\" is missing from the resource pack");
+        if (image != nullptr)
+            image->release();
+        return false;
+    }
+    sheet.load(image, atlas, scale);
+    return true;
 }

@@ -37,7 +37,7 @@ public:
     // A description may not list more frames than this; more are not read.
     static constexpr int maximumFrameCount = 65536;
 
-    SpriteSheet() = default;
+    SpriteSheet();
     virtual ~SpriteSheet();
     SpriteSheet(const SpriteSheet&) = delete;
     SpriteSheet& operator=(const SpriteSheet&) = delete;
@@ -68,6 +68,10 @@ public:
     SxImageRgbaBytes* copyFrameImage(int index) const;
 
     SxImageRgbaBytes* getImage() const noexcept { return image; }
+    // A number no other sheet of the run has had, renewed by every load: what
+    // a renderer keeping a sheet's texture compares to tell whether it still
+    // has that sheet's pixels (a new sheet may take a freed one's address).
+    std::uint64_t getSerialNumber() const noexcept { return serialNumber; }
     bool getOwnsImage() const noexcept { return ownsImage; }
 
     struct Vertex
@@ -85,5 +89,15 @@ public:
 
 private:
     void releaseImage();
+    std::uint64_t serialNumber = 0;
     static SpriteFrame emptyFrame;
 };
+
+// The text of a resource-pack entry (a sheet's atlas); empty when missing.
+juce::String readAtlasText(const juce::String& group, const juce::String& entry);
+
+// Loads a brush sheet from the resource pack: its image from imageGroup, its
+// atlas text from "Brushes_02" under atlasEntry, coordinates scaled by scale.
+// False, with a line in the log, when either is missing.
+bool loadBrushSheet(SpriteSheet& sheet, const juce::String& imageGroup, const juce::String& imageEntry,
+                    const juce::String& atlasEntry, float scale);

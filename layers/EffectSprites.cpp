@@ -64,34 +64,3 @@ Sprite* makeSheetDab(SpriteSheet& sheet, float textureStrength, float size, floa
     return sprite;
 }
 
-juce::String readAtlasText(const juce::String& group, const juce::String& entry)
-{
-    juce::MemoryBlock bytes;
-    appendResourcePackBytes(group, entry, bytes);
-    // Zero bytes at the end are a terminator, not part of the text.
-    auto size = bytes.getSize();
-    const auto* data = static_cast<const char*>(bytes.getData());
-    while (size > 0 && data[size - 1] == 0)
-        --size;
-    // A text that is not UTF-8 is a damaged entry: no atlas.
-    juce::String text;
-    if (!sxTextFromUtf8(data, size, text))
-        juce::Logger::writeToLog("The atlas \"" + entry + "\" in the resource pack is not UTF-8 text");
-    return text;
-}
-
-bool loadBrushSheet(SpriteSheet& sheet, const juce::String& imageGroup, const juce::String& imageEntry,
-                    const juce::String& atlasEntry, float scale)
-{
-    const juce::String atlas = readAtlasText("Brushes_02", atlasEntry);
-    SxImageRgbaBytes* image = loadResourcePackRgba(imageGroup, imageEntry);
-    if (image == nullptr || atlas.isEmpty())
-    {
-        juce::Logger::writeToLog("Brush sheet \"" + imageEntry + "\" is missing from the resource pack");
-        if (image != nullptr)
-            image->release();
-        return false;
-    }
-    sheet.load(image, atlas, scale);
-    return true;
-}

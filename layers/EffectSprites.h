@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "gpu/SpriteSheet.h"
+
 class Sprite;
 class SpriteSheet;
 
@@ -45,12 +47,3 @@ int jitterAround(int centre, float size);
 // enlargement.
 Sprite* makeSheetDab(SpriteSheet& sheet, float textureStrength, float size, float sizeJitter, float variation, int x,
                      int y);
-
-// The text of a resource-pack entry (a sheet's atlas); empty when missing.
-juce::String readAtlasText(const juce::String& group, const juce::String& entry);
-
-// Loads a brush sheet from the resource pack: its image from imageGroup, its
-// atlas text from "Brushes_02" under atlasEntry, coordinates scaled by scale.
-// False, with a line in the log, when either is missing.
-bool loadBrushSheet(SpriteSheet& sheet, const juce::String& imageGroup, const juce::String& imageEntry,
-                    const juce::String& atlasEntry, float scale);

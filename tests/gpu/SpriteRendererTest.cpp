@@ -7,68 +7,17 @@
 
 #include "gpu/Sprite.h"
 #include "gpu/SpriteRenderer.h"
+#include "gpu/SpriteRenderer2ColorBrush.h"
+#include "gpu/SpriteRendererCharcoal.h"
 #include "gpu/SpriteRendererColorBrush.h"
 #include "gpu/SpriteRendererVBOTextured.h"
+#include "gpu/SpriteRendererVBOTextured_Depth.h"
 #include "gpu/SpriteRendererVBOTextured_Spill.h"
 #include "gpu/SpriteSheet.h"
 #include "image/SxImageAlphaByte.h"
 
 namespace
 {
-// A two-frame atlas of 16 x 16 frames: frame 0 a dome (alpha falling from 1
-// at the centre to 0 at the rim), frame 1 an opaque square; white throughout.
-std::unique_ptr<SpriteSheet> makeTwoFrameSheet()
-{
-    auto* image = new SxImageRgbaBytes(32, 16);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-        {
-            const float dx = (x + 0.5f - 8.0f) / 7.0f, dy = (y + 0.5f - 8.0f) / 7.0f;
-            const float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
-            const auto dome = static_cast<std::uint8_t>(255.0f * (1.0f - d * d));
-            image->setPixel(SxRgbaPixel::fromArgb(dome, 255, 255, 255), x, y);
-            image->setPixel(SxRgbaPixel::fromArgb(255, 255, 255, 255), x + 16, y);
-        }
-    auto sheet = std::make_unique<SpriteSheet>();
-    sheet->load(image, atlasText({{0, 0, 16, 16}, {16, 0, 16, 16}}), 1.0f);
-    return sheet;
-}
-
-struct SpriteSet
-{
-    std::vector<std::unique_ptr<Sprite>> owned;
-    SpriteList list;
-
-    Sprite& add()
-    {
-        owned.push_back(std::make_unique<Sprite>());
-        list.push_back(owned.back().get());
-        return *owned.back();
-    }
-};
-
-// Seeded dabs of both frames scattered over (and past the edges of) a picture.
-void addRandomDabs(SpriteSet& set, SpriteSheet& sheet, int count, int width, int height, juce::int64 seed)
-{
-    juce::Random random(seed);
-    for (int i = 0; i < count; ++i)
-    {
-        Sprite& s = set.add();
-        s.setTextureStrength(random.nextFloat());
-        s.setSheetFrame(sheet, random.nextInt(2));
-        const float size = 4.0f + random.nextFloat() * 20.0f;
-        s.setSize(size, size * (0.5f + random.nextFloat()));
-        s.setPosition(random.nextFloat() * (width + 20) - 15.0f, random.nextFloat() * (height + 20) - 15.0f);
-        s.setOrientation(random.nextFloat() * 6.28f);
-        s.setColor(SxRgbaPixel::fromArgb(static_cast<std::uint8_t>(128 + random.nextInt(128)),
-                                         static_cast<std::uint8_t>(random.nextInt(256)),
-                                         static_cast<std::uint8_t>(random.nextInt(256)),
-                                         static_cast<std::uint8_t>(random.nextInt(256))));
-        s.setOpacity(0.3f + 0.7f * random.nextFloat());
-        s.setOptions(random.nextFloat(), 0.0f, 0.0f);
-    }
-}
-
 // Opaque 1 x 1 squares (frame 1), one per pixel in rows of the given length
 // from the top-left corner.
 void addUnitSquares(SpriteSet& set, SpriteSheet& sheet, int count, int rowLength)
@@ -128,8 +77,11 @@ TEST_F(SpriteRendererTest, TiledRenderEqualsSingleTileRender)
     SxImageAlphaByte canvas(16, 12);
     fillCanvas(canvas);
     SxImageRgbaBytes photo = makeRandomImage(37, 23, 11);
+    SxImageRgbaBytes fade = makeRandomImage(32, 16, 12);
     SpriteSet set;
     addRandomDabs(set, *sheet, 300, 100, 70, 3);
+    for (Sprite* s : set.list)
+        s->setColor2(SxRgbaPixel::fromArgb(200, 20, 240, 90));
     const auto positions = positionsOf(set.list);
 
     struct Case
@@ -148,6 +100,28 @@ TEST_F(SpriteRendererTest, TiledRenderEqualsSingleTileRender)
          }},
         {"colour brush on canvas",
          [&] { return std::make_unique<SpriteRendererColorBrush>(sheet.get(), 0.4f, &canvas, 1.5f); }},
+        {"depth",
+         [&] {
+             return std::make_unique<SpriteRendererVBOTextured_Depth>(sheet.get(), &canvas, 1.5f, -45.0f, 55.0f, 1.0f,
+                                                                     SxRgbaPixel::fromWord(0xffffffffu));
+         }},
+        {"two colours",
+         [&] {
+             return std::make_unique<SpriteRenderer2ColorBrush>(sheet.get(), &canvas, 1.5f, &photo, &fade, 0.6f,
+                                                                -45.0f, 55.0f, 1.0f,
+                                                                SxRgbaPixel::fromWord(0xffffffffu));
+         }},
+        {"two colours, normal map",
+         [&] {
+             return std::make_unique<SpriteRenderer2NormalBrush>(sheet.get(), &canvas, 1.5f, &photo, &fade, 0.6f,
+                                                                 -45.0f, 55.0f, 1.0f,
+                                                                 SxRgbaPixel::fromWord(0xffffffffu));
+         }},
+        {"charcoal",
+         [&] {
+             return std::make_unique<SpriteRendererCharcoal>(sheet.get(), &canvas, 1.5f, SxStrokePoint(3.0f, 5.0f),
+                                                             &photo, 0.6f);
+         }},
     };
     for (const auto& c : cases)
     {
