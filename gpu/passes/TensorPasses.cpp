@@ -8,7 +8,9 @@
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GPULog.h"
 #include "gpu/TiledGpuPasses.h"
+#include "gpu/GPUImageRawDataInput.h"
 #include "gpu/filters/GPUImageGaussianBlur.h"
+#include "gpu/filters/GPUImageTensorFlow.h"
 #include "gpu/filters/GPUImageTensors.h"
 #include "image/SxImageRgbaBytes.h"
 
@@ -108,4 +110,106 @@ bool computeTensorAnglesGpu(SxImageRgbaBytes* image, float blurRadius, float ten
         image->resizeTo(work->getWidth(), work->getHeight(), 50);
     image->copyPixelsFrom(work.get());
     return true;
+}
+
+double anisotropicSmoothMargin(float length, float docScale, int passes) noexcept
+{
+    const double steps = std::isfinite(length) ? std::clamp(std::floor(static_cast<double>(length)), 1.0, 4000.0) : 1.0;
+    const double scale = std::isfinite(docScale) ? std::abs(static_cast<double>(docScale)) : 0.0;
+    // Each pass reaches its steps and one more pixel for the bilinear taps.
+    const double reach = std::max(passes, 1) * (steps * scale + 1.0) + 1.0;
+    return std::max(std::floor(2.0 * steps * scale), std::ceil(reach));
+}
+
+namespace
+{
+// The block of tensor columns (or rows) that covers image columns first..last
+// with one to spare on each side, within the tensor's count; and the mapping
+// from the tile's texture coordinate onto it.
+void tensorSpan(float first, float last, float ratio, int count, int& from, int& to, float& scale, float& offset)
+{
+    const double start = first * static_cast<double>(ratio);
+    const double end = (last + 1.0) * static_cast<double>(ratio);
+    from = std::clamp(static_cast<int>(std::floor(start)) - 1, 0, count - 1);
+    to = std::clamp(static_cast<int>(std::ceil(end)), from, count - 1);
+    const double span = to - from + 1;
+    scale = static_cast<float>((last - first + 1.0) * ratio / span);
+    offset = static_cast<float>((start - from) / span);
+}
+} // namespace
+
+bool anisotropicSmoothGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tensor, float length, float docScale,
+                          int passes)
+{
+    if (image == nullptr)
+        return false;
+    if (image->getData() == nullptr || image->getWidth() <= 0 || image->getHeight() <= 0)
+        return true;
+    if (tensor == nullptr || tensor->getData() == nullptr || tensor->getWidth() <= 0 || tensor->getHeight() <= 0)
+    {
+        logGpuFailure("anisotropicSmoothGpu: no tensor image");
+        return false;
+    }
+    const ScopedGpuContext context;
+    if (!context.isCurrent())
+    {
+        logGpuFailure("anisotropicSmoothGpu: no GPU context");
+        return false;
+    }
+    const int maximum = GPUImageOpenGLESContext::getMaxTextureSize();
+    const int margin = clampTileMargin(anisotropicSmoothMargin(length, docScale, passes), maximum);
+    const int tile = capTileEdge(getTileEdge(tensorTileLimit), margin, maximum);
+    if (tile < 1)
+    {
+        logGpuFailure("anisotropicSmoothGpu: no usable tile size");
+        return false;
+    }
+    // Every tile reads the untouched picture; the copy also restores the image
+    // after a failure.
+    const std::unique_ptr<SxImageRgbaBytes> source(image->clone());
+    const float ratioX = static_cast<float>(tensor->getWidth()) / static_cast<float>(image->getWidth());
+    const float ratioY = static_cast<float>(tensor->getHeight()) / static_cast<float>(image->getHeight());
+    const SxStrokePoint size(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight()));
+
+    const bool ok = forEachTile(size, tile, margin, [&](const SxFloatRect& rect, int tileWidth, int tileHeight,
+                                                        const SxFloatRect& margins) {
+        int left = 0, right = 0, top = 0, bottom = 0;
+        float scaleX = 1.0f, scaleY = 1.0f, offsetX = 0.0f, offsetY = 0.0f;
+        tensorSpan(rect.left, rect.right, ratioX, tensor->getWidth(), left, right, scaleX, offsetX);
+        tensorSpan(rect.top, rect.bottom, ratioY, tensor->getHeight(), top, bottom, scaleY, offsetY);
+        SxImageRgbaBytes tensorTile(right - left + 1, bottom - top + 1);
+        tensorTile.copyRectRowsFrom(tensor, SxFloatRect(float(left), float(top), float(right), float(bottom)),
+                                    SxStrokePoint(0.0f, 0.0f));
+        SxImageRgbaBytes cut(tileWidth, tileHeight);
+        cut.copyRectRowsFrom(source.get(), rect, SxStrokePoint(0.0f, 0.0f));
+
+        GPUImageRawDataInput input;
+        GPUImageAnisotropicSmooth smooth;
+        smooth.useProgramCache = true;
+        smooth.verifyCachedProgram = true;
+        bool drawn = smooth.setup(&tensorTile, length, docScale);
+        smooth.setPassCount(passes);
+        smooth.setTensorMapping(scaleX, scaleY, offsetX, offsetY);
+        drawn = drawn && input.uploadBytes(cut.getData(), SxStrokePoint(float(tileWidth), float(tileHeight)));
+        if (drawn)
+        {
+            input.addTarget(&smooth);
+            input.processData();
+            int stride = 0;
+            const std::uint8_t* buffer = smooth.readPixelsToNewBuffer(stride);
+            drawn = buffer != nullptr && stride >= tileWidth * 4;
+            if (drawn)
+                image->copyTileInteriorFrom(buffer, stride, rect, margins);
+            smooth.freeReadPixelsBuffer();
+        }
+        input.cleanUp();
+        smooth.cleanUp();
+        return drawn;
+    });
+    if (!ok)
+    {
+        image->copyPixelsFrom(source.get());
+        logGpuFailure("anisotropicSmoothGpu: the smoothing could not be drawn");
+    }
+    return ok;
 }

@@ -23,3 +23,17 @@ void getTensorAnglesWorkingSize(int width, int height, int& workingWidth, int& w
 // The tile margin of the tensor chain: (2 tensorBlur + 5) x max side / 1024,
 // raised to what the pre-blur, the differences and the tensor blur reach.
 double tensorAnglesMargin(float blurRadius, float tensorBlur, int width, int height) noexcept;
+
+// Smooths the image in place along the edge directions of a tensor image
+// (any size: it is stretched over the image, each axis by its own ratio):
+// int(length) steps of docScale pixels to each side, passes times (below 2:
+// once). Runs in tiles whose margins cover the whole reach, so tiles never
+// show. The caller holds the GPU render lock. False (logged) when the GPU
+// could not do the work or the tensor image has no pixels; the image is then
+// as it was. An image with no pixels is left alone (true).
+bool anisotropicSmoothGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tensor, float length, float docScale,
+                          int passes);
+
+// The tile margin of anisotropicSmoothGpu: 2 x length x docScale, raised to
+// the pixels its passes reach.
+double anisotropicSmoothMargin(float length, float docScale, int passes) noexcept;
