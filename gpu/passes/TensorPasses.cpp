@@ -12,6 +12,7 @@
 #include "gpu/filters/GPUImageGaussianBlur.h"
 #include "gpu/filters/GPUImageTensorFlow.h"
 #include "gpu/filters/GPUImageTensors.h"
+#include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 
 namespace
@@ -212,4 +213,43 @@ bool anisotropicSmoothGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tenso
         logGpuFailure("anisotropicSmoothGpu: the smoothing could not be drawn");
     }
     return ok;
+}
+
+bool makeFlowLineMask(SxImageAlphaByte* mask, float iterations, float lineRadius, float tensorBlur)
+{
+    if (mask == nullptr)
+        return false;
+    const int width = mask->getWidth(), height = mask->getHeight();
+    if (mask->getData() == nullptr || width <= 0 || height <= 0)
+        return true;
+    const float unit = static_cast<float>(std::max(width, height)) * 0.0009765625f;
+
+    // The tensor image of the mask at the working size.
+    int u = 0, v = 0;
+    getTensorAnglesWorkingSize(width, height, u, v);
+    SxImageAlphaByte reduced(mask);
+    reduced.resizeTo(u, v, 1);
+    SxImageRgbaBytes tensor(u, v);
+    tensor.copyFromAlpha(&reduced);
+    if (!computeTensorAnglesGpu(&tensor, 0.0f, tensorBlur, false))
+        return false;
+
+    const float steps = std::isfinite(iterations) ? std::clamp(iterations, 0.0f, 1000.0f) : 0.0f;
+    SxImageRgbaBytes grey(width, height);
+    grey.copyFromAlpha(mask);
+    if (!anisotropicSmoothGpu(&grey, &tensor, 7.5f, unit, static_cast<int>(steps * 5.0f + 1.0f)))
+        return false;
+    SxImageAlphaByte lines(width, height);
+    lines.setFromRgbaAverage(grey);
+
+    // Dark lines against the local mean, as 255 on 0.
+    SxImageAlphaByte picked(width, height);
+    lines.thresholdAgainstLocalMean(&picked, unit * lineRadius, 0.2f);
+    picked.invert();
+
+    grey.copyFromAlpha(&picked);
+    if (!anisotropicSmoothGpu(&grey, &tensor, 3.5f, unit * 0.5f, 1))
+        return false;
+    mask->setFromRgbaAverage(grey);
+    return true;
 }

@@ -37,3 +37,15 @@ bool anisotropicSmoothGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tenso
 // The tile margin of anisotropicSmoothGpu: 2 x length x docScale, raised to
 // the pixels its passes reach.
 double anisotropicSmoothMargin(float length, float docScale, int passes) noexcept;
+
+class SxImageAlphaByte;
+
+// Turns a grey mask into soft lines that follow its flow: the mask's tensor
+// image is computed at the working size (tensorBlur, no pre-blur), the mask
+// smoothed along it (int(iterations x 5 + 1) passes of length 7.5), its dark
+// lines picked out against the local mean (radius lineRadius, in 1024ths of
+// the longer side) and inverted (lines 255 on 0), then smoothed once more
+// along the flow to soften them. The caller holds the GPU render lock. False
+// (logged) when the GPU could not do the work; the mask is then as it was.
+// A mask with no values is left alone (true).
+bool makeFlowLineMask(SxImageAlphaByte* mask, float iterations, float lineRadius, float tensorBlur);

@@ -201,3 +201,37 @@ TEST_F(TensorFlowTest, EdgeAwareSmoothingStopsAtTheEdgeMap)
     aware.cleanUp();
     plain.cleanUp();
 }
+
+// Dark rings on a light mask become soft bright lines on dark, along the rings.
+TEST_F(TensorFlowTest, FlowLineMaskTracesDarkLines)
+{
+    constexpr int width = 300, height = 200;
+    SxImageAlphaByte mask(width, height);
+    auto ringDistance = [](int x, int y) {
+        const float dx = x - 150.0f, dy = y - 100.0f;
+        return std::fmod(std::sqrt(dx * dx + dy * dy), 16.0f); // a dark ring where this is below 3
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            mask.setValue(x, y, ringDistance(x, y) < 3.0f ? 40 : 220);
+    ASSERT_TRUE(makeFlowLineMask(&mask, 1.0f, 6.0f, 4.0f));
+    ASSERT_EQ(mask.getWidth(), width);
+    ASSERT_EQ(mask.getHeight(), height);
+    double onLines = 0.0, between = 0.0;
+    int lineCount = 0, betweenCount = 0;
+    for (int y = 20; y < height - 20; ++y)
+        for (int x = 20; x < width - 20; ++x)
+        {
+            const float d = ringDistance(x, y);
+            if (d > 0.5f && d < 2.5f)
+                onLines += mask.getValue(x, y), ++lineCount;
+            else if (d > 7.0f && d < 12.0f)
+                between += mask.getValue(x, y), ++betweenCount;
+        }
+    EXPECT_GT(onLines / lineCount, 150.0);
+    EXPECT_LT(between / betweenCount, 60.0);
+
+    SxImageAlphaByte empty;
+    EXPECT_TRUE(makeFlowLineMask(&empty, 1.0f, 6.0f, 4.0f));
+    EXPECT_FALSE(makeFlowLineMask(nullptr, 1.0f, 6.0f, 4.0f));
+}
