@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "foundation/SxGeometry.h"
@@ -137,10 +138,20 @@ void tensorSpan(float first, float last, float ratio, int count, int& from, int&
     scale = static_cast<float>((last - first + 1.0) * ratio / span);
     offset = static_cast<float>((start - from) / span);
 }
-} // namespace
 
-bool anisotropicSmoothGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tensor, float length, float docScale,
-                          int passes)
+
+// A tensor-following filter set up for one tile: its tensor block and, when
+// the filter reads one, the tile's part of the edge map.
+using TensorTileFilterMaker = std::function<std::unique_ptr<GPUImageTensorFlowFilter>(
+    const SxImageRgbaBytes* tensorTile, const SxImageAlphaByte* edgeTile)>;
+
+// The tiled frame of the tensor-following passes: every tile, with its margin,
+// is cut from an untouched copy of the image, its block of the tensor image
+// (each axis by its own ratio, at least one pixel) and of the edge map
+// uploaded beside it, drawn by the filter the maker sets up, and written back
+// without its margin. On failure the image is restored.
+bool runTensorTiles(const char* name, SxImageRgbaBytes* image, const SxImageRgbaBytes* tensor,
+                    const SxImageAlphaByte* edgeMap, double reach, const TensorTileFilterMaker& makeFilter)
 {
     if (image == nullptr)
         return false;
@@ -148,21 +159,26 @@ bool anisotropicSmoothGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tenso
         return true;
     if (tensor == nullptr || tensor->getData() == nullptr || tensor->getWidth() <= 0 || tensor->getHeight() <= 0)
     {
-        logGpuFailure("anisotropicSmoothGpu: no tensor image");
+        logGpuFailure(juce::String(name) + ": no tensor image");
+        return false;
+    }
+    if (edgeMap != nullptr && (edgeMap->getWidth() != image->getWidth() || edgeMap->getHeight() != image->getHeight()))
+    {
+        logGpuFailure(juce::String(name) + ": the edge map is not of the image's size");
         return false;
     }
     const ScopedGpuContext context;
     if (!context.isCurrent())
     {
-        logGpuFailure("anisotropicSmoothGpu: no GPU context");
+        logGpuFailure(juce::String(name) + ": no GPU context");
         return false;
     }
     const int maximum = GPUImageOpenGLESContext::getMaxTextureSize();
-    const int margin = clampTileMargin(anisotropicSmoothMargin(length, docScale, passes), maximum);
+    const int margin = clampTileMargin(reach, maximum);
     const int tile = capTileEdge(getTileEdge(tensorTileLimit), margin, maximum);
     if (tile < 1)
     {
-        logGpuFailure("anisotropicSmoothGpu: no usable tile size");
+        logGpuFailure(juce::String(name) + ": no usable tile size");
         return false;
     }
     // Every tile reads the untouched picture; the copy also restores the image
@@ -183,36 +199,97 @@ bool anisotropicSmoothGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tenso
                                     SxStrokePoint(0.0f, 0.0f));
         SxImageRgbaBytes cut(tileWidth, tileHeight);
         cut.copyRectRowsFrom(source.get(), rect, SxStrokePoint(0.0f, 0.0f));
+        std::unique_ptr<SxImageAlphaByte> edgeTile;
+        if (edgeMap != nullptr)
+        {
+            edgeTile = std::make_unique<SxImageAlphaByte>(tileWidth, tileHeight);
+            for (int y = 0; y < tileHeight; ++y)
+                std::copy_n(edgeMap->getRowPointer(static_cast<int>(rect.top) + y) + static_cast<int>(rect.left),
+                            tileWidth, edgeTile->getRowPointer(y));
+        }
 
         GPUImageRawDataInput input;
-        GPUImageAnisotropicSmooth smooth;
-        smooth.useProgramCache = true;
-        smooth.verifyCachedProgram = true;
-        bool drawn = smooth.setup(&tensorTile, length, docScale);
-        smooth.setPassCount(passes);
-        smooth.setTensorMapping(scaleX, scaleY, offsetX, offsetY);
-        drawn = drawn && input.uploadBytes(cut.getData(), SxStrokePoint(float(tileWidth), float(tileHeight)));
+        std::unique_ptr<GPUImageTensorFlowFilter> filter = makeFilter(&tensorTile, edgeTile.get());
+        bool drawn = filter != nullptr;
         if (drawn)
         {
-            input.addTarget(&smooth);
+            filter->setTensorMapping(scaleX, scaleY, offsetX, offsetY);
+            drawn = input.uploadBytes(cut.getData(), SxStrokePoint(float(tileWidth), float(tileHeight)));
+        }
+        if (drawn)
+        {
+            input.addTarget(filter.get());
             input.processData();
             int stride = 0;
-            const std::uint8_t* buffer = smooth.readPixelsToNewBuffer(stride);
+            const std::uint8_t* buffer = filter->readPixelsToNewBuffer(stride);
             drawn = buffer != nullptr && stride >= tileWidth * 4;
             if (drawn)
                 image->copyTileInteriorFrom(buffer, stride, rect, margins);
-            smooth.freeReadPixelsBuffer();
+            filter->freeReadPixelsBuffer();
         }
         input.cleanUp();
-        smooth.cleanUp();
+        if (filter != nullptr)
+            filter->cleanUp();
         return drawn;
     });
     if (!ok)
     {
         image->copyPixelsFrom(source.get());
-        logGpuFailure("anisotropicSmoothGpu: the smoothing could not be drawn");
+        logGpuFailure(juce::String(name) + ": the filter could not be drawn");
     }
     return ok;
+}
+} // namespace
+
+bool anisotropicSmoothGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tensor, float length, float docScale,
+                          int passes)
+{
+    return runTensorTiles("anisotropicSmoothGpu", image, tensor, nullptr,
+                          anisotropicSmoothMargin(length, docScale, passes),
+                          [&](const SxImageRgbaBytes* tensorTile, const SxImageAlphaByte*) {
+                              auto smooth = std::make_unique<GPUImageAnisotropicSmooth>();
+                              smooth->useProgramCache = true;
+                              smooth->verifyCachedProgram = true;
+                              if (!smooth->setup(tensorTile, length, docScale))
+                                  return std::unique_ptr<GPUImageTensorFlowFilter>();
+                              smooth->setPassCount(passes);
+                              return std::unique_ptr<GPUImageTensorFlowFilter>(std::move(smooth));
+                          });
+}
+
+bool edgeFlowGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tensor, float length, float docScale, int passes)
+{
+    return runTensorTiles("edgeFlowGpu", image, tensor, nullptr, anisotropicSmoothMargin(length, docScale, passes),
+                          [&](const SxImageRgbaBytes* tensorTile, const SxImageAlphaByte*) {
+                              auto flow = std::make_unique<GPUImageEdgeFlow>();
+                              flow->useProgramCache = true;
+                              flow->verifyCachedProgram = true;
+                              if (!flow->setup(tensorTile, length, passes, docScale))
+                                  flow.reset();
+                              return std::unique_ptr<GPUImageTensorFlowFilter>(std::move(flow));
+                          });
+}
+
+bool edgeFlowEdgeAwareGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tensor, const SxImageAlphaByte* edgeMap,
+                          float length, float sigma, float docScale, int passes)
+{
+    if (edgeMap == nullptr)
+    {
+        logGpuFailure("edgeFlowEdgeAwareGpu: no edge map");
+        return false;
+    }
+    return runTensorTiles("edgeFlowEdgeAwareGpu", image, tensor, edgeMap,
+                          anisotropicSmoothMargin(length, docScale, passes),
+                          [&](const SxImageRgbaBytes* tensorTile, const SxImageAlphaByte* edgeTile) {
+                              auto aware = std::make_unique<GPUImageEdgeFlowEdgeAware>();
+                              aware->useProgramCache = true;
+                              aware->verifyCachedProgram = true;
+                              if (!aware->setup(tensorTile, edgeTile, length, sigma, docScale))
+                                  aware.reset();
+                              else
+                                  aware->setPassCount(passes);
+                              return std::unique_ptr<GPUImageTensorFlowFilter>(std::move(aware));
+                          });
 }
 
 bool makeFlowLineMask(SxImageAlphaByte* mask, float iterations, float lineRadius, float tensorBlur)

@@ -49,3 +49,13 @@ class SxImageAlphaByte;
 // (logged) when the GPU could not do the work; the mask is then as it was.
 // A mask with no values is left alone (true).
 bool makeFlowLineMask(SxImageAlphaByte* mask, float iterations, float lineRadius, float tensorBlur);
+
+// Edge flow (GPUImageEdgeFlow) over the whole image in tiles, as
+// anisotropicSmoothGpu runs the smoothing: passes alternate smoothing along
+// the tensor's edges and sharpening across them.
+bool edgeFlowGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tensor, float length, float docScale, int passes);
+
+// Edge-aware smoothing (GPUImageEdgeFlowEdgeAware) over the whole image in
+// tiles; the edge map has the image's size (else false, logged).
+bool edgeFlowEdgeAwareGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tensor, const SxImageAlphaByte* edgeMap,
+                          float length, float sigma, float docScale, int passes);
