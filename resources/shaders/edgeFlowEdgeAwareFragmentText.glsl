@@ -14,7 +14,7 @@ highp vec2 centredFlowAt(highp vec2 p, highp vec2 previous)
     highp vec2 size = vec2(max(tensorWidth, 1.0), max(tensorHeight, 1.0));
     highp vec2 q = p * tensorMapping.xy + tensorMapping.zw;
      q = (floor(q * size) + 0.5) / size;
-    highp vec2 d = swizzleIn(texture2D(tensorImageTexture, q)).rg * 2.0 - 1.0;
+    highp vec2 d = swizzleIn(texture2D(tensorImageTexture,  q)).rg * 2.0 - 1.0;
     highp float l = length(d);
     d = l > 1.0e-4 ? d / l : previous;
     return dot(d, previous) < 0.0 ? -d : d;

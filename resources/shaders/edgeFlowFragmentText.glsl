@@ -25,7 +25,7 @@ void main()
         highp float vp = vc;
         if (ridge ? va > vp : va < vp) { pick = a; vp = va; }
         if (ridge ? vb > vp : vb < vp) { pick = b; vp = vb; }
-        gl_FragColor = pick;
+        gl_FragColor =   pick;
         return;
     }
     highp vec4 sum = centre * float(lineLength + 1);

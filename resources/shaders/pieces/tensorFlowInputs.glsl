@@ -11,8 +11,8 @@ uniform highp vec4 tensorMapping;
 uniform highp float texelWidth;
 uniform highp float texelHeight;
 uniform int filterPass;
-const int lineLength = HARD_CODED_LENGTH;
-const highp float docScale = DOC_SCALE;
+const int lineLength = int(HARD_CODED_LENGTH);
+const highp float docScale = float(DOC_SCALE);
 highp vec4 tensorAt(highp vec2 p)
 {
     return swizzleIn(texture2D(tensorImageTexture, p * tensorMapping.xy + tensorMapping.zw));
@@ -25,7 +25,9 @@ highp vec2 flowAt(highp vec2 p, highp vec2 previous)
     d = l > 1.0e-4 ? d / l : previous;
     return dot(d, previous) < 0.0 ? -d : d;
 }
+// One step: docScale pixels times the coherence at the pixel, so that where
+// the field has no direction the lines stay short instead of  streaking.
 highp vec2 flowStep()
 {
-    return vec2(texelWidth, texelHeight) * docScale;
+    return vec2(texelWidth, texelHeight) * (docScale * tensorAt(textureCoordinate).b);
 }
