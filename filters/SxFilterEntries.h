@@ -25,6 +25,7 @@ void addGradientAndToneFilters(SxFilterList& list); // SxFilterEntriesBlend.cpp
 bool parseFilterNumber(const juce::String& text, double& value);
 void addGpuColourFilters(SxFilterList& list);    // SxFilterEntriesGpuColour.cpp
 void addGpuSpriteFilters(SxFilterList& list);    // SxFilterEntriesGpuSprites.cpp
+void addGpuTensorFilters(SxFilterList& list);    // SxFilterEntriesGpuTensors.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

@@ -225,6 +225,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addGradientAndToneFilters(list);
         addGpuColourFilters(list);
         addGpuSpriteFilters(list);
+        addGpuTensorFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });
