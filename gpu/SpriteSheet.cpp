@@ -1,6 +1,7 @@
 #include "gpu/SpriteSheet.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 
@@ -193,4 +194,10 @@ SxImageRgbaBytes* SpriteSheet::copyFrameImage(int index) const
     auto* copy = new SxImageRgbaBytes(w, h);
     copy->copyRectFrom(image, r, SxStrokePoint(0.0f, 0.0f));
     return copy;
+}
+
+std::uint64_t SpriteSheet::takeSerial() noexcept
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
 }

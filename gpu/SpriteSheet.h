@@ -80,10 +80,14 @@ public:
     bool ownsImage = true;
     bool keepsRgbaOrder = true;
     std::uint32_t textureName = 0; // the brush texture a renderer last uploaded this sheet into
+    // Tells sheets apart where an address cannot: a sheet made where a
+    // deleted one lay has another serial. Unique for the run.
+    const std::uint64_t serial = takeSerial();
     std::vector<Vertex> vertices;  // four per frame, in frame order
     std::vector<std::uint32_t> indices; // six per frame, in frame order
 
 private:
+    static std::uint64_t takeSerial() noexcept;
     void releaseImage();
     static SpriteFrame emptyFrame;
 };
