@@ -18,13 +18,13 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 
-namespace
-{
-bool holdsPixels(const SxImageRgbaBytes* image)
+bool imageHasPixels(const SxImageRgbaBytes* image)
 {
     return image != nullptr && image->getData() != nullptr && image->getWidth() > 0 && image->getHeight() > 0;
 }
 
+namespace
+{
 void deleteFramebufferAndTexture(GLuint& framebuffer, GLuint& texture)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -74,7 +74,7 @@ GLuint uploadImageTexture(GLenum unit, const SxImageRgbaBytes* image)
 {
     glActiveTexture(unit);
     static const std::uint8_t transparent[4] = {0, 0, 0, 0};
-    const GLuint name = holdsPixels(image) ? createLinearClampedTexture(image->getWidth(), image->getHeight(),
+    const GLuint name = imageHasPixels(image) ? createLinearClampedTexture(image->getWidth(), image->getHeight(),
                                                                        image->getData())
                                            : createLinearClampedTexture(1, 1, transparent);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -218,7 +218,7 @@ void BrushRenderer::setSpriteSheet(SpriteSheet* sheet)
 bool BrushRenderer::renderSprites(SxImageRgbaBytes* target, const std::vector<Sprite*>* sprites,
                                   SxImageRgbaBytes* startImage, bool createFramebuffer, bool releaseFramebuffer)
 {
-    if (!holdsPixels(target))
+    if (!imageHasPixels(target))
         return false;
     const ScopedGpuContext context;
     if (!context.isCurrent())
@@ -260,7 +260,7 @@ bool BrushRendererSrcCopy::renderSprites(SxImageRgbaBytes* target, SxImageRgbaBy
                                          const std::vector<Sprite*>* sprites, SxImageRgbaBytes* startImage,
                                          bool createFramebuffer, bool releaseFramebuffer)
 {
-    if (!holdsPixels(target) || !holdsPixels(source))
+    if (!imageHasPixels(target) || !imageHasPixels(source))
         return false;
     const ScopedGpuContext context;
     if (!context.isCurrent())

@@ -80,6 +80,9 @@ private:
     GLuint framebufferTexture = 0;
 };
 
+// Whether the image has pixels to draw into: a size and its data.
+bool imageHasPixels(const SxImageRgbaBytes* image);
+
 // A size x size sheet of one frame, "Brush", over the whole image: opaque
 // white with the alpha of a round dab of that diameter, softness 1 and
 // opacity 1 (SxBrush). The sheet owns its image.
