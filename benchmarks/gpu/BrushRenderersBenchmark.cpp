@@ -111,20 +111,27 @@ void BM_PaintStrokeListDabs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * dabCount);
 }
 
-SpriteSheet* makeMaskSheet()
+// A generator of round dabs over a 2000 x 1500 mask, its framebuffer made.
+struct MaskGeneratorSession
 {
-    return makeRoundDabSheet(128).release();
-}
+    GpuBenchmarkSession session;
+    ScopedGpuRender render;
+    SxFloatPlane field{200, 150};
+    BrushMaskGenerator generator{&field};
+    SxImageAlphaByte mask{2000, 1500};
+
+    MaskGeneratorSession()
+    {
+        generator.setSpriteSheet(makeRoundDabSheet(128).release());
+        generator.renderMask(&mask, false);
+    }
+};
 
 void BM_MaskGeneratorAddDab(benchmark::State& state)
 {
-    const GpuBenchmarkSession session;
-    const ScopedGpuRender render;
-    SxFloatPlane field(200, 150);
-    BrushMaskGenerator generator(&field);
-    generator.setSpriteSheet(makeMaskSheet());
-    SxImageAlphaByte mask(2000, 1500);
-    generator.renderMask(&mask, false);
+    MaskGeneratorSession m;
+    BrushMaskGenerator& generator = m.generator;
+    SxImageAlphaByte& mask = m.mask;
     juce::Random random(3);
     std::vector<double> milliseconds;
     for (auto _ : state)
@@ -142,13 +149,9 @@ void BM_MaskGeneratorAddDab(benchmark::State& state)
 
 void BM_MaskGeneratorReplay(benchmark::State& state)
 {
-    const GpuBenchmarkSession session;
-    const ScopedGpuRender render;
-    SxFloatPlane field(200, 150);
-    BrushMaskGenerator generator(&field);
-    generator.setSpriteSheet(makeMaskSheet());
-    SxImageAlphaByte mask(2000, 1500);
-    generator.renderMask(&mask, false);
+    MaskGeneratorSession m;
+    BrushMaskGenerator& generator = m.generator;
+    SxImageAlphaByte& mask = m.mask;
     juce::Random random(5);
     for (int stroke = 0; stroke < 50; ++stroke)
     {
