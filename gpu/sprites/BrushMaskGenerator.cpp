@@ -231,6 +231,13 @@ void BrushMaskGenerator::addDab(const SxStrokePoint* position, SxImageAlphaByte*
         }
     }
 
+    if (changed != nullptr)
+        *changed = SxFloatRect();
+    // Without a sheet, or a framebuffer that could be made, nothing can be
+    // drawn: the mask keeps its values and the dab is not recorded.
+    if (renderer == nullptr || framebufferWidth != mask->getWidth() || framebufferHeight != mask->getHeight())
+        return;
+
     SpriteList sprites;
     if (opacity > 0.01f && std::isfinite(position->x) && std::isfinite(position->y) && std::isfinite(size))
     {
@@ -244,9 +251,8 @@ void BrushMaskGenerator::addDab(const SxStrokePoint* position, SxImageAlphaByte*
     }
 
     SxFloatRect bounds;
-    if (renderer != nullptr && framebufferWidth == mask->getWidth() && framebufferHeight == mask->getHeight())
-        renderer->renderSpritesInBounds(buffer.get(), &sprites, buffer->getWidth(), buffer->getHeight(), true,
-                                        nullptr, &bounds, false, false, erase);
+    renderer->renderSpritesInBounds(buffer.get(), &sprites, buffer->getWidth(), buffer->getHeight(), true, nullptr,
+                                    &bounds, false, false, erase);
     for (Sprite* sprite : sprites)
         delete sprite;
 

@@ -65,6 +65,8 @@ public:
     // current stroke and returns in changed the refreshed mask rectangle (the
     // whole mask when nothing was drawn). Before any renderMask of the mask's
     // size the mask's own values are laid into a new framebuffer first.
+    // Without a sheet nothing is drawn or recorded and the mask is left alone
+    // (changed is then the empty rectangle).
     virtual void addDab(const SxStrokePoint* position, SxImageAlphaByte* mask, float size, float opacity, bool erase,
                         SxFloatRect* changed);
     // Appends a copy of the current stroke to the committed ones and empties

@@ -129,7 +129,8 @@ TEST_F(BrushMaskGeneratorTest, ReplayEqualsLivePainting)
 }
 
 // Without strokes a replay gives 0 everywhere, or 255 inverted; a dab painted
-// before any replay starts from the mask's own values.
+// before any replay starts from the mask's own values; one without a sheet
+// leaves the mask alone.
 TEST_F(BrushMaskGeneratorTest, EmptyReplaysAndFirstDabOverMask)
 {
     const ScopedGpuRender render;
@@ -139,6 +140,17 @@ TEST_F(BrushMaskGeneratorTest, EmptyReplaysAndFirstDabOverMask)
     EXPECT_EQ(distinctValues(mask), std::set<int>{255});
     generator->renderMask(&mask, false);
     EXPECT_EQ(distinctValues(mask), std::set<int>{0});
+
+    // Without a sheet nothing is drawn, recorded or lost.
+    BrushMaskGenerator bare(nullptr);
+    SxImageAlphaByte kept(30, 20);
+    kept.fill(90);
+    const SxStrokePoint centre(15, 10);
+    SxFloatRect nothing(0, 0, 1, 1);
+    bare.addDab(&centre, &kept, 8.0f, 1.0f, false, &nothing);
+    EXPECT_EQ(distinctValues(kept), std::set<int>{90});
+    EXPECT_TRUE(nothing.isEmptyValue());
+    EXPECT_TRUE(bare.getCurrentStroke().dabs.empty());
 
     auto fresh = makeGenerator(nullptr);
     SxImageAlphaByte painted(30, 20);
