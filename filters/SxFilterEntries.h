@@ -26,6 +26,7 @@ bool parseFilterNumber(const juce::String& text, double& value);
 void addGpuColourFilters(SxFilterList& list);    // SxFilterEntriesGpuColour.cpp
 void addGpuSpriteFilters(SxFilterList& list);    // SxFilterEntriesGpuSprites.cpp
 void addGpuTensorFilters(SxFilterList& list);    // SxFilterEntriesGpuTensors.cpp
+void addGpuBrushFilters(SxFilterList& list);     // SxFilterEntriesGpuBrushes.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

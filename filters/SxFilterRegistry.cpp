@@ -226,6 +226,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addGpuColourFilters(list);
         addGpuSpriteFilters(list);
         addGpuTensorFilters(list);
+        addGpuBrushFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });

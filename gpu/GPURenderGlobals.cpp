@@ -16,6 +16,7 @@ struct GpuGlobals
     juce::CriticalSection renderLock;
     ProgramCache programCache;
     std::map<juce::String, std::unique_ptr<GLProgram>> keptPrograms;
+    std::map<juce::String, std::unique_ptr<GpuKeptObject>> keptObjects;
     int guardDepth = 0; // ScopedGpuRender nesting of the thread holding the lock
 };
 
@@ -46,6 +47,8 @@ void stopGpuRendering()
         const juce::ScopedLock scope(globals->renderLock);
         // GL objects can only be deleted with the context current.
         const bool current = GPUImageOpenGLESContext::hasContext() && GPUImageOpenGLESContext::acquire();
+        // Kept objects delete their GL objects themselves when they can.
+        globals->keptObjects.clear();
         if (current)
         {
             globals->programCache.clear();
@@ -85,6 +88,11 @@ ProgramCache& getProgramCache()
 std::unique_ptr<GLProgram>& getKeptProgram(const juce::String& key)
 {
     return requireGlobals().keptPrograms[key];
+}
+
+std::unique_ptr<GpuKeptObject>& getKeptObject(const juce::String& key)
+{
+    return requireGlobals().keptObjects[key];
 }
 
 GLProgram* getKeptQuadProgram(const juce::String& key, const juce::String& fragmentText)

@@ -32,6 +32,18 @@ ProgramCache& getProgramCache();
 // stopGpuRendering, found by the pass's own key. Empty until the pass stores one.
 std::unique_ptr<GLProgram>& getKeptProgram(const juce::String& key);
 
+// An object that GPU code makes on its first use and keeps until
+// stopGpuRendering, found by its user's own key: dab images, sheets and the
+// renderers that hold GL objects. They are destroyed before the programs,
+// with the context current when there is one; a restart starts without them.
+class GpuKeptObject
+{
+public:
+    virtual ~GpuKeptObject() = default;
+};
+
+std::unique_ptr<GpuKeptObject>& getKeptObject(const juce::String& key);
+
 // The kept program of a full-image pass: the default vertex text with the
 // given fragment text and the attributes "position" and
 // "inputTextureCoordinate", made and linked on its first use. Null (logged)
