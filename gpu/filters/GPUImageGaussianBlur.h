@@ -2,6 +2,8 @@
 
 #include "gpu/GPUImageFilterGroup.h"
 
+class GPUImageFilter;
+
 // A blur close to a Gaussian at a cost that does not grow with the radius:
 // one or two box-blur members (each blurring vertically, then horizontally,
 // round after round), chosen by the radius:
