@@ -24,6 +24,7 @@ void addGradientAndToneFilters(SxFilterList& list); // SxFilterEntriesBlend.cpp
 // The whole text as a finite number (no spaces), as number keys take it.
 bool parseFilterNumber(const juce::String& text, double& value);
 void addGpuColourFilters(SxFilterList& list);    // SxFilterEntriesGpuColour.cpp
+void addGpuBilateralFilters(SxFilterList& list); // SxFilterEntriesGpuBilateral.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

@@ -224,6 +224,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addStrokeAndMedianFilters(list);
         addGradientAndToneFilters(list);
         addGpuColourFilters(list);
+        addGpuBilateralFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });

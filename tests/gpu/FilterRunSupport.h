@@ -2,6 +2,8 @@
 
 // A filter or filter group run once over an image's pixels, as the passes
 // run them, and read back into a new image of the same size.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "gpu/GPUImageOutput.h"
@@ -18,4 +20,13 @@ inline SxImageRgbaBytes drawnOnce(GPUImageOutput& node, const SxImageRgbaBytes& 
     EXPECT_TRUE(node.readPixelsIntoImage(&out));
     input.cleanUp();
     return out;
+}
+
+// The value stored under name in a filter's uniform store; NaN when none is.
+inline float storedFloat(const std::vector<std::pair<juce::String, float>>& store, const char* name)
+{
+    for (const auto& [key, value] : store)
+        if (key == name)
+            return value;
+    return std::nanf("");
 }
