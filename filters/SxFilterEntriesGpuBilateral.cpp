@@ -4,8 +4,11 @@
 
 #include "gpu/GPURenderGlobals.h"
 #include "gpu/passes/BilateralPasses.h"
+#include "gpu/passes/StreamlinePasses.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxImageRgbaFloat.h"
+#include "image/SxTensorField.h"
 
 namespace
 {
@@ -38,6 +41,17 @@ bool edgeFilter(SxImageRgbaBytes& image, const SxFilterValues& v)
         pixels[i].alpha = alpha[i];
     return ok;
 }
+
+// Streamline smoothing along the picture's own diffusion tensors (structure
+// blurred by the radius), at full size.
+bool streamlineFilter(SxImageRgbaBytes& image, const SxFilterValues& v)
+{
+    const SxTensorField field = computeDiffusionTensors(&image, v.number("radius"), 0.0f, false, true);
+    SxImageRgbaFloat tensor(field.getWidth(), field.getHeight());
+    tensorFieldToImage(field, tensor);
+    const ScopedGpuRender render;
+    return streamlineSmoothGpu(&image, &tensor, v.number("amplitude"), 360.0f / v.number("passes"), 1.0f);
+}
 } // namespace
 
 void addGpuBilateralFilters(SxFilterList& list)
@@ -58,4 +72,8 @@ void addGpuBilateralFilters(SxFilterList& list)
               SxFilterPlanes::colour, SxFilterPlanes::colour, windowParameters, windowFilter(BilateralWindow::vectoon)});
     list.add({"bilateral-edge-gpu", "Window smoothing within regions of like grey, only ever darkening",
               SxFilterPlanes::colour, SxFilterPlanes::colour, windowParameters, colourInPlaceFilter(edgeFilter)});
+    list.add({"anisotropic-line-gpu", "Smoothing along the flow of the picture's forms, edges kept",
+              SxFilterPlanes::colour, SxFilterPlanes::colour,
+              {{"radius", 2, 0, 50}, {"passes", 12, 1, 16}, {"amplitude", 30, 0, 500}},
+              colourInPlaceFilter(streamlineFilter)});
 }

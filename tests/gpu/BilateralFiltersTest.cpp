@@ -15,27 +15,11 @@
 
 namespace bilateral_filters_test
 {
-// One channel of a pixel as the GPU reads it: 0..1, alpha as channel 3.
-double channelOf(const SxRgbaPixel& p, int channel)
-{
-    const std::uint8_t bytes[4] = {p.red, p.green, p.blue, p.alpha};
-    return bytes[channel] / 255.0;
-}
-
-// A linear texture sample at (x + dx, y + dy) in pixel units (whole offsets
-// hit texels, half offsets average two along that axis), edges clamped.
+// A linear sample at (x + dx, y + dy) in pixel units (whole offsets hit
+// texels, half offsets average two along that axis), edges clamped.
 double sampleAt(const SxImageRgbaBytes& image, int channel, int x, double dx, int y, double dy)
 {
-    const double px = x + dx, py = y + dy;
-    const int x0 = static_cast<int>(std::floor(px)), y0 = static_cast<int>(std::floor(py));
-    const double fx = px - x0, fy = py - y0;
-    auto at = [&](int xi, int yi) {
-        xi = std::clamp(xi, 0, image.getWidth() - 1);
-        yi = std::clamp(yi, 0, image.getHeight() - 1);
-        return channelOf(image.getPixel(xi, yi), channel);
-    };
-    return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
-           (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+    return linearSample(image, channel, x + dx, y + dy);
 }
 
 std::uint8_t toByte(double v)
@@ -57,11 +41,11 @@ SxImageRgbaBytes computed(int width, int height, const std::function<double(int,
     return out;
 }
 
-constexpr double domainSigma = 18.0, pi = 3.14159;
+constexpr double domainSigma = 18.0, textPi = 3.14159; // the texts' own pi
 
 double spatialWeight(double squaredDistance)
 {
-    return std::exp(-squaredDistance / (2.0 * domainSigma * domainSigma)) / (2.0 * pi * domainSigma * domainSigma);
+    return std::exp(-squaredDistance / (2.0 * domainSigma * domainSigma)) / (2.0 * textPi * domainSigma * domainSigma);
 }
 
 // The separable text: one axis, taps -radius ... radius blurMultiply apart.

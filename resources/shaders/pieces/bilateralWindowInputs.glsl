@@ -1,4 +1,4 @@
-#include "pieces/bilateralWeights.glsl"
+#include "bilateralWeights.glsl"
 uniform highp float texelWidth;
 uniform highp float texelHeight;
 uniform int filterPass;

@@ -1,4 +1,4 @@
-#include "pieces/streamlineDirection.glsl"
+#include "streamlineDirection.glsl"
 // The mean colour of walkedImageTexture along the streamline from start:
 // a sample at each step while the step index is below length (at least one,
 // at most HARD_CODED_LENGTH), the direction read again at each place.
