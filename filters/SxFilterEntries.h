@@ -27,6 +27,7 @@ void addGpuColourFilters(SxFilterList& list);    // SxFilterEntriesGpuColour.cpp
 void addGpuSpriteFilters(SxFilterList& list);    // SxFilterEntriesGpuSprites.cpp
 void addGpuTensorFilters(SxFilterList& list);    // SxFilterEntriesGpuTensors.cpp
 void addGpuBrushFilters(SxFilterList& list);     // SxFilterEntriesGpuBrushes.cpp
+void addGpuBilateralFilters(SxFilterList& list); // SxFilterEntriesGpuBilateral.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

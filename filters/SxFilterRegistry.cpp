@@ -227,6 +227,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addGpuSpriteFilters(list);
         addGpuTensorFilters(list);
         addGpuBrushFilters(list);
+        addGpuBilateralFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });

@@ -96,6 +96,7 @@ bool GPUImageMultiPassTextureSamplingFilter::renderToTexture(const GLfloat* vert
         glUniform1i(inputImageTextureUniform, 2);
         glUniform1f(texelWidthUniform, texelWidth);
         glUniform1f(texelHeightUniform, texelHeight);
+        prepareLaterPass(currentPass);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         glFinish();
     }

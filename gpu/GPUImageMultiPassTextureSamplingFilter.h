@@ -38,6 +38,9 @@ public:
     GLuint getResultTexture() const noexcept;
 
 protected:
+    // Called in each pass after the first with its program in use, before it
+    // draws: subclasses change uniforms from pass to pass here.
+    virtual void prepareLaterPass(int pass) {}
     bool lastPassWritesSecond() const noexcept { return passCount >= 2 && passCount % 2 == 0; }
 
     GLint filterPassUniform = -1;

@@ -24,28 +24,6 @@
 
 namespace
 {
-// Runs a prepared chain over the image with tiles of the pass's edge and the
-// margin; build makes the chain (first and last member) and clean-up takes
-// it down whatever happened.
-template <typename Build>
-bool runChain(SxImageRgbaBytes* image, const char* name, GpuTilePass pass, double reach, Build build)
-{
-    if (bool result; !passHasWork(image, result))
-        return result;
-    const ScopedGpuContext context;
-    if (!context.isCurrent())
-        return false;
-    const int maximum = GPUImageOpenGLESContext::getMaxTextureSize();
-    const int margin = clampTileMargin(reach, maximum);
-    const int tile = gpuTileEdge(pass, getProcessorCount(), maximum, margin);
-    const bool ok = build([&](GPUImageOutput* first, GPUImageOutput* last) {
-        return runTiledFilterChain(image, first, last, static_cast<float>(margin), tile);
-    });
-    if (!ok)
-        logGpuFailure(juce::String(name) + ": the chain could not be drawn; the image is left unchanged");
-    return ok;
-}
-
 // The colour lookup: a texture-sampling filter that also binds the table on
 // texture unit 3 at each draw.
 class ColorLookupFilter : public GPUImageTextureSamplingFilter

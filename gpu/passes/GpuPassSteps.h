@@ -6,6 +6,8 @@
 class GPUImageInput;
 class SxImageRgbaBytes;
 class GPUImageFilter;
+class GPUImageOutput;
+enum class GpuTilePass;
 
 // The step every pass over an image repeats for each tile: upload width x
 // height pixels (rows of width x 4 bytes) through a raw-data input, run them
@@ -21,3 +23,12 @@ bool runPixelsThrough(const void* pixels, int width, int height, GPUImageInput& 
 // draw, with result the pass's answer (false for no image, true for an image
 // without pixels, which is left alone).
 bool passHasWork(const SxImageRgbaBytes* image, bool& result);
+
+// Runs a prepared chain over the image with tiles of the pass's edge and a
+// margin of reach pixels (clamped to the GL limit): build makes the chain,
+// hands its first and last member to run, and takes it down whatever
+// happened. False (logged under name) when the chain could not be drawn, the
+// image then unchanged; passHasWork's answer when there is nothing to draw.
+using GpuChainRun = std::function<bool(GPUImageOutput* first, GPUImageOutput* last)>;
+bool runChain(SxImageRgbaBytes* image, const char* name, GpuTilePass pass, double reach,
+              const std::function<bool(const GpuChainRun& run)>& build);

@@ -12,14 +12,6 @@
 
 namespace directional_blurs_test
 {
-float storedFloat(const std::vector<std::pair<juce::String, float>>& store, const char* name)
-{
-    for (const auto& [key, value] : store)
-        if (key == name)
-            return value;
-    return std::nanf("");
-}
-
 // One pass of a line blur along a row (vertical: along a column) in plain
 // float, edges clamped: out(x) = sum of weight[i] x in(x + offset[i]), or the
 // brightest tap with brightest set.

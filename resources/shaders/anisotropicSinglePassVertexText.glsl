@@ -1,0 +1,4 @@
+//! vertex
+// Pass-through for the one-pass streamline smoothing filter.
+precision highp float;
+#include "pieces/passThroughVertex.glsl"

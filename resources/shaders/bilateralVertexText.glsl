@@ -1,0 +1,3 @@
+//! vertex
+// Pass-through for the bilateral filters.
+#include "pieces/passThroughVertex.glsl"

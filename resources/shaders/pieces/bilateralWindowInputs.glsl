@@ -1,0 +1,4 @@
+#include "bilateralWeights.glsl"
+uniform highp float texelWidth;
+uniform highp float texelHeight;
+uniform int filterPass;

@@ -1,0 +1,8 @@
+attribute vec4 position;
+attribute vec2 inputTextureCoordinate;
+varying highp vec2 textureCoordinate;
+void main()
+{
+    gl_Position = position;
+    textureCoordinate = inputTextureCoordinate;
+}

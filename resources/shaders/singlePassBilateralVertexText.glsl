@@ -1,0 +1,3 @@
+//! vertex
+// Pass-through for the window bilateral filters.
+#include "pieces/passThroughVertex.glsl"
