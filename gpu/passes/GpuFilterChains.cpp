@@ -6,6 +6,7 @@
 
 #include "foundation/SxAppServices.h"
 #include "generated/ShaderTexts.h"
+#include "gpu/GLProgram.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GPUImageRawDataInput.h"
 #include "gpu/GPUImageTextureSamplingFilter.h"
