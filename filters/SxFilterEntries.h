@@ -28,6 +28,7 @@ void addGpuSpriteFilters(SxFilterList& list);    // SxFilterEntriesGpuSprites.cp
 void addGpuTensorFilters(SxFilterList& list);    // SxFilterEntriesGpuTensors.cpp
 void addGpuBrushFilters(SxFilterList& list);     // SxFilterEntriesGpuBrushes.cpp
 void addGpuBilateralFilters(SxFilterList& list); // SxFilterEntriesGpuBilateral.cpp
+void addGpuChainFilters(SxFilterList& list);     // SxFilterEntriesGpuChains.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

@@ -228,6 +228,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addGpuTensorFilters(list);
         addGpuBrushFilters(list);
         addGpuBilateralFilters(list);
+        addGpuChainFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });

@@ -288,3 +288,15 @@ SxTensorField computeStructureTensors(const SxImageAlphaByte* image)
         std::copy_n(image->getRowPointer(y), w, values.data(0, y));
     return toTensorField(values.get_diffusion_tensors(0.0f, 1.0f, s, 1.1f * s, false));
 }
+
+SxTensorField resizedTensorField(const SxTensorField& field, int width, int height)
+{
+    SxTensorField resized(width, height);
+    if (field.isEmpty() || width <= 0 || height <= 0)
+        return resized;
+    const SxCImgFloats planes(field.getData(), static_cast<unsigned>(field.getWidth()),
+                              static_cast<unsigned>(field.getHeight()), 1, 3, true);
+    const SxCImgFloats picked = planes.get_resize(width, height, -100, -100, 1);
+    std::copy_n(picked.data(), static_cast<size_t>(width) * static_cast<size_t>(height) * 3, resized.getData());
+    return resized;
+}

@@ -69,5 +69,9 @@ SxTensorField computeDiffusionTensorsFromAlpha(const SxImageAlphaByte* image, fl
 // max(width, height) / 1024 and resized back to the planes' size (nearest);
 // otherwise at the planes' own size and not scaled.
 SxCImgFloats diffusionTensorsOfPlanes(const SxCImgBytes& planes, float sigmaBase, float alpha, bool atWorkingSize);
+// The field resized to width x height by the image library's nearest-neighbour
+// resize (an empty field or size gives zeros).
+SxTensorField resizedTensorField(const SxTensorField& field, int width, int height);
+
 // Structure-following tensors of the alpha values at full size, not scaled.
 SxTensorField computeStructureTensors(const SxImageAlphaByte* image);

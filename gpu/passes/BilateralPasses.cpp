@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "gpu/GPUImageOpenGLESContext.h"
+#include "gpu/TiledGpuPasses.h"
 #include "gpu/filters/GPUImageBilateralFilters.h"
 #include "gpu/passes/GpuPassSteps.h"
 #include "gpu/passes/GpuTileRules.h"
@@ -16,16 +18,38 @@ double finiteSpread(float blurMultiply)
 }
 } // namespace
 
-bool bilateralFilterGpu(SxImageRgbaBytes* image, float radius, float rangeSigma, float blurMultiply)
+void bilateralSpreadSettings(float radius, float spread, float& taps, float& blurMultiply) noexcept
 {
-    const double taps = std::isfinite(radius) ? std::max(0.0, std::trunc(static_cast<double>(radius))) : 0.0;
-    const double reach = 2.0 * (taps * finiteSpread(blurMultiply) + 1.0);
-    return runChain(image, "bilateralFilterGpu", GpuTilePass::unsharp, reach, [&](const GpuChainRun& run) {
+    const double whole = std::isfinite(radius) ? std::max(0.0, std::trunc(static_cast<double>(radius))) : 0.0;
+    const double apart = finiteSpread(spread);
+    // A spread below 1 narrows the window instead of placing taps between texels.
+    taps = static_cast<float>(std::trunc(apart < 1.0 ? whole * apart : whole));
+    blurMultiply = static_cast<float>(std::max(apart, 1.0));
+}
+
+int bilateralFilterMargin(float radius, float spread, int maxTextureSize) noexcept
+{
+    float taps = 0.0f, multiply = 1.0f;
+    bilateralSpreadSettings(radius, spread, taps, multiply);
+    // Each pass reaches taps x multiply along its own axis (one more for the
+    // bilinear taps of a fractional multiply): the two together reach as far
+    // along each axis.
+    const double reach = std::ceil(static_cast<double>(taps) * multiply) + 1.0;
+    const double whole = std::isfinite(radius) ? std::max(0.0, std::trunc(static_cast<double>(radius))) : 0.0;
+    return clampTileMargin(std::max(whole, reach), maxTextureSize);
+}
+
+bool bilateralFilterGpu(SxImageRgbaBytes* image, float radius, float rangeSigma, float spread)
+{
+    float taps = 0.0f, multiply = 1.0f;
+    bilateralSpreadSettings(radius, spread, taps, multiply);
+    const int margin = bilateralFilterMargin(radius, spread, GPUImageOpenGLESContext::getMaxTextureSize());
+    return runChain(image, "bilateralFilterGpu", GpuTilePass::unsharp, margin, [&](const GpuChainRun& run) {
         GPUImageBilateralFilter filter;
         filter.init();
-        filter.setRadius(static_cast<float>(taps));
+        filter.setRadius(taps);
         filter.setRangeSigma(rangeSigma);
-        filter.setBlurMultiply(blurMultiply);
+        filter.setBlurMultiply(multiply);
         const bool ok = run(&filter, &filter);
         filter.cleanUp();
         return ok;

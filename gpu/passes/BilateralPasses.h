@@ -9,11 +9,19 @@ class SxImageRgbaBytes;
 // image without pixels is left alone (true). Alpha comes out 255, except from
 // the edge filter, which keeps it.
 
-// The separable filter: radius taps each side along each axis, blurMultiply
-// pixels apart.
-bool bilateralFilterGpu(SxImageRgbaBytes* image, float radius, float rangeSigma, float blurMultiply);
+// The separable filter: int(radius) taps each side along each axis, spread
+// pixels apart; a spread below 1 keeps the taps a pixel apart and takes
+// int(radius) x spread of them instead (bilateralSpreadSettings).
+bool bilateralFilterGpu(SxImageRgbaBytes* image, float radius, float rangeSigma, float spread);
 
-// The window filters, passes times over (at least once).
+// The taps each side and the blur multiply bilateralFilterGpu draws with.
+void bilateralSpreadSettings(float radius, float spread, float& taps, float& blurMultiply) noexcept;
+
+// Its tile margin: int(radius), raised to what the two passes reach.
+int bilateralFilterMargin(float radius, float spread, int maxTextureSize) noexcept;
+
+// The window filters, passes times over (at least once): the plain one is
+// the single-pass bilateral filter, the edge one the bilateral edge filter.
 enum class BilateralWindow
 {
     plain,   // GPUImageSinglePassBilateralFilter

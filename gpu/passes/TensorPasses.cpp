@@ -10,9 +10,13 @@
 #include "gpu/GPULog.h"
 #include "gpu/TiledGpuPasses.h"
 #include "gpu/GPUImageRawDataInput.h"
+#include "gpu/filters/GPUImageColorConversion.h"
+#include "gpu/filters/GPUImageDirectionalBlurs.h"
 #include "gpu/filters/GPUImageGaussianBlur.h"
 #include "gpu/filters/GPUImageTensorFlow.h"
 #include "gpu/filters/GPUImageTensors.h"
+#include "gpu/filters/GPUImageUnsharpMask.h"
+#include "gpu/passes/GpuBlurPasses.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 
@@ -149,9 +153,12 @@ using TensorTileFilterMaker = std::function<std::unique_ptr<GPUImageTensorFlowFi
 // is cut from an untouched copy of the image, its block of the tensor image
 // (each axis by its own ratio, at least one pixel) and of the edge map
 // uploaded beside it, drawn by the filter the maker sets up, and written back
-// without its margin. On failure the image is restored.
+// without its margin. On failure the image is restored. With a chain the
+// filter feeds chainHead and the tile is read back from chainTail (the
+// chain's members stay the caller's).
 bool runTensorTiles(const char* name, SxImageRgbaBytes* image, const SxImageRgbaBytes* tensor,
-                    const SxImageAlphaByte* edgeMap, double reach, const TensorTileFilterMaker& makeFilter)
+                    const SxImageAlphaByte* edgeMap, double reach, const TensorTileFilterMaker& makeFilter,
+                    GPUImageInput* chainHead = nullptr, GPUImageOutput* chainTail = nullptr)
 {
     if (image == nullptr)
         return false;
@@ -218,14 +225,20 @@ bool runTensorTiles(const char* name, SxImageRgbaBytes* image, const SxImageRgba
         }
         if (drawn)
         {
+            GPUImageOutput* last = filter.get();
+            if (chainHead != nullptr && chainTail != nullptr)
+            {
+                filter->addTarget(chainHead);
+                last = chainTail;
+            }
             input.addTarget(filter.get());
             input.processData();
             int stride = 0;
-            const std::uint8_t* buffer = filter->readPixelsToNewBuffer(stride);
+            const std::uint8_t* buffer = last->readPixelsToNewBuffer(stride);
             drawn = buffer != nullptr && stride >= tileWidth * 4;
             if (drawn)
                 image->copyTileInteriorFrom(buffer, stride, rect, margins);
-            filter->freeReadPixelsBuffer();
+            last->freeReadPixelsBuffer();
         }
         input.cleanUp();
         if (filter != nullptr)
@@ -239,6 +252,18 @@ bool runTensorTiles(const char* name, SxImageRgbaBytes* image, const SxImageRgba
     }
     return ok;
 }
+// The smoothing along a tensor tile, passes times (below 2: once).
+std::unique_ptr<GPUImageTensorFlowFilter> makeSmoothing(const SxImageRgbaBytes* tensorTile, float length,
+                                                        float docScale, int passes)
+{
+    auto smooth = std::make_unique<GPUImageAnisotropicSmooth>();
+    smooth->useProgramCache = true;
+    smooth->verifyCachedProgram = true;
+    if (!smooth->setup(tensorTile, length, docScale))
+        return nullptr;
+    smooth->setPassCount(passes);
+    return smooth;
+}
 } // namespace
 
 bool anisotropicSmoothGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tensor, float length, float docScale,
@@ -247,14 +272,84 @@ bool anisotropicSmoothGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tenso
     return runTensorTiles("anisotropicSmoothGpu", image, tensor, nullptr,
                           anisotropicSmoothMargin(length, docScale, passes),
                           [&](const SxImageRgbaBytes* tensorTile, const SxImageAlphaByte*) {
-                              auto smooth = std::make_unique<GPUImageAnisotropicSmooth>();
-                              smooth->useProgramCache = true;
-                              smooth->verifyCachedProgram = true;
-                              if (!smooth->setup(tensorTile, length, docScale))
-                                  return std::unique_ptr<GPUImageTensorFlowFilter>();
-                              smooth->setPassCount(passes);
-                              return std::unique_ptr<GPUImageTensorFlowFilter>(std::move(smooth));
+                              return makeSmoothing(tensorTile, length, docScale, passes);
                           });
+}
+
+double anisotropicSmoothSharpenMargin(float length, float motionLength, float sharpenRadius, float lightnessRadius,
+                                      float docScale, int maxTextureSize) noexcept
+{
+    const auto finite = [](float value) { return std::isfinite(value) ? std::fabs(static_cast<double>(value)) : 0.0; };
+    const double scaled = std::isfinite(length) && std::isfinite(docScale) ? static_cast<double>(length) * docScale : 0.0;
+    const double largest = std::max({finite(motionLength), finite(sharpenRadius), finite(lightnessRadius), scaled});
+    // The members' reaches add up along the chain: the smoothing, the motion
+    // blur's two passes and the two blurs of the unsharp masks.
+    const double reach = anisotropicSmoothMargin(length, docScale, 1) + 2.0 * finite(motionLength) + 2.0
+                         + gaussianBlurMargin(sharpenRadius, maxTextureSize)
+                         + gaussianBlurMargin(lightnessRadius, maxTextureSize);
+    return std::max(std::trunc(2.1 * largest), reach);
+}
+
+bool anisotropicSmoothSharpenGpu(SxImageRgbaBytes* destination, const SxImageRgbaBytes* source,
+                                 const SxImageRgbaBytes* tensor, float length, float motionLength, float motionAngle,
+                                 float sharpenRadius, float sharpenAmount, float lightnessRadius,
+                                 float lightnessAmount, float docScale)
+{
+    const char* name = "anisotropicSmoothSharpenGpu";
+    if (destination == nullptr || source == nullptr)
+        return false;
+    if (source->getWidth() != destination->getWidth() || source->getHeight() != destination->getHeight())
+    {
+        logGpuFailure(juce::String(name) + ": the source is not of the destination's size");
+        return false;
+    }
+    const ScopedGpuContext context;
+    if (!context.isCurrent())
+        return false;
+    const int maximum = GPUImageOpenGLESContext::getMaxTextureSize();
+    GPUImageMotionBlur motion;
+    motion.useProgramCache = true;
+    motion.verifyCachedProgram = true;
+    GPUImageUnsharpMaskFilter sharpen;
+    GPUImageRGBToLabColorConversion toLab;
+    GPUImageUnsharpMaskChannelFilter lightness;
+    GPUImageLabToRGBColorConversion toRgb;
+    bool ok = motion.setupMotionBlur(motionLength, 0);
+    motion.setAngle(motionAngle);
+    motion.setPasses(1);
+    sharpen.setupSharpen(sharpenRadius, sharpenAmount);
+    toLab.init();
+    // Only the lightness is sharpened, in Lab.
+    lightness.setupSharpen(lightnessRadius, lightnessAmount, 0.0f, 0.0f);
+    toRgb.init();
+    motion.addTarget(&sharpen);
+    sharpen.addTarget(&toLab);
+    toLab.addTarget(&lightness);
+    lightness.addTarget(&toRgb);
+
+    // The destination takes the source's pixels and is worked in place; it is
+    // restored when the chain fails.
+    std::unique_ptr<SxImageRgbaBytes> before;
+    if (destination != source)
+    {
+        before.reset(destination->clone());
+        destination->copyPixelsFrom(source);
+    }
+    ok = ok && runTensorTiles(name, destination, tensor, nullptr,
+                              anisotropicSmoothSharpenMargin(length, motionLength, sharpenRadius, lightnessRadius,
+                                                             docScale, maximum),
+                              [&](const SxImageRgbaBytes* tensorTile, const SxImageAlphaByte*) {
+                                  return makeSmoothing(tensorTile, length, docScale, 1);
+                              },
+                              &motion, &toRgb);
+    if (!ok && before != nullptr)
+        destination->copyPixelsFrom(before.get());
+    toRgb.cleanUp();
+    lightness.cleanUp();
+    toLab.cleanUp();
+    sharpen.cleanUp();
+    motion.cleanUp();
+    return ok;
 }
 
 bool edgeFlowGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tensor, float length, float docScale, int passes)

@@ -59,3 +59,21 @@ bool edgeFlowGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tensor, float 
 // tiles; the edge map has the image's size (else false, logged).
 bool edgeFlowEdgeAwareGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tensor, const SxImageAlphaByte* edgeMap,
                           float length, float sigma, float docScale, int passes);
+
+// Smoothing along the tensor image's edges (GPUImageAnisotropicSmooth, one
+// pass), then a motion blur of motionLength pixels along motionAngle
+// (radians, a centred box), an unsharp mask (sharpenRadius, sharpenAmount)
+// and an unsharp mask of the Lab lightness alone (lightnessRadius,
+// lightnessAmount): the source's pixels so treated land in the destination
+// (the source's size; it may be the source itself). Tiles carry the chain's
+// whole reach. False (logged) when the sizes differ, the tensor image is
+// missing or the GPU could not do the work; the destination then as it was.
+bool anisotropicSmoothSharpenGpu(SxImageRgbaBytes* destination, const SxImageRgbaBytes* source,
+                                 const SxImageRgbaBytes* tensor, float length, float motionLength, float motionAngle,
+                                 float sharpenRadius, float sharpenAmount, float lightnessRadius,
+                                 float lightnessAmount, float docScale);
+
+// Its tile margin: 2.1 x the largest of the lengths and radii (the smoothing
+// length x docScale), raised to the sum of the chain members' reaches.
+double anisotropicSmoothSharpenMargin(float length, float motionLength, float sharpenRadius, float lightnessRadius,
+                                      float docScale, int maxTextureSize) noexcept;
