@@ -68,10 +68,17 @@ std::unique_ptr<SxImageRgbaBytes> copyOfRect(const SxImageRgbaBytes& image, cons
     return copy;
 }
 
-void copyBack(SxImageRgbaBytes& image, const SxImageRgbaBytes& work, const SxFloatRect& rect)
+// Runs draw on a copy of the image's rectangle and puts the copy back where it
+// came from when draw succeeds; a failed draw leaves the image as it was.
+template <typename Draw>
+bool drawIntoRect(SxImageRgbaBytes& image, const SxFloatRect& rect, Draw draw)
 {
-    image.copyRectFrom(&work, SxFloatRect::ofImage(work.getWidth(), work.getHeight()),
+    auto work = copyOfRect(image, rect);
+    if (!draw(*work))
+        return false;
+    image.copyRectFrom(work.get(), SxFloatRect::ofImage(work->getWidth(), work->getHeight()),
                        SxStrokePoint(rect.left, rect.top));
+    return true;
 }
 
 // The round dabs of the strokes, placed relative to origin.
@@ -121,11 +128,9 @@ bool paintStrokeListGpu(SxImageRgbaBytes* image, std::vector<SxStroke> strokes, 
     const DabSprites dabs(strokes, *kept.sheet, rect.left, rect.top);
     if (region == nullptr)
         return kept.renderer.renderSprites(image, &dabs.list, paintOverImage ? image : nullptr, true, true);
-    auto work = copyOfRect(*image, rect);
-    if (!kept.renderer.renderSprites(work.get(), &dabs.list, work.get(), true, true))
-        return false;
-    copyBack(*image, *work, rect);
-    return true;
+    return drawIntoRect(*image, rect, [&](SxImageRgbaBytes& work) {
+        return kept.renderer.renderSprites(&work, &dabs.list, &work, true, true);
+    });
 }
 
 bool paintStrokeListFromSourceGpu(SxImageRgbaBytes* image, SxImageRgbaBytes* source, std::vector<SxStroke> strokes,
@@ -148,12 +153,10 @@ bool paintStrokeListFromSourceGpu(SxImageRgbaBytes* image, SxImageRgbaBytes* sou
     const DabSprites dabs(strokes, *kept.sheet, rect.left, rect.top);
     if (region == nullptr)
         return kept.renderer.renderSprites(image, source, &dabs.list, image, true, true);
-    auto work = copyOfRect(*image, rect);
-    auto workSource = copyOfRect(*source, rect);
-    if (!kept.renderer.renderSprites(work.get(), workSource.get(), &dabs.list, work.get(), true, true))
-        return false;
-    copyBack(*image, *work, rect);
-    return true;
+    const auto workSource = copyOfRect(*source, rect);
+    return drawIntoRect(*image, rect, [&](SxImageRgbaBytes& work) {
+        return kept.renderer.renderSprites(&work, workSource.get(), &dabs.list, &work, true, true);
+    });
 }
 
 bool renderSpritesIntoRegionGpu(SxImageRgbaBytes* image, std::vector<Sprite*> sprites, SpriteSheet* sheet,
@@ -184,11 +187,9 @@ bool renderSpritesIntoRegionGpu(SxImageRgbaBytes* image, std::vector<Sprite*> sp
     else
         kept->renderer.setSpriteSheet(sheet);
 
-    auto work = copyOfRect(*image, rect);
-    if (!kept->renderer.renderSprites(work.get(), &sprites, work.get(), true, true))
-        return false;
-    copyBack(*image, *work, rect);
-    return true;
+    return drawIntoRect(*image, rect, [&](SxImageRgbaBytes& work) {
+        return kept->renderer.renderSprites(&work, &sprites, &work, true, true);
+    });
 }
 
 bool compositeHandTintGpu(SxImageRgbaBytes* image, SxImageRgbaBytes* source, int selector, float strength)
