@@ -167,18 +167,41 @@ TEST_F(SmoothingChainsTest, AnisotropicBlurFallsBackToTheCpu)
     EXPECT_TRUE(sameBytes(still, source));
 }
 
-// The GPU and CPU smoothings should agree within 4 levels on average; the GPU
-// walk smooths about half as much today (6 levels apart), so this waits.
-TEST_F(SmoothingChainsTest, DISABLED_AnisotropicBlurMatchesItsCpuPath)
+// The two paths smooth alike. The CPU path truncates the sum at every
+// direction, half a level lost per direction on average, where the GPU's
+// framebuffer rounds: the GPU result is brighter by that much, and once that
+// offset is taken away the two lie within 4 levels on average.
+TEST_F(SmoothingChainsTest, AnisotropicBlurMatchesItsCpuPath)
 {
     const ScopedGpuRender render;
     const SxImageRgbaBytes source = photoLikeImage(160, 120);
-    SxImageRgbaBytes gpu = source, cpu = source;
-    ASSERT_TRUE(anisotropicBlurGpu(&gpu, 30.0f, 1.0f, 30.0f, 1.0f, nullptr, nullptr));
-    GPUImageOpenGLESContext::setMaxTextureSizeLimit(1024);
-    ASSERT_TRUE(anisotropicBlurGpu(&cpu, 30.0f, 1.0f, 30.0f, 1.0f, nullptr, nullptr));
-    GPUImageOpenGLESContext::setMaxTextureSizeLimit(0);
-    EXPECT_LE(meanColourDifference(gpu, cpu), 4.0);
+    for (const float angleStep : {30.0f, 60.0f, 90.0f})
+    {
+        SxImageRgbaBytes gpu = source, cpu = source;
+        ASSERT_TRUE(anisotropicBlurGpu(&gpu, 30.0f, 1.0f, angleStep, 1.0f, nullptr, nullptr));
+        GPUImageOpenGLESContext::setMaxTextureSizeLimit(1024);
+        ASSERT_TRUE(anisotropicBlurGpu(&cpu, 30.0f, 1.0f, angleStep, 1.0f, nullptr, nullptr));
+        GPUImageOpenGLESContext::setMaxTextureSizeLimit(0);
+        const int channels = 3 * source.getWidth() * source.getHeight();
+        const auto differences = [&](double offset) {
+            double signedSum = 0.0, absoluteSum = 0.0;
+            for (int y = 0; y < source.getHeight(); ++y)
+                for (int x = 0; x < source.getWidth(); ++x)
+                {
+                    const SxRgbaPixel p = gpu.getPixel(x, y), q = cpu.getPixel(x, y);
+                    for (const int d : {p.red - q.red, p.green - q.green, p.blue - q.blue})
+                    {
+                        signedSum += d;
+                        absoluteSum += std::abs(d - offset);
+                    }
+                }
+            return std::pair{signedSum / channels, absoluteSum / channels};
+        };
+        const double truncationLoss = 0.5 * 360.0 / angleStep;
+        EXPECT_NEAR(differences(0.0).first, truncationLoss, 1.0) << angleStep;
+        EXPECT_LE(differences(truncationLoss).second, 4.0) << angleStep;
+        EXPECT_GT(meanColourDifference(gpu, source), 2.0) << angleStep;
+    }
 }
 
 // Each tile of the single-tile routine equals that tile of the whole-image
