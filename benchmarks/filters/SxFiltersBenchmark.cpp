@@ -9,6 +9,7 @@
 
 #include "filters/SxLocalContrastMask.h"
 #include "filters/SxSeriesEqualizer.h"
+#include "filters/SxSeriesEqualizerEngine.h"
 #include "foundation/SxWorkerPool.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
@@ -56,6 +57,23 @@ void localHistogramEqualization(benchmark::State& state)
     sxSetWorkerThreadCount(0);
 }
 
+// The engine with the painters' settings and one colour method (all cores);
+// the methods differ only in the last, per-pixel step.
+void seriesEqualizerColourMethod(benchmark::State& state)
+{
+    SxImageRgbaBytes out(width, height);
+    for (auto _ : state)
+    {
+        const auto engine = SxSeriesEqualizer::create();
+        engine->settings = makeSeriesEqualizerSettings(width, height, 0.5f, 1.0f, 3.0f, 0.3f, 0.45f);
+        engine->settings.colourMethod = static_cast<int>(state.range(0));
+        engine->io.source = &photo();
+        engine->io.destination = &out;
+        engine->run();
+        benchmark::DoNotOptimize(out.getData());
+    }
+}
+
 void localContrastMaskFromRgba(benchmark::State& state)
 {
     useThreads(state);
@@ -71,4 +89,6 @@ void localContrastMaskFromRgba(benchmark::State& state)
 
 // Argument: worker threads (0: one per core).
 BENCHMARK(localHistogramEqualization)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+// Argument: the colour method.
+BENCHMARK(seriesEqualizerColourMethod)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(localContrastMaskFromRgba)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
