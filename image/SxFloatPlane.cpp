@@ -1,5 +1,6 @@
 #include "image/SxFloatPlane.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "image/SxImageLimits.h"
@@ -30,4 +31,19 @@ SxFloatPlane::~SxFloatPlane()
     if (ownsData)
         sxFreePixelMemory(data);
     data = nullptr;
+}
+
+SxStrokePoint SxFloatPlane::getRange() const noexcept
+{
+    float lowest = 65535.0f, highest = -65535.0f;
+    if (data != nullptr)
+    {
+        const long count = static_cast<long>(width) * height;
+        for (long i = 0; i < count; ++i)
+        {
+            lowest = std::min(lowest, data[i]);
+            highest = std::max(highest, data[i]);
+        }
+    }
+    return {lowest, highest};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/SxGeometry.h"
+
 // A single-channel float image without reference counting: width x height
 // values row by row with no padding (value (x, y) at x + y * width). The
 // values are freed with the record when ownsData is set.
@@ -24,4 +26,8 @@ struct SxFloatPlane
 
     float getValue(int x, int y) const noexcept { return data[x + static_cast<long>(y) * width]; }
     void setValue(int x, int y, float v) noexcept { data[x + static_cast<long>(y) * width] = v; }
+
+    // The lowest (x) and highest (y) value of the whole plane; a plane without
+    // values gives (65535, -65535).
+    SxStrokePoint getRange() const noexcept;
 };

@@ -32,6 +32,20 @@ SxShading::SxShading()
     lights.push_back(std::move(light));
 }
 
+void SxShading::getShadowOffset(SxStrokePoint& point, float height, int lightIndex) const
+{
+    if (lightIndex < 0 || lightIndex >= static_cast<int>(lights.size()))
+        return;
+    constexpr float pi = 3.141592f;
+    const auto& light = *lights[static_cast<size_t>(lightIndex)];
+    const float lower = std::max(light.lightElevationLowerModifier, 0.35f);
+    const float e = lower + (light.lightElevationUpperModifier - lower) * light.elevation;
+    const float length = height * std::min(std::tan((1.0f - e) * pi / 2.0f), 10.0f);
+    const float angle = light.azimuth * 2.0f * pi;
+    point.x = std::cos(angle) * length - point.x;
+    point.y = std::sin(angle) * length - point.y;
+}
+
 void SxShading::writeToPropertySet(SxPropertySet& set, const juce::String& key) const
 {
     SxPropertySet values;

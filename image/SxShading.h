@@ -46,6 +46,12 @@ public:
     void shadeHeightPlane(SxImageAlphaByte& out, const SxFloatPlane* heights, const SxMaterial& material,
                           SxFloatRect rect) const;
 
+    // Sets point to the shadow displacement of light lightIndex for a height
+    // minus point's incoming value (callers start from (0, 0)). Low lights
+    // throw long shadows, capped at ten times the height. An index naming no
+    // light leaves point as it was.
+    void getShadowOffset(SxStrokePoint& point, float height, int lightIndex) const;
+
     // A stored "lightCount" above this is read as this many lights: a damaged
     // file must not make the shading build lights without end.
     static constexpr int maximumStoredLights = 256;
