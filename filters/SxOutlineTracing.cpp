@@ -14,7 +14,6 @@
 
 namespace
 {
-constexpr int thresholdMode = -1;
 constexpr int wordBits = static_cast<int>(sizeof(potrace_word) * 8);
 
 SxStrokePoint pointOf(const potrace_dpoint_t& p) noexcept
@@ -47,7 +46,7 @@ void traceMaskPaths(const SxImageAlphaByte& mask, int turdSize, int low, int hig
     }
     bitmap.map = words.data();
 
-    const bool band = low != thresholdMode;
+    const bool band = low != sxTraceThreshold;
     const int firstX = band && offFrame ? 1 : 0;
     const int endX = band && offFrame ? width - 1 : width;
     const int firstY = band && offFrame ? 1 : 0;

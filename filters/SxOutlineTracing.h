@@ -7,6 +7,9 @@
 
 class SxImageAlphaByte;
 
+// The low value that selects the threshold mode (on above 75) of the tracers.
+inline constexpr int sxTraceThreshold = -1;
+
 // Outline tracing of alpha images with potrace. The image is split into on and
 // off pixels, either by the threshold (low = -1: on above 75) or by the band
 // low <= value <= high, and each traced path becomes one curve in image
