@@ -24,16 +24,21 @@ void addTracingFilters(SxFilterList& list)
                                    v.number("smoothing"));
                   })});
     list.add({"contrast-mask",
-              "Black where the picture is clearly darker than its surroundings (radius per 1024 pixels), as the "
-              "sketch strokes trace it",
+              "Black where the picture is clearly darker than its surroundings (radius per 1024 pixels), through "
+              "the contrast curve: the mask the sketch strokes trace",
               SxFilterPlanes::colour,
               SxFilterPlanes::mask,
-              {{"radius", 24, 0, 2000}, {"sharpness", 0.95, 0, 1}, {"white-share", 0.05, 0, 1}},
+              {{"radius", 24, 0, 2000},
+               {"sharpness", 0.95, 0, 1},
+               {"white-share", 0.05, 0, 1},
+               {"brightness", -0.25, -1, 1},
+               {"contrast", 0.95, -1, 1}},
               colourToMaskFilter(
                   [](const auto& s, auto& d, const auto& v)
                   {
                       computeLocalContrastMaskFromRgba(s, d, v.number("radius") * filterSizeUnit(s),
                                                        v.number("sharpness"), v.number("white-share"));
+                      d.applyContrastCurve(&d, v.number("brightness"), v.number("contrast"));
                   })});
     list.add({"contrast-rgba",
               "The picture's local contrast mask in red, green and blue, alpha kept (radius per 1024 pixels), as "

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -42,10 +43,14 @@ const SxImageRgbaBytes& shapesPhoto()
                         p->setPixel(colour, x, y);
         }
         std::mt19937 grain(9);
-        std::uint8_t* bytes = p->getData();
-        for (size_t i = 0; i < size_t(width) * height * 4; ++i)
-            if (i % 4 != 0)
-                bytes[i] = std::uint8_t(std::clamp(int(bytes[i]) + int(grain() % 13) - 6, 0, 255));
+        const auto jitter = [&grain](std::uint8_t& v) { v = std::uint8_t(std::clamp(int(v) + int(grain() % 13) - 6, 0, 255)); };
+        SxRgbaPixel* pixels = p->getData();
+        for (size_t i = 0; i < size_t(width) * height; ++i)
+        {
+            jitter(pixels[i].red);
+            jitter(pixels[i].green);
+            jitter(pixels[i].blue);
+        }
         return p;
     }();
     return *image;
