@@ -72,7 +72,7 @@ int depthAt(const SxImageRgbaBytes& depth, int x, int y, int channel)
     return channel == 0 ? p.red : p.green;
 }
 
-// The march of the shadow-paper and drop-shadow texts, in C++: from the
+// The march of the shadow-paper text, in C++: from the
 // pixel toward p + D in ceil(|D|) steps, the ray leaving at start and
 // climbing 10 x depthScaler over D.
 int referenceMarch(const SxImageRgbaBytes& depth, int x, int y, float start, SxStrokePoint d, float depthScaler)
@@ -91,6 +91,18 @@ int referenceMarch(const SxImageRgbaBytes& depth, int x, int y, float start, SxS
             return 255;
     }
     return 0;
+}
+
+// The drop-shadow text in C++: the depth one displacement toward the light
+// above the ground, full at a rise of 10 x depthScaler.
+int referenceDrop(const SxImageRgbaBytes& depth, int x, int y, SxStrokePoint d, float depthScaler)
+{
+    const int qx = static_cast<int>(std::floor(static_cast<float>(x) + d.x + 0.5f));
+    const int qy = static_cast<int>(std::floor(static_cast<float>(y) + d.y + 0.5f));
+    if (qx < 0 || qy < 0 || qx >= depth.getWidth() || qy >= depth.getHeight())
+        return 0;
+    const float above = static_cast<float>(depthAt(depth, qx, qy, 0)) / 255.0f / (10.0f * depthScaler);
+    return static_cast<int>(std::lround(std::clamp(above, 0.0f, 1.0f) * 255.0f));
 }
 
 // The dual-depth text's march in C++.
@@ -244,11 +256,12 @@ TEST_F(ShadowFiltersTest, ShaderMarchesMatchTheReferenceMarch)
     ASSERT_GT(std::abs(paperOffset.x), 3.0f);
     const auto paperShadow = drawnShadow(paper);
 
-    // The drop shadow's field: the subject (the block) on flat ground.
+    // The drop shadow's field: the subject (a block with a sloping rim) on
+    // flat ground.
     SxFloatPlane ground(48, 40);
-    for (int y = 16; y < 24; ++y)
-        for (int x = 20; x < 28; ++x)
-            ground.setValue(x, y, 3.0f);
+    for (int y = 14; y < 26; ++y)
+        for (int x = 18; x < 30; ++x)
+            ground.setValue(x, y, std::min({x - 17, 30 - x, y - 13, 26 - y, 4}) * 1.0f);
     GPUImageDropShadow drop;
     ASSERT_TRUE(drop.setDepthPlane(ground, shading, 0, 500.0f));
     const SxImageRgbaBytes dropDepth(*drop.getDepthImage());
@@ -271,7 +284,7 @@ TEST_F(ShadowFiltersTest, ShaderMarchesMatchTheReferenceMarch)
         {
             paperRef.push_back(
                 referenceMarch(paperDepth, x, y, depthAt(paperDepth, x, y, 0) / 255.0f, paperOffset, 0.01f));
-            dropRef.push_back(referenceMarch(dropDepth, x, y, 0.0f, dropOffset, 0.01f));
+            dropRef.push_back(referenceDrop(dropDepth, x, y, dropOffset, 0.01f));
             dualRef.push_back(referenceDualMarch(dualDepth, x, y, dualOffset, f, 254));
         }
     ASSERT_EQ(paperShadow.size(), paperRef.size());
