@@ -10,7 +10,9 @@ struct SxFloatPlane;
 
 // Filters that turn a height field into a depth texture and draw the shadow
 // one light of a light set casts across it: shadow amount (0..1) in the red
-// byte of the output, alpha 255. The filter's input only gives the size; the
+// byte of the output, alpha 255. The shadow-paper filters march from each
+// pixel toward the light over the depth image; the drop shadow lays the
+// raised subject's silhouette one displacement away from the light. The filter's input only gives the size; the
 // depth image (the field mapped to 0..255 in red, a second field in green)
 // is uploaded on texture unit 4 for each draw.
 //
