@@ -34,6 +34,7 @@ void addGpuBilateralFilters(SxFilterList& list); // SxFilterEntriesGpuBilateral.
 void addGpuChainFilters(SxFilterList& list);     // SxFilterEntriesGpuChains.cpp
 void addEqualiserFilters(SxFilterList& list);    // SxFilterEntriesEqualiser.cpp
 void addTracingFilters(SxFilterList& list);      // SxFilterEntriesTracing.cpp
+void addGpuShadowFilters(SxFilterList& list);    // SxFilterEntriesGpuShadow.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

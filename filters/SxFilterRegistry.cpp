@@ -231,6 +231,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addGpuChainFilters(list);
         addEqualiserFilters(list);
         addTracingFilters(list);
+        addGpuShadowFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });

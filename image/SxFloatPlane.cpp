@@ -47,3 +47,36 @@ SxStrokePoint SxFloatPlane::getRange() const noexcept
     }
     return {lowest, highest};
 }
+
+void SxFloatPlane::copyAllFrom(const SxFloatPlane& source) noexcept
+{
+    if (source.width != width || source.height != height || data == nullptr || source.data == nullptr)
+        return;
+    std::memcpy(data, source.data, static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(float));
+}
+
+void SxFloatPlane::copyRegionFrom(const SxFloatPlane& source, const SxFloatRect& rect, SxStrokePoint dest) noexcept
+{
+    if (data == nullptr || source.data == nullptr)
+        return;
+    const int dx = static_cast<int>(dest.x - rect.left);
+    const int dy = static_cast<int>(dest.y - rect.top);
+    const int firstCol = std::max(std::max(static_cast<int>(dest.x), 0), dx);
+    const int lastCol = std::min(std::min(static_cast<int>(static_cast<float>(dx) + rect.right), width - 1),
+                                 source.width + dx - 1);
+    const int firstRow = std::max(std::max(static_cast<int>(dest.y), 0), dy);
+    const int lastRow = std::min(std::min(static_cast<int>(static_cast<float>(dy) + rect.bottom), height - 1),
+                                 source.height + dy - 1);
+    if (source.width == width && source.height == height && firstCol == 0 && firstRow == 0 && lastCol == width - 1
+        && lastRow == height - 1 && dest.x == 0.0f && dest.y == 0.0f)
+    {
+        copyAllFrom(source);
+        return;
+    }
+    if (firstCol > lastCol)
+        return;
+    const size_t rowBytes = static_cast<size_t>(lastCol - firstCol + 1) * sizeof(float);
+    for (int r = firstRow; r <= lastRow; ++r)
+        std::memcpy(data + firstCol + static_cast<long>(r) * width,
+                    source.data + (firstCol - dx) + static_cast<long>(r - dy) * source.width, rowBytes);
+}

@@ -27,6 +27,13 @@ struct SxFloatPlane
     float getValue(int x, int y) const noexcept { return data[x + static_cast<long>(y) * width]; }
     void setValue(int x, int y, float v) noexcept { data[x + static_cast<long>(y) * width] = v; }
 
+    // Copies the part of source's rect (inclusive edges, truncated) that
+    // both planes hold so that its top-left corner lands on dest.
+    void copyRegionFrom(const SxFloatPlane& source, const SxFloatRect& rect, SxStrokePoint dest) noexcept;
+    // Copies every value of a source of the same width and height; a source
+    // of another size copies nothing.
+    void copyAllFrom(const SxFloatPlane& source) noexcept;
+
     // The lowest (x) and highest (y) value of the whole plane; a plane without
     // values gives (65535, -65535).
     SxStrokePoint getRange() const noexcept;

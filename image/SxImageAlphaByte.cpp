@@ -407,3 +407,38 @@ void SxImageAlphaByte::rotateCounterClockwise()
     const int w = width;
     turn(height, width, [w](int x, int y) { return std::make_pair(y, w - 1 - x); });
 }
+
+namespace
+{
+// Red bytes of buffer pixels into columns x0..x1 of rows y0..y1 (clipped to
+// the image), the pixel of (x0, y0) at bufferX, bufferY.
+void copyRedBytes(SxImageAlphaByte& image, const std::uint8_t* buffer, int stride, int x0, int x1, int y0, int y1,
+                  int bufferX, int bufferY) noexcept
+{
+    if (buffer == nullptr || image.getData() == nullptr)
+        return;
+    const int firstX = std::max(x0, 0), lastX = std::min(x1, image.getWidth() - 1);
+    for (int y = std::max(y0, 0); y <= std::min(y1, image.getHeight() - 1); ++y)
+    {
+        const std::uint8_t* row = buffer + static_cast<std::ptrdiff_t>(bufferY + y - y0) * stride;
+        std::uint8_t* out = image.getRowPointer(y);
+        for (int x = firstX; x <= lastX; ++x)
+            out[x] = row[static_cast<std::ptrdiff_t>(bufferX + x - x0) * 4 + 1];
+    }
+}
+} // namespace
+
+void SxImageAlphaByte::copyRedRectFromBuffer(const std::uint8_t* buffer, int stride, const SxFloatRect& rect) noexcept
+{
+    copyRedBytes(*this, buffer, stride, static_cast<int>(rect.left), static_cast<int>(rect.right),
+                 static_cast<int>(rect.top), static_cast<int>(rect.bottom), 0, 0);
+}
+
+void SxImageAlphaByte::copyRedTileInteriorFrom(const std::uint8_t* buffer, int stride, const SxFloatRect& rect,
+                                               const SxFloatRect& margins) noexcept
+{
+    copyRedBytes(*this, buffer, stride, static_cast<int>(rect.left + margins.left),
+                 static_cast<int>(rect.right - margins.right), static_cast<int>(rect.top + margins.top),
+                 static_cast<int>(rect.bottom - margins.bottom), static_cast<int>(margins.left),
+                 static_cast<int>(margins.top));
+}

@@ -78,6 +78,16 @@ public:
 
     //==== Copies, sampling and scaled drawing ================================
     void copyPixelsFrom(const SxImageAlphaByte* source) noexcept;
+    // Red bytes (the second of each four) of a buffer of four bytes a pixel,
+    // rows stride bytes apart, whose first pixel is rect's top-left corner,
+    // into rect (inclusive, truncated); rows and columns outside this image
+    // are skipped.
+    void copyRedRectFromBuffer(const std::uint8_t* buffer, int stride, const SxFloatRect& rect) noexcept;
+    // Red bytes of a tile read back with margins (the columns and rows of
+    // margin on each side): the tile rect shrunk by the margins is written,
+    // taken from the buffer past its margins; clipped to this image.
+    void copyRedTileInteriorFrom(const std::uint8_t* buffer, int stride, const SxFloatRect& rect,
+                                 const SxFloatRect& margins) noexcept;
     // Truncates srcRect's edges in place; clipped to both images.
     void copyRectFrom(const SxImageAlphaByte* source, SxFloatRect& srcRect, const SxStrokePoint& dest) noexcept;
     // Mode 0 nearest (point inside), 1 bilinear in 1/256 steps (x inside),

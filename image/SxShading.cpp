@@ -32,6 +32,14 @@ SxShading::SxShading()
     lights.push_back(std::move(light));
 }
 
+SxLight* SxShading::getLight(int index) const noexcept
+{
+    if (lights.empty())
+        return nullptr;
+    const auto last = static_cast<int>(lights.size()) - 1;
+    return lights[static_cast<size_t>(index < 0 || index > last ? last : index)].get();
+}
+
 void SxShading::getShadowOffset(SxStrokePoint& point, float height, int lightIndex) const
 {
     if (lightIndex < 0 || lightIndex >= static_cast<int>(lights.size()))

@@ -46,6 +46,10 @@ public:
     void shadeHeightPlane(SxImageAlphaByte& out, const SxFloatPlane* heights, const SxMaterial& material,
                           SxFloatRect rect) const;
 
+    // The light at index; the last light for an index past the end or below
+    // 0; null when there are no lights.
+    SxLight* getLight(int index) const noexcept;
+
     // Sets point to the shadow displacement of light lightIndex for a height
     // minus point's incoming value (callers start from (0, 0)). Low lights
     // throw long shadows, capped at ten times the height. An index naming no
