@@ -90,6 +90,17 @@ bool writePalette(const juce::File& paletteFile, const ColorHistoryAddon& histor
     return newPreview.overwriteTargetFileWithTemporary() && newPalette.overwriteTargetFileWithTemporary();
 }
 
+bool saveHistoryAsPalette(const juce::String& name, const ColorHistoryAddon& history)
+{
+    const auto file = paletteFileForName(name);
+    if (file == juce::File())
+        return false;
+    if (file.exists() &&
+        !askOkCancel()("Overwrite Color Palette?", "This palette already exists. Do you want to replace it?"))
+        return false;
+    return writePalette(file, history);
+}
+
 std::vector<SxRgbaPixel> readPalette(const juce::File& paletteFile)
 {
     const auto size = paletteFile.getSize();

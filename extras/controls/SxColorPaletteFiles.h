@@ -35,6 +35,11 @@ juce::File previewFileOf(const juce::File& paletteFile);
 // that then replaces the old file: a failed write keeps the old palette.
 bool writePalette(const juce::File& paletteFile, const ColorHistoryAddon& history);
 
+// Saves the history as the palette of a name (paletteFileForName), asking
+// "Overwrite Color Palette?" before it replaces one; false when nothing was
+// written (a refused name, Cancel, a failed write).
+bool saveHistoryAsPalette(const juce::String& name, const ColorHistoryAddon& history);
+
 // The colours of a palette file: empty when it is not XML or is over
 // maxPaletteFileBytes. "totalColors" (27 when missing) is held to 0..1024; a
 // missing channel reads 255, a channel outside 0..255 is clamped.

@@ -1,6 +1,7 @@
 #include "extras/controls/SxLabelColorPickerWithColorHistory.h"
 
 #include "extras/controls/SxColorPaletteFiles.h"
+#include "extras/controls/SxExtraControlParts.h"
 #include "widgets/SxImageButton.h"
 #include "widgets/SxInterfaceImages.h"
 #include "widgets/SxLabel.h"
@@ -12,10 +13,6 @@ namespace
 {
 const juce::Colour captionColour(250, 250, 250);
 
-juce::Colour toColour(SxRgbaPixel p)
-{
-    return juce::Colour(p.red, p.green, p.blue, p.alpha);
-}
 
 // A history entry; places past the list's end are empty.
 SxRgbaPixel entryAt(const std::vector<SxRgbaPixel>& colours, int index)
@@ -30,18 +27,6 @@ juce::Label* makeCaption(const juce::String& name, const juce::String& text, con
     return label;
 }
 
-SxImageButton* makeImageButton(const juce::String& name, const juce::String& image, const juce::String& bounds,
-                               const juce::String& tooltip, bool keepProportions,
-                               const juce::String& downImage = {})
-{
-    auto* button = new SxImageButton(name);
-    const auto normal = sxInterfaceImage(image);
-    const auto down = sxInterfaceImage(downImage.isEmpty() ? image + "_down" : downImage);
-    button->setImages(false, true, keepProportions, normal, 1.0f, {}, normal, 1.0f, {}, down, 1.0f, {});
-    sxSetBounds(*button, bounds);
-    button->setTooltip(tooltip);
-    return button;
-}
 } // namespace
 
 SxLabelColorPickerWithColorHistory::SxLabelColorPickerWithColorHistory(const juce::String& name,
@@ -84,7 +69,7 @@ SxLabelColorPickerWithColorHistory::SxLabelColorPickerWithColorHistory(const juc
     for (int i = 0; i < historyButtonCount; ++i)
     {
         const auto entry = entryAt(colours, i);
-        auto* button = new SxColorButton(juce::String::formatted("colorButton%d", i), toColour(entry),
+        auto* button = new SxColorButton(juce::String::formatted("colorButton%d", i), sxToColour(entry),
                                          entry.alpha == 0 ? juce::Colours::transparentBlack : black, true);
         buttonContainer->addAndMakeVisible(button);
         sxSetBounds(*button, juce::String::formatted("%d, %d, left + 20, top + 20", 10 + 24 * (i % 9), 90 + 28 * (i / 9)));
@@ -92,10 +77,10 @@ SxLabelColorPickerWithColorHistory::SxLabelColorPickerWithColorHistory(const juc
         colorButtons.push_back(button);
     }
 
-    auto* addButton = makeImageButton("addColorButton", "tool_M_add_lessSpace", "55, 17, left + 22, top + 28",
+    auto* addButton = sxMakeImageButton("addColorButton", "tool_M_add_lessSpace", "55, 17, left + 22, top + 28",
                                       "Add the chosen color to the color palette", false);
     addAndMakeVisible(addButton);
-    removeButton = makeImageButton("removeColorButton", "tool_M_delete_lessSpace", "55, 40, left + 22, top + 22",
+    removeButton = sxMakeImageButton("removeColorButton", "tool_M_delete_lessSpace", "55, 40, left + 22, top + 22",
                                    "Erase the selected color from the palette", false);
     addAndMakeVisible(removeButton);
     removeButton->setEnabled(false);
@@ -108,7 +93,7 @@ SxLabelColorPickerWithColorHistory::SxLabelColorPickerWithColorHistory(const juc
     addAndMakeVisible(saveButton);
     sxSetBounds(*saveButton, "150, 29, left + 50, top + 23");
     saveButton->setTooltip("Save a color palette to use later");
-    auto* resetButton = makeImageButton("resetToolButton", "icon_Mtab_reset", "210, 27, left + 24, top + 24",
+    auto* resetButton = sxMakeImageButton("resetToolButton", "icon_Mtab_reset", "210, 27, left + 24, top + 24",
                                         "Reset the color palette. This removes the palette to allow for a new one "
                                         "to be created.",
                                         true, "icon_Mtab_reset_active");
@@ -157,7 +142,7 @@ void SxLabelColorPickerWithColorHistory::refreshButtons()
     {
         const auto entry = entryAt(colours, i);
         auto* button = colorButtons[(size_t)i];
-        button->colour = toColour(entry);
+        button->colour = sxToColour(entry);
         button->outlineColour = entry.alpha == 0 ? juce::Colours::transparentBlack : juce::Colours::black;
         button->repaint();
         anyColour = anyColour || entry.alpha != 0;
@@ -277,12 +262,5 @@ void SxLabelColorPickerWithColorHistory::showPaletteList()
 
 bool SxLabelColorPickerWithColorHistory::savePalette(const juce::String& name)
 {
-    const auto file = SxColorPaletteFiles::paletteFileForName(name);
-    if (history == nullptr || file == juce::File())
-        return false;
-    if (file.exists() && !SxColorPaletteFiles::askOkCancel()("Overwrite Color Palette?",
-                                                             "This palette already exists. Do you want to "
-                                                             "replace it?"))
-        return false;
-    return SxColorPaletteFiles::writePalette(file, *history);
+    return history != nullptr && SxColorPaletteFiles::saveHistoryAsPalette(name, *history);
 }
