@@ -25,11 +25,12 @@ void drawRingSign(juce::Graphics& g, juce::Point<float> centre, float radius, bo
         g.fillRoundedRectangle(centre.x - stroke * 0.5f, centre.y - arm, stroke, 2.0f * arm, stroke * 0.5f);
 }
 
-InterfacePicture ringPicture(const juce::String& name, int width, int height, float radius, bool plus,
-                             juce::Colour colour)
+// centreX: where the ring sits across the picture, as a share of its width.
+InterfacePicture ringPicture(const juce::String& name, int width, int height, float radius, float centreX,
+                             bool plus, juce::Colour colour)
 {
     return drawInterfacePicture(name, width, height, [=](juce::Graphics& g) {
-        drawRingSign(g, {width * 0.5f, height * 0.5f}, radius, plus, colour);
+        drawRingSign(g, {width * centreX, height * 0.5f}, radius, plus, colour);
     });
 }
 
@@ -63,10 +64,12 @@ void addColourHistoryPictures(InterfacePictureList& out)
     {
         const auto colour = down ? C::turquoise : idleGrey;
         const juce::String suffix = down ? "_down" : "";
-        out.push_back(ringPicture("tool_M_add_lessSpace" + suffix, 44, 56, 16.0f, true, colour));
-        out.push_back(ringPicture("tool_M_delete_lessSpace" + suffix, 44, 44, 13.0f, false, colour));
-        out.push_back(ringPicture("tool_M_add" + suffix, 70, 88, 22.0f, true, colour));
-        out.push_back(ringPicture("tool_M_delete" + suffix, 70, 88, 22.0f, false, colour));
+        out.push_back(ringPicture("tool_M_add_lessSpace" + suffix, 44, 56, 16.0f, 0.5f, true, colour));
+        out.push_back(ringPicture("tool_M_delete_lessSpace" + suffix, 44, 44, 13.0f, 0.5f, false, colour));
+        // The panels place these buttons to overhang their right edge by a
+        // few pixels: the rings sit left of the middle to stay inside.
+        out.push_back(ringPicture("tool_M_add" + suffix, 70, 88, 20.0f, 0.39f, true, colour));
+        out.push_back(ringPicture("tool_M_delete" + suffix, 70, 88, 20.0f, 0.39f, false, colour));
         out.push_back(cardsPicture("tool_M_layer_duplicate" + suffix, colour));
     }
 }
