@@ -3,6 +3,7 @@
 // until its thumbnail is painted. The store's files go to a temporary data
 // folder of the run, never the user's own.
 #include <benchmark/benchmark.h>
+#include "benchmarks/support/BenchmarkDataFolder.h"
 #include "benchmarks/support/BenchmarkGui.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,20 +19,6 @@
 
 namespace
 {
-// A temporary data folder for the run (removed at exit).
-const juce::File& benchmarkFolder()
-{
-    static const juce::TemporaryFile folder("velumbra-store-benchmark");
-    static const bool made = [] {
-        folder.getFile().createDirectory();
-        setenv("XDG_DATA_HOME", folder.getFile().getFullPathName().toRawUTF8(), 1);
-        std::atexit([] { folder.getFile().deleteRecursively(); });
-        return true;
-    }();
-    (void)made;
-    return folder.getFile();
-}
-
 // A photo-like picture: smooth colour ramps with fine grain.
 juce::Image photoLike(int width, int height)
 {
@@ -54,7 +41,7 @@ juce::Image photoLike(int width, int height)
 // 128 x 128 preview.
 void ensureThousandRows()
 {
-    benchmarkFolder();
+    benchmarkDataFolder();
     static const bool filled = [] {
         const SxImageRgbaBytes preview(photoLike(128, 128));
         juce::MemoryBlock png;
@@ -107,7 +94,7 @@ struct GreyCopyCallback : SxCustomImageComponentCallback
 void twelveMegapixelJpegDropped(benchmark::State& state)
 {
     ensureBenchmarkGui();
-    const juce::File jpeg = benchmarkFolder().getChildFile("twelve-megapixels.jpg");
+    const juce::File jpeg = benchmarkDataFolder().getChildFile("twelve-megapixels.jpg");
     if (!jpeg.existsAsFile())
     {
         juce::FileOutputStream out(jpeg);
