@@ -121,21 +121,6 @@ bool runGuided(const char* name, SxImageRgbaBytes* image, const char* vertexText
     return ok;
 }
 
-// The colour pass run on the mask as opaque grey; the mask keeps the grey.
-bool onGrey(SxImageAlphaByte* image, const std::function<bool(SxImageRgbaBytes*)>& pass)
-{
-    if (image == nullptr)
-        return false;
-    if (image->getWidth() <= 0 || image->getHeight() <= 0)
-        return true;
-    SxHeld<SxImageRgbaBytes> grey(new SxImageRgbaBytes(image->getWidth(), image->getHeight()));
-    grey->copyFromAlpha(image);
-    if (!pass(grey.get()))
-        return false;
-    image->setFromRgbaAverage(*grey);
-    return true;
-}
-
 enum class NoiseForm
 {
     mask,
@@ -166,6 +151,20 @@ bool runNoise(const char* name, SxImageRgbaBytes* image, NoiseForm form, float s
     });
 }
 } // namespace
+
+bool runOnGreyMask(SxImageAlphaByte* image, const std::function<bool(SxImageRgbaBytes*)>& pass)
+{
+    if (image == nullptr)
+        return false;
+    if (image->getWidth() <= 0 || image->getHeight() <= 0)
+        return true;
+    SxImageRgbaBytes grey(image->getWidth(), image->getHeight());
+    grey.copyFromAlpha(image);
+    if (!pass(&grey))
+        return false;
+    image->setFromRgbaAverage(grey);
+    return true;
+}
 
 std::array<float, 7> noiseOctaveWeights(float roughness) noexcept
 {
@@ -259,7 +258,7 @@ bool diffuseGpu(SxImageRgbaBytes* image, float diffuse, int passes, float seed)
 
 bool diffuseGpu(SxImageAlphaByte* image, float diffuse, int passes, float seed)
 {
-    return onGrey(image, [&](SxImageRgbaBytes* grey) { return diffuseGpu(grey, diffuse, passes, seed); });
+    return runOnGreyMask(image, [&](SxImageRgbaBytes* grey) { return diffuseGpu(grey, diffuse, passes, seed); });
 }
 
 bool multiPass3x3Gpu(SxImageRgbaBytes* image, int passes)
@@ -273,7 +272,7 @@ bool multiPass3x3Gpu(SxImageRgbaBytes* image, int passes)
 
 bool multiPass3x3Gpu(SxImageAlphaByte* image, int passes)
 {
-    return onGrey(image, [&](SxImageRgbaBytes* grey) { return multiPass3x3Gpu(grey, passes); });
+    return runOnGreyMask(image, [&](SxImageRgbaBytes* grey) { return multiPass3x3Gpu(grey, passes); });
 }
 
 bool multiPassGpu(SxImageRgbaBytes* image, int passes)
@@ -286,5 +285,5 @@ bool multiPassGpu(SxImageRgbaBytes* image, int passes)
 
 bool multiPassGpu(SxImageAlphaByte* image, int passes)
 {
-    return onGrey(image, [&](SxImageRgbaBytes* grey) { return multiPassGpu(grey, passes); });
+    return runOnGreyMask(image, [&](SxImageRgbaBytes* grey) { return multiPassGpu(grey, passes); });
 }

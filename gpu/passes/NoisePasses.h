@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class SxImageAlphaByte;
 class SxImageRgbaBytes;
@@ -14,6 +15,11 @@ class SxImageRgbaBytes;
 // (logged) when the GPU could not do the work, the image then as it was; an
 // image without pixels is left alone (true). Alpha forms run the colour pass
 // on the mask as opaque grey and keep (red + green + blue) / 3.
+
+// The alpha forms' frame: pass runs on the mask as opaque grey (an RGBA
+// image), then the mask keeps (red + green + blue) / 3; a mask without values
+// is left alone (true), none is false.
+bool runOnGreyMask(SxImageAlphaByte* image, const std::function<bool(SxImageRgbaBytes*)>& pass);
 
 // Fractal gradient noise over the permutation texture: seven octaves, the
 // first of cells 16 x 0.325 x scale pixels, each next half as wide, weighted

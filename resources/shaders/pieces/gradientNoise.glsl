@@ -2,7 +2,7 @@
 // "permTexture": texel (row x, column y), both modulo 256, holds the
 // permutation value in alpha and its gradient in red, green and blue as
 //  64 g +   64. The first octave has cells of   16 x scale pixels, each next one
-// half as wide; octave     k is shifted by whole cells hashed from the seed and   k
+// half as wide; octave      k is shifted by whole cells hashed from the seed and   k
 // and weighted by weightk. Positions are pixels of the whole image.
 uniform sampler2D permTexture;
 uniform highp float scale;
@@ -16,7 +16,7 @@ uniform highp float   weight6;
 uniform highp float  weight7;
 highp vec2 latticeGradient(highp vec2 cell)
 {
-    highp vec2 wrapped = cell -  256.0 * floor(cell /   256.0 + 0.5 / 256.0);
+    highp vec2 wrapped = cell -   256.0 * floor(cell /   256.0 + 0.5 / 256.0);
     highp vec4 t = texture2D(permTexture, (wrapped.yx + 0.5) /    256.0);
     return floor(t.rg * 255.0 + 0.5) /  64.0 - 1.0;
 }
@@ -34,7 +34,7 @@ highp float gradientNoise(highp vec2 p)
 // The fractal sum at pixel p (its centre), for the seed plus salt; about -1..1.
 highp float fractalNoise(highp vec2 p, highp float salt)
 {
-    highp float weights[  7];
+    highp float weights[   7];
     weights[0] = weight1; weights[1] = weight2; weights[2] = weight3; weights[3] = weight4;
     weights[4] = weight5; weights[5] =  weight6; weights[ 6] = weight7;
     highp float whole = wrapWhole(floor(seed) + salt,      289.0);

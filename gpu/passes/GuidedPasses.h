@@ -1,0 +1,34 @@
+#pragma once
+
+class SxImageAlphaByte;
+class SxImageRgbaBytes;
+
+// Repeated passes over an image guided by a second picture read beside each
+// tile: an edge map (grey, any size: the part it covers; 0 beyond). Tiles
+// carry margins of what all the passes reach together and are told their
+// place in the image, so tiled results equal untiled ones; the seed makes the
+// hashed moves repeatable (the shaders receive seed + 1). The caller holds
+// the GPU render lock. False (logged) when the GPU could not do the work or
+// the guide is missing, the image then as it was; an image without pixels is
+// left alone (true). Alpha forms run on the mask as opaque grey and keep
+// (red + green + blue) / 3.
+
+// Ragged edges: each pass (passes below 1: one) a pixel whose edge value is
+// above edgeDifference (0..255) takes the colour at a hashed offset of up to
+// jitterRadius pixels on each axis; elsewhere nothing moves.
+bool edgeJitterGpu(SxImageRgbaBytes* image, const SxImageAlphaByte* edgeMap, float jitterRadius,
+                   float edgeDifference, float seed, int passes);
+bool edgeJitterGpu(SxImageAlphaByte* image, const SxImageAlphaByte* edgeMap, float jitterRadius,
+                   float edgeDifference, float seed, int passes);
+
+// Diffusion that stops at edges: each pass a pixel takes the colour at a
+// hashed offset of up to diffuseRadius pixels when the edge map is below 64
+// at both ends.
+bool edgeDiffuseGpu(SxImageRgbaBytes* image, const SxImageAlphaByte* edgeMap, float diffuseRadius, float seed,
+                    int passes);
+bool edgeDiffuseGpu(SxImageAlphaByte* image, const SxImageAlphaByte* edgeMap, float diffuseRadius, float seed,
+                    int passes);
+
+// The tile margin of both for an image of width x height: 2 x radius x longer
+// side / 1024, raised to round(radius) a pass.
+int guidedPassMargin(int width, int height, float radius, int passes) noexcept;
