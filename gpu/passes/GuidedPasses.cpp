@@ -1,6 +1,8 @@
 #include "gpu/passes/GuidedPasses.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <functional>
 
 #include "generated/ShaderTexts.h"
@@ -11,7 +13,9 @@
 #include "gpu/TiledGpuPasses.h"
 #include "gpu/filters/GPUImageNoiseFilters.h"
 #include "gpu/passes/GpuPassSteps.h"
+#include "gpu/filters/GPUImageTensorFlow.h"
 #include "gpu/passes/NoisePasses.h"
+#include "gpu/passes/StreamlinePasses.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 
@@ -19,23 +23,24 @@ namespace
 {
 constexpr int guideUnit = 3;
 
-// The tile frame of the edge-guided passes: every tile with its margin cut
-// from an untouched copy of the image, the same rectangle of the edge map
-// (opaque grey) on unit 3 as "edgeMap", drawn by the filter and written back
-// without its margin. On failure the image is restored.
-bool runEdgeGuidedTiles(const char* name, SxImageRgbaBytes* image, const SxImageAlphaByte* edgeMap, int reach,
-                        const ScrambledShaderText& text, int passes,
-                        const std::function<void(GPUImageGuidedFilter&)>& configure)
+// The guide picture of one tile (rect with its margin, at column, row of a
+// grid of tile pixels with margin pixels around each); it may set the
+// filter's per-tile uniforms.
+using GuideMaker = std::function<std::unique_ptr<SxImageRgbaBytes>(
+    const SxFloatRect& rect, int column, int row, int tile, int margin, GPUImageGuidedFilter& filter)>;
+
+// The tile frame of the guided passes: every tile with its margin cut from an
+// untouched copy of the image, its guide picture on unit 3 under the guide
+// uniform's name, drawn by the filter (passes times) and written back without
+// its margin. On failure the image is restored.
+bool runGuidedTiles(const char* name, SxImageRgbaBytes* image, double reach, const juce::String& fragmentText,
+                    int passes, const std::function<void(GPUImageGuidedFilter&)>& configure,
+                    const char* guideUniform, const GuideMaker& makeGuide)
 {
     if (image == nullptr)
         return false;
     if (image->getData() == nullptr || image->getWidth() <= 0 || image->getHeight() <= 0)
         return true;
-    if (edgeMap == nullptr)
-    {
-        logGpuFailure(juce::String(name) + ": no edge map");
-        return false;
-    }
     const ScopedGpuContext context;
     if (!context.isCurrent())
     {
@@ -49,7 +54,7 @@ bool runEdgeGuidedTiles(const char* name, SxImageRgbaBytes* image, const SxImage
     filter.useProgramCache = true;
     filter.verifyCachedProgram = true;
     filter.programName = name;
-    if (tile < 1 || !filter.initWithShadersAndPasses(defaultVertexText, shaderTextOf(text), std::max(1, passes)))
+    if (tile < 1 || !filter.initWithShadersAndPasses(defaultVertexText, fragmentText, std::max(1, passes)))
     {
         logGpuFailure(juce::String(name) + ": the filter could not be set up");
         filter.cleanUp();
@@ -62,15 +67,13 @@ bool runEdgeGuidedTiles(const char* name, SxImageRgbaBytes* image, const SxImage
                                                         const SxFloatRect& margins) {
         SxImageRgbaBytes cut(tileWidth, tileHeight);
         cut.copyRectRowsFrom(source.get(), rect, SxStrokePoint(0.0f, 0.0f));
-        SxImageAlphaByte edgeTile(tileWidth, tileHeight);
-        SxFloatRect edgeRect = rect;
-        edgeTile.copyRectFrom(edgeMap, edgeRect, SxStrokePoint(0.0f, 0.0f));
-        SxImageRgbaBytes guide(tileWidth, tileHeight);
-        guide.copyFromAlpha(&edgeTile);
+        const int column = static_cast<int>(rect.left + margins.left) / tile;
+        const int row = static_cast<int>(rect.top + margins.top) / tile;
+        const std::unique_ptr<SxImageRgbaBytes> guide = makeGuide(rect, column, row, tile, margin, filter);
         glActiveTexture(GL_TEXTURE0 + guideUnit);
-        GLuint guideTexture = createLinearClampedTexture(tileWidth, tileHeight, guide.getData());
+        GLuint guideTexture = createLinearClampedTexture(guide->getWidth(), guide->getHeight(), guide->getData());
         glActiveTexture(GL_TEXTURE0);
-        filter.bindExtraTexture(guideUnit, guideTexture, "edgeMap");
+        filter.bindExtraTexture(guideUnit, guideTexture, guideUniform);
         filter.setTileOrigin(rect.left, rect.top);
         const bool drawn = runPixelsThrough(cut.getData(), tileWidth, tileHeight, filter, filter,
                                             [&](const std::uint8_t* rows, int stride) {
@@ -88,6 +91,29 @@ bool runEdgeGuidedTiles(const char* name, SxImageRgbaBytes* image, const SxImage
     return ok;
 }
 
+// The edge passes' frame: the guide is the tile's rectangle of the edge map
+// as opaque grey ("edgeMap"; 0 where the map does not reach).
+bool runEdgeGuidedTiles(const char* name, SxImageRgbaBytes* image, const SxImageAlphaByte* edgeMap, int reach,
+                        const ScrambledShaderText& text, int passes,
+                        const std::function<void(GPUImageGuidedFilter&)>& configure)
+{
+    if (image != nullptr && edgeMap == nullptr)
+    {
+        logGpuFailure(juce::String(name) + ": no edge map");
+        return false;
+    }
+    return runGuidedTiles(name, image, reach, shaderTextOf(text), passes, configure, "edgeMap",
+                          [&](const SxFloatRect& rect, int, int, int, int, GPUImageGuidedFilter&) {
+                              const int width = static_cast<int>(rect.right - rect.left) + 1;
+                              const int height = static_cast<int>(rect.bottom - rect.top) + 1;
+                              SxImageAlphaByte edgeTile(width, height);
+                              SxFloatRect edgeRect = rect;
+                              edgeTile.copyRectFrom(edgeMap, edgeRect, SxStrokePoint(0.0f, 0.0f));
+                              auto guide = std::make_unique<SxImageRgbaBytes>(width, height);
+                              guide->copyFromAlpha(&edgeTile);
+                              return guide;
+                          });
+}
 } // namespace
 
 int guidedPassMargin(int width, int height, float radius, int passes) noexcept
@@ -136,4 +162,55 @@ bool edgeDiffuseGpu(SxImageAlphaByte* image, const SxImageAlphaByte* edgeMap, fl
     return runOnGreyMask(image, [&](SxImageRgbaBytes* grey) {
         return edgeDiffuseGpu(grey, edgeMap, diffuseRadius, seed, passes);
     });
+}
+
+juce::String tensorLineIntegralText(float length)
+{
+    return shaderTextOf(tensorFlowFragmentText).replace("HARD_CODED_LENGTH", GPUImageTensorFlowFilter::lengthLiteral(length));
+}
+
+int tensorLineIntegralMargin(float length, float scale, int passes) noexcept
+{
+    const double step = std::isfinite(scale) ? std::fabs(static_cast<double>(scale)) : 0.0;
+    const double spoken = std::isfinite(length) ? static_cast<double>(length) * step : 0.0;
+    const double steps = GPUImageTensorFlowFilter::lengthLiteral(length).getDoubleValue();
+    const double reach = std::max(1, passes) * (steps * step + 1.0);
+    return static_cast<int>(std::min(std::max(spoken, reach), 1.0e6));
+}
+
+bool tensorLineIntegralGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tensor, float length, float sigma,
+                           float scale, float seed, int passes)
+{
+    if (image == nullptr)
+        return false;
+    if (image->getWidth() > 0 && image->getHeight() > 0 &&
+        (tensor == nullptr || tensor->getData() == nullptr || tensor->getWidth() <= 0 || tensor->getHeight() <= 0))
+    {
+        logGpuFailure("tensorLineIntegralGpu: no tensor image");
+        return false;
+    }
+    const SxStrokePoint imageSize(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight()));
+    const SxStrokePoint tensorSize(static_cast<float>(tensor != nullptr ? tensor->getWidth() : 0),
+                                   static_cast<float>(tensor != nullptr ? tensor->getHeight() : 0));
+    return runGuidedTiles(
+        "tensorLineIntegralGpu", image, tensorLineIntegralMargin(length, scale, passes), tensorLineIntegralText(length),
+        passes,
+        [&](GPUImageGuidedFilter& filter) {
+            filter.setFloatUniform(seed + 1.0f, "seed");
+            filter.setFloatUniform(sigma, "SIGMA");
+            filter.setFloatUniform(scale, "Scale");
+            filter.setPointUniform(SxStrokePoint(tensorSize.x / imageSize.x, tensorSize.y / imageSize.y),
+                                   "tensorRatio");
+        },
+        "tensors",
+        [&](const SxFloatRect&, int column, int row, int tile, int margin, GPUImageGuidedFilter& filter) {
+            const SxFloatRect tensorRect = getTensorTileRect(imageSize, tensorSize, tile, column, row, margin);
+            auto guide = std::make_unique<SxImageRgbaBytes>(static_cast<int>(tensorRect.right - tensorRect.left) + 1,
+                                                            static_cast<int>(tensorRect.bottom - tensorRect.top) + 1);
+            guide->copyRectRowsFrom(tensor, tensorRect, SxStrokePoint(0.0f, 0.0f));
+            filter.setFloatUniform(static_cast<float>(guide->getWidth()), "tensorWidth");
+            filter.setFloatUniform(static_cast<float>(guide->getHeight()), "tensorHeight");
+            filter.setPointUniform(SxStrokePoint(tensorRect.left, tensorRect.top), "tensorOrigin");
+            return guide;
+        });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 class SxImageAlphaByte;
 class SxImageRgbaBytes;
 
@@ -32,3 +34,20 @@ bool edgeDiffuseGpu(SxImageAlphaByte* image, const SxImageAlphaByte* edgeMap, fl
 // The tile margin of both for an image of width x height: 2 x radius x longer
 // side / 1024, raised to round(radius) a pass.
 int guidedPassMargin(int width, int height, float radius, int passes) noexcept;
+
+// Line integral along a tensor image (red, green = 0.5 + 0.5 (cos, sin) of the
+// edge direction; any size, stretched over the image on each axis by its own
+// ratio, each tile reading its own block, getTensorTileRect): each pass a
+// pixel becomes the weighted mean of max(int(length), 1) steps of scale
+// pixels each way along the field, step i weighted exp(-i^2 / (2 sigma^2))
+// (alike for sigma 0), the first step shortened by a hash of the seed.
+bool tensorLineIntegralGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tensor, float length, float sigma,
+                           float scale, float seed, int passes);
+
+// The line integral's program text for a length: its step count,
+// max(int(length), 1), written in place of HARD_CODED_LENGTH.
+juce::String tensorLineIntegralText(float length);
+
+// Its tile margin: length x scale, raised to what the passes reach (steps x
+// scale and one pixel for the linear sample, a pass).
+int tensorLineIntegralMargin(float length, float scale, int passes) noexcept;

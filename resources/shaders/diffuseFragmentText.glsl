@@ -2,16 +2,8 @@
 // Frosted glass: every pass each pixel takes the colour of the pixel at its
 // hashed offset (up to "diffuse" pixels on each axis), so colours move and
 // never mix.
-varying highp vec2 textureCoordinate;
-uniform sampler2D inputImageTexture;
-uniform highp float texelWidth;
-uniform highp float texelHeight;
 uniform highp float diffuse;
-uniform highp float seed;
-uniform int filterPass;
-#include "pieces/pixelHash.glsl"
-#include "pieces/tilePixel.glsl"
-#include "pieces/hashedOffset.glsl"
+#include "pieces/hashedMoveInputs.glsl"
 void main()
 {
     highp vec2 local = tilePixel(textureCoordinate);

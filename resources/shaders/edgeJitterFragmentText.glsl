@@ -2,18 +2,10 @@
 // Ragged edges: every pass a pixel whose edge value (the edge map on unit 3,
 // grey) exceeds edgeDifference / 255  takes the colour of the pixel at its
 // hashed offset (up to jitterRadius pixels on each axis); others stay.
-varying highp vec2 textureCoordinate;
-uniform sampler2D inputImageTexture;
 uniform sampler2D edgeMap;
-uniform highp float texelWidth;
-uniform highp float texelHeight;
 uniform highp float jitterRadius;
 uniform highp float edgeDifference;
-uniform highp float seed;
-uniform int filterPass;
-#include "pieces/pixelHash.glsl"
-#include "pieces/tilePixel.glsl"
-#include "pieces/hashedOffset.glsl"
+#include "pieces/hashedMoveInputs.glsl"
 void main()
 {
     highp vec2 local = tilePixel(textureCoordinate);

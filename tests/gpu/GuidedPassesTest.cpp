@@ -96,3 +96,72 @@ TEST_F(GuidedPassesTest, TiledEqualsUntiled)
         EXPECT_GT(maxByteDifference(whole, source), 0);
     }
 }
+
+//==== Line integral along a tensor image =======================================
+
+namespace
+{
+// A tensor image whose edges all run along x (red 255: cos 1, green 128: sin 0).
+SxImageRgbaBytes horizontalFlow(int width, int height)
+{
+    return *filledImage(width, height, SxRgbaPixel::fromArgb(255, 255, 128, 128));
+}
+
+// Stripes one pixel wide, across x (vertical) or along it.
+SxImageRgbaBytes stripes(int width, int height, bool vertical)
+{
+    SxImageRgbaBytes image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const std::uint8_t v = ((vertical ? x : y) % 2) != 0 ? 220 : 30;
+            image.setPixel(SxRgbaPixel::fromArgb(255, v, v, v), x, y);
+        }
+    return image;
+}
+} // namespace
+
+// The step count is written into the text; lines along the stripes keep
+// them, lines across blend them to their mean.
+TEST_F(GuidedPassesTest, LineIntegralFollowsTheField)
+{
+    EXPECT_TRUE(tensorLineIntegralText(0.4f).contains("int(1)"));
+    EXPECT_TRUE(tensorLineIntegralText(7.9f).contains("int(7)"));
+    EXPECT_FALSE(tensorLineIntegralText(7.9f).contains("HARD_CODED_LENGTH"));
+    EXPECT_EQ(tensorLineIntegralMargin(5.0f, 2.0f, 3), 3 * (5 * 2 + 1));
+
+    const ScopedGpuRender render;
+    const SxImageRgbaBytes flow = horizontalFlow(30, 20);
+    SxImageRgbaBytes along = stripes(60, 40, false), across = stripes(60, 40, true);
+    const SxImageRgbaBytes alongBefore(along);
+    ASSERT_TRUE(tensorLineIntegralGpu(&along, &flow, 6.0f, 0.0f, 1.0f, 2.0f, 1));
+    ASSERT_TRUE(tensorLineIntegralGpu(&across, &flow, 6.0f, 0.0f, 1.0f, 2.0f, 1));
+    // (Green 128 is a slope of 1 / 255: six steps drift 0.024 pixels across.)
+    EXPECT_LE(maxByteDifference(along, alongBefore), 5);
+    for (const int x : {10, 11, 30, 31})
+        EXPECT_NEAR(across.getPixel(x, 20).red, 125, 25) << x;
+    SxImageRgbaBytes none(along);
+    EXPECT_FALSE(tensorLineIntegralGpu(&none, nullptr, 6.0f, 0.0f, 1.0f, 2.0f, 1));
+}
+
+// Tensor images of half the size (R = 0.5) and of another aspect are read
+// block by block, per axis: tiles of at most 512 pixels agree with one draw
+// (within one level: the walk samples between texels, and a tile's texture
+// coordinates round differently in the last bit).
+TEST_F(GuidedPassesTest, LineIntegralTilesWithAnyTensorSize)
+{
+    const ScopedGpuRender render;
+    const SxImageRgbaBytes source = photoLikeImage(700, 560);
+    for (const auto& [tw, th] : {std::pair{350, 280}, std::pair{700, 140}})
+    {
+        SCOPED_TRACE(tw);
+        SxImageRgbaBytes tensor = photoLikeImage(tw, th);
+        SxImageRgbaBytes whole(source), tiled(source);
+        ASSERT_TRUE(tensorLineIntegralGpu(&whole, &tensor, 5.0f, 3.0f, 1.5f, 4.0f, 3));
+        GPUImageOpenGLESContext::setMaxTextureSizeLimit(512);
+        ASSERT_TRUE(tensorLineIntegralGpu(&tiled, &tensor, 5.0f, 3.0f, 1.5f, 4.0f, 3));
+        GPUImageOpenGLESContext::setMaxTextureSizeLimit(0);
+        EXPECT_LE(maxByteDifference(whole, tiled), 1);
+        EXPECT_GT(maxByteDifference(whole, source), 20);
+    }
+}
