@@ -129,7 +129,7 @@ bool edgeJitterGpu(SxImageRgbaBytes* image, const SxImageAlphaByte* edgeMap, flo
     return runEdgeGuidedTiles("edgeJitterGpu", image, edgeMap,
                               guidedPassMargin(image->getWidth(), image->getHeight(), jitterRadius, passes),
                               edgeJitterFragmentText, passes, [&](GPUImageGuidedFilter& filter) {
-                                  filter.setFloatUniform(seed + 1.0f, "seed");
+                                  filter.setFloatUniform(shaderSeed(seed + 1.0f), "seed");
                                   filter.setFloatUniform(jitterRadius, "jitterRadius");
                                   filter.setFloatUniform(edgeDifference, "edgeDifference");
                               });
@@ -151,7 +151,7 @@ bool edgeDiffuseGpu(SxImageRgbaBytes* image, const SxImageAlphaByte* edgeMap, fl
     return runEdgeGuidedTiles("edgeDiffuseGpu", image, edgeMap,
                               guidedPassMargin(image->getWidth(), image->getHeight(), diffuseRadius, passes),
                               edgeDiffuseFragmentText, passes, [&](GPUImageGuidedFilter& filter) {
-                                  filter.setFloatUniform(seed + 1.0f, "seed");
+                                  filter.setFloatUniform(shaderSeed(seed + 1.0f), "seed");
                                   filter.setFloatUniform(diffuseRadius, "diffuseRadius");
                               });
 }
@@ -196,7 +196,7 @@ bool tensorLineIntegralGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tens
         "tensorLineIntegralGpu", image, tensorLineIntegralMargin(length, scale, passes), tensorLineIntegralText(length),
         passes,
         [&](GPUImageGuidedFilter& filter) {
-            filter.setFloatUniform(seed + 1.0f, "seed");
+            filter.setFloatUniform(shaderSeed(seed + 1.0f), "seed");
             filter.setFloatUniform(sigma, "SIGMA");
             filter.setFloatUniform(scale, "Scale");
             filter.setPointUniform(SxStrokePoint(tensorSize.x / imageSize.x, tensorSize.y / imageSize.y),

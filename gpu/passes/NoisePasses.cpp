@@ -140,7 +140,7 @@ bool runNoise(const char* name, SxImageRgbaBytes* image, NoiseForm form, float s
     return runGuided(name, image, defaultVertexText, text, 1, margin, 2000, [&](GPUImageGuidedFilter& filter) {
         if (form != NoiseForm::mask)
             filter.setFloatUniform(strength, "strength");
-        filter.setFloatUniform(seed, "seed");
+        filter.setFloatUniform(shaderSeed(seed), "seed");
         filter.setFloatUniform(0.325f * scale, "scale");
         const auto weights = noiseOctaveWeights(roughness);
         for (int k = 0; k < 7; ++k)
@@ -164,6 +164,14 @@ bool runOnGreyMask(SxImageAlphaByte* image, const std::function<bool(SxImageRgba
         return false;
     image->setFromRgbaAverage(grey);
     return true;
+}
+
+float shaderSeed(float seed) noexcept
+{
+    if (!std::isfinite(seed))
+        return 0.0f;
+    const double whole = std::fmod(std::floor(static_cast<double>(seed)), 289.0);
+    return static_cast<float>(whole < 0.0 ? whole + 289.0 : whole);
 }
 
 std::array<float, 7> noiseOctaveWeights(float roughness) noexcept
@@ -252,7 +260,7 @@ bool diffuseGpu(SxImageRgbaBytes* image, float diffuse, int passes, float seed)
                      diffuseMargin(image->getWidth(), image->getHeight(), diffuse, passes), 2000,
                      [&](GPUImageGuidedFilter& filter) {
                          filter.setFloatUniform(diffuse, "diffuse");
-                         filter.setFloatUniform(seed, "seed");
+                         filter.setFloatUniform(shaderSeed(seed), "seed");
                      });
 }
 

@@ -32,6 +32,10 @@ bool noiseRoughenGpu(SxImageAlphaByte* image, float scale, float roughness, floa
 bool noiseRoughenGpu(SxImageRgbaBytes* image, float scale, float strength, float roughness, float seed);
 bool noiseRoughenAltGpu(SxImageRgbaBytes* image, float scale, float strength, float roughness, float seed);
 
+// The seed as the shaders take it: its whole part modulo 289 (their hashes
+// work modulo 289 and stay exact in single precision only below 2^24).
+float shaderSeed(float seed) noexcept;
+
 // Octave weight k (1..7): p^(k-1) over the sum of the seven, p = 0.3 x
 // roughness + 0.55.
 std::array<float, 7> noiseOctaveWeights(float roughness) noexcept;

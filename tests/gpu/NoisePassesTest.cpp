@@ -156,6 +156,13 @@ TEST(NoisePassRules, WeightsTexelsAndMargins)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.margin, c.expected);
+
+    // Seeds reach the shaders as their whole part modulo 289, exactly.
+    EXPECT_EQ(shaderSeed(5.7f), 5.0f);
+    EXPECT_EQ(shaderSeed(294.0f), 5.0f);
+    EXPECT_EQ(shaderSeed(-1.0f), 288.0f);
+    EXPECT_EQ(shaderSeed(2147483648.0f), static_cast<float>(2147483648LL % 289));
+    EXPECT_EQ(shaderSeed(std::nanf("")), 0.0f);
 }
 
 //==== Permutation-texture noise ===============================================
