@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 #include <functional>
 
 #include "generated/ShaderTexts.h"
@@ -13,6 +14,7 @@
 #include "gpu/TiledGpuPasses.h"
 #include "gpu/filters/GPUImageNoiseFilters.h"
 #include "gpu/passes/GpuPassSteps.h"
+#include "gpu/filters/GPUImageGaussianBlur.h"
 #include "gpu/filters/GPUImageTensorFlow.h"
 #include "gpu/passes/NoisePasses.h"
 #include "gpu/passes/StreamlinePasses.h"
@@ -24,18 +26,77 @@ namespace
 constexpr int guideUnit = 3;
 
 // The guide picture of one tile (rect with its margin, at column, row of a
-// grid of tile pixels with margin pixels around each); it may set the
-// filter's per-tile uniforms.
-using GuideMaker = std::function<std::unique_ptr<SxImageRgbaBytes>(
-    const SxFloatRect& rect, int column, int row, int tile, int margin, GPUImageGuidedFilter& filter)>;
+// grid of tile pixels with margin pixels around each).
+using GuideMaker = std::function<std::unique_ptr<SxImageRgbaBytes>(const SxFloatRect& rect, int column, int row,
+                                                                   int tile, int margin)>;
 
 // The tile frame of the guided passes: every tile with its margin cut from an
-// untouched copy of the image, its guide picture on unit 3 under the guide
-// uniform's name, drawn by the filter (passes times) and written back without
-// its margin. On failure the image is restored.
+// untouched copy of the image, its guide picture on the unit under the
+// uniform's name of every guided member, drawn from head to tail and written
+// back without its margin. On failure the image is restored. The caller
+// has made the context current and set the members up.
+bool runGuidedChainTiles(const char* name, SxImageRgbaBytes* image, double reach,
+                         const std::vector<GPUImageGuidedFilter*>& guided, GPUImageInput& head, GPUImageFilter& tail,
+                         int unit, const char* uniform, const GuideMaker& makeGuide)
+{
+    const int maximum = GPUImageOpenGLESContext::getMaxTextureSize();
+    const int margin = clampTileMargin(reach, maximum);
+    const int tile = capTileEdge(getTileEdge(2000), margin, maximum);
+    if (tile < 1)
+    {
+        logGpuFailure(juce::String(name) + ": no usable tile size");
+        return false;
+    }
+    const std::unique_ptr<SxImageRgbaBytes> source(image->clone());
+    const SxStrokePoint size(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight()));
+    const bool ok = forEachTile(size, tile, margin, [&](const SxFloatRect& rect, int tileWidth, int tileHeight,
+                                                        const SxFloatRect& margins) {
+        SxImageRgbaBytes cut(tileWidth, tileHeight);
+        cut.copyRectRowsFrom(source.get(), rect, SxStrokePoint(0.0f, 0.0f));
+        const int column = static_cast<int>(rect.left + margins.left) / tile;
+        const int row = static_cast<int>(rect.top + margins.top) / tile;
+        const std::unique_ptr<SxImageRgbaBytes> guide = makeGuide(rect, column, row, tile, margin);
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+        GLuint guideTexture = createLinearClampedTexture(guide->getWidth(), guide->getHeight(), guide->getData());
+        glActiveTexture(GL_TEXTURE0);
+        for (GPUImageGuidedFilter* filter : guided)
+        {
+            filter->bindExtraTexture(unit, guideTexture, uniform);
+            filter->setTileOrigin(rect.left, rect.top);
+        }
+        const bool drawn = runPixelsThrough(cut.getData(), tileWidth, tileHeight, head, tail,
+                                            [&](const std::uint8_t* rows, int stride) {
+                                                image->copyTileInteriorFrom(rows, stride, rect, margins);
+                                            });
+        glDeleteTextures(1, &guideTexture);
+        return drawn;
+    });
+    if (!ok)
+    {
+        image->copyPixelsFrom(source.get());
+        logGpuFailure(juce::String(name) + ": the filter could not be drawn; the image is left unchanged");
+    }
+    return ok;
+}
+
+// A guided filter of the program cache, found by its text.
+bool setUpGuided(GPUImageGuidedFilter& filter, const char* name, const juce::String& fragmentText, int passes)
+{
+    filter.useProgramCache = true;
+    filter.verifyCachedProgram = true;
+    filter.programName = name;
+    if (filter.initWithShadersAndPasses(defaultVertexText, fragmentText, std::max(1, passes)))
+        return true;
+    logGpuFailure(juce::String(name) + ": the filter could not be set up");
+    return false;
+}
+
+// The frame of the one-filter passes: the guide on unit 3; configure sets the
+// filter's uniforms, makeGuide may set per-tile ones.
 bool runGuidedTiles(const char* name, SxImageRgbaBytes* image, double reach, const juce::String& fragmentText,
                     int passes, const std::function<void(GPUImageGuidedFilter&)>& configure,
-                    const char* guideUniform, const GuideMaker& makeGuide)
+                    const char* guideUniform, const std::function<std::unique_ptr<SxImageRgbaBytes>(
+                                                  const SxFloatRect&, int, int, int, int, GPUImageGuidedFilter&)>& makeGuide)
 {
     if (image == nullptr)
         return false;
@@ -47,47 +108,17 @@ bool runGuidedTiles(const char* name, SxImageRgbaBytes* image, double reach, con
         logGpuFailure(juce::String(name) + ": no GPU context");
         return false;
     }
-    const int maximum = GPUImageOpenGLESContext::getMaxTextureSize();
-    const int margin = clampTileMargin(reach, maximum);
-    const int tile = capTileEdge(getTileEdge(2000), margin, maximum);
     GPUImageGuidedFilter filter;
-    filter.useProgramCache = true;
-    filter.verifyCachedProgram = true;
-    filter.programName = name;
-    if (tile < 1 || !filter.initWithShadersAndPasses(defaultVertexText, fragmentText, std::max(1, passes)))
+    bool ok = setUpGuided(filter, name, fragmentText, passes);
+    if (ok)
     {
-        logGpuFailure(juce::String(name) + ": the filter could not be set up");
-        filter.cleanUp();
-        return false;
+        configure(filter);
+        ok = runGuidedChainTiles(name, image, reach, {&filter}, filter, filter, guideUnit, guideUniform,
+                                 [&](const SxFloatRect& rect, int column, int row, int tile, int margin) {
+                                     return makeGuide(rect, column, row, tile, margin, filter);
+                                 });
     }
-    configure(filter);
-    const std::unique_ptr<SxImageRgbaBytes> source(image->clone());
-    const SxStrokePoint size(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight()));
-    const bool ok = forEachTile(size, tile, margin, [&](const SxFloatRect& rect, int tileWidth, int tileHeight,
-                                                        const SxFloatRect& margins) {
-        SxImageRgbaBytes cut(tileWidth, tileHeight);
-        cut.copyRectRowsFrom(source.get(), rect, SxStrokePoint(0.0f, 0.0f));
-        const int column = static_cast<int>(rect.left + margins.left) / tile;
-        const int row = static_cast<int>(rect.top + margins.top) / tile;
-        const std::unique_ptr<SxImageRgbaBytes> guide = makeGuide(rect, column, row, tile, margin, filter);
-        glActiveTexture(GL_TEXTURE0 + guideUnit);
-        GLuint guideTexture = createLinearClampedTexture(guide->getWidth(), guide->getHeight(), guide->getData());
-        glActiveTexture(GL_TEXTURE0);
-        filter.bindExtraTexture(guideUnit, guideTexture, guideUniform);
-        filter.setTileOrigin(rect.left, rect.top);
-        const bool drawn = runPixelsThrough(cut.getData(), tileWidth, tileHeight, filter, filter,
-                                            [&](const std::uint8_t* rows, int stride) {
-                                                image->copyTileInteriorFrom(rows, stride, rect, margins);
-                                            });
-        glDeleteTextures(1, &guideTexture);
-        return drawn;
-    });
     filter.cleanUp();
-    if (!ok)
-    {
-        image->copyPixelsFrom(source.get());
-        logGpuFailure(juce::String(name) + ": the filter could not be drawn; the image is left unchanged");
-    }
     return ok;
 }
 
@@ -213,4 +244,136 @@ bool tensorLineIntegralGpu(SxImageRgbaBytes* image, const SxImageRgbaBytes* tens
             filter.setPointUniform(SxStrokePoint(tensorRect.left, tensorRect.top), "tensorOrigin");
             return guide;
         });
+}
+
+//==== Noise maps ================================================================
+
+namespace
+{
+constexpr int noiseUnit = 4;
+
+// The noise-map filters' uniforms.
+void setNoiseMapUniforms(GPUImageGuidedFilter& filter, float seed, float width, float height)
+{
+    filter.setFloatUniform(shaderSeed(seed + 1.0f), "seed");
+    filter.setFloatUniform(1.0f, "scale");
+    filter.setPointUniform(SxStrokePoint(width, height), "noiseMapSize");
+}
+
+// The rectangle of a noise map a tile covers (0 beyond the map).
+std::unique_ptr<SxImageAlphaByte> noiseTile(const SxImageAlphaByte& map, const SxFloatRect& rect)
+{
+    auto tile = std::make_unique<SxImageAlphaByte>(static_cast<int>(rect.right - rect.left) + 1,
+                                                   static_cast<int>(rect.bottom - rect.top) + 1);
+    SxFloatRect from = rect;
+    tile->copyRectFrom(&map, from, SxStrokePoint(0.0f, 0.0f));
+    return tile;
+}
+
+// The noise-map frame: the mask as opaque grey, drawn by the chain from the
+// first blur to the last filter, tile by tile with the noise tile on unit 4;
+// the mask keeps the grey.
+bool runNoiseMapTiles(const char* name, SxImageAlphaByte* image, double reach,
+                      const std::vector<GPUImageGuidedFilter*>& guided, GPUImageGaussianBlur& head,
+                      GPUImageFilter& tail, const GuideMaker& makeGuide)
+{
+    return runOnGreyMask(image, [&](SxImageRgbaBytes* work) {
+        return runGuidedChainTiles(name, work, reach, guided, *head.getEntryMember(), tail, noiseUnit,
+                                   "noiseMapSource", makeGuide);
+    });
+}
+} // namespace
+
+int noiseMapMargin(int width, int height, float firstBlur, float secondBlur) noexcept
+{
+    const auto finite = [](float v) { return std::isfinite(v) ? std::fabs(static_cast<double>(v)) : 0.0; };
+    const double k = static_cast<double>(std::max(width, height)) / 1024.0;
+    const double reach = 2.0 * finite(firstBlur) + 2.0 * finite(secondBlur);
+    return static_cast<int>(std::min(std::max(2.0 * finite(firstBlur) * k, reach), 1.0e6));
+}
+
+bool noiseMapGpu(SxImageAlphaByte* image, const SxImageAlphaByte* noiseMap, float seed, float blurSize,
+                 bool variant)
+{
+    if (image != nullptr && noiseMap == nullptr)
+    {
+        logGpuFailure("noiseMapGpu: no noise map");
+        return false;
+    }
+    if (image == nullptr || image->getWidth() <= 0 || image->getHeight() <= 0)
+        return image != nullptr;
+    const ScopedGpuContext context;
+    if (!context.isCurrent())
+        return false;
+    GPUImageGaussianBlur blur;
+    blur.setRadius(blurSize, 2, false);
+    GPUImageGuidedFilter filter;
+    const char* name = variant ? "noiseMapGpuB" : "noiseMapGpuA";
+    bool ok = setUpGuided(filter, name, shaderTextOf(variant ? noiseMapFragmentTextB : noiseMapFragmentTextA), 1);
+    if (ok)
+    {
+        setNoiseMapUniforms(filter, seed, static_cast<float>(noiseMap->getWidth()),
+                            static_cast<float>(noiseMap->getHeight()));
+        blur.getExitMember()->addTarget(&filter);
+        ok = runNoiseMapTiles("noiseMapGpu", image, noiseMapMargin(image->getWidth(), image->getHeight(), blurSize, 0),
+                              {&filter}, blur, filter, [&](const SxFloatRect& rect, int, int, int, int) {
+                                  auto guide = std::make_unique<SxImageRgbaBytes>(
+                                      static_cast<int>(rect.right - rect.left) + 1,
+                                      static_cast<int>(rect.bottom - rect.top) + 1);
+                                  guide->copyFromAlpha(noiseTile(*noiseMap, rect).get());
+                                  return guide;
+                              });
+    }
+    filter.cleanUp();
+    blur.cleanUp();
+    return ok;
+}
+
+bool noiseMapTwoStageGpu(SxImageAlphaByte* image, const SxImageAlphaByte* noiseMap1,
+                         const SxImageAlphaByte* noiseMap2, float seed, float firstBlur, float secondBlur)
+{
+    if (image != nullptr && (noiseMap1 == nullptr || noiseMap2 == nullptr))
+    {
+        logGpuFailure("noiseMapTwoStageGpu: a noise map is missing");
+        return false;
+    }
+    if (image == nullptr || image->getWidth() <= 0 || image->getHeight() <= 0)
+        return image != nullptr;
+    const ScopedGpuContext context;
+    if (!context.isCurrent())
+        return false;
+    GPUImageGaussianBlur blur1, blur2;
+    blur1.setRadius(firstBlur, 1, false);
+    blur2.setRadius(secondBlur, 1, false);
+    GPUImageGuidedFilter first, second;
+    bool ok = setUpGuided(first, "noiseMapGpuA", shaderTextOf(noiseMapFragmentTextA), 1) &&
+              setUpGuided(second, "noiseMapGpuC", shaderTextOf(noiseMapFragmentTextC), 1);
+    if (ok)
+    {
+        blur1.getExitMember()->addTarget(&first);
+        first.addTarget(blur2.getEntryMember());
+        blur2.getExitMember()->addTarget(&second);
+        ok = runNoiseMapTiles(
+            "noiseMapTwoStageGpu", image,
+            noiseMapMargin(image->getWidth(), image->getHeight(), firstBlur, secondBlur), {&first, &second}, blur1,
+            second, [&](const SxFloatRect& rect, int, int, int, int) {
+                const auto red = noiseTile(*noiseMap1, rect), green = noiseTile(*noiseMap2, rect);
+                auto guide = std::make_unique<SxImageRgbaBytes>(red->getWidth(), red->getHeight());
+                SxRgbaPixel* pixels = guide->getData();
+                for (int i = 0; i < red->getWidth() * red->getHeight(); ++i)
+                {
+                    pixels[i].red = red->getData()[i];
+                    pixels[i].green = green->getData()[i];
+                }
+                const auto w = static_cast<float>(red->getWidth()), h = static_cast<float>(red->getHeight());
+                setNoiseMapUniforms(first, seed, w, h);
+                setNoiseMapUniforms(second, seed, w, h);
+                return guide;
+            });
+    }
+    second.cleanUp();
+    first.cleanUp();
+    blur2.cleanUp();
+    blur1.cleanUp();
+    return ok;
 }

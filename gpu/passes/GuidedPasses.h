@@ -51,3 +51,21 @@ juce::String tensorLineIntegralText(float length);
 // Its tile margin: length x scale, raised to what the passes reach (steps x
 // scale and one pixel for the linear sample, a pass).
 int tensorLineIntegralMargin(float length, float scale, int passes) noexcept;
+
+// Noise maps (alpha images of any size; each tile reads the rectangle it
+// covers, 0 beyond). noiseMapGpu blurs the mask (Gaussian, blurSize, two
+// rounds), then pushes it by the noise map around 0.5 and sharpens it
+// (smoothstep(0.35, 0.65, b + (n - 0.5) / 2)), or with variant scales it
+// (b x (0.5 + n)). noiseMapTwoStageGpu does the first with the first blur
+// (one round) and map 1, then blurs again (second blur) and pushes by map 2
+// (smoothstep(0.2, 0.8, b + (n2 - 0.5) x 0.3)). Each result gets a dither of
+// under half a level hashed from the pixel and seed + 1. Tiles carry both
+// blurs' reach.
+bool noiseMapGpu(SxImageAlphaByte* image, const SxImageAlphaByte* noiseMap, float seed, float blurSize,
+                 bool variant);
+bool noiseMapTwoStageGpu(SxImageAlphaByte* image, const SxImageAlphaByte* noiseMap1,
+                         const SxImageAlphaByte* noiseMap2, float seed, float firstBlur, float secondBlur);
+
+// Their margin: 2 x first blur x longer side / 1024, raised to twice both
+// blurs (the second 0 for one stage).
+int noiseMapMargin(int width, int height, float firstBlur, float secondBlur) noexcept;

@@ -165,3 +165,89 @@ TEST_F(GuidedPassesTest, LineIntegralTilesWithAnyTensorSize)
         EXPECT_GT(maxByteDifference(whole, source), 20);
     }
 }
+
+//==== Noise maps ================================================================
+
+namespace
+{
+// A noise map of 0 left of column split and 255 from it on.
+std::unique_ptr<SxImageAlphaByte> halves(int width, int height, int split)
+{
+    return edgeColumns(width, height, split, width);
+}
+
+// The value of the mask at (x, y) after a pass over a mask of value.
+template <typename Pass>
+int after(int width, int height, std::uint8_t value, Pass pass, int x, int y)
+{
+    SxImageAlphaByte mask(width, height);
+    mask.fill(value);
+    EXPECT_TRUE(pass(&mask));
+    return mask.getValue(x, y);
+}
+} // namespace
+
+// The margins: the first blur's (10 for blur 5 at k = 1), raised by the
+// second blur's reach.
+TEST(NoiseMapRules, MarginsCoverBothBlurs)
+{
+    EXPECT_EQ(noiseMapMargin(1024, 500, 5.0f, 0.0f), 10);
+    EXPECT_EQ(noiseMapMargin(1024, 500, 5.0f, 3.0f), 16);
+    EXPECT_EQ(noiseMapMargin(4096, 500, 5.0f, 0.0f), 40);
+}
+
+// Each noise tile lies under its own pixels: on a half-grey mask the first
+// stage turns the dark half of the map black and the bright half white, the
+// variant scales by 0.5 + n; the second stage follows map 2; a mask of 0
+// stays 0 whatever the map; a map smaller than the mask reads 0 beyond it.
+TEST_F(GuidedPassesTest, NoiseMapsPushTheBlurredMask)
+{
+    const ScopedGpuRender render;
+    const auto map = halves(80, 40, 40), grey = edgeColumns(80, 40, 0, 0), small = halves(50, 40, 40);
+    const auto one = [&](bool variant, const SxImageAlphaByte* m) {
+        return [variant, m](SxImageAlphaByte* mask) { return noiseMapGpu(mask, m, 3.0f, 2.0f, variant); };
+    };
+    EXPECT_NEAR(after(80, 40, 128, one(false, map.get()), 10, 20), 0, 1);
+    EXPECT_NEAR(after(80, 40, 128, one(false, map.get()), 70, 20), 255, 1);
+    EXPECT_NEAR(after(80, 40, 128, one(true, map.get()), 10, 20), 64, 1);
+    EXPECT_NEAR(after(80, 40, 128, one(true, map.get()), 70, 20), 192, 1);
+    EXPECT_NEAR(after(80, 40, 0, one(false, map.get()), 70, 20), 0, 1);
+    EXPECT_NEAR(after(80, 40, 128, one(false, small.get()), 45, 20), 255, 1);
+    EXPECT_NEAR(after(80, 40, 128, one(false, small.get()), 70, 20), 0, 1);
+
+    const auto two = [&](const SxImageAlphaByte* second) {
+        return [&, second](SxImageAlphaByte* mask) {
+            return noiseMapTwoStageGpu(mask, map.get(), second, 3.0f, 2.0f, 2.0f);
+        };
+    };
+    EXPECT_NEAR(after(80, 40, 128, two(grey.get()), 10, 20), 0, 1);
+    EXPECT_NEAR(after(80, 40, 128, two(grey.get()), 70, 20), 255, 1);
+    SxImageAlphaByte mask(80, 40);
+    EXPECT_FALSE(noiseMapGpu(&mask, nullptr, 3.0f, 2.0f, false));
+}
+
+// Tiles of at most 512 pixels give the bytes of one draw, for both passes,
+// with roughen fields as the noise maps.
+TEST_F(GuidedPassesTest, NoiseMapsTile)
+{
+    const ScopedGpuRender render;
+    const SxImageAlphaByte source(photoLikeImage(700, 560));
+    SxImageAlphaByte map1(700, 560), map2(700, 560);
+    map1.generateRoughenImage(15.0f, 3.0f, 1);
+    map2.generateRoughenImage(15.0f, 1.0f, 2);
+    for (const bool twoStages : {false, true})
+    {
+        SCOPED_TRACE(twoStages);
+        SxImageAlphaByte whole(&source), tiled(&source);
+        const auto run = [&](SxImageAlphaByte* mask) {
+            return twoStages ? noiseMapTwoStageGpu(mask, &map1, &map2, 4.0f, 6.0f, 5.0f)
+                             : noiseMapGpu(mask, &map1, 4.0f, 6.0f, false);
+        };
+        ASSERT_TRUE(run(&whole));
+        GPUImageOpenGLESContext::setMaxTextureSizeLimit(512);
+        ASSERT_TRUE(run(&tiled));
+        GPUImageOpenGLESContext::setMaxTextureSizeLimit(0);
+        EXPECT_EQ(maxByteDifference(whole, tiled), 0);
+        EXPECT_GT(maxByteDifference(whole, source), 20);
+    }
+}
