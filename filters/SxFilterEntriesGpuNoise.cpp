@@ -1,8 +1,10 @@
-// Registry entries of the GPU noise, diffusion, median and guided passes. Each
-// run holds the GPU render lock. The edge map is the photo's grey gradient
-// magnitude, the tensor image the photo's own.
+// Registry entries of the GPU noise, diffusion, median, guided and noise-map
+// passes. Each run holds the GPU render lock. The edge map is the photo's
+// grey gradient magnitude, the tensor image the photo's own, the noise maps
+// roughen fields (cell size 15, cell scale 3, then 1) of the seed.
 #include "filters/SxFilterEntries.h"
 
+#include <functional>
 #include <memory>
 
 #include "gpu/GPURenderGlobals.h"
@@ -20,6 +22,19 @@ SxImageAlphaByte* gradientEdgeMapOf(const SxImageRgbaBytes& image)
     auto* edges = new SxImageAlphaByte(image);
     gradientMagnitude(*edges, 1.0f, 1.0f, true);
     return edges;
+}
+
+// The photo's grey through a noise-map pass, shown as grey.
+bool throughNoiseMaps(SxImageRgbaBytes& image, int seed,
+                      const std::function<bool(SxImageAlphaByte&, const SxImageAlphaByte&, const SxImageAlphaByte&)>& pass)
+{
+    SxImageAlphaByte grey(image), first(image.getWidth(), image.getHeight()), second(image.getWidth(), image.getHeight());
+    first.generateRoughenImage(15.0f, 3.0f, seed);
+    second.generateRoughenImage(15.0f, 1.0f, seed + 1);
+    if (!pass(grey, first, second))
+        return false;
+    image.copyFromAlpha(&grey);
+    return true;
 }
 
 const SxFilterKey noisePassesKey {"passes", 4, 1, 64, true};
@@ -48,7 +63,7 @@ void addGpuNoiseFilters(SxFilterList& list)
               })});
     list.add({"noise-shift-gpu", "Pixels moved by gradient noise: shapes with rough outlines",
               SxFilterPlanes::colour, SxFilterPlanes::colour,
-              {{"scale", 2, 0.1, 200}, {"strength", 0.3, 0, 1}, {"roughness", 0.5, 0, 1}, seedFilterKey()},
+              {{"scale", 10, 0.1, 200}, {"strength", 0.3, 0, 1}, {"roughness", 0.5, 0, 1}, seedFilterKey()},
               colourInPlaceFilter([](auto& image, const auto& v) {
                   const ScopedGpuRender render;
                   return noiseRoughenAltGpu(&image, v.number("scale"), v.number("strength"), v.number("roughness"),
@@ -75,7 +90,7 @@ void addGpuNoiseFilters(SxFilterList& list)
               })});
     list.add({"edge-jitter-gpu", "Ragged edges: pixels on the photo's edges moved up to the radius",
               SxFilterPlanes::colour, SxFilterPlanes::colour,
-              {{"radius", 3, 0, 200}, {"edge-difference", 40, 0, 255}, noisePassesKey, seedFilterKey()},
+              {{"radius", 3, 0, 200}, {"edge-difference", 80, 0, 255}, noisePassesKey, seedFilterKey()},
               colourInPlaceFilter([](auto& image, const auto& v) {
                   const ScopedGpuRender render;
                   const SxHeld<SxImageAlphaByte> edges(gradientEdgeMapOf(image));
@@ -101,5 +116,25 @@ void addGpuNoiseFilters(SxFilterList& list)
                          tensorLineIntegralGpu(&image, tensor.get(), v.number("length"), v.number("sigma"),
                                                v.number("step"), static_cast<float>(v.whole("seed")),
                                                v.whole("passes"));
+              })});
+    list.add({"noise-map-gpu", "The photo's grey blurred and roughened by a noise field (variant 1: mottled)",
+              SxFilterPlanes::colour, SxFilterPlanes::colour,
+              {{"blur", 4, 0, 200}, {"variant", 0, 0, 1, true}, seedFilterKey()},
+              colourInPlaceFilter([](auto& image, const auto& v) {
+                  const ScopedGpuRender render;
+                  return throughNoiseMaps(image, v.whole("seed"), [&](auto& grey, const auto& first, const auto&) {
+                      return noiseMapGpu(&grey, &first, static_cast<float>(v.whole("seed")), v.number("blur"),
+                                         v.whole("variant") != 0);
+                  });
+              })});
+    list.add({"noise-map-two-stage-gpu", "The photo's grey roughened twice, by two noise fields",
+              SxFilterPlanes::colour, SxFilterPlanes::colour,
+              {{"first-blur", 4, 0, 200}, {"second-blur", 2, 0, 200}, seedFilterKey()},
+              colourInPlaceFilter([](auto& image, const auto& v) {
+                  const ScopedGpuRender render;
+                  return throughNoiseMaps(image, v.whole("seed"), [&](auto& grey, const auto& first, const auto& second) {
+                      return noiseMapTwoStageGpu(&grey, &first, &second, static_cast<float>(v.whole("seed")),
+                                                 v.number("first-blur"), v.number("second-blur"));
+                  });
               })});
 }
