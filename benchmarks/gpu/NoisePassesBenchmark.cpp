@@ -74,6 +74,21 @@ void BM_GuidedGpu(benchmark::State& state)
     });
 }
 
+// The noise maps over a grey mask: 0 one stage (blur 4), 1 two stages (4, 2),
+// with roughen fields as the maps (made outside the timing).
+void BM_NoiseMapGpu(benchmark::State& state)
+{
+    const auto stages = state.range(0);
+    SxImageAlphaByte first(pictureWidth, pictureHeight), second(pictureWidth, pictureHeight);
+    first.generateRoughenImage(15.0f, 3.0f, 1);
+    second.generateRoughenImage(15.0f, 1.0f, 2);
+    timeGpuPass(state, picture(), [&](SxImageRgbaBytes& image) {
+        SxImageAlphaByte mask(image);
+        return stages == 0 ? noiseMapGpu(&mask, &first, 3.0f, 4.0f, false)
+                           : noiseMapTwoStageGpu(&mask, &first, &second, 3.0f, 4.0f, 2.0f);
+    });
+}
+
 // OpenCV's 3 x 3 median of the colours, ten times.
 void BM_MedianOpenCv(benchmark::State& state)
 {
@@ -90,4 +105,5 @@ BENCHMARK(BM_RoughenImage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 BENCHMARK(BM_NoiseRoughenGpu)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_MultiPassGpu)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_GuidedGpu)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_NoiseMapGpu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_MedianOpenCv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
