@@ -270,6 +270,16 @@ std::unique_ptr<SxImageAlphaByte> noiseTile(const SxImageAlphaByte& map, const S
     return tile;
 }
 
+// The start of both noise-map passes: false with result false for no mask
+// or a missing map (logged), false with result true for a mask without values.
+bool noiseMapHasWork(const char* name, const SxImageAlphaByte* image, bool mapsGiven, bool& result)
+{
+    result = image != nullptr && mapsGiven;
+    if (image != nullptr && !mapsGiven)
+        logGpuFailure(juce::String(name) + ": a noise map is missing");
+    return result && image->getWidth() > 0 && image->getHeight() > 0;
+}
+
 // The noise-map frame: the mask as opaque grey, drawn by the chain from the
 // first blur to the last filter, tile by tile with the noise tile on unit 4;
 // the mask keeps the grey.
@@ -295,13 +305,9 @@ int noiseMapMargin(int width, int height, float firstBlur, float secondBlur) noe
 bool noiseMapGpu(SxImageAlphaByte* image, const SxImageAlphaByte* noiseMap, float seed, float blurSize,
                  bool variant)
 {
-    if (image != nullptr && noiseMap == nullptr)
-    {
-        logGpuFailure("noiseMapGpu: no noise map");
-        return false;
-    }
-    if (image == nullptr || image->getWidth() <= 0 || image->getHeight() <= 0)
-        return image != nullptr;
+    bool result = false;
+    if (!noiseMapHasWork("noiseMapGpu", image, noiseMap != nullptr, result))
+        return result;
     const ScopedGpuContext context;
     if (!context.isCurrent())
         return false;
@@ -332,13 +338,9 @@ bool noiseMapGpu(SxImageAlphaByte* image, const SxImageAlphaByte* noiseMap, floa
 bool noiseMapTwoStageGpu(SxImageAlphaByte* image, const SxImageAlphaByte* noiseMap1,
                          const SxImageAlphaByte* noiseMap2, float seed, float firstBlur, float secondBlur)
 {
-    if (image != nullptr && (noiseMap1 == nullptr || noiseMap2 == nullptr))
-    {
-        logGpuFailure("noiseMapTwoStageGpu: a noise map is missing");
-        return false;
-    }
-    if (image == nullptr || image->getWidth() <= 0 || image->getHeight() <= 0)
-        return image != nullptr;
+    bool result = false;
+    if (!noiseMapHasWork("noiseMapTwoStageGpu", image, noiseMap1 != nullptr && noiseMap2 != nullptr, result))
+        return result;
     const ScopedGpuContext context;
     if (!context.isCurrent())
         return false;
