@@ -3,7 +3,7 @@
 // 0.5 + 0.5 (cos, sin) of the edge direction): every pass a pixel becomes the
 // mean of itself and HARD_CODED_LENGTH steps of Scale pixels each way along
 // the field, step i weighted exp(-i^2 / (2 SIGMA^2)) (1 for SIGMA 0); the
-// first step of each way is shortened to (0.5 + 0.5 h / 289) of a step, h a
+// first step of each way is shortened to (0.5 + 0.5 h /  289) of a step, h a
 // hash of the pixel, pass and seed, so lines do not band. The tensor tile
 // (tensorWidth x tensorHeight) starts at tensorOrigin of the tensor image,
 // which is the image scaled by tensorRatio on each axis.
@@ -40,18 +40,27 @@ void main()
     highp vec4 sum = texture2D(inputImageTexture, (local + 0.5) * texel);
     highp float total = 1.0;
     highp vec2 first = flowAt(start, vec2(1.0, 0.0));
-    for (int side = 0; side < 2; ++side)
+    // Both ways at once; w = exp(-i^2 a) kept by two products a step.
+    highp float a = SIGMA > 0.0 ? 1.0 / (2.0 * SIGMA * SIGMA) : 0.0;
+    highp float w = 1.0;
+    highp float ratio = exp(-a);
+    highp float ratioStep = exp(-2.0 * a);
+    highp vec2 qa = start;
+    highp vec2  qb = start;
+    highp vec2 da = first;
+    highp vec2 db = -first;
+    for (int i = 1; i <= steps; ++i)
     {
-        highp vec2 q = start;
-        highp vec2 direction = side == 0 ? first : -first;
-        for (int i = 1; i <= steps; ++i)
-        {
-            direction = flowAt(q, direction);
-            q += direction * Scale * (i == 1 ? 0.5 + 0.5 * h / 289.0 : 1.0);
-            highp float w = SIGMA > 0.0 ? exp(-float(i * i) / (2.0 * SIGMA * SIGMA)) : 1.0;
-            sum += w * texture2D(inputImageTexture, (q - tileOrigin) * texel);
-            total += w;
-        }
+        w *= ratio;
+        ratio *= ratioStep;
+        highp float stepLength = Scale * (i == 1 ? 0.5 + 0.5 * h /  289.0 : 1.0);
+        da = flowAt(qa, da);
+        db = flowAt( qb, db);
+        qa += da * stepLength;
+        qb += db * stepLength;
+        sum += w * (texture2D(inputImageTexture, (  qa - tileOrigin) * texel) +
+                    texture2D(inputImageTexture, (qb - tileOrigin) * texel));
+        total += 2.0 * w;
     }
     gl_FragColor = sum / total;
 }
