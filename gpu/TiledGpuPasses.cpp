@@ -97,7 +97,7 @@ int clampTileMargin(double reach, int maxTextureSize)
 }
 
 bool runTiledFilterChain(SxImageRgbaBytes* image, GPUImageOutput* firstFilter, GPUImageOutput* lastFilter,
-                         float margin, int tileLimit)
+                         float margin, int tileLimit, const TileStart& beforeTile)
 {
     if (image == nullptr || firstFilter == nullptr || lastFilter == nullptr)
         return false;
@@ -148,6 +148,8 @@ bool runTiledFilterChain(SxImageRgbaBytes* image, GPUImageOutput* firstFilter, G
 
             if (drawn)
             {
+                if (beforeTile)
+                    beforeTile(rect);
                 input->addTarget(firstFilter);
                 input->processData();
                 int stride = 0;

@@ -63,10 +63,14 @@ int clampTileMargin(double reach, int maxTextureSize);
 // around each tile (no more than the GL limit); the tile is lowered so that
 // it fits the GL limit with them where it can (capTileEdge).
 // The caller creates, configures, cleans up and deletes the filters.
+// beforeTile, when given, is called with each tile's rectangle (margin
+// included, in image pixels) before the tile is drawn: passes whose shaders
+// work in whole-image positions set their tile's origin there.
 // Returns false (logged) when the GPU could not do the work; the image is then
 // left as it was.
+using TileStart = std::function<void(const SxFloatRect& rect)>;
 bool runTiledFilterChain(SxImageRgbaBytes* image, GPUImageOutput* firstFilter, GPUImageOutput* lastFilter,
-                         float margin, int tileLimit);
+                         float margin, int tileLimit, const TileStart& beforeTile = {});
 
 // A framebuffer with a width x height texture attached, cleared to
 // transparent black; framebuffer 0 is bound afterwards. False (logged, names

@@ -20,14 +20,14 @@
 
 namespace
 {
-// The noise of the grain fill.
-SxFractalNoise grainNoise(int seed)
+// The noise of the grain fill (seven octaves) and of the roughen field (four).
+SxFractalNoise grainNoise(int seed, int octaves = 7)
 {
     SxFractalNoise noise;
     noise.init(seed);
     noise.setSizeDivisor(5.0f);
     noise.setSize(20.0f);
-    noise.setOctaveCount(7);
+    noise.setOctaveCount(octaves);
     noise.setPersistence(0.75f);
     return noise;
 }
@@ -41,8 +41,13 @@ float grainDivisor(float scale, float size)
 // the row's two lattice rows, interpolated along the row with the left values
 // carried from column to column (two hash look-ups per lattice cell passed,
 // not per value), and between the rows by the row's fraction. rowY is the row
-// in the larger image; originX the column of acc[0] in it.
-void accumulateGrainRow(const SxFractalNoise& noise, float divisor, float originX, float rowY, int* acc, int width)
+// in the larger image; originX the column of acc[0] in it. Carried left values
+// are right only while a pixel step spans at most one cell (divisor at least
+// the octave's frequency); leftFromCell takes them from the column's own cell
+// instead, which gives the same bytes there and a true field at finer
+// divisors.
+void accumulateGrainRow(const SxFractalNoise& noise, float divisor, float originX, float rowY, int* acc, int width,
+                        bool leftFromCell = false)
 {
     std::fill(acc, acc + width, 0);
     const int s = sxTruncCoordinate(noise.seed);
@@ -73,12 +78,17 @@ void accumulateGrainRow(const SxFractalNoise& noise, float divisor, float origin
                 rightCell = cell;
                 right0 = noiseHash(cell + 1, k0);
                 right1 = noiseHash(cell + 1, k1);
+                if (leftFromCell)
+                {
+                    a = noiseHash(cell, k0);
+                    c = noiseHash(cell, k1);
+                }
             }
             const int top = sxTruncCoordinate(a + (right0 - a) * sx);
             const int bottom = sxTruncCoordinate(c + (right1 - c) * sx);
             acc[x] = sxTruncCoordinate(acc[x] + w * (top + (bottom - top) * sy));
             // The next column's cell, counted from the row's own start.
-            if (sxTruncCoordinate(static_cast<float>(x + 1) * f / divisor) > cell)
+            if (!leftFromCell && sxTruncCoordinate(static_cast<float>(x + 1) * f / divisor) > cell)
             {
                 a = right0;
                 c = right1;
@@ -89,8 +99,9 @@ void accumulateGrainRow(const SxFractalNoise& noise, float divisor, float origin
 
 // Every row of image as accumulateGrainRow gives it, / 257 held to 0..255.
 // Rows run on the worker pool; waitForPool for the parts of a split image.
+// onCaller keeps every row on the calling thread instead.
 void fillGrainRows(SxImageAlphaByte& image, const SxFractalNoise& noise, float divisor, const SxStrokePoint& origin,
-                   bool waitForPool)
+                   bool waitForPool, bool leftFromCell = false, bool onCaller = false)
 {
     const int width = image.getWidth();
     const int height = image.getHeight();
@@ -100,14 +111,17 @@ void fillGrainRows(SxImageAlphaByte& image, const SxFractalNoise& noise, float d
         std::vector<int> acc(static_cast<std::size_t>(width));
         for (int y = from; y < to; ++y)
         {
-            accumulateGrainRow(noise, divisor, origin.x, static_cast<float>(y) + origin.y, acc.data(), width);
+            accumulateGrainRow(noise, divisor, origin.x, static_cast<float>(y) + origin.y, acc.data(), width,
+                               leftFromCell);
             std::uint8_t* out = image.getRowPointer(y);
             for (int x = 0; x < width; ++x)
                 out[x] = sxTruncByte(acc[static_cast<std::size_t>(x)] / 257.0);
         }
     };
     const int rows = std::max(1, 65536 / width);
-    if (waitForPool)
+    if (onCaller)
+        body(0, height);
+    else if (waitForPool)
         sxParallelRowsWaiting(0, height, body, rows);
     else
         sxParallelRows(0, height, body, rows);
@@ -180,6 +194,47 @@ void SxImageAlphaByte::generateGrain(float scale, float size, int seed)
         [&](SxImageAlphaByte& part) {
             const auto firstRow = static_cast<float>(wholeHeight - part.getHeight());
             part.fillGrainNoise(scale, size, seed, SxStrokePoint(0.0f, firstRow, 1.0f, 0.0f, 0.0f, 0.0f));
+        });
+}
+
+//==== Roughen noise ============================================================
+
+GenerateRoughenImageThread::GenerateRoughenImageThread(SxImageAlphaByte& targetIn)
+    : juce::Thread("GenerateRoughenImageThread"), target(targetIn)
+{
+}
+
+GenerateRoughenImageThread::~GenerateRoughenImageThread()
+{
+    stopThread(-1);
+}
+
+void GenerateRoughenImageThread::run()
+{
+    target.fillRoughenNoise(cellSize, cellScale, seed, offset);
+}
+
+void SxImageAlphaByte::fillRoughenNoise(float cellSize, float cellScale, int seed, const SxStrokePoint& offset)
+{
+    fillGrainRows(*this, grainNoise(seed, 4), grainDivisor(cellSize, cellScale), offset, true, true, true);
+}
+
+void SxImageAlphaByte::generateRoughenImage(float cellSize, float cellScale, int seed)
+{
+    const int wholeHeight = height;
+    filterInTwoRowParts(
+        *this, 0,
+        [&](SxImageAlphaByte& upper) {
+            auto worker = std::make_unique<GenerateRoughenImageThread>(upper);
+            worker->cellSize = cellSize;
+            worker->cellScale = cellScale;
+            worker->seed = seed;
+            worker->offset = SxStrokePoint(0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+            return worker;
+        },
+        [&](SxImageAlphaByte& part) {
+            const auto firstRow = static_cast<float>(wholeHeight - part.getHeight());
+            part.fillRoughenNoise(cellSize, cellScale, seed, SxStrokePoint(0.0f, firstRow, 1.0f, 0.0f, 0.0f, 0.0f));
         });
 }
 

@@ -43,6 +43,26 @@ private:
     SxImageAlphaByte& target;
 };
 
+// Fills its target with the roughen field (SxImageAlphaByte::fillRoughenNoise)
+// on a thread of its own, named "GenerateRoughenImageThread". The creator sets
+// the fields, then starts, waits for and deletes it; the target must outlive it.
+class GenerateRoughenImageThread : public juce::Thread
+{
+public:
+    explicit GenerateRoughenImageThread(SxImageAlphaByte& target);
+    ~GenerateRoughenImageThread() override;
+
+    void run() override;
+
+    float cellSize = 15.0f;
+    float cellScale = 1.0f;
+    int seed = 0;
+    SxStrokePoint offset; // the target's first row in the larger image (x stays 0)
+
+private:
+    SxImageAlphaByte& target;
+};
+
 // Every value = trunc(SxFractalNoise::sample(x, y) x 255), low 8 bits, of the
 // noise with the seed, size divisor sizeDivisor x factor, the size and
 // trunc(octaves) octaves.

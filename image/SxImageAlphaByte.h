@@ -280,6 +280,16 @@ public:
     // GenerateGrainThread and the rest on the caller (one thread with a single
     // processor): the same bytes either way.
     void generateGrain(float scale, float size, int seed);
+    // Overwrites every value with the roughen field of the seed: four octaves
+    // of the grain's lattice noise at the divisor cellSize / 15 x cellScale,
+    // each pixel interpolated between the lattice values of its own cell (also
+    // when a pixel step spans several cells), on the calling thread alone.
+    // offset gives this image's first row in a larger image (offset.x is 0).
+    void fillRoughenNoise(float cellSize, float cellScale, int seed, const SxStrokePoint& offset);
+    // fillRoughenNoise with offset (0, 0), the top half of the rows on a
+    // GenerateRoughenImageThread and the rest on the caller: two threads at
+    // most, the same bytes as one fill.
+    void generateRoughenImage(float cellSize, float cellScale, int seed);
 
 private:
     std::uint8_t* data = nullptr;

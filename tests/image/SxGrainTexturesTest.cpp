@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "foundation/SxStartup.h"
 #include "foundation/SxSystemRandom.h"
@@ -56,13 +57,13 @@ int referenceGrain(const SxFractalNoise& noise, float divisor, int x, int y)
     return std::clamp((int) (sum / 257.0), 0, 255);
 }
 
-SxFractalNoise grainNoiseOf(int seed)
+SxFractalNoise grainNoiseOf(int seed, int octaves = 7)
 {
     SxFractalNoise noise;
     noise.init(seed);
     noise.setSizeDivisor(5);
     noise.setSize(20);
-    noise.setOctaveCount(7);
+    noise.setOctaveCount(octaves);
     noise.setPersistence(0.75f);
     return noise;
 }
@@ -160,6 +161,84 @@ TEST_F(SxGrainTextures, GrainFillIsTheSameHoweverTheRowsAreSplit)
     EXPECT_FALSE(sameBytes(other, whole));
     SxImageAlphaByte empty(0, 5);
     empty.generateGrain(scale, size, 5);
+    EXPECT_EQ(empty.getWidth(), 0);
+}
+
+//==== Roughen noise ============================================================
+
+// The roughen field's tables: octave frequencies 0.2, 0.35, 0.65 and 1.25 and
+// weights 1, 0.75, 0.5625 and 0.421875 over their sum 2.734375. Every pixel
+// equals the field worked out from its own lattice cell, also at divisors
+// below 1.25 where a pixel step crosses several cells (the carried left
+// values went stale there); a view of rows continues the field from its
+// offset; seeds matter; a 1 x 1 image gets one value.
+TEST_F(SxGrainTextures, RoughenFieldFollowsItsLatticeAtAnyDivisor)
+{
+    const SxFractalNoise noise = grainNoiseOf(9, 4);
+    ASSERT_EQ(noise.octaveCount, 4);
+    const float frequencies[] = {0.2f, 0.35f, 0.65f, 1.25f};
+    const float weights[] = {1.0f, 0.75f, 0.5625f, 0.421875f};
+    for (int j = 0; j < 4; ++j)
+    {
+        EXPECT_FLOAT_EQ(noise.frequencies[j], frequencies[j]);
+        EXPECT_FLOAT_EQ(noise.weights[j], weights[j] / 2.734375f);
+    }
+
+    const int width = 83, height = 10;
+    // cell size x cell scale / 15: 0.3 and 1 cross up to four cells a pixel,
+    // 1.25 exactly one, 20 a coarse field.
+    const std::pair<float, float> cells[] = {{4.5f, 1.0f}, {15.0f, 1.0f}, {1.0f, 18.75f}, {15.0f, 20.0f}};
+    for (const auto& [cellSize, cellScale] : cells)
+    {
+        SCOPED_TRACE(cellSize * cellScale);
+        SxImageAlphaByte whole(width, height);
+        whole.fillRoughenNoise(cellSize, cellScale, 9, SxStrokePoint(0, 0));
+        int differences = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                differences += whole.getValue(x, y) != referenceGrain(noise, cellSize / 15 * cellScale, x, y);
+        EXPECT_EQ(differences, 0);
+
+        SxImageAlphaByte top(width, 5), bottom(width, 5);
+        top.fillRoughenNoise(cellSize, cellScale, 9, SxStrokePoint(0, 0));
+        bottom.fillRoughenNoise(cellSize, cellScale, 9, SxStrokePoint(0, 5));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(whole.getValue(x, y), y < 5 ? top.getValue(x, y) : bottom.getValue(x, y - 5)) << x << ", " << y;
+
+        SxImageAlphaByte again(width, height), other(width, height);
+        again.fillRoughenNoise(cellSize, cellScale, 9, SxStrokePoint(0, 0));
+        other.fillRoughenNoise(cellSize, cellScale, 10, SxStrokePoint(0, 0));
+        EXPECT_TRUE(sameBytes(again, whole));
+        EXPECT_FALSE(sameBytes(other, whole));
+    }
+
+    SxImageAlphaByte single(1, 1);
+    single.fillRoughenNoise(15, 20, 9, SxStrokePoint(0, 0));
+    EXPECT_EQ(single.getValue(0, 0), referenceGrain(noise, 20, 0, 0));
+}
+
+// The two-thread generation gives the bytes of one fill whatever the
+// processor count, at heights where the worker's half is empty (1), odd (5)
+// and large; an empty image is left alone.
+TEST_F(SxGrainTextures, RoughenImageEqualsOneFill)
+{
+    for (const int height : {1, 5, 64})
+    {
+        SCOPED_TRACE(height);
+        SxImageAlphaByte one(47, height);
+        one.fillRoughenNoise(6, 1, 3, SxStrokePoint(0, 0));
+        for (const int processors : {1, 8})
+        {
+            sxSetSplitProcessorCount(processors);
+            SxImageAlphaByte generated(47, height);
+            generated.fill(7);
+            generated.generateRoughenImage(6, 1, 3);
+            EXPECT_TRUE(sameBytes(generated, one)) << processors << " processors";
+        }
+    }
+    SxImageAlphaByte empty(0, 5);
+    empty.generateRoughenImage(6, 1, 3);
     EXPECT_EQ(empty.getWidth(), 0);
 }
 
