@@ -49,24 +49,13 @@ void CropInsideComponent::setCropRect(SxFloatRect rel)
     layoutImage();
     if (imageRect.isEmpty())
         return;
-    const float w1 = (float)(widthOf(imageRect) - 1);
-    const float h1 = (float)(heightOf(imageRect) - 1);
-    cropRect.left = imageRect.left + w1 * rel.left;
-    cropRect.right = imageRect.left + w1 * rel.right;
-    cropRect.top = imageRect.top + h1 * rel.top;
-    cropRect.bottom = imageRect.top + h1 * rel.bottom;
+    cropRect = SxCropFrame::rectOfFractions(imageRect, rel);
     repaint();
 }
 
 SxFloatRect CropInsideComponent::getCropRect()
 {
-    const float w1 = (float)(widthOf(imageRect) - 1);
-    const float h1 = (float)(heightOf(imageRect) - 1);
-    // A photo of one pixel column or row: its only pixel spans 0 to 1.
-    if (w1 <= 0.0f || h1 <= 0.0f)
-        return {0.0f, 0.0f, 1.0f, 1.0f};
-    return {(cropRect.left - imageRect.left) / w1, (cropRect.top - imageRect.top) / h1,
-            1.0f - (imageRect.right - cropRect.right) / w1, 1.0f - (imageRect.bottom - cropRect.bottom) / h1};
+    return SxCropFrame::fractionsOf(imageRect, cropRect);
 }
 
 void CropInsideComponent::setMode(int newMode)
@@ -206,23 +195,7 @@ std::function<bool()>& CropController::confirmCrop()
 
 void CropController::buildControls()
 {
-    auto* background = new ColorComponent();
-    background->colour = juce::Colour(32, 32, 32);
-    background->setOpaque(true);
-    addAndMakeVisible(background);
-    background->setBounds("0, 0, left + parent.width, top+parent.height");
-
-    auto* titleStrip = new SxColorComponent();
-    titleStrip->setColor(SxRgbaPixel::fromArgb(255, 72, 72, 72));
-    addAndMakeVisible(titleStrip);
-    titleStrip->setBounds("0, 0, left + parent.width, top + 26");
-
-    auto* title = new juce::Label("presetEffectTitleLabel", "Crop");
-    title->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
-    title->setFont(juce::Font(14.0f, juce::Font::plain));
-    title->setJustificationType(juce::Justification::centred);
-    addAndMakeVisible(title);
-    sxSetBounds(*title, "(parent.width / 2) - (width / 2), 3, left + 190, top + 23");
+    SxCropFrame::addPanelBackdrop(*this);
 
     applyButton = new juce::ImageButton("applyButton");
     const auto normal = sxInterfaceImage("butn_crop-apply");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "widgets/ColorComponent.h"
 #include "widgets/SxInterfaceImages.h"
 
 namespace SxCropFrame
@@ -52,6 +53,44 @@ SxFloatRect layoutPhoto(float W, float H, int iw, int ih)
         placed.bottom = placed.top + (float)h - 1.0f;
     }
     return placed;
+}
+
+SxFloatRect fractionsOf(const SxFloatRect& area, const SxFloatRect& crop)
+{
+    const float w1 = (float)(widthOf(area) - 1);
+    const float h1 = (float)(heightOf(area) - 1);
+    if (w1 <= 0.0f || h1 <= 0.0f)
+        return {0.0f, 0.0f, 1.0f, 1.0f};
+    return {(crop.left - area.left) / w1, (crop.top - area.top) / h1, 1.0f - (area.right - crop.right) / w1,
+            1.0f - (area.bottom - crop.bottom) / h1};
+}
+
+SxFloatRect rectOfFractions(const SxFloatRect& area, const SxFloatRect& f)
+{
+    const float w1 = (float)(widthOf(area) - 1);
+    const float h1 = (float)(heightOf(area) - 1);
+    return {area.left + w1 * f.left, area.top + h1 * f.top, area.left + w1 * f.right, area.top + h1 * f.bottom};
+}
+
+void addPanelBackdrop(juce::Component& panel)
+{
+    auto* background = new ColorComponent();
+    background->colour = juce::Colour(32, 32, 32);
+    background->setOpaque(true);
+    panel.addAndMakeVisible(background);
+    background->setBounds("0, 0, left + parent.width, top+parent.height");
+
+    auto* titleStrip = new SxColorComponent();
+    titleStrip->setColor(SxRgbaPixel::fromArgb(255, 72, 72, 72));
+    panel.addAndMakeVisible(titleStrip);
+    titleStrip->setBounds("0, 0, left + parent.width, top + 26");
+
+    auto* title = new juce::Label("presetEffectTitleLabel", "Crop");
+    title->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
+    title->setFont(juce::Font(14.0f, juce::Font::plain));
+    title->setJustificationType(juce::Justification::centred);
+    panel.addAndMakeVisible(title);
+    sxSetBounds(*title, "(parent.width / 2) - (width / 2), 3, left + 190, top + 23");
 }
 
 int dragModeAt(const SxFloatRect& crop, const SxStrokePoint& at)

@@ -32,6 +32,16 @@ juce::Rectangle<int> wholeRect(const SxFloatRect& r);
 // The edges may hold fractions (the margin's share of the shorter side).
 SxFloatRect layoutPhoto(float surfaceWidth, float surfaceHeight, int photoWidth, int photoHeight);
 
+// The crop as fractions of the shown photo (0 its first, 1 its last pixel
+// column or row); the whole photo for a photo of one pixel column or row.
+SxFloatRect fractionsOf(const SxFloatRect& area, const SxFloatRect& crop);
+// The rectangle the fractions give in area (not rounded).
+SxFloatRect rectOfFractions(const SxFloatRect& area, const SxFloatRect& fractions);
+
+// The panel's backdrop: its dark background, the grey title strip and the
+// title "Crop" ("presetEffectTitleLabel"), added to panel in that order.
+void addPanelBackdrop(juce::Component& panel);
+
 // The mode a press at p starts: within 20 pixels of a corner (top-left,
 // top-right, bottom-left, bottom-right in that order), else inside, else nothing.
 int dragModeAt(const SxFloatRect& crop, const SxStrokePoint& p);
