@@ -4,6 +4,7 @@
 #include "image/SxImageDecoding.h"
 #include "image/SxImagePayload.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxOnlinePicture.h"
 #include "platform/SxOnlineAddress.h"
 #include "platform/SxXmlReader.h"
 
@@ -37,17 +38,7 @@ void OnlineContentCache::writeSet(const SxPropertySet& set, const juce::File& fi
 
 juce::Image OnlineContentCache::decodePicture(const void* data, size_t size)
 {
-    if (size == 0 || size > SxOnlineAddress::maxPictureBytes)
-        return {};
-    std::int64_t w = 0, h = 0;
-    if (!readImageSize(data, size, w, h) || w <= 0 || h <= 0 || w * h > SxOnlineAddress::maxPicturePixels)
-        return {};
-    SxImageRgbaBytes* decoded = decodeImage(data, size);
-    if (decoded == nullptr)
-        return {};
-    juce::Image image = decoded->toImage();
-    decoded->release();
-    return image;
+    return sxDecodeOnlinePicture(data, size);
 }
 
 void OnlineContentCache::readPicture(const SxPropertySet& set, juce::Image& image)
