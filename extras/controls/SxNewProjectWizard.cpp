@@ -190,7 +190,6 @@ void SxNewProjectWizard::buildPage()
     addLabel(*this, "projectWizardMainLabel", "Welcome to Velumbra Pro", 30.0f, juce::Justification::centred,
              "(parent.width / 2) - (300 / 2), 35, left + 300, top + 40");
     auto* separator = new SxPaintComponent("underScoreSeperatorComponent", this);
-    separator->setOpaque(true);
     container->addAndMakeVisible(separator);
     separator->setBounds("60, 80, parent.width - 60, top + 10");
 
@@ -248,7 +247,7 @@ void SxNewProjectWizard::buildPage()
     addChildComponent(paperList);
     paperList->callback = this;
     paperList->setImageSource("Thumbnail_ScrapbookPapers", {});
-    paperList->setColumns(4);
+    paperList->columns = 4;
     paperList->tileSize = 65;
     paperList->isPopup = true;
     paperList->title = "Background";
@@ -636,7 +635,7 @@ void SxNewProjectWizard::paintComponent(SxPaintComponent* component, juce::Graph
     if (component->getName() == "underScoreSeperatorComponent")
     {
         g.setColour(juce::Colour::greyLevel(0.83f));
-        g.drawLine(0.0f, 0.0f, (float)component->getWidth(), 0.0f, 3.0f);
+        g.drawLine(0.0f, 1.5f, (float)component->getWidth(), 1.5f, 3.0f);
         return;
     }
     if (component->getName() == "tipsPaintContainer" && tipIndex >= 0 && tipIndex < tipImages.size())
