@@ -9,6 +9,7 @@
 #include "extras/controls/SxNewProjectWizard.h"
 #include "foundation/SxSystemRandom.h"
 #include "image/SxImageRgbaBytes.h"
+#include "tests/platform/PlatformTestSupport.h"
 #include "tests/widgets/FakeToolkitHost.h"
 #include "tests/widgets/ImageListFixtures.h"
 #include "widgets/SxCustomImageComponent.h"
@@ -321,6 +322,24 @@ TEST_F(WizardFixture, ArrowsStopAtEitherEnd)
     EXPECT_EQ(w().tipCaption->getText(), "Tip 2");
     EXPECT_TRUE(w().leftArrow->isEnabled());
     EXPECT_FALSE(w().rightArrow->isEnabled());
+}
+
+// "More Info..." opens its address with the desktop's opener and nothing else.
+TEST_F(WizardFixture, MoreInfoOpensTheAddress)
+{
+    ScratchFolder scratch{"wizard-opener"};
+    const auto record = scratch.file("opened");
+    ScopedEnvironment opener{"VELUMBRA_OPENER",
+                             writeRecordingProgram(scratch.file("opener"), record).getFullPathName().toRawUTF8()};
+    open();
+    for (auto* child : w().getChildren())
+        if (child->getName() == "urlButton")
+            w().buttonClicked(dynamic_cast<juce::Button*>(child));
+    ASSERT_TRUE(waitForFile(record));
+    EXPECT_EQ(record.loadFileAsString(), "https://dovomar.example/more\n--end--\n");
+    EXPECT_NE(wizard, nullptr);
+    EXPECT_TRUE(owner.requests.empty());
+    EXPECT_EQ(owner.opens, 0);
 }
 
 // A click on the document view closes the wizard without a request; Open
