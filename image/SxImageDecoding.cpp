@@ -4,6 +4,7 @@
 #include <new>
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include "image/SxImageLimits.h"
 #include "image/SxImageRgbaBytes.h"
@@ -93,4 +94,19 @@ SxImageRgbaBytes* decodeImageFile(const juce::File& file)
     if (mapped.getData() == nullptr || mapped.getSize() == 0)
         return nullptr;
     return decodeImage(mapped.getData(), mapped.getSize());
+}
+
+juce::Image decodePictureWithinCaps(const void* data, std::size_t size, std::size_t maxBytes, long long maxPixels)
+{
+    if (size == 0 || size > maxBytes)
+        return {};
+    std::int64_t w = 0, h = 0;
+    if (!readImageSize(data, size, w, h) || w <= 0 || h <= 0 || w * h > maxPixels)
+        return {};
+    SxImageRgbaBytes* decoded = decodeImage(data, size);
+    if (decoded == nullptr)
+        return {};
+    juce::Image image = decoded->toImage();
+    decoded->release();
+    return image;
 }

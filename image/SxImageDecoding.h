@@ -6,6 +6,7 @@
 namespace juce
 {
 class File;
+class Image;
 }
 
 class SxImageRgbaBytes;
@@ -70,3 +71,10 @@ SxImageRgbaBytes* decodeImage(const void* data, std::size_t size, SxDecodeProble
 // decodeImage of a file's contents (mapped, not copied); null when the file
 // cannot be read.
 SxImageRgbaBytes* decodeImageFile(const juce::File& file);
+
+// A framework image of picture bytes from outside (a server's answer, a file
+// someone may have put in place): nothing is decoded unless the bytes number
+// 1 to maxBytes and their header declares a size of at most maxPixels pixels.
+// Invalid on any failure.
+juce::Image decodePictureWithinCaps(const void* data, std::size_t size, std::size_t maxBytes,
+                                    long long maxPixels);

@@ -4,7 +4,6 @@
 #include "image/SxImageDecoding.h"
 #include "image/SxImagePayload.h"
 #include "image/SxImageRgbaBytes.h"
-#include "image/SxOnlinePicture.h"
 #include "platform/SxOnlineAddress.h"
 #include "platform/SxXmlReader.h"
 
@@ -38,7 +37,7 @@ void OnlineContentCache::writeSet(const SxPropertySet& set, const juce::File& fi
 
 juce::Image OnlineContentCache::decodePicture(const void* data, size_t size)
 {
-    return sxDecodeOnlinePicture(data, size);
+    return decodePictureWithinCaps(data, size, SxOnlineAddress::maxPictureBytes, SxOnlineAddress::maxPicturePixels);
 }
 
 void OnlineContentCache::readPicture(const SxPropertySet& set, juce::Image& image)

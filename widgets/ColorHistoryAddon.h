@@ -51,6 +51,9 @@ public:
     void clearColors();
     bool containsColor(SxRgbaPixel color) const;
     void setChangedCallback(ColorHistoryChangedCallback* callback) { changedCallback = callback; }
+    // The listener now told of changes, or null; a listener that goes checks
+    // it is still the one before it clears it.
+    ColorHistoryChangedCallback* getChangedCallback() const noexcept { return changedCallback; }
 
     const std::vector<SxRgbaPixel>& getColors() const noexcept { return colors; }
 

@@ -35,46 +35,56 @@ SxBrushSizeSlider::SxBrushSizeSlider(const juce::String& name) : SxSlider(name, 
 
 SxBrushSizeSlider::~SxBrushSizeSlider()
 {
-    closePreview();
+    closeBrushPreview();
     sxDeleteChildrenLastFirst(*this);
     stopTimer(closeTimerId);
 }
 
 void SxBrushSizeSlider::sliderValueChanged(juce::Slider*)
 {
+    showBrushPreview(*this, (int)slider->getValue());
+}
+
+// ---------------------------------------------------------------------------
+
+SxBrushPreviewPopup::~SxBrushPreviewPopup()
+{
+    closeBrushPreview();
+    stopTimer(closeTimerId);
+}
+
+void SxBrushPreviewPopup::showBrushPreview(juce::Component& row, int brushSize)
+{
     auto* host = SxToolkitHost::getInstance();
-    if (host == nullptr || host->getMainComponent() == nullptr)
+    auto* main = host != nullptr ? host->getMainComponent() : nullptr;
+    if (main == nullptr)
         return;
     if (callOutBox == nullptr)
-        openPreview();
-    previewBox->setBrushSize((int)slider->getValue());
+    {
+        previewBackground = new SxColorComponent();
+        previewBackground->setBounds("0,0, 150, 150");
+        previewBackground->setColor(SxRgbaPixel::fromArgb(255, 0, 0, 0));
+        if (previewBox == nullptr)
+        {
+            previewBox = new SxBrushPreviewBox(brushSize);
+            previewBox->setBounds("0,0, 150, 150");
+        }
+        previewBackground->addAndMakeVisible(previewBox);
+
+        auto* parent = row.getParentComponent();
+        const auto target = parent != nullptr ? main->getLocalArea(parent, row.getBounds())
+                                              : main->getLocalArea(&row, row.getLocalBounds());
+        callOutBox = new SxHorizontalCallOutBox(previewBackground, target, main, false);
+        callOutBox->setArrowSize(0.0f);
+        callOutBox->refreshPosition();
+    }
+    previewBox->setBrushSize(brushSize);
     previewBox->repaint();
     lastChange = SxToolkitClock::now();
     startTimer(closeTimerId, closeDelayMs);
 }
 
-void SxBrushSizeSlider::openPreview()
-{
-    auto* main = SxToolkitHost::getInstance()->getMainComponent();
-    previewBackground = new SxColorComponent();
-    previewBackground->setBounds("0,0, 150, 150");
-    previewBackground->setColor(SxRgbaPixel::fromArgb(255, 0, 0, 0));
-    if (previewBox == nullptr)
-    {
-        previewBox = new SxBrushPreviewBox((int)slider->getValue());
-        previewBox->setBounds("0,0, 150, 150");
-    }
-    previewBackground->addAndMakeVisible(previewBox);
-
-    const auto target = getParentComponent() != nullptr
-                            ? main->getLocalArea(getParentComponent(), getBounds())
-                            : main->getLocalArea(this, getLocalBounds());
-    callOutBox = new SxHorizontalCallOutBox(previewBackground, target, main, false);
-    callOutBox->setArrowSize(0.0f);
-    callOutBox->refreshPosition();
-}
-
-void SxBrushSizeSlider::timerCallback(int id)
+void SxBrushPreviewPopup::timerCallback(int id)
 {
     stopTimer(id);
     if (id != closeTimerId || callOutBox == nullptr)
@@ -87,10 +97,10 @@ void SxBrushSizeSlider::timerCallback(int id)
         startTimer(closeTimerId, (int)(closeDelayMs - elapsed));
         return;
     }
-    closePreview();
+    closeBrushPreview();
 }
 
-void SxBrushSizeSlider::closePreview()
+void SxBrushPreviewPopup::closeBrushPreview()
 {
     if (callOutBox == nullptr)
         return;

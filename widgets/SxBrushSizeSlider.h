@@ -27,23 +27,20 @@ class SxBrushPreviewBox : public SxComponent
     int brushSize = 0;
 };
 
-// The slider of a brush's diameter in image pixels. Unlike the other
-// sliders it reports every step of a drag, and while its value changes a
-// 150 x 150 call-out beside it previews the brush as a white disc on black;
-// the preview closes 1000 ms after the last change.
-class SxBrushSizeSlider : public SxSlider, public juce::MultiTimer
+// The brush preview call-out of the brush-size sliders: a 150 x 150 black
+// box beside the slider row with the disc of the current size, opened or
+// updated on each change and closed 1000 ms (by the toolkit clock) after the
+// last one. The slider row calls showBrushPreview on every value change.
+class SxBrushPreviewPopup : public juce::MultiTimer
 {
   public:
     static constexpr int closeTimerId = 1000;
     static constexpr int closeDelayMs = 1000;
 
-    explicit SxBrushSizeSlider(const juce::String& name);
-    ~SxBrushSizeSlider() override;
+    ~SxBrushPreviewPopup() override;
 
-    // Opens or updates the preview and restarts the closing timer.
-    void sliderValueChanged(juce::Slider* changed) override;
-    // Timer 1000 closes the preview once 1000 ms (by the toolkit clock) have
-    // passed since the last change; any other id is only stopped.
+    // Timer 1000 closes the preview once 1000 ms have passed since the last
+    // change; any other id is only stopped.
     void timerCallback(int id) override;
 
     bool isPreviewShown() const { return callOutBox != nullptr; }
@@ -52,9 +49,25 @@ class SxBrushSizeSlider : public SxSlider, public juce::MultiTimer
     SxColorComponent* previewBackground = nullptr;
     SxBrushPreviewBox* previewBox = nullptr;
 
-  private:
-    void openPreview();
-    void closePreview();
+  protected:
+    // Opens the preview beside row (on the main component) or updates it,
+    // and restarts the closing timer. Nothing without a main component.
+    void showBrushPreview(juce::Component& row, int brushSize);
+    void closeBrushPreview();
 
+  private:
     std::int64_t lastChange = 0;
+};
+
+// The slider of a brush's diameter in image pixels. Unlike the other
+// sliders it reports every step of a drag, and while its value changes the
+// brush preview call-out shows beside it.
+class SxBrushSizeSlider : public SxSlider, public SxBrushPreviewPopup
+{
+  public:
+    explicit SxBrushSizeSlider(const juce::String& name);
+    ~SxBrushSizeSlider() override;
+
+    // Opens or updates the preview and restarts the closing timer.
+    void sliderValueChanged(juce::Slider* changed) override;
 };

@@ -1,7 +1,7 @@
 #include "extras/controls/SxDovoProRecommendedApp.h"
 
 #include "foundation/SxPropertySet.h"
-#include "image/SxOnlinePicture.h"
+#include "image/SxImageDecoding.h"
 #include "platform/SxOnlineAddress.h"
 #include "platform/SxPlatformFolders.h"
 #include "platform/SxXmlReader.h"
@@ -77,7 +77,8 @@ void SxDovoProRecommendedApp::loadIcon(const juce::File& cacheFolder, const juce
         if (file.existsAsFile() && file.getSize() <= (juce::int64)SxOnlineAddress::maxPictureBytes
             && file.loadFileAsData(bytes))
         {
-            icon = sxDecodeOnlinePicture(bytes.getData(), bytes.getSize());
+            icon = decodePictureWithinCaps(bytes.getData(), bytes.getSize(), SxOnlineAddress::maxPictureBytes,
+                                           SxOnlineAddress::maxPicturePixels);
             if (icon.isValid())
             {
                 iconFromCache = true;
@@ -89,7 +90,8 @@ void SxDovoProRecommendedApp::loadIcon(const juce::File& cacheFolder, const juce
     {
         const auto answer = SxOnlineAddress::fetch(juce::URL(iconURL), host, SxOnlineAddress::maxPictureBytes, true);
         if (answer.ok)
-            icon = sxDecodeOnlinePicture(answer.data.getData(), answer.data.getSize());
+            icon = decodePictureWithinCaps(answer.data.getData(), answer.data.getSize(), SxOnlineAddress::maxPictureBytes,
+                                           SxOnlineAddress::maxPicturePixels);
     }
 }
 

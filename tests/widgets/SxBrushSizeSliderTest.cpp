@@ -21,16 +21,6 @@ class CountingListener : public juce::Slider::Listener
     double lastValue = 0.0;
 };
 
-// Call-out boxes shown on the main component.
-int openCallOuts(juce::Component& main)
-{
-    int count = 0;
-    for (auto* child : main.getChildren())
-        if (auto* box = dynamic_cast<SxCallOutBox*>(child); box != nullptr && !box->isDismissed())
-            ++count;
-    return count;
-}
-
 // Call-out boxes on the main component, dismissed or not.
 int callOutChildren(juce::Component& main)
 {

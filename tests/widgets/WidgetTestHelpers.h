@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "widgets/SxCallOutBox.h"
 #include "widgets/SxComponent.h"
 
 // What a component paints, at its own size, without a window.
@@ -17,6 +18,17 @@ inline juce::MouseEvent mouseEventAt(juce::Component& component, juce::Point<flo
     const auto now = juce::Time::getCurrentTime();
     return juce::MouseEvent(source, position, {}, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
                             &component, &component, now, position, now, 1, false);
+}
+
+// The call-out boxes shown on a component (the main component) and not yet
+// dismissed.
+inline int openCallOuts(juce::Component& main)
+{
+    int count = 0;
+    for (auto* child : main.getChildren())
+        if (auto* box = dynamic_cast<SxCallOutBox*>(child); box != nullptr && !box->isDismissed())
+            ++count;
+    return count;
 }
 
 // A child that writes its name into a shared log when it is deleted.

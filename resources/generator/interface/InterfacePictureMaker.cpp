@@ -50,6 +50,7 @@ InterfacePictureList makeInterfacePictures()
     addAllaPrimaPictures(pictures);
     addCanvasControlPictures(pictures);
     addPalettePictures(pictures);
+    addColourHistoryPictures(pictures);
     addPresetBrowserPictures(pictures);
     addSharePictures(pictures);
     addLayersPanelPictures(pictures);

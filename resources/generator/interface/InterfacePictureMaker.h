@@ -68,6 +68,7 @@ void addTopBarPictures(InterfacePictureList& out);
 void addAllaPrimaPictures(InterfacePictureList& out);
 void addCanvasControlPictures(InterfacePictureList& out);
 void addPalettePictures(InterfacePictureList& out);
+void addColourHistoryPictures(InterfacePictureList& out);
 void addPresetBrowserPictures(InterfacePictureList& out);
 // The share panel's and the tips wizard's pictures.
 void addSharePictures(InterfacePictureList& out);
