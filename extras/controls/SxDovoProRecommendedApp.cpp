@@ -1,5 +1,7 @@
 #include "extras/controls/SxDovoProRecommendedApp.h"
 
+#include <atomic>
+
 #include "foundation/SxPropertySet.h"
 #include "image/SxImageDecoding.h"
 #include "platform/SxOnlineAddress.h"
@@ -211,24 +213,42 @@ void SxRecommendedAppsLoader::loadRecommendedApps()
         return;
     const int count = juce::jlimit(0, maxApps, listSet->getIntValue("amountOfRecommendedApps", 0));
     const juce::File cache = getCacheFolder();
+    // Entries are fetched a few at a time (each answer waits on the network);
+    // they keep the list's order.
+    std::vector<std::unique_ptr<SxDovoProRecommendedApp>> fetched((size_t)count);
+    std::atomic<int> next{0};
+    auto fetchEntries = [&] {
+        for (int i = next++; i < count; i = next++)
+        {
+            const juce::String address = listSet->getValue("recommendedApp" + juce::String(i)).trim();
+            if (address.isEmpty())
+                continue;
+            const juce::String url =
+                address.startsWithIgnoreCase("http") ? address : SxOnlineAddress::makerUrl(host, address);
+            auto entrySet = fetchSet(url, host);
+            if (entrySet == nullptr)
+                continue;
+            auto app = std::make_unique<SxDovoProRecommendedApp>();
+            app->loadFromPropertySet(*entrySet);
+            // Dropped entries go with their unique_ptr.
+            if (!SxOnlineAddress::isSafeName(app->bundleID) || app->isBlacklisted(appId))
+                continue;
+            app->loadIcon(cache, host, appId);
+            if (!app->iconFromCache)
+                app->saveIcon(cache);
+            fetched[(size_t)i] = std::move(app);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < std::min(count, maxParallelFetches); ++t)
+        workers.emplace_back(fetchEntries);
+    fetchEntries();
+    for (auto& worker : workers)
+        worker.join();
     recommendedApps.clear();
-    for (int i = 0; i < count; ++i)
-    {
-        const juce::String address = listSet->getValue("recommendedApp" + juce::String(i)).trim();
-        const juce::String url = address.startsWithIgnoreCase("http") ? address : SxOnlineAddress::makerUrl(host, address);
-        auto entrySet = fetchSet(address.isEmpty() ? juce::String() : url, host);
-        if (entrySet == nullptr)
-            continue;
-        auto app = std::make_unique<SxDovoProRecommendedApp>();
-        app->loadFromPropertySet(*entrySet);
-        // Dropped entries go with their unique_ptr.
-        if (!SxOnlineAddress::isSafeName(app->bundleID) || app->isBlacklisted(appId))
-            continue;
-        app->loadIcon(cache, host, appId);
-        if (!app->iconFromCache)
-            app->saveIcon(cache);
-        recommendedApps.push_back(std::move(app));
-    }
+    for (auto& app : fetched)
+        if (app != nullptr)
+            recommendedApps.push_back(std::move(app));
     if (list != nullptr)
     {
         std::vector<SxDovoProRecommendedApp> copy;

@@ -102,6 +102,8 @@ public:
     ~SxRecommendedAppsLoader();
 
     static constexpr int maxApps = 100;
+    // Entry documents and icons fetched at the same time, at most.
+    static constexpr int maxParallelFetches = 8;
 
     // Starts the download thread (once).
     void start();
