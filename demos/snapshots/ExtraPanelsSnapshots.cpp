@@ -11,6 +11,7 @@
 #include "foundation/SxSmartPtr.h"
 #include "foundation/SxSystemRandom.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxResourcePack.h"
 #include "widgets/GenericImageList.h"
 #include "widgets/SxCustomImageComponent.h"
 #include "widgets/SxLabel.h"
@@ -32,7 +33,13 @@ public:
             juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("snapshot", ".xml"),
             options);
     }
-    ~Scene() override { sxDeleteChildrenLastFirst(*this); }
+    ~Scene() override
+    {
+        sxDeleteChildrenLastFirst(*this);
+        // The pack's index (the paper list read it) goes with the scene, not
+        // after the framework's leak check at exit.
+        releaseProcessResourcePack();
+    }
     void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(110, 120, 110)); }
 };
 
