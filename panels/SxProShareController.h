@@ -24,7 +24,7 @@ public:
 
 // A recommended-app record: a display name and an icon. Nothing in the
 // application supplies any.
-struct SxDovoProRecommendedApp
+struct SxShareRecommendedApp
 {
     juce::String name;
     juce::Image icon;
@@ -73,8 +73,8 @@ public:
 
     SxProShareDialogCallback* callback;
     bool skipRecommended = false;
-    std::vector<SxDovoProRecommendedApp> recommendedCandidates;
-    std::vector<SxDovoProRecommendedApp> recommendedShown;
+    std::vector<SxShareRecommendedApp> recommendedCandidates;
+    std::vector<SxShareRecommendedApp> recommendedShown;
 
 private:
     void resizeContent();

@@ -6,35 +6,13 @@
 #include "image/SxImageRgbaBytes.h"
 #include "widgets/ColorComponent.h"
 #include "widgets/SegmentController.h"
+#include "widgets/SxCropFrame.h"
 #include "widgets/SxInterfaceImages.h"
 
 SxStrokePoint CropInsideComponent::lastDragPoint;
 
-namespace
-{
-// Whole pixels of an inclusive rectangle.
-int widthOf(const SxFloatRect& r)
-{
-    return (int)(r.right - r.left + 1.0f);
-}
-
-int heightOf(const SxFloatRect& r)
-{
-    return (int)(r.bottom - r.top + 1.0f);
-}
-
-juce::Rectangle<int> wholeRect(const SxFloatRect& r)
-{
-    return {(int)r.left, (int)r.top, widthOf(r), heightOf(r)};
-}
-
-const juce::Image& handleImage(int corner)
-{
-    static const juce::Image images[4] = {sxInterfaceImage("crop-circle-u.l"), sxInterfaceImage("crop-circle-u.r"),
-                                          sxInterfaceImage("crop-circle-l.l"), sxInterfaceImage("crop-circle-l.r")};
-    return images[corner];
-}
-} // namespace
+using SxCropFrame::heightOf;
+using SxCropFrame::widthOf;
 
 //==== CropInsideComponent ===========================================================
 
@@ -58,40 +36,7 @@ void CropInsideComponent::layoutImage()
     // An unreadable photo leaves nothing to lay out (and no side to divide by).
     if (iw <= 0 || ih <= 0)
         return;
-    const float W = (float)getWidth();
-    const float H = (float)getHeight();
-    const float s = std::min(W / (float)iw, H / (float)ih);
-    const float a = (float)iw / (float)ih;
-    const float mx = a < 1.0f ? 10.0f * a : 10.0f;
-    const float my = a < 1.0f ? 10.0f : 10.0f / a;
-
-    SxFloatRect fitted(0.0f, 0.0f, (float)(iw - 1), (float)(ih - 1));
-    fitted.fitCentredInto(SxFloatRect(0.0f, 0.0f, (float)((int)((float)iw * s) - 1), (float)((int)((float)ih * s) - 1)));
-
-    SxFloatRect inset;
-    inset.left = fitted.left + mx;
-    inset.top = fitted.top + my;
-    inset.right = inset.left + (float)widthOf(fitted) - 1.0f - 2.0f * mx;
-    inset.bottom = inset.top + (float)heightOf(fitted) - 1.0f - 2.0f * my;
-
-    const int wR = widthOf(inset);
-    const int hR = heightOf(inset);
-    SxFloatRect placed;
-    placed.left = (float)((int)(W - (float)wR) / 2) + mx;
-    placed.top = (float)((int)(H - (float)hR) / 2) + my;
-    placed.right = placed.left + (float)wR - 1.0f - 2.0f * mx;
-    placed.bottom = placed.top + (float)hR - 1.0f - 2.0f * my;
-
-    if (placed.left > placed.right || placed.top > placed.bottom)
-    {
-        SxFloatRect small(fitted.left * 0.85f, fitted.top * 0.85f, fitted.right * 0.85f, fitted.bottom * 0.85f);
-        const int w = widthOf(small);
-        const int h = heightOf(small);
-        placed.left = (float)((int)(W - (float)w) / 2);
-        placed.top = (float)((int)(H - (float)h) / 2);
-        placed.right = placed.left + (float)w - 1.0f;
-        placed.bottom = placed.top + (float)h - 1.0f;
-    }
+    const auto placed = SxCropFrame::layoutPhoto((float)getWidth(), (float)getHeight(), iw, ih);
     imageRect = placed;
     cropRect = placed;
     const int pw = std::max(1, (int)((float)widthOf(imageRect) * 1.5f));
@@ -104,24 +49,13 @@ void CropInsideComponent::setCropRect(SxFloatRect rel)
     layoutImage();
     if (imageRect.isEmpty())
         return;
-    const float w1 = (float)(widthOf(imageRect) - 1);
-    const float h1 = (float)(heightOf(imageRect) - 1);
-    cropRect.left = imageRect.left + w1 * rel.left;
-    cropRect.right = imageRect.left + w1 * rel.right;
-    cropRect.top = imageRect.top + h1 * rel.top;
-    cropRect.bottom = imageRect.top + h1 * rel.bottom;
+    cropRect = SxCropFrame::rectOfFractions(imageRect, rel);
     repaint();
 }
 
 SxFloatRect CropInsideComponent::getCropRect()
 {
-    const float w1 = (float)(widthOf(imageRect) - 1);
-    const float h1 = (float)(heightOf(imageRect) - 1);
-    // A photo of one pixel column or row: its only pixel spans 0 to 1.
-    if (w1 <= 0.0f || h1 <= 0.0f)
-        return {0.0f, 0.0f, 1.0f, 1.0f};
-    return {(cropRect.left - imageRect.left) / w1, (cropRect.top - imageRect.top) / h1,
-            1.0f - (imageRect.right - cropRect.right) / w1, 1.0f - (imageRect.bottom - cropRect.bottom) / h1};
+    return SxCropFrame::fractionsOf(imageRect, cropRect);
 }
 
 void CropInsideComponent::setMode(int newMode)
@@ -175,71 +109,16 @@ SxStrokePoint CropInsideComponent::sizeForRatio(SxStrokePoint size)
 
 void CropInsideComponent::paint(juce::Graphics& g)
 {
-    if (imageRect.isEmpty())
-        return;
-    const float l = cropRect.left;
-    const float t = cropRect.top;
-    const float w = (float)widthOf(cropRect);
-    const float h = (float)heightOf(cropRect);
-    const auto imageArea = wholeRect(imageRect);
-    const auto cropArea = wholeRect(cropRect);
-
-    g.saveState();
-    g.setOpacity(1.0f);
-    g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
-    g.excludeClipRegion(cropArea);
-    g.drawImage(preview, imageArea.toFloat());
-    g.restoreState();
-
-    g.saveState();
-    g.setOpacity(0.6f);
-    g.setColour(juce::Colour((juce::uint8)15, (juce::uint8)15, (juce::uint8)15, (juce::uint8)160));
-    g.fillRect(imageArea);
-    g.reduceClipRegion(cropArea);
-    g.setOpacity(1.0f);
-    g.drawImage(preview, imageArea.toFloat());
-    g.restoreState();
-
-    g.setOpacity(1.0f);
-    g.setColour(juce::Colours::white);
-    g.drawLine(l, t, l + w, t, 3.0f);
-    g.drawLine(l + w, t, l + w, t + h, 3.0f);
-    g.drawLine(l + w, t + h, l, t + h, 3.0f);
-    g.drawLine(l, t + h, l, t, 3.0f);
-
-    g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
-    const float xs[4] = {l, l + w, l, l + w};
-    const float ys[4] = {t, t, t + h, t + h};
-    for (int k = 0; k < 4; ++k)
-    {
-        const auto& image = handleImage(k);
-        if (image.isValid())
-            g.drawImage(image, (int)(xs[k] - 10.0f), (int)(ys[k] - 10.0f), 20, 20, 0, 0, image.getWidth(),
-                        image.getHeight());
-    }
+    if (!imageRect.isEmpty())
+        SxCropFrame::paint(g, preview, imageRect, cropRect);
 }
 
 void CropInsideComponent::mouseDown(const juce::MouseEvent& e)
 {
     const SxStrokePoint at(e.position.x, e.position.y, 1.0f, 0.0f, 0.0f, 0.0f);
     lastDragPoint = at;
-    const float l = cropRect.left;
-    const float t = cropRect.top;
-    const float w = (float)widthOf(cropRect);
-    const float h = (float)heightOf(cropRect);
-    const SxStrokePoint corners[4] = {{l, t}, {l + w - 1.0f, t}, {l, t + h - 1.0f}, {l + w - 1.0f, t + h - 1.0f}};
-    dragMode = dragNothing;
-    for (int k = 0; k < 4 && dragMode == dragNothing; ++k)
-        if (corners[k].getDistanceFrom(at) <= 20.0f)
-            dragMode = k + 1;
-    if (dragMode == dragNothing && cropRect.contains(at))
-        dragMode = dragWhole;
+    dragMode = SxCropFrame::dragModeAt(cropRect, at);
     repaint();
-}
-
-void CropInsideComponent::repaintArea(const SxFloatRect& area)
-{
-    repaint(wholeRect(area));
 }
 
 void CropInsideComponent::mouseDrag(const juce::MouseEvent& e)
@@ -280,53 +159,14 @@ void CropInsideComponent::mouseDrag(const juce::MouseEvent& e)
             r.bottom = r.top + size.y;
         lastDragPoint = SxStrokePoint(x, y, 1.0f, 0.0f, 0.0f, 0.0f);
 
-        // A band along each moved edge, 45 pixels beyond old and new positions.
-        const float m = 45.0f;
-        const float edgeX0 = leftSide ? std::min(old.left, r.left) : std::min(old.right, r.right);
-        const float edgeX1 = leftSide ? std::max(old.left, r.left) : std::max(old.right, r.right);
-        const float edgeY0 = topSide ? std::min(old.top, r.top) : std::min(old.bottom, r.bottom);
-        const float edgeY1 = topSide ? std::max(old.top, r.top) : std::max(old.bottom, r.bottom);
-        const float spanL = leftSide ? edgeX0 : r.left;
-        const float spanR = leftSide ? r.right : edgeX1;
-        const float spanT = topSide ? edgeY0 : r.top;
-        const float spanB = topSide ? r.bottom : edgeY1;
-        repaintArea({spanL - m, edgeY0 - m, spanR + m, edgeY1 + m});
-        repaintArea({edgeX0 - m, spanT - m, edgeX1 + m, spanB + m});
+        SxCropFrame::repaintCornerDrag(*this, old, r, leftSide, topSide);
         return;
     }
 
     // The whole rectangle, held inside the photo.
-    const float rightmost = imageRect.left + (float)widthOf(imageRect) - 1.0f;
-    const float bottommost = imageRect.top + (float)heightOf(imageRect) - 1.0f;
-    float dx = lastDragPoint.x - x;
-    if (imageRect.left > cropRect.left - dx)
-        dx = std::min(cropRect.left - imageRect.left, dx);
-    if (cropRect.right - dx > rightmost)
-        dx = -std::min(rightmost - cropRect.right, -dx);
-    float dy = lastDragPoint.y - y;
-    if (imageRect.top > cropRect.top - dy)
-        dy = std::min(cropRect.top - imageRect.top, dy);
-    if (cropRect.bottom - dy > bottommost)
-        dy = -std::min(bottommost - cropRect.bottom, -dy);
-    cropRect.left -= dx;
-    cropRect.right -= dx;
-    cropRect.top -= dy;
-    cropRect.bottom -= dy;
+    SxCropFrame::moveWithin(cropRect, imageRect, x - lastDragPoint.x, y - lastDragPoint.y);
     lastDragPoint = SxStrokePoint(x, y, 1.0f, 0.0f, 0.0f, 0.0f);
-
-    SxFloatRect outer = old;
-    outer.unionWith(cropRect);
-    outer.expand(45.0f);
-    SxFloatRect overlap(std::max(old.left, cropRect.left), std::max(old.top, cropRect.top),
-                        std::min(old.right, cropRect.right), std::min(old.bottom, cropRect.bottom));
-    juce::RectangleList<int> ring(wholeRect(outer));
-    if (!overlap.isEmpty() && overlap.right - overlap.left > 90.0f && overlap.bottom - overlap.top > 90.0f)
-    {
-        overlap.expand(-45.0f);
-        ring.subtract(wholeRect(overlap));
-    }
-    for (const auto& r : ring)
-        repaint(r);
+    SxCropFrame::repaintMove(*this, old, cropRect);
 }
 
 //==== CropController ================================================================
@@ -355,23 +195,7 @@ std::function<bool()>& CropController::confirmCrop()
 
 void CropController::buildControls()
 {
-    auto* background = new ColorComponent();
-    background->colour = juce::Colour(32, 32, 32);
-    background->setOpaque(true);
-    addAndMakeVisible(background);
-    background->setBounds("0, 0, left + parent.width, top+parent.height");
-
-    auto* titleStrip = new SxColorComponent();
-    titleStrip->setColor(SxRgbaPixel::fromArgb(255, 72, 72, 72));
-    addAndMakeVisible(titleStrip);
-    titleStrip->setBounds("0, 0, left + parent.width, top + 26");
-
-    auto* title = new juce::Label("presetEffectTitleLabel", "Crop");
-    title->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
-    title->setFont(juce::Font(14.0f, juce::Font::plain));
-    title->setJustificationType(juce::Justification::centred);
-    addAndMakeVisible(title);
-    sxSetBounds(*title, "(parent.width / 2) - (width / 2), 3, left + 190, top + 23");
+    SxCropFrame::addPanelBackdrop(*this);
 
     applyButton = new juce::ImageButton("applyButton");
     const auto normal = sxInterfaceImage("butn_crop-apply");

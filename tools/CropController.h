@@ -63,9 +63,6 @@ public:
 
     // The last press or drag position, shared by every crop panel.
     static SxStrokePoint lastDragPoint;
-
-private:
-    void repaintArea(const SxFloatRect& area);
 };
 
 // The crop panel, shown by the main component in a call-out box beside its

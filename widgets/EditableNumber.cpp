@@ -73,6 +73,11 @@ int EditableNumber::getValue()
 
 void EditableNumber::mouseUp(const juce::MouseEvent&)
 {
+    beginEdit();
+}
+
+void EditableNumber::beginEdit()
+{
     if (editing)
         return;
     editing = true;

@@ -41,6 +41,9 @@ public:
     void mouseDrag(const juce::MouseEvent&) override {}
     // Starts editing.
     void mouseUp(const juce::MouseEvent& event) override;
+    // Shows the editor over the number with its text and gives it the
+    // keyboard focus (when showing); nothing while editing.
+    void beginEdit();
 
     void textEditorTextChanged(juce::TextEditor&) override {}
     void textEditorReturnKeyPressed(juce::TextEditor&) override;

@@ -18,14 +18,6 @@ const char* const placeholderImageName = "box_big_drag_here";
 constexpr int thumbnailSize = 200;
 constexpr int workingSize = 300;
 
-bool hasPhotoEnding(const juce::String& path)
-{
-    for (auto* ending : {"JPG", "PNG", "JPEG", "TIF", "TIFF"})
-        if (path.endsWithIgnoreCase(ending))
-            return true;
-    return false;
-}
-
 void setButtonImages(SxImageButton& button, const juce::Image& image, float normalOpacity)
 {
     button.setImages(false, true, true, image, normalOpacity, {}, image, 1.0f, {}, image, 1.0f, {}, 0.0f);
@@ -228,7 +220,7 @@ void SxCustomImageComponent::buttonClicked(juce::Button* button)
 bool SxCustomImageComponent::isInterestedInFileDrag(const juce::StringArray& files)
 {
     for (const auto& file : files)
-        if (hasPhotoEnding(file))
+        if (sxHasPhotoEnding(file))
             return true;
     return false;
 }
@@ -238,7 +230,7 @@ void SxCustomImageComponent::filesDropped(const juce::StringArray& files, int, i
     // The drop was taken for the files with a photo ending: the first of
     // those, not whatever came first.
     for (const auto& path : files)
-        if (hasPhotoEnding(path) && juce::File::isAbsolutePath(path))
+        if (sxHasPhotoEnding(path) && juce::File::isAbsolutePath(path))
         {
             loadFile(juce::File(path), true);
             return;

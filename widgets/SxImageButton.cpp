@@ -383,23 +383,20 @@ SxScaleToFillImageButton::SxScaleToFillImageButton(const juce::String& name, SxF
 {
 }
 
-namespace
-{
-bool hasPhotoEnding(const juce::String& file)
+bool sxHasPhotoEnding(const juce::String& file)
 {
     for (auto* ending : {"JPG", "PNG", "JPEG", "TIF", "TIFF"})
         if (file.endsWithIgnoreCase(ending))
             return true;
     return false;
 }
-} // namespace
 
 bool SxScaleToFillImageButton::isInterestedInFileDrag(const juce::StringArray& files)
 {
     if (!acceptsFileDrops)
         return false;
     for (const auto& file : files)
-        if (hasPhotoEnding(file))
+        if (sxHasPhotoEnding(file))
             return true;
     return false;
 }
@@ -411,7 +408,7 @@ void SxScaleToFillImageButton::filesDropped(const juce::StringArray& files, int,
     // The drop was taken for the files with a photo ending: hand over the
     // first of those, not whatever came first.
     for (const auto& file : files)
-        if (hasPhotoEnding(file))
+        if (sxHasPhotoEnding(file))
         {
             dropListener->fileDropped(file);
             return;

@@ -173,6 +173,10 @@ public:
     virtual void fileDropped(const juce::String& fullPath) {}
 };
 
+// True when a file name ends in JPG, PNG, JPEG, TIF or TIFF (ignoring case):
+// the photo files the toolkit's drop targets take.
+bool sxHasPhotoEnding(const juce::String& fileName);
+
 // An image button whose image covers the whole button, cut at two edges,
 // and that may take dropped photo files.
 class SxScaleToFillImageButton : public SxImageButton, public juce::FileDragAndDropTarget

@@ -121,6 +121,43 @@ void ResourceGenerator::generate(ResourceSink& sink) const
     fibres.size = fibreSize;
     sink.addEntry(pngEntry("Paper_Textures", "Fibers", greyToImage(makePaperFibres(fibres, entrySeed("Fibers")))));
 
+    // The new-project page's papers: fibre paper in four tints, and their
+    // thumbnails, same names in the same order.
+    struct Paper
+    {
+        const char* name;
+        juce::Colour tint;
+        float mottle;
+    };
+    const Paper papers[] = {{"sketch01", juce::Colour(255, 253, 248), 0.05f},
+                            {"kraft02", juce::Colour(214, 178, 128), 0.08f},
+                            {"watercolor03", juce::Colour(250, 247, 236), 0.12f},
+                            {"parchment04", juce::Colour(240, 222, 180), 0.1f}};
+    std::vector<juce::Image> paperImages;
+    for (const auto& paper : papers)
+    {
+        PaperFibres sheet;
+        sheet.size = 1024;
+        sheet.fibres = 2500;
+        sheet.ground = 0.9f;
+        sheet.mottle = paper.mottle;
+        sheet.dark = 0.18f;
+        const auto grey = greyToImage(makePaperFibres(sheet, entrySeed(paper.name)));
+        juce::Image tinted(juce::Image::RGB, grey.getWidth(), grey.getHeight(), false);
+        for (int y = 0; y < grey.getHeight(); ++y)
+            for (int x = 0; x < grey.getWidth(); ++x)
+            {
+                const float v = grey.getPixelAt(x, y).getBrightness();
+                tinted.setPixelAt(x, y, juce::Colour::fromFloatRGBA(paper.tint.getFloatRed() * v, paper.tint.getFloatGreen() * v,
+                                                                    paper.tint.getFloatBlue() * v, 1.0f));
+            }
+        auto entry = jpegEntry("ScrapbookPapers", paper.name, tinted);
+        paperImages.push_back(entry.image);
+        sink.addEntry(entry);
+    }
+    for (size_t i = 0; i < paperImages.size(); ++i)
+        sink.addEntry(pngEntry("Thumbnail_ScrapbookPapers", papers[i].name, reduceTo(paperImages[i], thumbnailSize)));
+
     // Artistic finishes and their thumbnails, same names in the same order.
     std::vector<juce::Image> overlays;
     for (size_t i = 0; i < artisticOverlayNames().size(); ++i)

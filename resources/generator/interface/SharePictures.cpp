@@ -2,7 +2,8 @@
 // over a 240 x 32 row; the separator, 480 x 4 shown 2 high; the entry icons
 // and the placeholder, 56 x 56 shown at 28 x 28) and the tips wizard's
 // (the page arrows, 82 x 60 shown at 41 x 30, plain and hovered; the page
-// dots, 18 x 18 shown at 9 x 9).
+// dots, 18 x 18 shown at 9 x 9, which the new-project page shows too) and
+// the new-project page's numbered steps (82 x 82 shown at 41 x 41).
 #include "resources/generator/interface/InterfacePictureMaker.h"
 
 namespace velumbra::resgen
@@ -131,6 +132,43 @@ InterfacePicture wizardDot(const juce::String& name, bool selected)
         }
     });
 }
+// A numbered step: a turquoise ring around its white digit.
+InterfacePicture stepCircle(const juce::String& name, int number)
+{
+    return drawInterfacePicture(name, 82, 82, [number](juce::Graphics& g) {
+        g.setColour(C::grey45);
+        g.fillEllipse(6.0f, 6.0f, 70.0f, 70.0f);
+        g.setColour(C::turquoise);
+        g.drawEllipse(6.0f, 6.0f, 70.0f, 70.0f, 5.0f);
+        // The digit as strokes, so that no font decides its shape.
+        juce::Path digit;
+        if (number == 1)
+        {
+            digit.startNewSubPath(34.0f, 28.0f);
+            digit.lineTo(42.0f, 22.0f);
+            digit.lineTo(42.0f, 60.0f);
+            digit.startNewSubPath(34.0f, 60.0f);
+            digit.lineTo(50.0f, 60.0f);
+        }
+        else if (number == 2)
+        {
+            digit.startNewSubPath(31.0f, 31.0f);
+            digit.cubicTo(31.0f, 18.0f, 51.0f, 18.0f, 51.0f, 31.0f);
+            digit.cubicTo(51.0f, 40.0f, 38.0f, 47.0f, 31.0f, 59.0f);
+            digit.lineTo(52.0f, 59.0f);
+        }
+        else
+        {
+            digit.startNewSubPath(31.0f, 27.0f);
+            digit.cubicTo(34.0f, 18.0f, 51.0f, 19.0f, 50.0f, 30.0f);
+            digit.cubicTo(50.0f, 37.0f, 44.0f, 40.0f, 38.0f, 40.0f);
+            digit.cubicTo(47.0f, 40.0f, 52.0f, 44.0f, 52.0f, 50.0f);
+            digit.cubicTo(52.0f, 62.0f, 33.0f, 63.0f, 30.0f, 54.0f);
+        }
+        g.setColour(C::text);
+        strokeShareIcon(g, digit, 6.0f);
+    });
+}
 } // namespace
 
 void addSharePictures(InterfacePictureList& out)
@@ -163,6 +201,10 @@ void addSharePictures(InterfacePictureList& out)
     out.push_back(wizardArrow("wizard_arrow_left-hover", false, true));
     out.push_back(wizardDot("wizard_dot", false));
     out.push_back(wizardDot("wizard_dot_selected", true));
+    out.push_back(wizardDot("BlueButton", true));
+    out.push_back(wizardDot("BlueButtonDisabled", false));
+    for (int step = 1; step <= 3; ++step)
+        out.push_back(stepCircle("open_circle_" + juce::String(step), step));
 }
 
 } // namespace velumbra::resgen

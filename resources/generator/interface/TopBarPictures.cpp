@@ -175,11 +175,12 @@ InterfacePicture randomStyle(const juce::String& name, juce::Colour colour)
 }
 
 // The handle that slides the right-hand panel (82 x 60, shown at 41 x 30):
-// a dark tab with a chevron pointing the way the panel goes.
-InterfacePicture panelArrow(const juce::String& name, bool pointsRight)
+// a dark tab with a chevron pointing the way the panel goes; pressed, a
+// lighter tab with a turquoise chevron (also the new-project page's tip arrows).
+InterfacePicture panelArrow(const juce::String& name, bool pointsRight, bool pressed = false)
 {
-    return drawInterfacePicture(name, 82, 60, [pointsRight](juce::Graphics& g) {
-        g.setColour(C::grey58);
+    return drawInterfacePicture(name, 82, 60, [pointsRight, pressed](juce::Graphics& g) {
+        g.setColour(pressed ? C::grey77 : C::grey58);
         g.fillRoundedRectangle(6.0f, 8.0f, 70.0f, 44.0f, 10.0f);
         g.setColour(C::grey45);
         g.drawRoundedRectangle(5.0f, 7.0f, 72.0f, 46.0f, 11.0f, 2.0f);
@@ -189,7 +190,7 @@ InterfacePicture panelArrow(const juce::String& name, bool pointsRight)
         chevron.lineTo(36.0f, 40.0f);
         if (!pointsRight)
             chevron.applyTransform(juce::AffineTransform::scale(-1.0f, 1.0f, 41.0f, 30.0f));
-        g.setColour(iconColour);
+        g.setColour(pressed ? C::turquoise : iconColour);
         strokeIcon(g, chevron, 5.0f);
     });
 }
@@ -231,6 +232,8 @@ void addTopBarPictures(InterfacePictureList& out)
     out.push_back(randomStyle("tool_random-style-hover", C::turquoise));
     out.push_back(panelArrow("ui_arrow-right", true));
     out.push_back(panelArrow("ui_arrow-left", false));
+    out.push_back(panelArrow("ui_arrow-right_down", true, true));
+    out.push_back(panelArrow("ui_arrow-left_down", false, true));
     out.push_back(padlock("icon_Mtab_unlock", false));
     out.push_back(padlock("icon_Mtab_lock", true));
     // The splitter bar: lit at the top, darker below, stretched to the bar.
