@@ -17,8 +17,8 @@ void main()
                 highp vec2 step = vec2(cos(angle) * texelWidth, sin(angle) * texelHeight) * float(ring);
                 outside += isColour(regionAt(textureCoordinate + step)) ? 0.0 : 1.0;
             }
-        highp float rim = clamp(outside / 6.0, 0.0, 1.0) * clamp(perceivedColor, 0.0, 1.0) * outlineColor.a;
-        acc.rgb = mix(acc.rgb, acc.rgb * outlineColor.rgb * 0.8, rim);
+        highp float rim = clamp(outside / 4.0, 0.0, 1.0) * clamp(perceivedColor, 0.0, 1.0) * outlineColor.a;
+        acc.rgb = mix(acc.rgb, acc.rgb * outlineColor.rgb * 0.65, rim);
     }
     gl_FragColor = swizzleOut(acc);
 }

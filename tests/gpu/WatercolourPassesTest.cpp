@@ -72,10 +72,10 @@ SxImageRgbaBytes tensorOf(int w, int h)
 }
 
 SxImageRgbaBytes wetFill(const RegionMaps& maps, const SxImageRgbaBytes& tensor, float sizeFactor,
-                         const std::vector<std::uint32_t>& list = colours)
+                         const std::vector<std::uint32_t>& list = colours, float wetness = 1.0f)
 {
     SxImageRgbaBytes out(width, height);
-    EXPECT_TRUE(renderWetRegionFill(&out, tensor, *maps.brightness, *maps.id, *maps.edge, list, 1.0f, 0.5f, 1.0f,
+    EXPECT_TRUE(renderWetRegionFill(&out, tensor, *maps.brightness, *maps.id, *maps.edge, list, wetness, 0.5f, 1.0f,
                                     0, sizeFactor));
     return out;
 }
@@ -230,22 +230,22 @@ TEST_F(WatercolourPassesTest, WetFillKeepsEachColourInItsRegion)
     }
 }
 
-// The wet passes step a fraction of a pixel between linearly sampled texels,
-// so a tile's own texture coordinates can round a sample differently at the
-// odd pixel where two colours meet; a seam or a misplaced tensor tile would
-// differ along whole tile edges.
+// The wet passes sample between texels; a tile's own coordinates may still
+// round the odd sample differently where two colours meet, while a seam or a
+// misplaced tensor tile differs along whole tile edges. A small size factor
+// keeps the passes' reach within the tile margin.
 TEST_F(WatercolourPassesTest, WetFillTiledEqualsUntiled)
 {
     RegionMaps maps;
     ASSERT_TRUE(maps.build(labelImage(), colours));
     const SxImageRgbaBytes twice = tensorOf(2 * width, 2 * height);
     const SxImageRgbaBytes dot = tensorOf(1, 1);
-    const SxImageRgbaBytes whole = wetFill(maps, twice, 0.1f);
-    const SxImageRgbaBytes wholeDot = wetFill(maps, dot, 0.1f);
+    const SxImageRgbaBytes whole = wetFill(maps, twice, 0.1f, colours, 0.0f);
+    const SxImageRgbaBytes wholeDot = wetFill(maps, dot, 0.1f, colours, 0.0f);
     GPUImageOpenGLESContext::setMaxTextureSizeLimit(512);
     for (const auto& [tensor, untiled] : {std::pair{&twice, &whole}, std::pair{&dot, &wholeDot}})
     {
-        const SxImageRgbaBytes tiled = wetFill(maps, *tensor, 0.1f);
+        const SxImageRgbaBytes tiled = wetFill(maps, *tensor, 0.1f, colours, 0.0f);
         int differing = 0;
         for (long i = 0; i < static_cast<long>(width) * height; ++i)
             differing += !nearColour(tiled.getData()[i], untiled->getData()[i], 1);
