@@ -49,9 +49,10 @@ struct Maps
     SxHeld<SxImageAlphaByte> brightness, id, edge;
 };
 
-bool mapsOf(const PictureRegions& regions, const SxFilterValues& v, Maps& maps)
+// The picture's regions and their maps with the entry's keys.
+bool mapsOf(const SxImageRgbaBytes& image, const SxFilterValues& v, PictureRegions& regions, Maps& maps)
 {
-    return buildRegionEdgeMaps(maps.brightness, maps.id, maps.edge, *regions.labels, regions.colours,
+    return regionsOf(image, regions) && buildRegionEdgeMaps(maps.brightness, maps.id, maps.edge, *regions.labels, regions.colours,
                                v.number("blur-radius"), v.number("spread"), v.number("seed"), v.flag("narrow-edges"),
                                v.number("size"));
 }
@@ -73,7 +74,7 @@ void addGpuWatercolourFilters(SxFilterList& list)
                   const ScopedGpuRender render;
                   PictureRegions regions;
                   Maps maps;
-                  if (!regionsOf(image, regions) || !mapsOf(regions, v, maps))
+                  if (!mapsOf(image, v, regions, maps))
                       return false;
                   const long count = static_cast<long>(image.getWidth()) * image.getHeight();
                   for (long i = 0; i < count; ++i)
@@ -96,7 +97,7 @@ void addGpuWatercolourFilters(SxFilterList& list)
                   const ScopedGpuRender render;
                   PictureRegions regions;
                   Maps maps;
-                  if (!regionsOf(image, regions) || !mapsOf(regions, v, maps))
+                  if (!mapsOf(image, v, regions, maps))
                       return false;
                   std::unique_ptr<SxImageRgbaBytes> tensor(image.clone());
                   if (!computeTensorAnglesGpu(tensor.get(), 1.5f, 4.0f, true))
