@@ -302,9 +302,15 @@ bool buildRegionEdgeMaps(SxHeld<SxImageAlphaByte>& outBrightness, SxHeld<SxImage
                  const float u = 2.0f * static_cast<float>(tw) / static_cast<float>(fboWidth) - 1.0f;
                  const float v = 2.0f * static_cast<float>(th) / static_cast<float>(fboHeight) - 1.0f;
                  const GLfloat corner[8] = {-1.0f, -1.0f, u, -1.0f, -1.0f, v, u, v};
-                 for (size_t i = 0; drawn && i < list.size(); ++i)
+                 // A colour with no pixel in the tile marks nothing there.
+                 bool present[256] = {};
+                 for (long p = 0; p < static_cast<long>(tw) * th; ++p)
+                     present[labels->getData()[p].alpha] = true;
+                 for (size_t i = 0; drawn && i < list.size() && i < 255; ++i)
                  {
                      const RegionColour& colour = list[i];
+                     if (!present[i + 1])
+                         continue;
                      infuse.setFloatUniform(colour.id, "colorID");
                      takeGlErrors();
                      labelInput.processData();
@@ -523,6 +529,9 @@ bool renderWetRegionFill(SxImageRgbaBytes* destination, const SxImageRgbaBytes& 
             glPixelStorei(GL_PACK_ALIGNMENT, 4);
             glReadPixels(0, 0, tw, th, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
             drawn = drawn && takeGlErrors().isEmpty();
+            // The painting's alpha held the identifiers of the colours painted.
+            for (size_t p = 0; p < readBack.size(); p += 4)
+                readBack[p] = 255;
         }
         glDeleteTextures(1, &region);
         glDeleteTextures(1, &tensor);
