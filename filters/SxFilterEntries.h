@@ -36,6 +36,7 @@ void addEqualiserFilters(SxFilterList& list);    // SxFilterEntriesEqualiser.cpp
 void addTracingFilters(SxFilterList& list);      // SxFilterEntriesTracing.cpp
 void addGpuShadowFilters(SxFilterList& list);    // SxFilterEntriesGpuShadow.cpp
 void addGpuNoiseFilters(SxFilterList& list);     // SxFilterEntriesGpuNoise.cpp
+void addGpuWatercolourFilters(SxFilterList& list); // SxFilterEntriesGpuWatercolour.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

@@ -233,6 +233,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addTracingFilters(list);
         addGpuShadowFilters(list);
         addGpuNoiseFilters(list);
+        addGpuWatercolourFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });
