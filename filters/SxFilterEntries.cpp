@@ -1,6 +1,13 @@
 // The adapters between library operations and registry entries.
 #include "filters/SxFilterEntries.h"
 
+#include <algorithm>
+
+float filterSizeUnit(const SxImageRgbaBytes& image)
+{
+    return static_cast<float>(std::max(image.getWidth(), image.getHeight())) / 1024.0f;
+}
+
 SxFilterRun colourFilter(SxColourFilterBody body)
 {
     return [body = std::move(body)](const SxFilterImage& input, const SxFilterValues& values) {

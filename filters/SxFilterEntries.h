@@ -21,6 +21,9 @@ void addGrainFilters(SxFilterList& list);        // SxFilterEntriesGrain.cpp
 void addStrokeAndMedianFilters(SxFilterList& list); // SxFilterEntriesStrokes.cpp
 void addGradientAndToneFilters(SxFilterList& list); // SxFilterEntriesBlend.cpp
 
+// The picture's size unit of size-relative keys: max(width, height) / 1024.
+float filterSizeUnit(const SxImageRgbaBytes& image);
+
 // The whole text as a finite number (no spaces), as number keys take it.
 bool parseFilterNumber(const juce::String& text, double& value);
 void addGpuColourFilters(SxFilterList& list);    // SxFilterEntriesGpuColour.cpp
@@ -29,6 +32,7 @@ void addGpuTensorFilters(SxFilterList& list);    // SxFilterEntriesGpuTensors.cp
 void addGpuBrushFilters(SxFilterList& list);     // SxFilterEntriesGpuBrushes.cpp
 void addGpuBilateralFilters(SxFilterList& list); // SxFilterEntriesGpuBilateral.cpp
 void addGpuChainFilters(SxFilterList& list);     // SxFilterEntriesGpuChains.cpp
+void addTracingFilters(SxFilterList& list);      // SxFilterEntriesTracing.cpp
 void addPencilFilters(SxFilterList& list);       // SxFilterEntriesPencil.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.

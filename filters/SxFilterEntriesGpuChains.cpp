@@ -11,14 +11,6 @@
 #include "gpu/passes/StreamlinePasses.h"
 #include "gpu/passes/TensorPasses.h"
 
-namespace
-{
-float unitOf(const SxImageRgbaBytes& image)
-{
-    return static_cast<float>(std::max(image.getWidth(), image.getHeight())) / 1024.0f;
-}
-} // namespace
-
 void addGpuChainFilters(SxFilterList& list)
 {
     list.add({"anisotropic-blur-gpu",
@@ -54,7 +46,7 @@ void addGpuChainFilters(SxFilterList& list)
                   std::unique_ptr<SxImageRgbaBytes> tensor(image.clone());
                   if (!computeTensorAnglesGpu(tensor.get(), 1.5f, 4.0f, true))
                       return false;
-                  const float unit = unitOf(image);
+                  const float unit = filterSizeUnit(image);
                   return anisotropicSmoothSharpenGpu(
                       &image, &image, tensor.get(), v.number("length"), v.number("motion-length") * unit,
                       v.number("motion-angle") * 0.017453292f, v.number("sharpen-radius") * unit,

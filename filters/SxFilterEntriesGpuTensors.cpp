@@ -20,11 +20,6 @@ std::unique_ptr<SxImageRgbaBytes> tensorImageOf(const SxImageRgbaBytes& image)
         return nullptr;
     return tensor;
 }
-
-float unitOf(const SxImageRgbaBytes& image)
-{
-    return static_cast<float>(std::max(image.getWidth(), image.getHeight())) / 1024.0f;
-}
 } // namespace
 
 void addGpuTensorFilters(SxFilterList& list)
@@ -42,7 +37,7 @@ void addGpuTensorFilters(SxFilterList& list)
                   const ScopedGpuRender render;
                   const auto tensor = tensorImageOf(image);
                   return tensor != nullptr && anisotropicSmoothGpu(&image, tensor.get(), v.number("length"),
-                                                                   unitOf(image), v.whole("passes"));
+                                                                   filterSizeUnit(image), v.whole("passes"));
               })});
     list.add({"edge-flow-gpu", "Clean lines along the picture's contours: smoothed along, sharpened across",
               SxFilterPlanes::colour, SxFilterPlanes::colour, {{"length", 5, 0, 50}, {"passes", 4, 1, 16, true}},
@@ -50,7 +45,7 @@ void addGpuTensorFilters(SxFilterList& list)
                   const ScopedGpuRender render;
                   const auto tensor = tensorImageOf(image);
                   return tensor != nullptr &&
-                         edgeFlowGpu(&image, tensor.get(), v.number("length"), unitOf(image), v.whole("passes"));
+                         edgeFlowGpu(&image, tensor.get(), v.number("length"), filterSizeUnit(image), v.whole("passes"));
               })});
     list.add({"edge-flow-aware-gpu",
               "Smoothed along the picture's edges, never across a change of its own grey (sigma in 0..1)",
@@ -62,7 +57,7 @@ void addGpuTensorFilters(SxFilterList& list)
                   const SxImageAlphaByte grey(image);
                   return tensor != nullptr &&
                          edgeFlowEdgeAwareGpu(&image, tensor.get(), &grey, v.number("length"), v.number("sigma"),
-                                              unitOf(image), v.whole("passes"));
+                                              filterSizeUnit(image), v.whole("passes"));
               })});
     list.add({"flow-line-mask-gpu", "The dark lines of the picture's grey traced along its flow, as soft white lines",
               SxFilterPlanes::colour, SxFilterPlanes::colour,

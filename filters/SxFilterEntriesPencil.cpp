@@ -20,18 +20,11 @@
 
 namespace
 {
-// Sizes in pixels are given for a picture of 1024 pixels on its longer side
-// and scale with the picture.
-float pictureScale(const SxImageRgbaBytes& image)
-{
-    return static_cast<float>(std::max(image.getWidth(), image.getHeight())) / 1024.0f;
-}
-
 // The pencil's width in pixels: pencil at 1024, at least 2 (the drivers take
 // whole pixels, and a pencil below 1.5 has no pixel within its radius).
 float pencilWidth(const SxImageRgbaBytes& image, const SxFilterValues& v)
 {
-    return std::max(v.number("pencil") * pictureScale(image), 2.0f);
+    return std::max(v.number("pencil") * filterSizeUnit(image), 2.0f);
 }
 
 const SxFilterKey pencilKey = {"pencil", 2, 0.1, 100};
@@ -132,7 +125,7 @@ void addPencilFilters(SxFilterList& list)
                seedFilterKey()},
               colourFilter([](const auto& s, auto& d, const auto& v) {
                   seedStrokeRandomness(v);
-                  const float scale = pictureScale(s);
+                  const float scale = filterSizeUnit(s);
                   const float pencil = pencilWidth(s, v);
                   SxPencilBrush brush(pencil, 1.0f, 1.0f);
                   SxStrokeList strokes;
@@ -154,7 +147,7 @@ void addPencilFilters(SxFilterList& list)
                   SxImageRgbaBytes source(s);
                   const auto tooth = paperTooth(d, v);
                   drawPencilSketch(&source, &d, v.whole("density"), v.whole("seed"),
-                                   v.number("hatch") * pictureScale(s), v.number("randomness"), pencilWidth(s, v),
+                                   v.number("hatch") * filterSizeUnit(s), v.number("randomness"), pencilWidth(s, v),
                                    v.number("angle"), v.number("grain"), tooth.get(), 1.0f);
               })});
     list.add({"pencil-edges", "Coloured-pencil lines along the edges, on white; pencil in pixels at 1024",
@@ -221,7 +214,7 @@ void addPencilFilters(SxFilterList& list)
               {densityKey, {"brush", 4, 0.1, 200}, {"softness", 0.5, 0, 1}, seedFilterKey()},
               colourFilter([](const auto& s, auto& d, const auto& v) {
                   seedStrokeRandomness(v);
-                  const float width = std::max(v.number("brush") * pictureScale(s), 2.0f);
+                  const float width = std::max(v.number("brush") * filterSizeUnit(s), 2.0f);
                   SxPencilBrush brush(width, v.number("softness"), 1.0f);
                   paintBrushStrokes(d, photoEdgeStrokes(s, v, width), brush, true);
               })});
@@ -231,7 +224,7 @@ void addPencilFilters(SxFilterList& list)
               {densityKey, {"brush", 6, 0.1, 200}, {"opacity", 1, 0, 1}, {"pickup", 0.5, 0, 1}, seedFilterKey()},
               colourFilter([](const auto& s, auto& d, const auto& v) {
                   seedStrokeRandomness(v);
-                  const float width = std::max(v.number("brush") * pictureScale(s), 2.0f);
+                  const float width = std::max(v.number("brush") * filterSizeUnit(s), 2.0f);
                   SxBrush brush(static_cast<int>(width), 0.5f, 1.0f);
                   paintPickupStrokes(d, photoEdgeStrokes(s, v, width), brush, v.number("opacity"), v.whole("seed"),
                                      true, v.number("pickup"));
