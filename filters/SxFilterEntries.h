@@ -37,6 +37,7 @@ void addTracingFilters(SxFilterList& list);      // SxFilterEntriesTracing.cpp
 void addGpuShadowFilters(SxFilterList& list);    // SxFilterEntriesGpuShadow.cpp
 void addGpuNoiseFilters(SxFilterList& list);     // SxFilterEntriesGpuNoise.cpp
 void addGpuWatercolourFilters(SxFilterList& list); // SxFilterEntriesGpuWatercolour.cpp
+void addPencilFilters(SxFilterList& list);       // SxFilterEntriesPencil.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

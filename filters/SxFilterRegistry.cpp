@@ -234,6 +234,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addGpuShadowFilters(list);
         addGpuNoiseFilters(list);
         addGpuWatercolourFilters(list);
+        addPencilFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });

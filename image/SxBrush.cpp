@@ -98,3 +98,13 @@ std::uint8_t SxBrush::sample(float x, float y)
         buildDab();
     return dab->getValue((int) x, (int) y);
 }
+
+void SxBrush::reconfigure(float newSize, float newSoftness, float newOpacity)
+{
+    size = newSize;
+    softness = newSoftness;
+    opacity = newOpacity;
+    delete scaledDab;
+    scaledDab = nullptr;
+    buildDab();
+}

@@ -35,6 +35,11 @@ public:
     // none) at column (int) x, row (int) y; no bounds check.
     virtual std::uint8_t sample(float x, float y);
 
+    // Gives the brush new settings and rebuilds its dab (any scaled copy is
+    // dropped). For a generator that sizes the brush of the strokes it makes;
+    // not while a dab handed out earlier is still in use.
+    void reconfigure(float newSize, float newSoftness, float newOpacity);
+
     float getSize() const noexcept { return size; }
     float getSoftness() const noexcept { return softness; }
     float getOpacity() const noexcept { return opacity; }

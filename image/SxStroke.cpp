@@ -19,6 +19,12 @@ SxStroke::SxStroke(SxStrokePointList& lineIn, SxRgbaPixel colourIn, float opacit
     lineIn.clear();
 }
 
+void SxStroke::rescale(const SxStrokePoint& newSize, const SxStrokePoint& oldSize)
+{
+    rescalePointList(line, newSize, oldSize, rescaleStretch);
+    diameter = diameter * newSize.x / oldSize.x;
+}
+
 int shuffleStrokes(SxStrokeList& strokes, int seed)
 {
     seedSharedRandom(seed);

@@ -36,6 +36,11 @@ public:
     void setColor(SxRgbaPixel value) noexcept { colour = value; }
     SxRgbaPixel getColor() const noexcept { return colour; }
 
+    // Carries the stroke from a picture of oldSize to one of newSize: every
+    // point stretched per axis (pen fields kept), the diameter by the width
+    // ratio only.
+    void rescale(const SxStrokePoint& newSize, const SxStrokePoint& oldSize);
+
     // The points in drawing order.
     SxStrokePointList line;
     SxRgbaPixel colour{255, 255, 255, 255};

@@ -236,9 +236,12 @@ TEST_F(SxFilterRegistryTest, InputsAreConvertedToWhatTheEntryTakes)
 }
 
 // A seeded filter's seed changes its picture; the same seed repeats it.
+// Filters that work on a copy scaled to a fixed size find nothing to draw in
+// the small picture's blurred enlargement: they take a larger one.
 TEST_F(SxFilterRegistryTest, SeedsChooseThePicture)
 {
-    const SxFilterImage picture = registrySamplePicture(64, 48, 3);
+    const SxFilterImage small = registrySamplePicture(64, 48, 3);
+    const SxFilterImage larger = registrySamplePicture(420, 330, 3);
     int seeded = 0;
     for (const SxFilterEntry& entry : sxFilterRegistry())
     {
@@ -246,6 +249,7 @@ TEST_F(SxFilterRegistryTest, SeedsChooseThePicture)
             continue;
         SCOPED_TRACE(entry.name.toStdString());
         ++seeded;
+        const SxFilterImage& picture = entry.name == "pencil-tone" ? larger : small;
         SxFilterValues one = entry.defaults(), two = entry.defaults();
         one.set("seed", 1);
         two.set("seed", 2);

@@ -103,3 +103,22 @@ TEST(SxBrush, SampleBeforeAnyRescaleReadsTheDab)
     EXPECT_EQ(brush.sample(5.0f, 5.0f), 255);
     EXPECT_EQ(brush.sample(0.0f, 0.0f), 0);
 }
+
+// New settings rebuild the dab and drop the scaled copy of the old one, even
+// when the next request has the copy's size.
+TEST(SxBrush, ReconfigureRebuildsTheDabAndItsScaledCopy)
+{
+    SxBrush brush(10, 0.5f, 1.0f);
+    brush.buildDab();
+    ASSERT_EQ(brush.getScaledDab(0.5f, 0.5f)->getValue(2, 2), 255);
+
+    brush.reconfigure(10.0f, 0.5f, 0.2f);
+    EXPECT_FLOAT_EQ(brush.getOpacity(), 0.2f);
+    EXPECT_EQ(brush.getScaledDab(1.0f, 1.0f)->getValue(5, 5), 51);
+    const SxImageAlphaByte* half = brush.getScaledDab(0.5f, 0.5f);
+    ASSERT_EQ(half->getWidth(), 5);
+    EXPECT_LE(half->getValue(2, 2), 51);
+
+    brush.reconfigure(3.5f, 1.0f, 1.0f);
+    EXPECT_EQ(brush.getScaledDab(1.0f, 1.0f)->getWidth(), 4);
+}

@@ -336,3 +336,23 @@ TEST(SxStroke, TiledTextureModulatesAMask)
     tiny.modulateWithTiledTexture(nullptr, 1.0f, 0.75f, true, 1.0f);
     EXPECT_EQ(valuesOf(tiny), once);
 }
+
+// Rescaling stretches each axis by its own ratio, keeps the pen fields and
+// scales the diameter by the width ratio only.
+TEST(SxStroke, RescaleStretchesPerAxisAndTheDiameterByWidth)
+{
+    SxStrokePointList line{SxStrokePoint(10.0f, 20.0f, 0.5f, 0.25f, 0.1f, 0.2f), SxStrokePoint(100.0f, 50.0f)};
+    SxStroke stroke(line, SxRgbaPixel{255, 1, 2, 3}, 0.7f);
+    stroke.setDiameter(8.0f);
+    stroke.rescale(SxStrokePoint(2000.0f, 2000.0f), SxStrokePoint(1000.0f, 500.0f));
+
+    ASSERT_EQ(stroke.line.size(), 2u);
+    EXPECT_FLOAT_EQ(stroke.line[0].x, 20.0f);
+    EXPECT_FLOAT_EQ(stroke.line[0].y, 80.0f);
+    EXPECT_FLOAT_EQ(stroke.line[1].x, 200.0f);
+    EXPECT_FLOAT_EQ(stroke.line[1].y, 200.0f);
+    EXPECT_FLOAT_EQ(stroke.line[0].pressure, 0.5f);
+    EXPECT_FLOAT_EQ(stroke.line[0].orientation, 0.25f);
+    EXPECT_FLOAT_EQ(stroke.getDiameter(), 16.0f);
+    EXPECT_FLOAT_EQ(stroke.getOpacity(), 0.7f);
+}
