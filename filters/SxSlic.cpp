@@ -117,6 +117,16 @@ void SLIC::detectLabEdges(const std::vector<double>& l, const std::vector<double
                         });
 }
 
+void SLIC::addCentre(SlicCentres& centres, int x, int y) const
+{
+    const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    centres.l.push_back(lValues[i]);
+    centres.a.push_back(aValues[i]);
+    centres.b.push_back(bValues[i]);
+    centres.x.push_back(x);
+    centres.y.push_back(y);
+}
+
 void SLIC::placeCentresForStep(SlicCentres& centres, int step, bool perturb, const std::vector<double>& edges) const
 {
     centres = {};
@@ -130,14 +140,8 @@ void SLIC::placeCentresForStep(SlicCentres& centres, int step, bool perturb, con
     for (int y = 0; y < yStrips; ++y)
         for (int x = 0; x < xStrips; ++x)
         {
-            const int cx = std::clamp(x * step + offset + static_cast<int>(x * xErr), 0, width - 1);
-            const int cy = std::clamp(y * step + offset + static_cast<int>(y * yErr), 0, height - 1);
-            const auto i = static_cast<std::size_t>(cy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(cx);
-            centres.l.push_back(lValues[i]);
-            centres.a.push_back(aValues[i]);
-            centres.b.push_back(bValues[i]);
-            centres.x.push_back(cx);
-            centres.y.push_back(cy);
+            addCentre(centres, std::clamp(x * step + offset + static_cast<int>(x * xErr), 0, width - 1),
+                      std::clamp(y * step + offset + static_cast<int>(y * yErr), 0, height - 1));
         }
     if (perturb)
         perturbCentres(centres, edges);
@@ -159,12 +163,7 @@ void SLIC::placeCentresForCount(SlicCentres& centres, int count, bool perturb, c
             const int x = static_cast<int>(c * step + shift);
             if (x > width - 1)
                 break;
-            const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-            centres.l.push_back(lValues[i]);
-            centres.a.push_back(aValues[i]);
-            centres.b.push_back(bValues[i]);
-            centres.x.push_back(x);
-            centres.y.push_back(y);
+            addCentre(centres, x, y);
         }
     }
     if (perturb)

@@ -59,6 +59,8 @@ public:
     std::vector<double> lValues, aValues, bValues;
 
 private:
+    // A centre at the pixel (x, y) with its colour.
+    void addCentre(SlicCentres& centres, int x, int y) const;
     void prepare(const std::uint32_t* words, int width, int height, int* labels, std::vector<double>& edges);
 };
 

@@ -27,6 +27,15 @@ std::vector<std::uint32_t> slicTexture(int width, int height)
         }
     return words;
 }
+// A flat strip of width x 1 (Lab 50, 0, 0).
+void slicFlatStrip(SLIC& slic, int width)
+{
+    slic.width = width;
+    slic.height = 1;
+    slic.lValues.assign(static_cast<std::size_t>(width), 50.0);
+    slic.aValues.assign(static_cast<std::size_t>(width), 0.0);
+    slic.bValues.assign(static_cast<std::size_t>(width), 0.0);
+}
 } // namespace
 
 TEST(Slic, LabConversionOfKnownColours)
@@ -67,11 +76,7 @@ TEST(Slic, SearchWindowAndTies)
     for (const Case c : {Case{6, 9}, Case{7, 10}, Case{9, 13}, Case{10, 10}, Case{15, 15}})
     {
         SLIC slic;
-        slic.width = 30;
-        slic.height = 1;
-        slic.lValues.assign(30, 50.0);
-        slic.aValues.assign(30, 0.0);
-        slic.bValues.assign(30, 0.0);
+        slicFlatStrip(slic, 30);
         SlicCentres centres{{50.0}, {0.0}, {0.0}, {0.0}, {0.0}};
         std::vector<int> labels(30, -1);
         slic.clusterSuperpixels(centres, labels.data(), c.step, 1);
@@ -80,11 +85,7 @@ TEST(Slic, SearchWindowAndTies)
     }
     // A pixel halfway between two equal centres keeps the earlier one.
     SLIC slic;
-    slic.width = 5;
-    slic.height = 1;
-    slic.lValues.assign(5, 50.0);
-    slic.aValues.assign(5, 0.0);
-    slic.bValues.assign(5, 0.0);
+    slicFlatStrip(slic, 5);
     SlicCentres centres{{50.0, 50.0}, {0.0, 0.0}, {0.0, 0.0}, {4.0, 0.0}, {0.0, 0.0}};
     std::vector<int> labels(5, -1);
     slic.clusterSuperpixels(centres, labels.data(), 10, 1);
