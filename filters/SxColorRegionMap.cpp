@@ -8,22 +8,22 @@
 
 namespace
 {
-std::int32_t rgbCode(const SxRgbaPixel& p)
+std::int32_t regionRgbCode(const SxRgbaPixel& p)
 {
     return (p.red << 16) | (p.green << 8) | p.blue;
 }
 
-bool sameColour(const SxRgbaPixel& a, const SxRgbaPixel& b)
+bool regionSameColour(const SxRgbaPixel& a, const SxRgbaPixel& b)
 {
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
-void removeValue(std::vector<std::int32_t>& list, std::int32_t value)
+void regionRemoveCode(std::vector<std::int32_t>& list, std::int32_t value)
 {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
-bool holds(const std::vector<std::int32_t>& list, std::int32_t value)
+bool regionListHolds(const std::vector<std::int32_t>& list, std::int32_t value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -93,15 +93,15 @@ void ColorRegionMap::mergeRegions(RegionCodePair pair)
         codes.erase(at);
 
     std::vector<std::int32_t> sList = adjacency.getNeighbours(sCode);
-    removeValue(sList, tCode);
+    regionRemoveCode(sList, tCode);
     adjacency.setNeighbours(sCode, sList);
     for (const std::int32_t e : adjacency.getNeighbours(tCode))
     {
         if (e == sCode)
             continue;
         std::vector<std::int32_t> eList = adjacency.getNeighbours(e);
-        removeValue(eList, tCode);
-        if (!holds(eList, sCode))
+        regionRemoveCode(eList, tCode);
+        if (!regionListHolds(eList, sCode))
         {
             eList.push_back(sCode);
             std::vector<std::int32_t> grown = adjacency.getNeighbours(sCode);
@@ -142,7 +142,7 @@ bool ColorRegionMap::isRegionUniform(const SxImageRgbaBytes& image, std::int32_t
         return false;
     const SxRgbaPixel first = image.getPixel(region->pixels.front().first, region->pixels.front().second);
     return std::all_of(region->pixels.begin(), region->pixels.end(),
-                       [&](const auto& p) { return sameColour(image.getPixel(p.first, p.second), first); });
+                       [&](const auto& p) { return regionSameColour(image.getPixel(p.first, p.second), first); });
 }
 
 bool ColorRegionMap::hasColorOf(const SxImageRgbaBytes& image, const ColorRegion& a, std::int32_t codeB) const
@@ -152,7 +152,7 @@ bool ColorRegionMap::hasColorOf(const SxImageRgbaBytes& image, const ColorRegion
         return false;
     const SxRgbaPixel colour = image.getPixel(a.pixels.front().first, a.pixels.front().second);
     return std::all_of(b->pixels.begin(), b->pixels.end(),
-                       [&](const auto& p) { return sameColour(image.getPixel(p.first, p.second), colour); });
+                       [&](const auto& p) { return regionSameColour(image.getPixel(p.first, p.second), colour); });
 }
 
 void ColorRegionMap::sortCodesBySize()
@@ -232,7 +232,7 @@ void ColorRegionMap::groupAndPaint(SxImageRgbaBytes& output, const SxPalette& pa
         std::vector<SxRgbaPixel> done;
         for (const SxRgbaPixel& colour : palette)
         {
-            if (std::any_of(done.begin(), done.end(), [&](const SxRgbaPixel& d) { return sameColour(d, colour); }))
+            if (std::any_of(done.begin(), done.end(), [&](const SxRgbaPixel& d) { return regionSameColour(d, colour); }))
                 continue;
             done.push_back(colour);
             std::unique_ptr<ColorRegion> joined;
@@ -292,7 +292,7 @@ bool buildColorRegions(SxImageRgbaBytes& labels, ColorRegionMap& map)
             SxRgbaPixel& p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
             if (p.red == 255 && p.green == 255 && p.blue == 255)
                 p.red = p.green = p.blue = 254;
-            const std::int32_t code = rgbCode(p) + 1;
+            const std::int32_t code = regionRgbCode(p) + 1;
             p.red = static_cast<std::uint8_t>(code >> 16);
             p.green = static_cast<std::uint8_t>(code >> 8);
             p.blue = static_cast<std::uint8_t>(code);
@@ -320,7 +320,7 @@ void buildRegionAdjacency(const SxImageRgbaBytes& labels, ColorRegionMap& map)
     const int h = labels.getHeight();
     const SxRgbaPixel* pixels = labels.getData();
     const auto codeAt = [&](int x, int y)
-    { return rgbCode(pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]); };
+    { return regionRgbCode(pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]); };
     std::unordered_map<std::int32_t, std::vector<std::int32_t>> found;
     std::int32_t lastCode = -1;
     std::vector<std::int32_t>* list = nullptr;
@@ -340,7 +340,7 @@ void buildRegionAdjacency(const SxImageRgbaBytes& labels, ColorRegionMap& map)
                 if (nx < 0 || ny < 0 || nx >= w || ny >= h)
                     continue;
                 const std::int32_t other = codeAt(nx, ny);
-                if (other != code && !holds(*list, other))
+                if (other != code && !regionListHolds(*list, other))
                     list->push_back(other);
             }
         }
@@ -355,7 +355,7 @@ bool allPixelsHaveColor(const SxImageRgbaBytes& image, std::int32_t colourCode,
                         const std::vector<std::pair<int, int>>& pixels)
 {
     return std::all_of(pixels.begin(), pixels.end(),
-                       [&](const auto& p) { return rgbCode(image.getPixel(p.first, p.second)) == colourCode; });
+                       [&](const auto& p) { return regionRgbCode(image.getPixel(p.first, p.second)) == colourCode; });
 }
 
 bool compareRegionSize(const ColorRegion& a, const ColorRegion& b)

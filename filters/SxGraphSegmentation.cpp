@@ -137,7 +137,7 @@ namespace
 // A stable sort by weight (so by weight, then position): the weights are
 // never negative, so their bit patterns sort as the numbers do; three passes
 // of 11 bits.
-void sortEdgesByWeight(GraphEdge* edges, std::size_t count)
+void graphSortEdgesByWeight(GraphEdge* edges, std::size_t count)
 {
     if (count < 2)
         return;
@@ -167,7 +167,7 @@ void sortEdgesByWeight(GraphEdge* edges, std::size_t count)
 
 // Smoothing, edges, threshold pass and the merge of small components: steps
 // shared by the forest and the palette variant. Leaves the edges sorted.
-std::unique_ptr<DisjointSetForest> buildForest(const SegmentationRgbImage& rgb, float sigma, float k, int minSize)
+std::unique_ptr<DisjointSetForest> graphBuildForest(const SegmentationRgbImage& rgb, float sigma, float k, int minSize)
 {
     const int w = rgb.width;
     const int h = rgb.height;
@@ -252,7 +252,7 @@ std::unique_ptr<DisjointSetForest> buildForest(const SegmentationRgbImage& rgb, 
 
 std::unique_ptr<DisjointSetForest> segmentGraph(int nodeCount, int edgeCount, GraphEdge* edges, float k)
 {
-    sortEdgesByWeight(edges, static_cast<std::size_t>(std::max(edgeCount, 0)));
+    graphSortEdgesByWeight(edges, static_cast<std::size_t>(std::max(edgeCount, 0)));
     auto forest = std::make_unique<DisjointSetForest>(nodeCount);
     std::vector<float> threshold(static_cast<std::size_t>(std::max(nodeCount, 0)), k);
     for (int i = 0; i < edgeCount; ++i)
@@ -274,7 +274,7 @@ std::unique_ptr<DisjointSetForest> segmentGraph(int nodeCount, int edgeCount, Gr
 std::unique_ptr<DisjointSetForest> segmentRgbImage(const SegmentationRgbImage& rgb, float sigma, float k,
                                                    int minSize, int& componentCount)
 {
-    auto forest = buildForest(rgb, sigma, k, minSize);
+    auto forest = graphBuildForest(rgb, sigma, k, minSize);
     componentCount = forest->numSets;
     const auto n = static_cast<std::size_t>(forest->numElements);
     std::vector<std::int64_t> sums(n * 4, 0);
@@ -329,7 +329,7 @@ std::unique_ptr<SegmentationRgbImage> segmentRgbImageToPalette(const Segmentatio
                     static_cast<std::size_t>(rgb.width) * static_cast<std::size_t>(rgb.height) * 3);
         return copy;
     }
-    auto forest = buildForest(rgb, sigma, k, minSize);
+    auto forest = graphBuildForest(rgb, sigma, k, minSize);
     componentCount = forest->numSets;
     const auto n = static_cast<std::size_t>(forest->numElements);
     std::vector<SxRgbaPixel> colours(n);
@@ -354,7 +354,7 @@ std::unique_ptr<SegmentationRgbImage> segmentRgbImageToPalette(const Segmentatio
 
 namespace
 {
-SegmentationRgbImage workImageOf(const SxImageRgbaBytes& image)
+SegmentationRgbImage graphWorkImageOf(const SxImageRgbaBytes& image)
 {
     SegmentationRgbImage rgb(image.getWidth(), image.getHeight(), true);
     const SxRgbaPixel* pixels = image.getData();
@@ -371,7 +371,7 @@ SegmentationRgbImage workImageOf(const SxImageRgbaBytes& image)
     return rgb;
 }
 
-void copyColoursBack(const SegmentationRgbImage& rgb, SxImageRgbaBytes& image)
+void graphCopyColoursBack(const SegmentationRgbImage& rgb, SxImageRgbaBytes& image)
 {
     SxRgbaPixel* pixels = image.getData();
     for (int y = 0; y < rgb.height; ++y)
@@ -391,14 +391,14 @@ std::unique_ptr<DisjointSetForest> segmentImageToForest(const SxImageRgbaBytes& 
                                                         float minSize)
 {
     int count = 0;
-    return segmentRgbImage(workImageOf(image), sigma, k, static_cast<int>(minSize), count);
+    return segmentRgbImage(graphWorkImageOf(image), sigma, k, static_cast<int>(minSize), count);
 }
 
 void segmentImageToMeanColors(SxImageRgbaBytes& image, float sigma, float k, float minSize)
 {
     int count = 0;
-    const auto result = segmentRgbImageToMeanColors(workImageOf(image), sigma, k, static_cast<int>(minSize), count);
-    copyColoursBack(*result, image);
+    const auto result = segmentRgbImageToMeanColors(graphWorkImageOf(image), sigma, k, static_cast<int>(minSize), count);
+    graphCopyColoursBack(*result, image);
 }
 
 void segmentImageToPalette(SxImageRgbaBytes& image, float sigma, float k, float minSize, const SxPalette& palette)
@@ -407,8 +407,8 @@ void segmentImageToPalette(SxImageRgbaBytes& image, float sigma, float k, float 
         return;
     int count = 0;
     const auto result =
-        segmentRgbImageToPalette(workImageOf(image), sigma, k, static_cast<int>(minSize), count, palette);
-    copyColoursBack(*result, image);
+        segmentRgbImageToPalette(graphWorkImageOf(image), sigma, k, static_cast<int>(minSize), count, palette);
+    graphCopyColoursBack(*result, image);
 }
 
 void markGradientMinimaDefault(SxImageRgbaBytes& image, float sigma)

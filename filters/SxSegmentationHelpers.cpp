@@ -70,7 +70,7 @@ namespace
 std::mutex runtimeRandomLock;
 std::uint64_t runtimeRandomState = 0x853c49e6748fea9bull;
 
-std::uint64_t stateForSeed(unsigned int seed)
+std::uint64_t runtimeRandomStateFor(unsigned int seed)
 {
     // splitmix64 of the seed, so that near seeds start far apart.
     std::uint64_t z = static_cast<std::uint64_t>(seed) + 0x9e3779b97f4a7c15ull;
@@ -83,7 +83,7 @@ std::uint64_t stateForSeed(unsigned int seed)
 void seedRuntimeRandom(unsigned int seed)
 {
     const std::lock_guard<std::mutex> hold(runtimeRandomLock);
-    runtimeRandomState = stateForSeed(seed);
+    runtimeRandomState = runtimeRandomStateFor(seed);
     if (runtimeRandomState == 0) // xorshift never leaves 0
         runtimeRandomState = 0x853c49e6748fea9bull;
 }

@@ -12,26 +12,26 @@ namespace
 {
 constexpr int slicNeighbours[8][2] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}};
 
-double linearChannel(int value)
+double slicLinearChannel(int value)
 {
     const double c = value / 255.0;
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
 // The linear value of every byte, computed as linearChannel does.
-const double* linearTable()
+const double* slicLinearTable()
 {
     static const auto table = []
     {
         std::vector<double> t(256);
         for (int v = 0; v < 256; ++v)
-            t[static_cast<std::size_t>(v)] = linearChannel(v);
+            t[static_cast<std::size_t>(v)] = slicLinearChannel(v);
         return t;
     }();
     return table.data();
 }
 
-void linearToLab(double r, double g, double b, double& l, double& a, double& bb)
+void slicLinearToLab(double r, double g, double b, double& l, double& a, double& bb)
 {
     const double x = 0.4124564 * r + 0.3575761 * g + 0.1804375 * b;
     const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
@@ -43,9 +43,9 @@ void linearToLab(double r, double g, double b, double& l, double& a, double& bb)
     bb = 200.0 * (fy - fz);
 }
 
-void wordsToLab(const std::uint32_t* words, int width, int height, double* l, double* a, double* b)
+void slicWordsToLab(const std::uint32_t* words, int width, int height, double* l, double* a, double* b)
 {
-    const double* table = linearTable();
+    const double* table = slicLinearTable();
     sxParallelPixelRows(0, height, width,
                         [&](int firstRow, int endRow)
                         {
@@ -53,7 +53,7 @@ void wordsToLab(const std::uint32_t* words, int width, int height, double* l, do
                             for (auto i = static_cast<std::size_t>(firstRow) * static_cast<std::size_t>(width); i < end; ++i)
                             {
                                 const std::uint32_t w = words[i];
-                                linearToLab(table[(w >> 16) & 0xff], table[(w >> 8) & 0xff], table[w & 0xff], l[i],
+                                slicLinearToLab(table[(w >> 16) & 0xff], table[(w >> 8) & 0xff], table[w & 0xff], l[i],
                                             a[i], b[i]);
                             }
                         });
@@ -62,7 +62,7 @@ void wordsToLab(const std::uint32_t* words, int width, int height, double* l, do
 
 void SLIC::rgbToXyz(int red, int green, int blue, double& x, double& y, double& z)
 {
-    const double r = linearChannel(red), g = linearChannel(green), b = linearChannel(blue);
+    const double r = slicLinearChannel(red), g = slicLinearChannel(green), b = slicLinearChannel(blue);
     x = 0.4124564 * r + 0.3575761 * g + 0.1804375 * b;
     y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
     z = 0.0193339 * r + 0.1191920 * g + 0.9503041 * b;
@@ -70,7 +70,7 @@ void SLIC::rgbToXyz(int red, int green, int blue, double& x, double& y, double& 
 
 void SLIC::rgbToLab(int red, int green, int blue, double& l, double& a, double& b)
 {
-    linearToLab(linearChannel(red), linearChannel(green), linearChannel(blue), l, a, b);
+    slicLinearToLab(slicLinearChannel(red), slicLinearChannel(green), slicLinearChannel(blue), l, a, b);
 }
 
 void SLIC::convertToLab(const std::uint32_t* words, std::vector<double>& l, std::vector<double>& a,
@@ -80,7 +80,7 @@ void SLIC::convertToLab(const std::uint32_t* words, std::vector<double>& l, std:
     l.assign(count, 0.0);
     a.assign(count, 0.0);
     b.assign(count, 0.0);
-    wordsToLab(words, width, height, l.data(), a.data(), b.data());
+    slicWordsToLab(words, width, height, l.data(), a.data(), b.data());
 }
 
 void SLIC::convertStackToLab(const std::vector<const std::uint32_t*>& frames, std::vector<std::vector<double>>& l,
