@@ -29,6 +29,7 @@ void addGpuTensorFilters(SxFilterList& list);    // SxFilterEntriesGpuTensors.cp
 void addGpuBrushFilters(SxFilterList& list);     // SxFilterEntriesGpuBrushes.cpp
 void addGpuBilateralFilters(SxFilterList& list); // SxFilterEntriesGpuBilateral.cpp
 void addGpuChainFilters(SxFilterList& list);     // SxFilterEntriesGpuChains.cpp
+void addSegmentationFilters(SxFilterList& list);  // SxFilterEntriesSegmentation.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

@@ -229,6 +229,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addGpuBrushFilters(list);
         addGpuBilateralFilters(list);
         addGpuChainFilters(list);
+        addSegmentationFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });

@@ -711,30 +711,49 @@ int seedsLargestLabel(const int* labels, std::size_t count)
 }
 } // namespace
 
-void segmentSeedsRandomColors(SxImageRgbaBytes& image, int superpixels, int iterations, int numberOfBins,
-                              int neighbourhoodSize, float blockMoveThreshold, float spatialWeight)
+namespace
 {
-    SEEDSRevisedMeanPixels seeds(image, superpixels, numberOfBins, neighbourhoodSize, blockMoveThreshold,
-                                 spatialWeight);
-    if (!seeds.isSegmentable())
+// The segmentation of a driver: on the GPU's Lab copy, or on lab when given.
+std::unique_ptr<SEEDSRevisedMeanPixels> seedsForDriver(const SxImageRgbaBytes& image, const SxImageRgbaBytes* lab,
+                                                       int superpixels, int iterations, int numberOfBins,
+                                                       int neighbourhoodSize, float blockMoveThreshold,
+                                                       float spatialWeight)
+{
+    auto seeds = lab != nullptr ? std::make_unique<SEEDSRevisedMeanPixels>(SeedsLabImage{*lab}, superpixels, numberOfBins,
+                                                                           neighbourhoodSize, blockMoveThreshold,
+                                                                           spatialWeight)
+                                : std::make_unique<SEEDSRevisedMeanPixels>(image, superpixels, numberOfBins,
+                                                                           neighbourhoodSize, blockMoveThreshold,
+                                                                           spatialWeight);
+    if (!seeds->isSegmentable())
+        return nullptr;
+    seeds->initialize();
+    seeds->iterate(iterations);
+    return seeds;
+}
+} // namespace
+
+void segmentSeedsRandomColors(SxImageRgbaBytes& image, int superpixels, int iterations, int numberOfBins,
+                              int neighbourhoodSize, float blockMoveThreshold, float spatialWeight,
+                              const SxImageRgbaBytes* lab)
+{
+    const auto seeds = seedsForDriver(image, lab, superpixels, iterations, numberOfBins, neighbourhoodSize,
+                                      blockMoveThreshold, spatialWeight);
+    if (seeds == nullptr)
         return;
-    seeds.initialize();
-    seeds.iterate(iterations);
-    std::vector<int>& labels = seeds.getLabels();
+    std::vector<int>& labels = seeds->getLabels();
     relabelSuperpixels(labels.data(), image.getHeight(), image.getWidth());
     paintRandomColors(labels.data(), image);
 }
 
 void segmentSeedsMeanColors(SxImageRgbaBytes& image, int superpixels, int iterations, int numberOfBins,
-                            int neighbourhoodSize, float blockMoveThreshold, float spatialWeight)
+                            int neighbourhoodSize, float blockMoveThreshold, float spatialWeight,
+                            const SxImageRgbaBytes* lab)
 {
-    SEEDSRevisedMeanPixels seeds(image, superpixels, numberOfBins, neighbourhoodSize, blockMoveThreshold,
-                                 spatialWeight);
-    if (!seeds.isSegmentable())
-        return;
-    seeds.initialize();
-    seeds.iterate(iterations);
-    paintMeanColors(seeds.getLabels().data(), image);
+    const auto seeds = seedsForDriver(image, lab, superpixels, iterations, numberOfBins, neighbourhoodSize,
+                                      blockMoveThreshold, spatialWeight);
+    if (seeds != nullptr)
+        paintMeanColors(seeds->getLabels().data(), image);
 }
 
 int countSuperpixels(const int* labels, int rows, int columns)

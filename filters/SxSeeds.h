@@ -188,11 +188,15 @@ private:
 };
 
 // Run SEEDS (mean-colour pixel stage) and repaint: each superpixel a colour
-// from the segmentation generator, or its mean colour. Alpha is kept.
+// from the segmentation generator, or its mean colour. Alpha is kept. lab, a
+// ready Lab image of the picture (toLabBytes form), stands in for the GPU's
+// conversion where the GPU is not to be used.
 void segmentSeedsRandomColors(SxImageRgbaBytes& image, int superpixels, int iterations, int numberOfBins,
-                              int neighbourhoodSize, float blockMoveThreshold, float spatialWeight);
+                              int neighbourhoodSize, float blockMoveThreshold, float spatialWeight,
+                              const SxImageRgbaBytes* lab = nullptr);
 void segmentSeedsMeanColors(SxImageRgbaBytes& image, int superpixels, int iterations, int numberOfBins,
-                            int neighbourhoodSize, float blockMoveThreshold, float spatialWeight);
+                            int neighbourhoodSize, float blockMoveThreshold, float spatialWeight,
+                            const SxImageRgbaBytes* lab = nullptr);
 
 // Label-grid tools (rows x columns, row-major). Negative labels are skipped
 // by the counting tools and painted black by the painting ones.

@@ -8,6 +8,7 @@
 #include "filters/SxSeeds.h"
 #include "filters/SxSegmentationHelpers.h"
 #include "image/SxImageRgbaBytes.h"
+#include "tests/gpu/GpuTestSupport.h"
 
 namespace
 {
@@ -229,4 +230,30 @@ TEST(Seeds, LabelToolsRenumberCountOutlineAndPaint)
     seedRuntimeRandom(21);
     paintRandomColors(labels.data(), second);
     EXPECT_EQ(0, std::memcmp(first.getData(), second.getData(), 3 * sizeof(SxRgbaPixel)));
+}
+
+using SeedsOnGpu = GpuTest;
+
+TEST_F(SeedsOnGpu, ConvertsOnTheGpuAndPaintsEachSideItsOwnMean)
+{
+    // Two flat halves split off the superpixel grid, alpha varying: through
+    // the GPU's Lab copy, every pixel takes its own half's colour.
+    SxImageRgbaBytes image(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x < 27 ? SxRgbaPixel::fromArgb(static_cast<std::uint8_t>(y + 100), 200, 40, 60)
+                                  : SxRgbaPixel::fromArgb(static_cast<std::uint8_t>(y + 100), 30, 90, 210),
+                           x, y);
+    SxImageRgbaBytes painted(image);
+    segmentSeedsMeanColors(painted, 24, 4, 5, 1, 0.0f, 0.25f);
+    int wrong = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const SxRgbaPixel p = painted.getPixel(x, y);
+            const SxRgbaPixel o = image.getPixel(x, y);
+            wrong += p.red == o.red && p.green == o.green && p.blue == o.blue ? 0 : 1;
+            EXPECT_EQ(p.alpha, o.alpha);
+        }
+    EXPECT_EQ(wrong, 0);
 }
