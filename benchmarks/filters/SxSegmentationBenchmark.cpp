@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -21,12 +22,18 @@
 
 namespace
 {
+// The seed each pixel of the 2 MP photo took: its true region.
+std::vector<int> smallPhotoTruth;
+
 // 2 MP (1732 x 1155) or 12 MP (4000 x 3000).
 const SxImageRgbaBytes& segmentationPhoto(bool large)
 {
     const auto make = [](int width, int height)
     {
         auto image = std::make_unique<SxImageRgbaBytes>(width, height);
+        std::vector<int>* truth = width == 1732 ? &smallPhotoTruth : nullptr;
+        if (truth != nullptr)
+            truth->resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
         std::mt19937 random(49);
         struct Seed
         {
@@ -52,6 +59,9 @@ const SxImageRgbaBytes& segmentationPhoto(bool large)
                         nearest = &s;
                     }
                 }
+                if (truth != nullptr)
+                    (*truth)[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                        static_cast<int>(nearest - seeds.data());
                 const float shade = 0.8f + 0.2f * static_cast<float>(x) / static_cast<float>(width);
                 const int noise = static_cast<int>(random() % 13) - 6;
                 const auto channel = [&](int v) { return static_cast<std::uint8_t>(std::clamp(static_cast<int>(v * shade) + noise, 0, 255)); };
@@ -74,6 +84,108 @@ cv::Mat segmentationMat(const SxImageRgbaBytes& image, bool bgr)
             mat.at<cv::Vec3b>(y, x) = bgr ? cv::Vec3b(p.blue, p.green, p.red) : cv::Vec3b(p.red, p.green, p.blue);
         }
     return mat;
+}
+
+// True boundary pixels of the 2 MP photo within 2 px of a segment boundary,
+// and the undersegmentation error (sum over true regions G and segments S
+// meeting G of min(|S and G|, |S without G|), over the pixel count).
+void addMeasures(benchmark::State& state, const std::vector<int>& segments)
+{
+    const std::vector<int>& truth = smallPhotoTruth;
+    const int w = 1732, h = 1155;
+    const auto boundary = [&](const std::vector<int>& l, int x, int y)
+    {
+        const int own = l[static_cast<std::size_t>(y * w + x)];
+        return (x + 1 < w && l[static_cast<std::size_t>(y * w + x + 1)] != own) ||
+               (y + 1 < h && l[static_cast<std::size_t>((y + 1) * w + x)] != own);
+    };
+    long found = 0, total = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (boundary(truth, x, y))
+            {
+                ++total;
+                bool near = false;
+                for (int dy = -2; dy <= 2 && !near; ++dy)
+                    for (int dx = -2; dx <= 2 && !near; ++dx)
+                        near = x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h && boundary(segments, x + dx, y + dy);
+                found += near ? 1 : 0;
+            }
+    std::map<std::pair<int, int>, long> overlap;
+    std::map<int, long> size;
+    for (std::size_t i = 0; i < truth.size(); ++i)
+    {
+        ++overlap[{truth[i], segments[i]}];
+        ++size[segments[i]];
+    }
+    long sum = 0;
+    for (const auto& [key, inside] : overlap)
+        sum += std::min(inside, size[key.second] - inside);
+    state.counters["recall"] = static_cast<double>(found) / static_cast<double>(std::max(total, 1L));
+    state.counters["underseg"] = static_cast<double>(sum) / static_cast<double>(truth.size());
+    state.counters["segments"] = static_cast<double>(size.size());
+}
+
+std::vector<int> matLabels(const cv::Mat& labels)
+{
+    return std::vector<int>(labels.begin<int>(), labels.end<int>());
+}
+
+// Both measures at a count of superpixels on the 2 MP photo.
+void seedsMeasures(benchmark::State& state)
+{
+    const SxImageRgbaBytes& photo = segmentationPhoto(false);
+    SxImageRgbaBytes lab(photo.getWidth(), photo.getHeight());
+    photo.toLabBytes(lab);
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        if (state.range(1) == 0)
+        {
+            SEEDSRevisedMeanPixels seeds(SeedsLabImage{lab}, count, 5, 1, 0.0f, 0.25f);
+            seeds.initialize();
+            seeds.iterate(4);
+            addMeasures(state, seeds.getLabels());
+        }
+        else
+        {
+            auto seeds = cv::ximgproc::createSuperpixelSEEDS(lab.getWidth(), lab.getHeight(), 3, count, 4, 2, 5, false);
+            seeds->iterate(segmentationMat(lab, false), 4);
+            cv::Mat labels;
+            seeds->getLabels(labels);
+            addMeasures(state, matLabels(labels));
+        }
+    }
+}
+
+void slicMeasures(benchmark::State& state)
+{
+    const SxImageRgbaBytes& photo = segmentationPhoto(false);
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        if (state.range(1) == 0)
+        {
+            SLIC slic;
+            const std::vector<std::uint32_t> words = slicWordsOf(photo);
+            std::vector<int> labels(words.size());
+            int segments = 0;
+            slic.segmentForCount(words.data(), photo.getWidth(), photo.getHeight(), labels.data(), segments, count);
+            addMeasures(state, labels);
+        }
+        else
+        {
+            cv::Mat lab;
+            cv::cvtColor(segmentationMat(photo, true), lab, cv::COLOR_BGR2Lab);
+            const int regionSize = static_cast<int>(std::sqrt(photo.getWidth() * static_cast<double>(photo.getHeight()) / count));
+            auto slic = cv::ximgproc::createSuperpixelSLIC(lab, cv::ximgproc::SLICO, regionSize);
+            slic->iterate(10);
+            slic->enforceLabelConnectivity();
+            cv::Mat labels;
+            slic->getLabels(labels);
+            addMeasures(state, matLabels(labels));
+        }
+    }
 }
 
 void graphOurs(benchmark::State& state)
@@ -172,4 +284,6 @@ BENCHMARK(seedsOurs)->ArgName("12MP")->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 BENCHMARK(seedsOpenCv)->ArgName("12MP")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(slicOurs)->ArgName("12MP")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(slicOpenCv)->ArgName("12MP")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(seedsMeasures)->ArgNames({"count", "opencv"})->ArgsProduct({{200, 1000, 3000}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(slicMeasures)->ArgNames({"count", "opencv"})->ArgsProduct({{200, 1000, 3000}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(colourRegionMap)->Unit(benchmark::kMillisecond)->Iterations(2);
