@@ -38,6 +38,7 @@ void addGpuShadowFilters(SxFilterList& list);    // SxFilterEntriesGpuShadow.cpp
 void addGpuNoiseFilters(SxFilterList& list);     // SxFilterEntriesGpuNoise.cpp
 void addGpuWatercolourFilters(SxFilterList& list); // SxFilterEntriesGpuWatercolour.cpp
 void addPencilFilters(SxFilterList& list);       // SxFilterEntriesPencil.cpp
+void addSegmentationFilters(SxFilterList& list);  // SxFilterEntriesSegmentation.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

@@ -235,6 +235,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addGpuNoiseFilters(list);
         addGpuWatercolourFilters(list);
         addPencilFilters(list);
+        addSegmentationFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });
