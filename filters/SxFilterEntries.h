@@ -35,6 +35,7 @@ void addGpuChainFilters(SxFilterList& list);     // SxFilterEntriesGpuChains.cpp
 void addEqualiserFilters(SxFilterList& list);    // SxFilterEntriesEqualiser.cpp
 void addTracingFilters(SxFilterList& list);      // SxFilterEntriesTracing.cpp
 void addGpuShadowFilters(SxFilterList& list);    // SxFilterEntriesGpuShadow.cpp
+void addReliefFilters(SxFilterList& list);       // SxFilterEntriesRelief.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

@@ -232,6 +232,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addEqualiserFilters(list);
         addTracingFilters(list);
         addGpuShadowFilters(list);
+        addReliefFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });
