@@ -71,7 +71,7 @@ void addReliefFilters(SxFilterList& list)
               "The pack's canvas weave tiled at scale and embossed through a white light, with brightness and a "
               "specular highlight",
               SxFilterPlanes::colour, SxFilterPlanes::colour,
-              {{"scale", 1, 0.05, 20}, azimuthKey, elevationKey, {"depth", 40, 0.1, 500}, {"brightness", 0, -1, 1},
+              {{"scale", 0.5, 0.05, 20}, azimuthKey, elevationKey, {"depth", 8, 0.1, 500}, {"brightness", 0, -1, 1},
                {"specular", 0.35, 0, 4}},
               colourFilter([](const auto&, auto& d, const auto& v) {
                   if (const auto texture = embossTexture())

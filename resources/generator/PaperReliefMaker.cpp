@@ -10,14 +10,14 @@ namespace velumbra::resgen
 {
 namespace
 {
-// Stretches the plane's values over 0.08..0.92 (keeps the relief strong and
-// leaves headroom for both light and shade).
-void normalise(GenPlane& plane)
+// Stretches the plane's values over contrast around mid-grey: the emboss
+// reads slopes, so a lower contrast gives a gentler relief.
+void normalise(GenPlane& plane, float contrast)
 {
     const auto [lo, hi] = std::minmax_element(plane.values.begin(), plane.values.end());
     const float low = *lo, span = std::max(*hi - *lo, 1e-6f);
     for (float& v : plane.values)
-        v = 0.08f + 0.84f * (v - low) / span;
+        v = 0.5f + contrast * ((v - low) / span - 0.5f);
 }
 } // namespace
 
@@ -47,7 +47,7 @@ GenPlane makeGouacheRidges(const GouacheRidges& paper, std::uint64_t seed)
                                             static_cast<int>(size * 0.7f), static_cast<int>(size * 0.7f));
             plane.at(x, y) = (1.0f - paper.ridge) * body + paper.ridge * crest * crest + paper.tooth * tooth;
         }
-    normalise(plane);
+    normalise(plane, paper.contrast);
     return plane;
 }
 
@@ -88,15 +88,15 @@ GenPlane makeColdPressTooth(const ColdPressTooth& paper, std::uint64_t seed)
                     else if (d < second)
                         second = d;
                 }
-            // Domes over the cells, valleys along the borders between them.
-            const float border = clamp01((second - nearest) * 1.6f);
-            const float dome = paper.roundness * std::sqrt(border) + (1.0f - paper.roundness) * border;
+            // Rounded domes over the cells, narrow valleys where they meet.
+            const float valley = smoothstep(0.0f, 0.35f, second - nearest);
+            const float dome = std::pow(clamp01(1.0f - nearest * nearest * 1.4f), 1.0f - 0.6f * paper.roundness);
             const float u = static_cast<float>(x) / static_cast<float>(n), v = static_cast<float>(y) / static_cast<float>(n);
             const float mottle = fractalNoise2(mottleSeed, u * 5.0f, v * 5.0f, 4, 5, 5) - 0.5f;
             const float fine = valueNoise2(fineSeed, static_cast<float>(x) * 0.5f, static_cast<float>(y) * 0.5f, n / 2, n / 2) - 0.5f;
-            plane.at(x, y) = dome * top + paper.mottle * mottle + paper.fine * fine;
+            plane.at(x, y) = (0.55f * dome + 0.45f * valley) * top + paper.mottle * mottle + paper.fine * fine;
         }
-    normalise(plane);
+    normalise(plane, paper.contrast);
     return plane;
 }
 

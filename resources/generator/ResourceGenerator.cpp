@@ -139,7 +139,7 @@ void ResourceGenerator::generate(ResourceSink& sink) const
     {
         ColdPressTooth tooth;
         tooth.size = reliefSize;
-        tooth.cells = 64 + 24 * i;
+        tooth.cells = 170 + 40 * i;
         tooth.roundness = 0.9f - 0.15f * static_cast<float>(i);
         const std::string name = "Realism-" + std::to_string(i + 1);
         sink.addEntry(pngEntry("Paper_Textures", name, greyToImage(makeColdPressTooth(tooth, entrySeed(name)))));
