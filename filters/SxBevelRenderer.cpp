@@ -1,5 +1,7 @@
 #include "filters/SxBevelRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "filters/SxBevelProfiles.h"
@@ -43,7 +45,14 @@ void renderBevel(SxImageRgbaBytes& target, const SxImageRgbaBytes& source, SxIma
         source.getWidth() != w || source.getHeight() != h || target.getData() == nullptr ||
         source.getData() == nullptr || (rimMask != nullptr && !sameSize(*rimMask, w, h)))
         return;
+    for (const float v : {size, roughness, heightFactor, scale})
+        if (!std::isfinite(v))
+            return;
     const float f = scale;
+    // Radii are whole pixels, never beyond the shape's larger side.
+    const float largest = static_cast<float>(std::max(w, h));
+    const auto radius = [largest](float r) { return static_cast<int>(std::clamp(r, 0.0f, largest)); };
+    const auto blurRadius = [largest](float r) { return std::clamp(r, 0.0f, largest); };
 
     // The shape limited by the source's alpha (rounded product).
     for (int y = 0; y < h; ++y)
@@ -66,14 +75,14 @@ void renderBevel(SxImageRgbaBytes& target, const SxImageRgbaBytes& source, SxIma
             a = (size * 0.9f + 0.1f) * 30.0f;
             SxImageAlphaByte base(w, h);
             SxBevelStraight straight;
-            featherAlphaEdges(&shape, &base, static_cast<int>(f * a * 0.5f), true, &straight);
+            featherAlphaEdges(&shape, &base, radius(f * a * 0.5f), true, &straight);
             const float r = ripNoiseScale((roughness * 3.0f + 1.5f) * f, a);
             auto ripOut = makeRipProfile<SxBevelRipOutside>(seed + 2, r);
-            featherAlphaEdges(&base, &outer, static_cast<int>(f * a), false, &ripOut);
-            blurAlphaFractional(&outer, &outer, f * 1.25f);
+            featherAlphaEdges(&base, &outer, radius(f * a), false, &ripOut);
+            blurAlphaFractional(&outer, &outer, blurRadius(f * 1.25f));
             auto ripIn = makeRipProfile<SxBevelRipInside>(seed, r);
-            featherAlphaEdges(&base, &inner, static_cast<int>(a * 1.5f * f), false, &ripIn);
-            blurAlphaFractional(&inner, &inner, f);
+            featherAlphaEdges(&base, &inner, radius(a * 1.5f * f), false, &ripIn);
+            blurAlphaFractional(&inner, &inner, blurRadius(f));
             break;
         }
         case 1:
@@ -81,19 +90,19 @@ void renderBevel(SxImageRgbaBytes& target, const SxImageRgbaBytes& source, SxIma
             a = (size * 0.8f + 0.2f) * 10.0f + 4.0f;
             outer.copyPixelsFrom(&shape);
             SxBevelStraight straight;
-            featherAlphaEdges(&shape, &inner, static_cast<int>(f * a), false, &straight);
+            featherAlphaEdges(&shape, &inner, radius(f * a), false, &straight);
             break;
         }
         case 2:
         {
             a = (size * 0.8f + 0.2f) * 6.0f + 2.0f;
-            const int r = static_cast<int>(f * a);
+            const int r = radius(f * a);
             auto ripOut = makeRipProfile<SxBevelRipOutside>(seed + 2, ripNoiseScale((roughness * 4.0f + 4.0f) * f, a));
             featherAlphaEdges(&shape, &outer, r, false, &ripOut);
-            blurAlphaFractional(&outer, &outer, f * 0.75f);
+            blurAlphaFractional(&outer, &outer, blurRadius(f * 0.75f));
             auto ripIn = makeRipProfile<SxBevelRipInside>(seed, ripNoiseScale((roughness * 6.0f + 4.0f) * f, a));
             featherAlphaEdges(&shape, &inner, r, false, &ripIn);
-            blurAlphaFractional(&inner, &inner, f * 0.75f);
+            blurAlphaFractional(&inner, &inner, blurRadius(f * 0.75f));
             break;
         }
         case 3:
@@ -149,8 +158,8 @@ void renderBevel(SxImageRgbaBytes& target, const SxImageRgbaBytes& source, SxIma
             plane = temporary.get();
         }
         SxImageAlphaByte edge(w, h);
-        featherAlphaEdges(&outer, &edge, static_cast<int>(a), false);
-        boxBlurAlpha(&edge, &edge, f * 3.0f);
+        featherAlphaEdges(&outer, &edge, radius(a), false);
+        boxBlurAlpha(&edge, &edge, blurRadius(f * 3.0f));
         plane->setFromAlpha(edge);
         for (std::ptrdiff_t i = 0, n = static_cast<std::ptrdiff_t>(w) * h; i < n; ++i)
             if (plane->data[i] > 0.0f)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "foundation/SxWorkerPool.h"
 #include "image/SxImageAlphaByte.h"
@@ -18,7 +19,7 @@ float wrapPosition(float x, float size) noexcept
     float r = std::fmod(x, size);
     if (r < 0.0f)
         r += size;
-    return r >= size ? 0.0f : r;
+    return r >= 0.0f && r < size ? r : 0.0f;
 }
 
 int clampByte(int v) noexcept
@@ -34,7 +35,8 @@ void tileAlphaTexture(SxImageAlphaByte& destination, const SxImageAlphaByte& tex
     const int dw = destination.getWidth(), dh = destination.getHeight();
     if (tw <= 0 || th <= 0 || texture.getData() == nullptr || dw <= 0 || dh <= 0 || !(scale > 0.0f))
         return;
-    const float ox = offset.x, oy = offset.y;
+    // A shift that is not a finite number counts as none.
+    const float ox = std::isfinite(offset.x) ? offset.x : 0.0f, oy = std::isfinite(offset.y) ? offset.y : 0.0f;
     if (scale < 0.5f)
     {
         const int rw = std::max(1, static_cast<int>(static_cast<float>(tw) * scale));
@@ -73,7 +75,8 @@ void embossWithTexture(SxImageRgbaBytes& image, const SxImageAlphaByte& texture,
     const int w = image.getWidth(), h = image.getHeight();
     const double a = azimuth * pi / 180.0, e = elevation * pi / 180.0;
     const float k = static_cast<float>(std::sin(e));
-    if (h < 4 || w < 3 || !(k > 0.0f) || texture.getData() == nullptr)
+    if (h < 4 || w < 3 || !(k > 0.0f) || texture.getData() == nullptr || !std::isfinite(depth) ||
+        !std::isfinite(ambient) || !std::isfinite(azimuth))
         return;
     SxImageAlphaByte g(w, h);
     tileAlphaTexture(g, texture, scale, {});
@@ -105,7 +108,7 @@ void embossWithTexture(SxImageRgbaBytes& image, const SxImageAlphaByte& texture,
                 {
                     const long long p = static_cast<long long>(nx) * lx + static_cast<long long>(ny) * ly + nzlz;
                     if (p < 0)
-                        shade = static_cast<int>(k * ambient);
+                        shade = static_cast<int>(std::clamp(k * ambient, -1e9f, 1e9f));
                     else
                         shade = static_cast<int>(static_cast<double>(p) /
                                                  std::sqrt(static_cast<double>(nx) * nx +
@@ -149,7 +152,8 @@ void embossWithLight(SxImageRgbaBytes& image, const SxImageAlphaByte& texture, c
                      const SxFloatRect* rect)
 {
     const int w = image.getWidth(), h = image.getHeight();
-    if (w <= 0 || h <= 0 || texture.getData() == nullptr)
+    if (w <= 0 || h <= 0 || texture.getData() == nullptr || !std::isfinite(depth) || !std::isfinite(brightness) ||
+        !std::isfinite(specular) || !std::isfinite(azimuth) || !std::isfinite(elevation))
         return;
     std::unique_ptr<SxImageAlphaByte> tiled;
     const SxImageAlphaByte* g = &texture;

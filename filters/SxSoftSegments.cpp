@@ -15,6 +15,9 @@ void drawSoftSegment(SxImageRgbaBytes& target, const SxRgbaPixel& colour, float 
     const float length = std::sqrt(dx * dx + dy * dy);
     if (width <= 0 || height <= 0 || target.getData() == nullptr || !(length > 0.0f) || !std::isfinite(length))
         return;
+    for (const float v : {w0, w1, a0, a1, m})
+        if (!std::isfinite(v))
+            return;
     const float ux = dx / length, uy = dy / length;
     const float reach = std::max({m, w0, w1});
     if (!(reach > 0.0f))

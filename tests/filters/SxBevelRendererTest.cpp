@@ -2,6 +2,7 @@
 // of style 0 and sizes that do not match.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "filters/SxBevelRenderer.h"
@@ -123,4 +124,27 @@ TEST(SxBevelRenderer, MismatchedSizesDrawNothing)
     renderBevel(target, photo, empty, nullptr, nullptr, 0.5f, 0.5f, edge, 1, 3, 1.0f, 1.0f);
     EXPECT_EQ(target.getPixel(32, 32), paper);
     EXPECT_EQ(shape->getValue(32, 32), 255);
+}
+
+TEST(SxBevelRenderer, SettingsThatAreNotNumbersDrawNothingAndHugeOnesStayBounded)
+{
+    const SxImageRgbaBytes photo = makeOpaqueRandomImage(side, side, 9);
+    const float nan = std::nanf("");
+    struct Case
+    {
+        const char* what;
+        float size, roughness, heightFactor, scale;
+    };
+    for (const Case& c : {Case{"size", nan, 0.5f, 1.0f, 1.0f}, Case{"roughness", 0.5f, nan, 1.0f, 1.0f},
+                          Case{"height", 0.5f, 0.5f, nan, 1.0f}, Case{"scale", 0.5f, 0.5f, 1.0f, nan}})
+    {
+        auto shape = squareShape();
+        SxImageRgbaBytes target(side, side);
+        target.fill(paper);
+        renderBevel(target, photo, *shape, nullptr, nullptr, c.size, c.roughness, edge, 1, 0, c.heightFactor, c.scale);
+        EXPECT_EQ(target.getPixel(32, 32), paper) << c.what;
+    }
+    // A size far beyond the picture: radii capped at its side, no overflow.
+    const BevelRun huge(photo, 0, 1e30f);
+    EXPECT_EQ(huge.heights.width, side);
 }

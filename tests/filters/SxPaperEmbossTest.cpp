@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "filters/SxPaperEmboss.h"
 #include "image/SxImageAlphaByte.h"
@@ -59,6 +60,10 @@ TEST(SxTileAlphaTexture, CopiesScalesReducesAndWraps)
     tileAlphaTexture(shifted, texture, 1.0f, {3.0f, 5.0f});
     tileAlphaTexture(wrapped, texture, 1.0f, {19.0f, 21.0f});
     tileAlphaTexture(negative, texture, 1.0f, {-13.0f, -11.0f});
+    // A shift that is not a number counts as none.
+    SxImageAlphaByte unshifted(16, 16);
+    tileAlphaTexture(unshifted, texture, 1.0f, {std::nanf(""), std::nanf("")});
+    EXPECT_TRUE(sameBytes(unshifted, texture));
     EXPECT_EQ(shifted.getValue(0, 0), texture.getValue(3, 5));
     EXPECT_EQ(shifted.getValue(14, 12), texture.getValue(1, 1));
     EXPECT_TRUE(sameBytes(shifted, wrapped));
@@ -129,6 +134,19 @@ TEST(SxEmbossWithTexture, ElevationWithoutPositiveSineOrTooFewRowsChangesNothing
         embossWithTexture(image, bump, 1.0f, 45.0f, elevation, 1.0f, 60.0f);
         EXPECT_TRUE(sameBytes(image, photo)) << elevation;
     }
+    // Depth or ambient that are not numbers leave it too.
+    for (const auto& [depth, ambient] : {std::pair{std::nanf(""), 60.0f}, std::pair{1.0f, std::nanf("")}})
+    {
+        const SxImageRgbaBytes photo = makeOpaqueRandomImage(16, 16, 3);
+        SxImageRgbaBytes image(photo);
+        embossWithTexture(image, bump, 1.0f, 45.0f, 45.0f, depth, ambient);
+        EXPECT_TRUE(sameBytes(image, photo));
+    }
+    const SxImageRgbaBytes photo = makeOpaqueRandomImage(16, 16, 3);
+    SxImageRgbaBytes lit(photo);
+    embossWithLight(lit, bump, nullptr, 1.0f, 45.0f, 45.0f, std::nanf(""), 0.0f, 0.0f, nullptr);
+    EXPECT_TRUE(sameBytes(lit, photo));
+
     const SxImageRgbaBytes flatStrip = makeOpaqueRandomImage(16, 3, 4);
     SxImageRgbaBytes strip(flatStrip);
     embossWithTexture(strip, bump, 1.0f, 45.0f, 45.0f, 1.0f, 60.0f);

@@ -26,7 +26,9 @@ TEST(SxSoftSegment, DegenerateSegmentsDrawNothing)
     const Case cases[] = {
         {"coinciding ends", 10.0f, 10.0f, 4.0f, 10.0f, 10.0f, 4.0f, 1.0f},
         {"zero widths and minimum", 4.0f, 10.0f, 0.0f, 16.0f, 10.0f, 0.0f, 0.0f},
-        {"not a number", std::nanf(""), 10.0f, 3.0f, 16.0f, 10.0f, 3.0f, 1.0f},
+        {"position not a number", std::nanf(""), 10.0f, 3.0f, 16.0f, 10.0f, 3.0f, 1.0f},
+        {"width not a number", 4.0f, 10.0f, std::nanf(""), 16.0f, 10.0f, 3.0f, 1.0f},
+        {"minimum not a number", 4.0f, 10.0f, 3.0f, 16.0f, 10.0f, 3.0f, std::nanf("")},
     };
     for (const Case& c : cases)
     {
