@@ -39,6 +39,7 @@ void addGpuNoiseFilters(SxFilterList& list);     // SxFilterEntriesGpuNoise.cpp
 void addGpuWatercolourFilters(SxFilterList& list); // SxFilterEntriesGpuWatercolour.cpp
 void addPencilFilters(SxFilterList& list);       // SxFilterEntriesPencil.cpp
 void addSegmentationFilters(SxFilterList& list);  // SxFilterEntriesSegmentation.cpp
+void addReliefFilters(SxFilterList& list);       // SxFilterEntriesRelief.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

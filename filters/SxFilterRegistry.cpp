@@ -236,6 +236,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addGpuWatercolourFilters(list);
         addPencilFilters(list);
         addSegmentationFilters(list);
+        addReliefFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "image/SxImageAlphaByte.h"
 #include "image/SxImageLimits.h"
 #include "image/SxPixelMemory.h"
 
@@ -79,4 +80,19 @@ void SxFloatPlane::copyRegionFrom(const SxFloatPlane& source, const SxFloatRect&
     for (int r = firstRow; r <= lastRow; ++r)
         std::memcpy(data + firstCol + static_cast<long>(r) * width,
                     source.data + (firstCol - dx) + static_cast<long>(r - dy) * source.width, rowBytes);
+}
+
+void SxFloatPlane::setFromAlpha(const SxImageAlphaByte& alpha) noexcept
+{
+    if (data == nullptr || alpha.getData() == nullptr)
+        return;
+    const int w = std::min(width, alpha.getWidth());
+    const int h = std::min(height, alpha.getHeight());
+    for (int y = 0; y < h; ++y)
+    {
+        const std::uint8_t* in = alpha.getRowPointer(y);
+        float* out = data + static_cast<std::ptrdiff_t>(y) * width;
+        for (int x = 0; x < w; ++x)
+            out[x] = static_cast<float>(in[x]) / 255.0f;
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "foundation/SxGeometry.h"
 
+class SxImageAlphaByte;
+
 // A single-channel float image without reference counting: width x height
 // values row by row with no padding (value (x, y) at x + y * width). The
 // values are freed with the record when ownsData is set.
@@ -37,4 +39,8 @@ struct SxFloatPlane
     // The lowest (x) and highest (y) value of the whole plane; a plane without
     // values gives (65535, -65535).
     SxStrokePoint getRange() const noexcept;
+
+    // Every value = byte / 255 of the alpha image at the same position, over
+    // the area both hold (the whole plane when the sizes match).
+    void setFromAlpha(const SxImageAlphaByte& alpha) noexcept;
 };

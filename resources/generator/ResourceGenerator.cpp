@@ -7,6 +7,7 @@
 #include "resources/generator/EdgeMaskMaker.h"
 #include "resources/generator/GenRandom.h"
 #include "resources/generator/OverlayTextureMaker.h"
+#include "resources/generator/PaperReliefMaker.h"
 #include "resources/generator/PaperTextureMaker.h"
 
 #include <cstring>
@@ -157,6 +158,51 @@ void ResourceGenerator::generate(ResourceSink& sink) const
     }
     for (size_t i = 0; i < paperImages.size(); ++i)
         sink.addEntry(pngEntry("Thumbnail_ScrapbookPapers", papers[i].name, reduceTo(paperImages[i], thumbnailSize)));
+    // The paper reliefs: gouache ridges in four directions and scales, four
+    // cold-pressed tooths, a fine fibre grain and newsprint pulp.
+    for (int i = 0; i < 4; ++i)
+    {
+        GouacheRidges ridges;
+        ridges.size = reliefSize;
+        ridges.vertical = (i & 1) != 0;
+        ridges.streaksAcross = 5 + 3 * i;
+        ridges.streaksAlong = 1 + i / 2;
+        ridges.ridge = 0.45f + 0.1f * static_cast<float>(i % 3);
+        const std::string name = "Gouche" + std::to_string(i + 1);
+        sink.addEntry(pngEntry("Paper_Textures", name, greyToImage(makeGouacheRidges(ridges, entrySeed(name)))));
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        ColdPressTooth tooth;
+        tooth.size = reliefSize;
+        tooth.cells = 170 + 40 * i;
+        tooth.roundness = 0.9f - 0.15f * static_cast<float>(i);
+        const std::string name = "Realism-" + std::to_string(i + 1);
+        sink.addEntry(pngEntry("Paper_Textures", name, greyToImage(makeColdPressTooth(tooth, entrySeed(name)))));
+    }
+    PaperFibres grain;
+    grain.size = reliefSize;
+    grain.fibres = 14000;
+    grain.length = 0.012f;
+    grain.width = 0.6f;
+    grain.ground = 0.6f;
+    grain.mottle = 0.04f;
+    grain.dark = 0.35f;
+    grain.light = 0.3f;
+    grain.lightShare = 0.5f;
+    sink.addEntry(pngEntry("General_Aqualume_Content", "GrainF_t", greyToImage(makePaperFibres(grain, entrySeed("GrainF_t")))));
+    PaperFibres pulp;
+    pulp.size = reliefSize;
+    pulp.fibres = 5000;
+    pulp.length = 0.02f;
+    pulp.width = 0.7f;
+    pulp.curl = 0.05f;
+    pulp.ground = 0.62f;
+    pulp.mottle = 0.16f;
+    pulp.dark = 0.22f;
+    pulp.light = 0.2f;
+    pulp.lightShare = 0.45f;
+    sink.addEntry(pngEntry("Generic_Shared_Content", "Newsprint_t", greyToImage(makePaperFibres(pulp, entrySeed("Newsprint_t")))));
 
     // Artistic finishes and their thumbnails, same names in the same order.
     std::vector<juce::Image> overlays;

@@ -19,6 +19,7 @@ public:
     static constexpr int canvasSize = 1024;
     static constexpr int paperCanvasSize = 2048;
     static constexpr int fibreSize = 2048;
+    static constexpr int reliefSize = 1024;
     static constexpr int overlaySize = 1024;
     static constexpr int edgeSize = 1024;
     static constexpr int thumbnailSize = 128;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "image/SxFloatPlane.h"
+#include "image/SxImageAlphaByte.h"
 #include "image/SxShading.h"
 
 namespace
@@ -89,4 +90,29 @@ TEST(SxFloatPlaneRange, CoversEveryValueAndAnEmptyPlaneGivesTheStartValues)
     const SxFloatPlane empty;
     EXPECT_EQ(empty.getRange().x, 65535.0f);
     EXPECT_EQ(empty.getRange().y, -65535.0f);
+}
+
+TEST(SxFloatPlaneFromAlpha, FillsTheCommonAreaAsFractions)
+{
+    SxImageAlphaByte alpha(3, 2);
+    alpha.setValue(0, 0, 255);
+    alpha.setValue(2, 1, 51);
+    alpha.setValue(1, 1, 102);
+
+    SxFloatPlane same(3, 2);
+    same.setFromAlpha(alpha);
+    EXPECT_EQ(same.getValue(0, 0), 1.0f);
+    EXPECT_FLOAT_EQ(same.getValue(2, 1), 0.2f);
+    EXPECT_EQ(same.getValue(1, 0), 0.0f);
+
+    // A wider, shorter plane takes the positions both hold and keeps the rest.
+    SxFloatPlane wide(4, 1);
+    wide.setValue(3, 0, 9.0f);
+    wide.setFromAlpha(alpha);
+    EXPECT_EQ(wide.getValue(0, 0), 1.0f);
+    EXPECT_EQ(wide.getValue(3, 0), 9.0f);
+    // A narrower plane reads each row at its own positions, not packed rows.
+    SxFloatPlane narrow(2, 2);
+    narrow.setFromAlpha(alpha);
+    EXPECT_FLOAT_EQ(narrow.getValue(1, 1), 0.4f);
 }

@@ -387,7 +387,13 @@ TEST_F(GeneratedResources, TilingTexturesTileWithoutASeam)
         bool heights; // a canvas height map
     };
     for (const Tiled& tiled : { Tiled{ "Canvas", "Canvas_Large_t", true }, Tiled{ "Canvas", "Canvas_Medium_t", true },
-                                Tiled{ "Oil_Effect_General", "Canvas", true }, Tiled{ "Paper_Textures", "Fibers", false } })
+                                Tiled{ "Oil_Effect_General", "Canvas", true }, Tiled{ "Paper_Textures", "Fibers", false },
+                                Tiled{ "Paper_Textures", "Gouche1", false }, Tiled{ "Paper_Textures", "Gouche2", false },
+                                Tiled{ "Paper_Textures", "Gouche3", false }, Tiled{ "Paper_Textures", "Gouche4", false },
+                                Tiled{ "Paper_Textures", "Realism-1", false }, Tiled{ "Paper_Textures", "Realism-2", false },
+                                Tiled{ "Paper_Textures", "Realism-3", false }, Tiled{ "Paper_Textures", "Realism-4", false },
+                                Tiled{ "General_Aqualume_Content", "GrainF_t", false },
+                                Tiled{ "Generic_Shared_Content", "Newsprint_t", false } })
     {
         const juce::String name = juce::String(tiled.group) + " / " + tiled.name;
         const auto image = loadImage(tiled.group, tiled.name);
