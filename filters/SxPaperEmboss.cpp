@@ -11,8 +11,6 @@
 
 namespace
 {
-constexpr double pi = 3.141592653589793;
-
 // x mod size in 0..size (negative positions wrap forward).
 float wrapPosition(float x, float size) noexcept
 {
@@ -73,7 +71,7 @@ void embossWithTexture(SxImageRgbaBytes& image, const SxImageAlphaByte& texture,
                        float elevation, float depth, float ambient)
 {
     const int w = image.getWidth(), h = image.getHeight();
-    const double a = azimuth * pi / 180.0, e = elevation * pi / 180.0;
+    const double a = azimuth * M_PI / 180.0, e = elevation * M_PI / 180.0;
     const float k = static_cast<float>(std::sin(e));
     if (h < 4 || w < 3 || !(k > 0.0f) || texture.getData() == nullptr || !std::isfinite(depth) ||
         !std::isfinite(ambient) || !std::isfinite(azimuth))

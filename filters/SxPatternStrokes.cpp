@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr double pi = 3.141592653589793;
 constexpr double maxGridCells = 16777216.0;
 
 struct PatternContext
@@ -149,7 +148,7 @@ void generatePatternStrokes(const SxImageRgbaBytes& image, const SxImageAlphaByt
             const SxRgbaPixel c = image.getPixel(sxTruncCoordinate(s.x), sxTruncCoordinate(s.y));
             const int tone = static_cast<int>(static_cast<float>(c.red + c.green + c.blue) * 0.33333334f) & 255;
             const double angle =
-                (static_cast<double>(tone) / 255.0 * toneAngleRange + baseAngle) / 360.0 * pi;
+                (static_cast<double>(tone) / 255.0 * toneAngleRange + baseAngle) / 360.0 * M_PI;
             const float len = ctx.drawLength(k + 3);
             const SxStrokePoint e(s.x + static_cast<float>(std::cos(angle)) * len,
                                   s.y + static_cast<float>(std::sin(angle)) * len);
@@ -166,7 +165,7 @@ void generatePatternStrokes(const SxImageRgbaBytes& image, const SxImageAlphaByt
         {
             const SxStrokePoint s(static_cast<float>(static_cast<int>(ctx.rand(k + 1) * w)),
                                   static_cast<float>(static_cast<int>(ctx.rand(k + 2) * h)));
-            const double angle = ctx.rand(k + 3) * pi;
+            const double angle = ctx.rand(k + 3) * M_PI;
             const float len = ctx.drawLength(k + 4);
             const SxStrokePoint e(s.x + static_cast<float>(std::cos(angle)) * len,
                                   s.y + static_cast<float>(std::sin(angle)) * len);
@@ -183,7 +182,7 @@ void generatePatternStrokes(const SxImageRgbaBytes& image, const SxImageAlphaByt
     const auto inside = [w, h](const SxStrokePoint& p) { return p.x >= 0.0f && p.x <= w && p.y >= 0.0f && p.y <= h; };
     forEachGridCell(image, count, length, [&](float x, float y) {
         const SxStrokePoint q(x + ctx.rand(k + 1) * width * ctx.r, y + ctx.rand(k + 2) * width * ctx.r);
-        const double angle = ctx.rand(k + 3) * 2.0 * pi;
+        const double angle = ctx.rand(k + 3) * 2.0 * M_PI;
         const float scale = ctx.drawLength(k + 4) / 70.0f;
         k += 4;
         ctx.touchBrush(1.0f);
