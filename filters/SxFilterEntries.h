@@ -30,6 +30,7 @@ void addGpuBrushFilters(SxFilterList& list);     // SxFilterEntriesGpuBrushes.cp
 void addGpuBilateralFilters(SxFilterList& list); // SxFilterEntriesGpuBilateral.cpp
 void addGpuChainFilters(SxFilterList& list);     // SxFilterEntriesGpuChains.cpp
 void addEqualiserFilters(SxFilterList& list);    // SxFilterEntriesEqualiser.cpp
+void addPaperFilters(SxFilterList& list);        // SxFilterEntriesPaper.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

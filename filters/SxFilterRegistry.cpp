@@ -230,6 +230,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addGpuBilateralFilters(list);
         addGpuChainFilters(list);
         addEqualiserFilters(list);
+        addPaperFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });
