@@ -3,7 +3,10 @@
 #include "filters/SxFilterEntries.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
+#include "filters/SxDropShadows.h"
 #include "filters/SxPaperCreases.h"
 #include "filters/SxShadowPaper.h"
 #include "filters/SxSurfaceWarps.h"
@@ -59,6 +62,8 @@ void paperShadeWithPlane(SxImageRgbaBytes& image, const SxFloatPlane& plane)
     SxShading shading;
     SxMaterial material;
     material.prepare(nullptr, false);
+    // A gentle relief: creases tilt the paper by a few tens of degrees at most.
+    shading.reliefStrength = 0.25f;
     shading.prepare(image, material, false);
     SxImageAlphaByte shade(image.getWidth(), image.getHeight()), flat(1, 1);
     shading.shadeHeightPlane(shade, &plane, material, SxFloatRect::ofImage(image.getWidth(), image.getHeight()));
@@ -76,6 +81,67 @@ void paperShadeWithPlane(SxImageRgbaBytes& image, const SxFloatPlane& plane)
         }
 }
 
+// The grey in a few flat levels: plateaus with steep walls, as embossing gives.
+SxFloatPlane paperTerraces(const SxImageRgbaBytes& image)
+{
+    SxFloatPlane plane = paperGreyPlane(image);
+    for (long i = 0; i < static_cast<long>(plane.width) * plane.height; ++i)
+        plane.data[i] = std::floor(plane.data[i] * 4.0f) / 4.0f;
+    return plane;
+}
+
+// An ellipse filling the picture but a margin of a sixth of each side.
+SxImageAlphaByte* paperEllipse(int w, int h)
+{
+    auto* mask = new SxImageAlphaByte(w, h);
+    const float rx = w / 3.0f, ry = h / 3.0f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const float dx = (x + 0.5f - w * 0.5f) / rx, dy = (y + 0.5f - h * 0.5f) / ry;
+            // One pixel of soft edge.
+            const float edge = (1.0f - std::sqrt(dx * dx + dy * dy)) * std::min(rx, ry);
+            mask->setValue(x, y, static_cast<std::uint8_t>(std::clamp(edge + 0.5f, 0.0f, 1.0f) * 255.0f));
+        }
+    return mask;
+}
+
+// The picture cut to the ellipse (its alpha times the ellipse).
+void paperCutToEllipse(SxImageRgbaBytes& image)
+{
+    const std::unique_ptr<SxImageAlphaByte> ellipse(paperEllipse(image.getWidth(), image.getHeight()));
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            SxRgbaPixel p = image.getPixel(x, y);
+            p.alpha = static_cast<std::uint8_t>(divideBy255(p.alpha * ellipse->getValue(x, y)));
+            image.setPixel(p, x, y);
+        }
+}
+
+// The picture over white paper, so that shadows on transparent parts show.
+void paperOnWhite(SxImageRgbaBytes& image)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            SxRgbaPixel paper = SxRgbaPixel::fromArgb(255, 255, 255, 255);
+            blendPixelOver(paper, image.getPixel(x, y));
+            image.setPixel(paper, x, y);
+        }
+}
+
+SxRgbaPixel paperShadowColour(const SxFilterValues& v)
+{
+    return SxRgbaPixel::fromArgb(static_cast<std::uint8_t>(v.number("opacity") * 255.0f), 0, 0, 0);
+}
+
+std::vector<SxFilterKey> paperOffsetKeys()
+{
+    return {{"blur", 30, 0, 400}, {"offset-x", 40, -2000, 2000}, {"offset-y", 30, -2000, 2000},
+            {"opacity", 0.6, 0, 1}};
+}
+
 // One light from the azimuth and elevation keys casting a black shadow.
 void paperShadowLight(SxShading& shading, const SxFilterValues& v)
 {
@@ -87,15 +153,15 @@ void paperShadowLight(SxShading& shading, const SxFilterValues& v)
     light.shadowRadius = v.number("radius");
 }
 
-std::vector<SxFilterKey> paperShadowKeys()
+std::vector<SxFilterKey> paperShadowKeys(double strength)
 {
     return {{"azimuth", 0.375, -1, 1}, {"elevation", 0.3, 0, 1}, {"opacity", 0.6, 0, 1},
-            {"radius", 20, 0, 400}, {"strength", 1, 0, 100}, {"width", 0.05, 0, 1}, seedFilterKey()};
+            {"radius", 20, 0, 400}, {"strength", strength, 0, 100}, {"width", 0.05, 0, 1}};
 }
 
 SxFloatPlane paperShadowCreases(const SxImageRgbaBytes& image, const SxFilterValues& v)
 {
-    return paperCreasePlane(image.getWidth(), image.getHeight(), 1, v.number("width"), 1.0f, v.whole("seed"));
+    return paperCreasePlane(image.getWidth(), image.getHeight(), 1, v.number("width"), 1.0f, 1);
 }
 } // namespace
 
@@ -114,29 +180,84 @@ void addPaperFilters(SxFilterList& list)
                                                 v.number("depth"), v.whole("seed")));
               })});
     list.add({"shadow-paper-soft", "Soft shadows that broad creases cast on the picture (blurred by radius)",
-              SxFilterPlanes::colour, SxFilterPlanes::colour, paperShadowKeys(),
+              SxFilterPlanes::colour, SxFilterPlanes::colour, paperShadowKeys(4),
               colourFilter([](const auto&, auto& d, const auto& v) {
                   SxShading shading;
                   paperShadowLight(shading, v);
                   renderSoftShadowPaper(shading, d, nullptr, paperShadowCreases(d, v), v.number("strength"));
               })});
-    list.add({"shadow-paper", "Crisp shadows that broad creases cast on the picture", SxFilterPlanes::colour,
-              SxFilterPlanes::colour, paperShadowKeys(), colourFilter([](const auto&, auto& d, const auto& v) {
+    list.add({"shadow-paper",
+              "Crisp shadows that the picture's grey in four flat levels (embossed plateaus) casts on it",
+              SxFilterPlanes::colour, SxFilterPlanes::colour, paperShadowKeys(1),
+              colourFilter([](const auto& s, auto& d, const auto& v) {
                   SxShading shading;
                   paperShadowLight(shading, v);
-                  renderShadowPaper(shading, d, nullptr, paperShadowCreases(d, v), v.number("strength"));
+                  renderShadowPaper(shading, d, nullptr, paperTerraces(s), v.number("strength"));
               })});
     list.add({"shadow-paper-dual",
-              "Crisp shadows of two crease height planes (broad creases and grooves) on the picture",
-              SxFilterPlanes::colour, SxFilterPlanes::colour, paperShadowKeys(),
-              colourFilter([](const auto&, auto& d, const auto& v) {
+              "Crisp shadows of two height planes (the grey in four flat levels, crease grooves) on the picture",
+              SxFilterPlanes::colour, SxFilterPlanes::colour, paperShadowKeys(1),
+              colourFilter([](const auto& s, auto& d, const auto& v) {
                   SxShading shading;
                   paperShadowLight(shading, v);
                   const SxFloatPlane grooves =
                       paperCreasePlane(d.getWidth(), d.getHeight(), 9,
                                   v.number("width") * 0.5f * static_cast<float>(std::max(d.getWidth(), d.getHeight())),
-                                  0.3f, v.whole("seed") + 7);
-                  renderShadowPaperDualDepth(shading, d, nullptr, paperShadowCreases(d, v), grooves, v.number("strength"));
+                                  0.3f, 8);
+                  renderShadowPaperDualDepth(shading, d, nullptr, paperTerraces(s), grooves, v.number("strength"));
+              })});
+    list.add({"drop-shadows",
+              "The picture cut to an ellipse, raised by its grey, casting a shadow on white paper (one light)",
+              SxFilterPlanes::colour, SxFilterPlanes::colour,
+              {{"azimuth", 0.375, -1, 1}, {"elevation", 0.3, 0, 1}, {"opacity", 0.6, 0, 1}, {"radius", 10, 0, 200},
+               {"height", 10, 0, 200}, {"height-factor", 1, 0, 20}},
+              colourFilter([](const auto&, auto& d, const auto& v) {
+                  SxShading shading;
+                  paperShadowLight(shading, v);
+                  shading.lights[0]->shadowHeight = v.number("height");
+                  paperCutToEllipse(d);
+                  const float scale = static_cast<float>(std::max(d.getWidth(), d.getHeight())) / 1024.0f;
+                  renderDropShadowsWholeImage(shading, d, paperGreyPlane(d), nullptr, scale, v.number("height-factor"));
+                  paperOnWhite(d);
+              })});
+    list.add({"own-shadow", "The picture cut to an ellipse with its own blurred, offset shadow, on white paper",
+              SxFilterPlanes::colour, SxFilterPlanes::colour, paperOffsetKeys(),
+              colourFilter([](const auto&, auto& d, const auto& v) {
+                  paperCutToEllipse(d);
+                  drawOwnShadow(d, paperShadowColour(v), v.number("blur"), v.number("offset-x"), v.number("offset-y"));
+                  paperOnWhite(d);
+              })});
+    list.add({"mask-shadow", "The blurred, offset shadow of a centred ellipse drawn over the picture",
+              SxFilterPlanes::colour, SxFilterPlanes::colour, paperOffsetKeys(),
+              colourFilter([](const auto&, auto& d, const auto& v) {
+                  const std::unique_ptr<SxImageAlphaByte> ellipse(paperEllipse(d.getWidth(), d.getHeight()));
+                  drawMaskShadow(d, *ellipse, paperShadowColour(v), v.number("blur"), v.number("offset-x"),
+                                 v.number("offset-y"), nullptr);
+              })});
+    list.add({"placed-mask-shadow",
+              "An ellipse cut of the photo (a third of its size) placed at (x, y) with its blurred shadow under it",
+              SxFilterPlanes::colour, SxFilterPlanes::colour,
+              {{"blur", 30, 0, 400}, {"offset-x", 40, -2000, 2000}, {"offset-y", 30, -2000, 2000},
+               {"opacity", 0.6, 0, 1}, {"x", 0.3, 0, 1}, {"y", 0.3, 0, 1}},
+              colourFilter([](const auto& s, auto& d, const auto& v) {
+                  const int w = std::max(1, s.getWidth() / 3), h = std::max(1, s.getHeight() / 3);
+                  const std::unique_ptr<SxImageAlphaByte> ellipse(paperEllipse(w, h));
+                  const float px = v.number("x") * d.getWidth(), py = v.number("y") * d.getHeight();
+                  drawPlacedMaskShadow(d, *ellipse, paperShadowColour(v), v.number("blur"), px + v.number("offset-x"),
+                                       py + v.number("offset-y"), SxStrokePoint(0.0f, 0.0f));
+                  // The cut itself: the photo's middle third over the shadow.
+                  for (int y = 0; y < h; ++y)
+                      for (int x = 0; x < w; ++x)
+                      {
+                          const int tx = static_cast<int>(px) + x, ty = static_cast<int>(py) + y;
+                          if (tx >= d.getWidth() || ty >= d.getHeight())
+                              continue;
+                          SxRgbaPixel cut = s.getPixel(x + w, y + h);
+                          cut.alpha = static_cast<std::uint8_t>(divideBy255(cut.alpha * ellipse->getValue(x, y)));
+                          SxRgbaPixel under = d.getPixel(tx, ty);
+                          blendPixelOver(under, cut);
+                          d.setPixel(under, tx, ty);
+                      }
               })});
     list.add({"perspective", "Bright parts swell toward a centre (fractions of the size), by strength",
               SxFilterPlanes::colour, SxFilterPlanes::colour,

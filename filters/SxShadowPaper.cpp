@@ -52,11 +52,6 @@ SxRgbaPixel shadowColourOf(const SxLight& light)
     return c;
 }
 
-int roundedProduct(int v)
-{
-    return (v + ((v + 128) >> 8) + 128) >> 8;
-}
-
 // Blends the light's shadow colour into the image area whose top-left corner
 // is (left, top), through the shadow mask m (of the area's size) and the mask.
 void blendShadow(SxImageRgbaBytes& image, const SxImageAlphaByte* mask, const SxImageAlphaByte& m, int left, int top,
@@ -68,7 +63,7 @@ void blendShadow(SxImageRgbaBytes& image, const SxImageAlphaByte* mask, const Sx
             for (int x = 0; x < w; ++x)
             {
                 const int v = m.getValue(x, y) * (mask != nullptr ? mask->getValue(x + left, y + top) : 255);
-                const int weight = roundedProduct(v);
+                const int weight = divideBy255(v);
                 if (weight == 0)
                     continue;
                 SxRgbaPixel p = image.getPixel(x + left, y + top);
