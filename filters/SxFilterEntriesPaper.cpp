@@ -8,6 +8,7 @@
 
 #include "filters/SxDropShadows.h"
 #include "filters/SxPaperCreases.h"
+#include "filters/SxReliefLight.h"
 #include "filters/SxShadowPaper.h"
 #include "filters/SxSurfaceWarps.h"
 #include "image/SxFloatPlane.h"
@@ -179,8 +180,30 @@ void addPaperFilters(SxFilterList& list)
                   paperShadeWithPlane(d, paperCreasePlane(d.getWidth(), d.getHeight(), v.whole("type"), width,
                                                 v.number("depth"), v.whole("seed")));
               })});
+    list.add({"relief-light",
+              "The picture lit as an embossed print whose heights are its grey: ambient light and one light from "
+              "azimuth and elevation",
+              SxFilterPlanes::colour, SxFilterPlanes::colour,
+              {{"azimuth", 0.375, -1, 1}, {"elevation", 0.5, 0, 1}, {"relief", 4, 0.01, 100},
+               {"ambient", 0.5, 0, 1}, {"strength", 1, 0, 1}},
+              colourFilter([](const auto& s, auto& d, const auto& v) {
+                  SxShading shading;
+                  SxLight& light = *shading.lights[0];
+                  light.azimuth = v.number("azimuth");
+                  light.elevation = v.number("elevation");
+                  light.lightColor = SxRgbaPixel::fromArgb(255, 255, 255, 255);
+                  shading.ambientLight = SxRgbaPixel::fromArgb(
+                      static_cast<std::uint8_t>(v.number("ambient") * 255.0f), 255, 255, 255);
+                  shading.reliefStrength = v.number("relief");
+                  SxMaterial material;
+                  material.prepare(nullptr, false);
+                  material.environmentMix = 0.0f;
+                  shading.prepare(d, material, true);
+                  illuminateRelief(shading, s, d, nullptr, paperGreyPlane(s), material, v.number("strength"),
+                                   nullptr);
+              })});
     list.add({"shadow-paper-soft", "Soft shadows that broad creases cast on the picture (blurred by radius)",
-              SxFilterPlanes::colour, SxFilterPlanes::colour, paperShadowKeys(4),
+              SxFilterPlanes::colour, SxFilterPlanes::colour, paperShadowKeys(1.5),
               colourFilter([](const auto&, auto& d, const auto& v) {
                   SxShading shading;
                   paperShadowLight(shading, v);
@@ -188,7 +211,7 @@ void addPaperFilters(SxFilterList& list)
               })});
     list.add({"shadow-paper",
               "Crisp shadows that the picture's grey in four flat levels (embossed plateaus) casts on it",
-              SxFilterPlanes::colour, SxFilterPlanes::colour, paperShadowKeys(1),
+              SxFilterPlanes::colour, SxFilterPlanes::colour, paperShadowKeys(6),
               colourFilter([](const auto& s, auto& d, const auto& v) {
                   SxShading shading;
                   paperShadowLight(shading, v);
@@ -196,7 +219,7 @@ void addPaperFilters(SxFilterList& list)
               })});
     list.add({"shadow-paper-dual",
               "Crisp shadows of two height planes (the grey in four flat levels, crease grooves) on the picture",
-              SxFilterPlanes::colour, SxFilterPlanes::colour, paperShadowKeys(1),
+              SxFilterPlanes::colour, SxFilterPlanes::colour, paperShadowKeys(6),
               colourFilter([](const auto& s, auto& d, const auto& v) {
                   SxShading shading;
                   paperShadowLight(shading, v);
@@ -261,7 +284,7 @@ void addPaperFilters(SxFilterList& list)
               })});
     list.add({"perspective", "Bright parts swell toward a centre (fractions of the size), by strength",
               SxFilterPlanes::colour, SxFilterPlanes::colour,
-              {{"strength", 0.1, -10, 10}, {"centre-x", 0.5, 0, 1}, {"centre-y", 0.5, 0, 1}},
+              {{"strength", 20, -200, 200}, {"centre-x", 0.5, 0, 1}, {"centre-y", 0.5, 0, 1}},
               colourFilter([](const auto& s, auto& d, const auto& v) {
                   SxMaterial material;
                   material.displacementStrength = v.number("strength");
@@ -271,7 +294,7 @@ void addPaperFilters(SxFilterList& list)
               })});
     list.add({"material-displacement", "A centred bump of height 1 and radius (a fraction of the size) displaces "
                                        "the picture toward the centre by strength",
-              SxFilterPlanes::colour, SxFilterPlanes::colour, {{"strength", 0.1, -10, 10}, {"radius", 0.35, 0.01, 2}},
+              SxFilterPlanes::colour, SxFilterPlanes::colour, {{"strength", 20, -200, 200}, {"radius", 0.35, 0.01, 2}},
               colourFilter([](const auto&, auto& d, const auto& v) {
                   const int w = d.getWidth(), h = d.getHeight();
                   SxFloatPlane bump(w, h);
