@@ -180,6 +180,43 @@ void addPaperFilters(SxFilterList& list)
                   paperShadeWithPlane(d, paperCreasePlane(d.getWidth(), d.getHeight(), v.whole("type"), width,
                                                 v.number("depth"), v.whole("seed")));
               })});
+    list.add({"paper-folds",
+              "A corner of the sheet folded over along a line (fractions of the size): the sheet on grey, the "
+              "turned-over flap in paper white, shaded",
+              SxFilterPlanes::colour, SxFilterPlanes::colour,
+              {{"x1", 0.55, -1, 2}, {"y1", -0.05, -1, 2}, {"x2", 1.05, -1, 2}, {"y2", 0.6, -1, 2},
+               {"amount", 1, 0, 1}, {"depth", 0.5, 0, 1}, seedFilterKey()},
+              colourFilter([](const auto&, auto& d, const auto& v) {
+                  const int w = d.getWidth(), h = d.getHeight();
+                  SxImageRgbaBytes flap(w, h);
+                  SxFloatPlane surface(w, h);
+                  SxCreaseData fold;
+                  fold.mCreaseType = 3;
+                  fold.mDepth = v.number("depth");
+                  fold.mSeed = v.whole("seed");
+                  renderPaperFolds(d, flap, surface,
+                                   {paperLineAcross(v.number("x1"), v.number("y1"), v.number("x2"), v.number("y2"), w, h)},
+                                   {fold}, nullptr, v.number("amount"));
+                  SxImageRgbaBytes paper(w, h);
+                  paper.fill(SxRgbaPixel::fromArgb(255, 250, 248, 240));
+                  // The flap's shading darkens the white paper toward its middle.
+                  for (long i = 0; i < static_cast<long>(w) * h; ++i)
+                      surface.data[i] = -surface.data[i] * 0.15f;
+                  for (int y = 0; y < h; ++y)
+                      for (int x = 0; x < w; ++x)
+                      {
+                          SxRgbaPixel out = SxRgbaPixel::fromArgb(255, 128, 128, 128);
+                          blendPixelOver(out, d.getPixel(x, y));
+                          SxRgbaPixel white = paper.getPixel(x, y);
+                          const float k = std::clamp(1.0f + surface.getValue(x, y), 0.0f, 1.0f);
+                          white.red = static_cast<std::uint8_t>(white.red * k);
+                          white.green = static_cast<std::uint8_t>(white.green * k);
+                          white.blue = static_cast<std::uint8_t>(white.blue * k);
+                          white.alpha = flap.getPixel(x, y).alpha;
+                          blendPixelOver(out, white);
+                          d.setPixel(out, x, y);
+                      }
+              })});
     list.add({"relief-light",
               "The picture lit as an embossed print whose heights are its grey: ambient light and one light from "
               "azimuth and elevation",

@@ -8,6 +8,8 @@
 #include "foundation/SxWorkerPool.h"
 #include "image/SxFloatPlane.h"
 #include "image/SxImageAlphaByte.h"
+#include "image/SxImageRgbaBytes.h"
+#include <memory>
 
 namespace
 {
@@ -215,6 +217,33 @@ void SxCreaseData::prepareForSegment(const SxSegment& segment, int seedOffset)
     noise.setOctaveCount(7);
 }
 
+int SxCreaseData::measureFold(SxSegment& segment, int width, int height)
+{
+    const SxFloatRect rect(0.0f, 0.0f, static_cast<float>(width - 1), static_cast<float>(height - 1));
+    segment.extendToRect(rect);
+    segment.update();
+    prepareForSegment(segment, mSeed);
+    const SxStrokePoint deepest = segment.findDeepestBorderPoint(rect, 1.0f);
+    auto signedDistance = [&](double px, double py) {
+        return segment.ux * (py - segment.mPt1.y) - segment.uy * (px - segment.mPt1.x);
+    };
+    if (signedDistance(deepest.x, deepest.y) > 0.0)
+    {
+        std::swap(segment.mPt1, segment.mPt2);
+        segment.update();
+    }
+    float depth = 0.0f;
+    for (int y = 0; y <= height - 2; ++y)
+        for (int x = 0; x <= width - 2; ++x)
+        {
+            const double t = segment.uy * (y - segment.mPt1.y) + segment.ux * (x - segment.mPt1.x);
+            if (signedDistance(x, y) <= 0.0 && t >= 0.0 && t < length)
+                depth = std::max(depth, segment.getDistanceToPoint(SxStrokePoint(static_cast<float>(x),
+                                                                                 static_cast<float>(y))));
+        }
+    return static_cast<int>(depth);
+}
+
 void renderCreaseSlice(SxFloatPlane& surface, SxFloatPlane* second, const std::vector<SxSegment>& segments,
                        const std::vector<SxCreaseData>& creases, const SxImageAlphaByte* texture,
                        const SxFloatRect& band)
@@ -282,6 +311,73 @@ void renderSingleCrease(SxSegment& segment, SxFloatPlane& surface, const SxCreas
     drawCreaseLine(segment, crease, p, surface, nullptr, texture,
                    boxAround(segment, R, SxFloatRect::ofImage(surface.width, surface.height), surface.width - 1,
                              surface.height - 1));
+}
+
+void renderPaperFolds(SxImageRgbaBytes& sheet, SxImageRgbaBytes& flap, SxFloatPlane& surface,
+                      const std::vector<SxSegment>& segments, const std::vector<SxCreaseData>& creases,
+                      const SxImageAlphaByte* texture, float amount)
+{
+    const int w = sheet.getWidth(), h = sheet.getHeight();
+    if (!creasePlaneUsable(surface) || surface.width != w || surface.height != h || flap.getWidth() != w
+        || flap.getHeight() != h)
+        return;
+    const float s = static_cast<float>(std::max(w, h)) / 1024.0f;
+    const std::unique_ptr<SxImageRgbaBytes> clone(sheet.clone());
+    const bool useTexture =
+        texture != nullptr && texture->getData() != nullptr && texture->getWidth() > 0 && texture->getHeight() > 0;
+    const size_t count = std::min(segments.size(), creases.size());
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (creases[i].mCreaseType != 3)
+            continue;
+        SxSegment seg = segments[i];
+        SxCreaseData c = creases[i];
+        const float G = c.mUneven + 0.2f;
+        const int D = c.measureFold(seg, w, h);
+        const double K = (0.65 * c.mDepth + 0.25) * 7.0;
+        const double depth = static_cast<double>(D) * amount;
+        const int fh = std::isfinite(depth) ? static_cast<int>(std::clamp(depth, 0.0, 1.0e6)) : 0;
+        const CreaseBox box = boxAround(seg, fh, SxFloatRect::ofImage(w, h), w - 1, h - 1);
+        const double x1 = seg.mPt1.x, y1 = seg.mPt1.y;
+        for (int y = box.top; y <= box.bottom; ++y)
+            for (int x = box.left; x <= box.right; ++x)
+            {
+                const double t = seg.uy * (y - y1) + seg.ux * (x - x1);
+                const double d = seg.ux * (y - y1) - seg.uy * (x - x1);
+                const bool along = t >= 0.0 && t < c.length;
+                if (d <= 0.0)
+                {
+                    if (along)
+                        sheet.setPixel(SxRgbaPixel(), x, y);
+                    continue;
+                }
+                // No flap is drawn when the fold turns nothing over.
+                const double S = fh > 0 ? std::abs(d / fh) : 1.0;
+                if (!(S < 1.0) || !along)
+                    continue;
+                const double qx = x1 + seg.ux * t + seg.uy * d, qy = y1 + seg.uy * t - seg.ux * d;
+                if (!(qx >= 0.0 && qy >= 0.0 && qx < w && qy < h))
+                    continue;
+                const std::uint8_t a = clone->samplePixel(static_cast<float>(qx), static_cast<float>(qy), 1).alpha;
+                SxRgbaPixel under = flap.getPixel(x, y);
+                blendPixelOver(under, SxRgbaPixel::fromArgb(a, 255, 0, 0));
+                flap.setPixel(under, x, y);
+                double W = std::min(foldShadeProfile(static_cast<float>(S)), 1.0f);
+                if (c.mUneven != 0.0f)
+                    W *= 1.45 - std::max(1.0 - S, 0.0) * c.mUneven * 0.4
+                                    * c.noise.sample(static_cast<float>(0.0075 * t / s),
+                                                     static_cast<float>(0.0075 * d / s))
+                                    * 1.75;
+                if (G != 0.0f && useTexture)
+                {
+                    const float g = texture->samplePixel(x * static_cast<float>(texture->getWidth()) / w,
+                                                         y * static_cast<float>(texture->getHeight()) / h, 1)
+                                    / 255.0f;
+                    W += std::clamp(std::abs(0.5 - g) * G * std::pow(1.0 - S, 7.0), 0.0, 1.0) * 0.1;
+                }
+                surface.data[x + static_cast<long>(y) * w] += static_cast<float>(W * K);
+            }
+    }
 }
 
 float foldShadeProfile(float s)

@@ -11,6 +11,7 @@
 #include "image/SxNoise.h"
 
 class SxImageAlphaByte;
+class SxImageRgbaBytes;
 class SxPropertySet;
 struct SxFloatPlane;
 
@@ -33,6 +34,11 @@ public:
     // Derived members for the (updated) segment; the noise is seeded with
     // mSeed x 33 + seedOffset (wrapping) and tuned to the frequency.
     void prepareForSegment(const SxSegment& segment, int seedOffset);
+
+    // Extends the segment across the width x height sheet, orients it so the
+    // smaller piece lies where the signed distance is not positive, prepares
+    // the record and returns the flap depth in whole pixels.
+    int measureFold(SxSegment& segment, int width, int height);
 
 
     int mCreaseType = 1; // 0 thin, 1 broad, 2 step, 3 fold, 9 groove
@@ -64,6 +70,15 @@ void renderPaperCreases(SxFloatPlane& surface, SxFloatPlane* second, const std::
 // record must have been prepared by the caller. The segment is updated.
 void renderSingleCrease(SxSegment& segment, SxFloatPlane& surface, const SxCreaseData& crease,
                         const SxImageAlphaByte* texture);
+
+// Folds every type-3 pair: the smaller piece of the sheet beyond the fold
+// line is cleared, its mirror (the first amount of the flap depth) drawn
+// as red of its alpha into flap, and the flap's shading added to surface.
+// Every fold samples the sheet as it was when the call began. The three must
+// have one size, or nothing is drawn.
+void renderPaperFolds(SxImageRgbaBytes& sheet, SxImageRgbaBytes& flap, SxFloatPlane& surface,
+                      const std::vector<SxSegment>& segments, const std::vector<SxCreaseData>& creases,
+                      const SxImageAlphaByte* texture, float amount);
 
 // The shading across a fold's flap: 0 at the fold line and the flap's edge,
 // largest near mid-depth.

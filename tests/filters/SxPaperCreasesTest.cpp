@@ -8,6 +8,8 @@
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxWorkerPool.h"
 #include "image/SxFloatPlane.h"
+#include "image/SxImageRgbaBytes.h"
+#include "tests/support/ImageComparison.h"
 
 namespace
 {
@@ -217,4 +219,79 @@ TEST(SxCreaseDataTest, FoldShadeProfileRisesAndFalls)
     EXPECT_FLOAT_EQ(foldShadeProfile(0.0f), 0.0f);
     EXPECT_FLOAT_EQ(foldShadeProfile(1.0f), 0.0f);
     EXPECT_NEAR(foldShadeProfile(0.5f), 0.703f, 0.001f);
+}
+
+namespace
+{
+struct FoldScene
+{
+    SxImageRgbaBytes sheet{64, 64};
+    SxImageRgbaBytes flap{64, 64};
+    SxFloatPlane surface{64, 64};
+
+    FoldScene() { sheet.fill(SxRgbaPixel::fromArgb(255, 240, 235, 220)); }
+
+    void fold(const std::vector<SxSegment>& segments, float amount)
+    {
+        std::vector<SxCreaseData> creases(segments.size(), crease(3, 0.25f));
+        for (auto& c : creases)
+            c.mUneven = 0.0f;
+        renderPaperFolds(sheet, flap, surface, segments, creases, nullptr, amount);
+    }
+};
+} // namespace
+
+// A fold at x = 40 turns the smaller right piece over: it is cleared, and
+// its mirror shows as opaque red on the left out to the turned-over share
+// of the flap depth (22 pixels), with shading 0 at the line, peaking inside.
+// Amount 0 turns nothing over yet still clears the fold line's box.
+TEST(SxPaperFoldTest, FoldTurnsTheSmallerPieceOver)
+{
+    const struct
+    {
+        float amount;
+        int flapEdge; // the leftmost flap column
+        int clearedTo; // the rightmost cleared column checked
+    } cases[] = {{1.0f, 19, 62}, {0.5f, 30, 50}, {0.0f, 40, 39}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.amount);
+        FoldScene scene;
+        scene.fold({segment(40, 10, 40, 50)}, c.amount);
+        for (int x = 0; x < 64; ++x)
+        {
+            if (x == 40)
+                continue; // the fold line itself
+            const bool flapped = x >= c.flapEdge && x < 40;
+            EXPECT_EQ(scene.flap.getPixel(x, 30).toWord(),
+                      flapped ? SxRgbaPixel::fromArgb(255, 255, 0, 0).toWord() : 0u)
+                << x;
+            if (x < 40)
+                EXPECT_EQ(scene.sheet.getPixel(x, 30).alpha, 255) << x;
+            else if (x <= c.clearedTo)
+                EXPECT_EQ(scene.sheet.getPixel(x, 30).alpha, 0) << x;
+            EXPECT_EQ(scene.surface.getValue(x, 30) != 0.0f, flapped) << x;
+        }
+        if (c.amount == 1.0f)
+        {
+            EXPECT_LT(scene.surface.getValue(39, 30), scene.surface.getValue(29, 30));
+            EXPECT_LT(scene.surface.getValue(20, 30), scene.surface.getValue(29, 30));
+        }
+    }
+}
+
+// Two folds in one call both sample the sheet as it was: the second flap
+// shows the corner the first fold cleared. Other crease types draw nothing.
+TEST(SxPaperFoldTest, FoldsSampleTheSheetAsItWas)
+{
+    FoldScene scene;
+    scene.fold({segment(40, 10, 40, 50), segment(10, 40, 50, 40)}, 1.0f);
+    EXPECT_EQ(scene.flap.getPixel(50, 30).alpha, 255); // the mirror of (50, 50)
+    EXPECT_EQ(scene.sheet.getPixel(50, 50).alpha, 0);
+
+    FoldScene untouched;
+    renderPaperFolds(untouched.sheet, untouched.flap, untouched.surface, {segment(40, 10, 40, 50)},
+                     {crease(1, 0.25f)}, nullptr, 1.0f);
+    EXPECT_TRUE(sameBytes(untouched.sheet, FoldScene().sheet));
+    EXPECT_TRUE(allZero(untouched.surface));
 }
