@@ -11,6 +11,7 @@
 #include "filters/SxReliefLight.h"
 #include "filters/SxShadowPaper.h"
 #include "filters/SxSurfaceWarps.h"
+#include "image/SxBoxBlur.h"
 #include "image/SxFloatPlane.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxMaterial.h"
@@ -86,6 +87,8 @@ void paperShadeWithPlane(SxImageRgbaBytes& image, const SxFloatPlane& plane)
 SxFloatPlane paperTerraces(const SxImageRgbaBytes& image)
 {
     SxFloatPlane plane = paperGreyPlane(image);
+    // Smoothed first, so that grain does not fray the plateaus' walls.
+    boxBlurFloatPlane(&plane, &plane, 4.0f * static_cast<float>(std::max(image.getWidth(), image.getHeight())) / 1024.0f);
     for (long i = 0; i < static_cast<long>(plane.width) * plane.height; ++i)
         plane.data[i] = std::floor(plane.data[i] * 4.0f) / 4.0f;
     return plane;
@@ -221,7 +224,7 @@ void addPaperFilters(SxFilterList& list)
               "The picture lit as an embossed print whose heights are its grey: ambient light and one light from "
               "azimuth and elevation",
               SxFilterPlanes::colour, SxFilterPlanes::colour,
-              {{"azimuth", 0.375, -1, 1}, {"elevation", 0.5, 0, 1}, {"relief", 4, 0.01, 100},
+              {{"azimuth", 0.375, -1, 1}, {"elevation", 0.5, 0, 1}, {"relief", 0.3, 0.01, 100},
                {"ambient", 0.5, 0, 1}, {"strength", 1, 0, 1}},
               colourFilter([](const auto& s, auto& d, const auto& v) {
                   SxShading shading;
