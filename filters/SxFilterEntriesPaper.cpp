@@ -90,7 +90,7 @@ SxFloatPlane paperTerraces(const SxImageRgbaBytes& image)
     // Smoothed first, so that grain does not fray the plateaus' walls.
     boxBlurFloatPlane(&plane, &plane, 4.0f * static_cast<float>(std::max(image.getWidth(), image.getHeight())) / 1024.0f);
     for (long i = 0; i < static_cast<long>(plane.width) * plane.height; ++i)
-        plane.data[i] = std::floor(plane.data[i] * 4.0f) / 4.0f;
+        plane.data[i] = std::min(std::floor(plane.data[i] * 4.0f), 3.0f) / 4.0f;
     return plane;
 }
 
@@ -204,7 +204,7 @@ void addPaperFilters(SxFilterList& list)
                   paper.fill(SxRgbaPixel::fromArgb(255, 250, 248, 240));
                   // The flap's shading darkens the white paper toward its middle.
                   for (long i = 0; i < static_cast<long>(w) * h; ++i)
-                      surface.data[i] = -surface.data[i] * 0.15f;
+                      surface.data[i] = -surface.data[i] * 0.05f;
                   for (int y = 0; y < h; ++y)
                       for (int x = 0; x < w; ++x)
                       {
