@@ -48,7 +48,8 @@ int shadowEnd(const SxImageRgbaBytes& image)
 // The shadow falls behind the square away from the light; raising the plane
 // lengthens it; a light overhead leaves only a rim even on both sides; two
 // identical lights give a darker shadow than one; no shadow where the
-// silhouette is empty or the shadow colour is clear.
+// silhouette is empty or the shadow colour is clear, nor with a plane or
+// silhouette of another size.
 TEST(SxDropShadowsTest, ShadowsFallAwayFromTheLight)
 {
     SxShading shading;
@@ -88,9 +89,14 @@ TEST(SxDropShadowsTest, ShadowsFallAwayFromTheLight)
     EXPECT_GT(twice.getPixel(25, 30).alpha, once.getPixel(25, 30).alpha);
     EXPECT_EQ(twice.getPixel(40, 30).toWord(), red.toWord());
 
-    SxImageAlphaByte empty(80, 60);
-    SxImageRgbaBytes none = squarePicture(), faint = squarePicture();
+    SxImageAlphaByte empty(80, 60), smallSilhouette(8, 6);
+    smallSilhouette.fill(128);
+    const SxFloatPlane smallPlane(8, 6);
+    SxImageRgbaBytes none = squarePicture(), faint = squarePicture(), mismatched = squarePicture();
     renderDropShadows(shading, none, &empty, flat, nullptr, 1.0f, 1.0f, true);
+    renderDropShadows(shading, mismatched, nullptr, smallPlane, nullptr, 1.0f, 1.0f, true);
+    renderDropShadows(shading, mismatched, &smallSilhouette, flat, nullptr, 1.0f, 1.0f, true);
+    EXPECT_TRUE(sameBytes(mismatched, squarePicture()));
     shading.lights[0]->shadowStrength = 0.0f;
     renderDropShadows(shading, faint, nullptr, flat, nullptr, 1.0f, 1.0f, true);
     EXPECT_TRUE(sameBytes(faint, squarePicture()));
