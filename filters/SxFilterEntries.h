@@ -40,6 +40,7 @@ void addGpuWatercolourFilters(SxFilterList& list); // SxFilterEntriesGpuWatercol
 void addPencilFilters(SxFilterList& list);       // SxFilterEntriesPencil.cpp
 void addSegmentationFilters(SxFilterList& list);  // SxFilterEntriesSegmentation.cpp
 void addReliefFilters(SxFilterList& list);       // SxFilterEntriesRelief.cpp
+void addPaperFilters(SxFilterList& list);        // SxFilterEntriesPaper.cpp
 
 // Colour in, colour out: destination starts as a copy of the source.
 using SxColourFilterBody =

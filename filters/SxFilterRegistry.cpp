@@ -237,6 +237,7 @@ const std::vector<SxFilterEntry>& sxFilterRegistry()
         addPencilFilters(list);
         addSegmentationFilters(list);
         addReliefFilters(list);
+        addPaperFilters(list);
         std::vector<SxFilterEntry> entries = std::move(list.getEntries());
         std::sort(entries.begin(), entries.end(),
                   [](const SxFilterEntry& a, const SxFilterEntry& b) { return a.name < b.name; });

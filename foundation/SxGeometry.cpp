@@ -146,6 +146,22 @@ bool SxFloatRect::clipTo(const SxFloatRect& other) noexcept
     return false;
 }
 
+SxStrokePoint SxFloatRect::getNearestBorderPoint(const SxStrokePoint& p) const noexcept
+{
+    const float cx = std::clamp(p.x, std::min(left, right), std::max(left, right));
+    const float cy = std::clamp(p.y, std::min(top, bottom), std::max(top, bottom));
+    const float toLeft = std::abs(cx - left), toRight = std::abs(cx - right);
+    const float toTop = std::abs(cy - top), toBottom = std::abs(cy - bottom);
+    const float m = std::min(std::min(toLeft, toRight), std::min(toTop, toBottom));
+    if (m == toTop)
+        return {cx, top};
+    if (m == toBottom)
+        return {cx, bottom};
+    if (m == toLeft)
+        return {left, cy};
+    return {right, cy};
+}
+
 void SxFloatRect::unionWith(const SxFloatRect& other) noexcept
 {
     if (isEmptyValue())

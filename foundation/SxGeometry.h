@@ -97,6 +97,9 @@ struct SxFloatRect
     // Unless the rectangle is empty (isEmpty), moves left and top out by
     // margin and right and bottom out by margin.
     void expand(float margin) noexcept;
+    // The point of the border nearest to p (p clamped into the rectangle and
+    // moved to its nearest edge; ties prefer top, bottom, left, then right).
+    SxStrokePoint getNearestBorderPoint(const SxStrokePoint& p) const noexcept;
 
     //==== Framework rectangles (SxGeometryFramework.cpp) =======================
     // (left, top) with the whole parts of the inclusive width and height.

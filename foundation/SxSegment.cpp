@@ -143,6 +143,52 @@ void SxSegment::readFromPropertySet(const SxPropertySet& set, const juce::String
     mPt2.y = static_cast<float>(nested.getDoubleValue("mPt2.y", 0.0));
 }
 
+void SxSegment::extendToRect(const SxFloatRect& rect)
+{
+    const SxStrokePoint m((mPt1.x + mPt2.x) * 0.5f, (mPt1.y + mPt2.y) * 0.5f);
+    const float ddx = mPt2.x - mPt1.x, ddy = mPt2.y - mPt1.y;
+    const float length = std::sqrt(ddx * ddx + ddy * ddy);
+    if (rect.isEmpty() || !rect.contains(m) || !(length > 0.0f))
+        return;
+    const float ux = ddx / length, uy = ddy / length;
+    const SxStrokePoint a(m.x - 5000.0f * ux, m.y - 5000.0f * uy), b(m.x + 5000.0f * ux, m.y + 5000.0f * uy);
+    SxStrokePoint crossing;
+    if (rect.getIntersectionWithSegment(SxSegment(m, a), crossing))
+    {
+        mPt1.x = crossing.x;
+        mPt1.y = crossing.y;
+    }
+    if (rect.getIntersectionWithSegment(SxSegment(m, b), crossing))
+    {
+        mPt2.x = crossing.x;
+        mPt2.y = crossing.y;
+    }
+}
+
+SxStrokePoint SxSegment::findDeepestBorderPoint(const SxFloatRect& rect, float step) const
+{
+    SxStrokePoint result(mPt1.x, mPt1.y);
+    const float ddx = mPt2.x - mPt1.x, ddy = mPt2.y - mPt1.y;
+    const float length = std::sqrt(ddx * ddx + ddy * ddy);
+    if (!(length > 0.0f) || !(step > 0.0f))
+        return result;
+    const float sx = ddx / length * step, sy = ddy / length * step;
+    float best = -1.0f;
+    const long count = static_cast<long>(std::ceil(length / step));
+    for (long i = 0; i < count; ++i)
+    {
+        const SxStrokePoint p(mPt1.x + sx * static_cast<float>(i), mPt1.y + sy * static_cast<float>(i));
+        const SxStrokePoint border = rect.getNearestBorderPoint(p);
+        const float distance = p.getDistanceFrom(border);
+        if (distance > best)
+        {
+            best = distance;
+            result = border;
+        }
+    }
+    return result;
+}
+
 bool SxFloatRect::getIntersectionWithSegment(const SxSegment& segment, SxStrokePoint& out) const
 {
     const SxStrokePoint topLeft(left, top), topRight(right, top);

@@ -38,6 +38,15 @@ public:
     // pixels first; parallel and collinear segments never count). The crossing,
     // rounded to whole pixels, is written to out's x and y.
     bool intersects(const SxSegment& other, SxStrokePoint& out) const;
+    // Moves both ends along the segment's line to where it leaves rect
+    // (seen from the midpoint); nothing changes when rect is empty or the
+    // midpoint lies outside it. The cached values are not updated.
+    void extendToRect(const SxFloatRect& rect);
+    // Walking from the first end toward the second in steps of step, the
+    // border point of rect farthest from its walk point (the first on ties):
+    // the border nearest to where the line runs deepest inside.
+    SxStrokePoint findDeepestBorderPoint(const SxFloatRect& rect, float step) const;
+
     // Distance from p to the nearest point of the segment.
     float getDistanceToPoint(const SxStrokePoint& p) const;
     // 0 when the segments intersect, else the smallest end-point distance

@@ -123,6 +123,8 @@ public:
     //==== Mask arithmetic ====================================================
     // Takes the colour image's size; each value (red + green + blue) / 3.
     void setFromRgbaAverage(const SxImageRgbaBytes& source);
+    // Takes the colour image's size; each value the pixel's alpha.
+    void setFromAlphaChannel(const SxImageRgbaBytes& source);
     void invert(const SxFloatRect* rect = nullptr) noexcept;
     void screenWith(const SxImageAlphaByte& other, const SxFloatRect* rect = nullptr) noexcept;
     void mixWith(const SxImageAlphaByte& other, float amount) noexcept;

@@ -107,6 +107,17 @@ void SxImageAlphaByte::setFromRgbaAverage(const SxImageRgbaBytes& source)
     });
 }
 
+void SxImageAlphaByte::setFromAlphaChannel(const SxImageRgbaBytes& source)
+{
+    SxImageAlphaByte fresh(source.getWidth(), source.getHeight());
+    swapPixels(fresh);
+    if (data == nullptr || source.getData() == nullptr)
+        return;
+    const SxRgbaPixel* in = source.getData();
+    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(width) * height; ++i)
+        data[i] = in[i].alpha;
+}
+
 void SxImageAlphaByte::invert(const SxFloatRect* rect) noexcept
 {
     if (data == nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 class SxImageAlphaByte;
+class SxImageRgbaBytes;
 struct SxFloatPlane;
 
 // The surface the light model lights: specular response, and an optional
@@ -25,7 +26,7 @@ public:
     bool noHeightBoost = false;
     float specularWeight = 0.15f;
     float specularSpread = 1.0f;
-    float unusedFactor = 0.2f;
+    float environmentMix = 0.2f; // weight of the environment image in the relief light
     float heightDepth = 0.3f;
     float textureScale = 0.5f;
     float textureOffsetX = 0.0f;
@@ -37,6 +38,13 @@ public:
     const SxImageAlphaByte* unusedTexture = nullptr;
     const SxImageAlphaByte* heightTexture = nullptr;
     float imageScale = 1.0f;
+    // The relief light's extra looks: a refracted look-up of the sampling
+    // image by height times this factor (0 off), and the environment and
+    // second images mixed in by their weights.
+    float refractionFactor = 0.0f;
+    const SxImageRgbaBytes* environmentImage = nullptr;
+    float secondImageMix = 0.0f;
+    const SxImageRgbaBytes* secondImage = nullptr;
     float specularMultiplier = 0.0f;
     float specularExponent = 0.0f;
 };

@@ -40,6 +40,39 @@ SxLight* SxShading::getLight(int index) const noexcept
     return lights[static_cast<size_t>(index < 0 || index > last ? last : index)].get();
 }
 
+SxShading::SxShading(const SxShading& other)
+{
+    *this = other;
+    std::fill(std::begin(ambientFactors), std::end(ambientFactors), 0.0f);
+    gain = 1.0f;
+}
+
+SxShading& SxShading::operator=(const SxShading& other)
+{
+    if (this == &other)
+        return *this;
+    ambientLight = other.ambientLight;
+    caustic = other.caustic;
+    highlightWidth = other.highlightWidth;
+    edgeIlliminate = other.edgeIlliminate;
+    reliefStrength = other.reliefStrength;
+    imageScale = other.imageScale;
+    std::copy(std::begin(other.imageSize), std::end(other.imageSize), std::begin(imageSize));
+    fixedColour = other.fixedColour;
+    useFixedColour = other.useFixedColour;
+    fixedColourFlags = other.fixedColourFlags;
+    illuminateAsTranslucent = other.illuminateAsTranslucent;
+    normalDepth = other.normalDepth;
+    lights.clear();
+    for (const auto& light : other.lights)
+    {
+        auto copy = std::make_unique<SxLight>(*light);
+        copy->selected = false;
+        lights.push_back(std::move(copy));
+    }
+    return *this;
+}
+
 void SxShading::getShadowOffset(SxStrokePoint& point, float height, int lightIndex) const
 {
     if (lightIndex < 0 || lightIndex >= static_cast<int>(lights.size()))

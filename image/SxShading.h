@@ -27,8 +27,11 @@ public:
     SxShading();
     virtual ~SxShading() = default;
 
-    SxShading(const SxShading&) = delete;
-    SxShading& operator=(const SxShading&) = delete;
+    // Copies the settings and makes new lights of the same values (not
+    // selected); the prepared ambient factors start at 0 and the gain at 1
+    // in a copy, and keep their values in an assigned set.
+    SxShading(const SxShading& other);
+    SxShading& operator=(const SxShading& other);
 
     virtual void writeToPropertySet(SxPropertySet& set, const juce::String& key) const;
     // When key holds XML: reads the values (missing ones 0 or false) and
@@ -68,6 +71,11 @@ public:
     float imageScale = 1.0f;
     float imageSize[4] = {0.0f, 0.0f, 1.0f, 0.0f};
     bool illuminateAsTranslucent = false;
+    // The relief light's surface colour in place of the image's pixels when
+    // useFixedColour is set.
+    SxRgbaPixel fixedColour{255, 255, 255, 255};
+    bool useFixedColour = false;
+    std::uint8_t fixedColourFlags = 1;
     float normalDepth = 0.02f;
     float ambientFactors[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // intensity, red, green, blue
     std::vector<std::unique_ptr<SxLight>> lights;

@@ -305,7 +305,7 @@ void AgedPaint::process(LayerRenderParams* params)
     // The relief: the height plane lit by the default light, flat at 125.
     SxMaterial material;
     material.specularWeight = 0.0f;
-    material.unusedFactor = 0.0f;
+    material.environmentMix = 0.0f;
     material.heightDepth = 0.0f;
     material.textureScale = 0.5f;
     material.tiled = false;

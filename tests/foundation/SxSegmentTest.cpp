@@ -111,3 +111,45 @@ TEST(SxSegment, RectangleCrossingTriesTopFirst)
 
     EXPECT_FALSE(rect.getIntersectionWithSegment(seg(2, 2, 8, 8), out));
 }
+
+// The nearest border point: a point inside moves to its nearest edge, ties
+// going to top, bottom, left, then right; a point outside is clamped first.
+TEST(SxSegment, NearestBorderPointPrefersTopBottomLeftRight)
+{
+    const SxFloatRect rect(0, 0, 10, 20);
+    const struct
+    {
+        float x, y, wantX, wantY;
+    } cases[] = {{3, 2, 3, 0},    {3, 18, 3, 20}, {1, 9, 0, 9},   {9, 9, 10, 9},
+                 {5, 10, 0, 10}, {0, 0, 0, 0},   {-4, 30, -0.0f, 20}, {15, 5, 10, 5}};
+    for (const auto& c : cases)
+    {
+        const SxStrokePoint p = rect.getNearestBorderPoint(SxStrokePoint(c.x, c.y));
+        EXPECT_EQ(p.x, c.wantX) << c.x << "," << c.y;
+        EXPECT_EQ(p.y, c.wantY) << c.x << "," << c.y;
+    }
+}
+
+// A segment inside a rectangle is stretched to its border along its line;
+// one whose midpoint lies outside stays. The deepest border point lies on the
+// side of the smaller piece the line cuts off.
+TEST(SxSegment, ExtendsToTheRectangleAndFindsTheDeepestBorder)
+{
+    const SxFloatRect rect(0, 0, 100, 60);
+    SxSegment s = seg(40, 30, 60, 30.0f);
+    s.extendToRect(rect);
+    EXPECT_NEAR(s.mPt1.x, 0.0f, 1.0f);
+    EXPECT_NEAR(s.mPt2.x, 100.0f, 1.0f);
+    EXPECT_NEAR(s.mPt1.y, 30.0f, 1.0f);
+
+    SxSegment outside = seg(140, 30, 160, 30);
+    outside.extendToRect(rect);
+    EXPECT_EQ(outside.mPt1.x, 140.0f);
+    EXPECT_EQ(outside.mPt2.x, 160.0f);
+
+    // A diagonal cutting off the top-right corner: the corner's border wins.
+    const SxStrokePoint deepest = seg(60, 0, 100, 40).findDeepestBorderPoint(rect, 1.0f);
+    EXPECT_TRUE(deepest.x == 100.0f || deepest.y == 0.0f) << deepest.x << "," << deepest.y;
+    EXPECT_GT(deepest.x, 60.0f);
+    EXPECT_LT(deepest.y, 40.0f);
+}
