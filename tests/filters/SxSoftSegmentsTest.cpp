@@ -12,7 +12,7 @@
 
 namespace
 {
-const SxRgbaPixel white = SxRgbaPixel::fromArgb(255, 255, 255, 255);
+const SxRgbaPixel whitePixel = SxRgbaPixel::fromArgb(255, 255, 255, 255);
 const SxRgbaPixel ink = SxRgbaPixel::fromArgb(255, 0, 0, 0);
 } // namespace
 
@@ -32,15 +32,15 @@ TEST(SxSoftSegment, DegenerateSegmentsDrawNothing)
     };
     for (const Case& c : cases)
     {
-        auto image = filledImage(20, 20, white);
+        auto image = filledImage(20, 20, whitePixel);
         drawSoftSegment(*image, ink, c.x0, c.y0, c.w0, 1.0f, c.x1, c.y1, c.w1, 1.0f, c.minimum);
-        EXPECT_TRUE(sameBytes(*image, *filledImage(20, 20, white))) << c.what;
+        EXPECT_TRUE(sameBytes(*image, *filledImage(20, 20, whitePixel))) << c.what;
     }
 }
 
 TEST(SxSoftSegment, TapersAndFadesBelowTheMinimumWidth)
 {
-    auto image = filledImage(60, 30, white);
+    auto image = filledImage(60, 30, whitePixel);
     drawSoftSegment(*image, ink, 10.0f, 15.0f, 2.0f, 1.0f, 50.0f, 15.0f, 8.0f, 1.0f, 1.0f);
     // The centre line is inked, the thin end's reach is short, the wide end's long.
     EXPECT_LT(image->getPixel(30, 15).red, 40);
@@ -51,8 +51,8 @@ TEST(SxSoftSegment, TapersAndFadesBelowTheMinimumWidth)
 
     // Half-width 0.5 under a minimum of 2: the stroke keeps the width of 2 and
     // draws at a quarter of the opacity of a stroke of half-width 2.
-    auto thin = filledImage(40, 20, white);
-    auto full = filledImage(40, 20, white);
+    auto thin = filledImage(40, 20, whitePixel);
+    auto full = filledImage(40, 20, whitePixel);
     drawSoftSegment(*thin, ink, 5.0f, 10.0f, 0.5f, 1.0f, 35.0f, 10.0f, 0.5f, 1.0f, 2.0f);
     drawSoftSegment(*full, ink, 5.0f, 10.0f, 2.0f, 1.0f, 35.0f, 10.0f, 2.0f, 1.0f, 2.0f);
     const int thinInk = 255 - thin->getPixel(20, 11).red, fullInk = 255 - full->getPixel(20, 11).red;
@@ -66,32 +66,32 @@ TEST(SxScatterFlecks, DependOnlyOnTheMaskAndStayInsideIt)
     SxImageAlphaByte mask(80, 60);
     mask.fillRect({0.0f, 0.0f, 39.0f, 59.0f}, 255);
 
-    auto first = filledImage(80, 60, white);
+    auto first = filledImage(80, 60, whitePixel);
     scatterFlecks(*first, nullptr, mask, 3.0f, 4.0f, false, ink, 0.6f, 1.0f);
-    EXPECT_FALSE(sameBytes(*first, *filledImage(80, 60, white)));
+    EXPECT_FALSE(sameBytes(*first, *filledImage(80, 60, whitePixel)));
     // Far from the masked half nothing is drawn.
     for (int y = 0; y < 60; ++y)
         for (int x = 46; x < 80; ++x)
-            ASSERT_EQ(first->getPixel(x, y), white) << x << "," << y;
+            ASSERT_EQ(first->getPixel(x, y), whitePixel) << x << "," << y;
 
     // Whatever the shared generator did before, the same flecks.
     seedSharedRandom(1234);
     (void) nextSharedRandomFloat();
-    auto second = filledImage(80, 60, white);
+    auto second = filledImage(80, 60, whitePixel);
     scatterFlecks(*second, nullptr, mask, 3.0f, 4.0f, false, ink, 0.6f, 1.0f);
     EXPECT_TRUE(sameBytes(*first, *second));
 
     // An empty mask draws nothing.
-    auto none = filledImage(80, 60, white);
+    auto none = filledImage(80, 60, whitePixel);
     scatterFlecks(*none, nullptr, SxImageAlphaByte(80, 60), 3.0f, 4.0f, false, ink, 0.6f, 1.0f);
-    EXPECT_TRUE(sameBytes(*none, *filledImage(80, 60, white)));
+    EXPECT_TRUE(sameBytes(*none, *filledImage(80, 60, whitePixel)));
 }
 
 TEST(SxScatterFlecks, ASmallerMaskCountsAsEmptyBeyondItAndSourceColoursAreScaled)
 {
     SxImageAlphaByte small(30, 20);
     small.fill(255);
-    auto target = filledImage(80, 60, white);
+    auto target = filledImage(80, 60, whitePixel);
     // The source is a quarter of the target's size: red on the left, blue on the right.
     auto source = filledImage(20, 15, SxRgbaPixel::fromArgb(255, 255, 0, 0));
     SxFloatRect right(10.0f, 0.0f, 19.0f, 14.0f);
@@ -104,7 +104,7 @@ TEST(SxScatterFlecks, ASmallerMaskCountsAsEmptyBeyondItAndSourceColoursAreScaled
             const SxRgbaPixel p = target->getPixel(x, y);
             if (x >= 34 || y >= 24)
             {
-                ASSERT_EQ(p, white) << x << "," << y;
+                ASSERT_EQ(p, whitePixel) << x << "," << y;
             }
             red += p.red == 255 && p.green < 200 ? 1 : 0;
             ASSERT_FALSE(p.red < 200 && p.green < 200 && p.blue < 200) << "ink colour used at " << x << "," << y;
