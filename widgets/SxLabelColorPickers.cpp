@@ -11,13 +11,6 @@ bool samePixel(SxRgbaPixel a, SxRgbaPixel b)
     return a.alpha == b.alpha && a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
-SxColorPicker* makeChip(const juce::String& name, SxColorPickerCallback* callback, bool dialogMode)
-{
-    auto* chip = new SxColorPicker(name + "Color", juce::Colours::white, juce::Colours::white, dialogMode);
-    chip->callback = callback;
-    return chip;
-}
-
 // Shows each bound pixel on its chip; a chip without a pixel keeps its colour.
 template <size_t N>
 void showBoundColours(const std::array<SxColorPicker*, N>& chips, const std::array<SxRgbaPixel*, N>& pixels)
@@ -56,6 +49,13 @@ void reportAndReload(SxControlChangedCallback* owner, juce::Component* changed, 
 }
 } // namespace
 
+SxColorPicker* sxMakeColorChip(const juce::String& name, SxColorPickerCallback* callback, bool dialogMode)
+{
+    auto* chip = new SxColorPicker(name + "Color", juce::Colours::white, juce::Colours::white, dialogMode);
+    chip->callback = callback;
+    return chip;
+}
+
 SxLabelColorPicker::SxLabelColorPicker(const juce::String& name, const juce::String& labelText,
                                        SxRgbaPixel* boundColour_, bool tall, bool dialogMode)
     : SxComponent(juce::String()), boundColour(boundColour_)
@@ -67,7 +67,7 @@ SxLabelColorPicker::SxLabelColorPicker(const juce::String& name, const juce::Str
     addAndMakeVisible(label);
     sxSetBounds(*label, tall ? "parent.width - 50 - 10 - 150, (parent.height / 2) - 5, left + 150, top + 23"
                              : "parent.width - (23  - 1) - 5 - 190, 0, left + 190, top + 23");
-    chip = makeChip(name, this, dialogMode);
+    chip = sxMakeColorChip(name, this, dialogMode);
     addAndMakeVisible(chip);
     sxSetBounds(*chip, tall ? "parent.width - 50 - 1, 10, left + 50, top + 50"
                             : "parent.width - 23 - 1, 0, left + 23, top + 23");
@@ -100,7 +100,7 @@ SxLabelColorChipRow<N>::SxLabelColorChipRow(const juce::String& name, const juce
     label->setTopLeftPosition(0, 0);
     for (auto& chip : chips)
     {
-        chip = makeChip(name, this, dialogMode);
+        chip = sxMakeColorChip(name, this, dialogMode);
         this->addAndMakeVisible(chip);
         chip->setColor(placeholder);
     }
@@ -153,7 +153,7 @@ SxColorChipSelectionSlider::SxColorChipSelectionSlider(const juce::String& name,
     addAndMakeVisible(label);
     label->setTopLeftPosition(0, 0);
     sxSetBounds(*slider, "5, 10, left + parent.width - 5 - 50, top + 34");
-    chip = makeChip(name, this, dialogMode);
+    chip = sxMakeColorChip(name, this, dialogMode);
     addAndMakeVisible(chip);
     sxSetBounds(*chip, "parent.width - 1 - 44, 16, left + 44, top + 23");
     chip->setColor(placeholder);
@@ -184,7 +184,7 @@ SxColorPickerStandAlone::SxColorPickerStandAlone(const juce::String& name, const
     : SxComponent(juce::String()), boundColour(boundColour_)
 {
     setBounds("0, 0, left + parent.width, top + parent.height");
-    chip = makeChip(name, this, dialogMode);
+    chip = sxMakeColorChip(name, this, dialogMode);
     addAndMakeVisible(chip);
     sxSetBounds(*chip, "0, 0, left + parent.width, top + parent.height");
     if (boundColour != nullptr)
@@ -290,7 +290,7 @@ SxLabelSliderColorPickerRoundSlider::SxLabelSliderColorPickerRoundSlider(const j
     addAndMakeVisible(offsetControl);
     sxSetBounds(*offsetControl, "parent.width - 54 - 55, 0, left + 54, top + 54");
     sxSetBounds(*slider, "5, 21, left + parent.width - 10 - 50 - 55, top + 20");
-    chip = makeChip(name, this, dialogMode);
+    chip = sxMakeColorChip(name, this, dialogMode);
     addAndMakeVisible(chip);
     sxSetBounds(*chip, "parent.width - 50, 17, left + 44, top + 23");
     chip->setColor(placeholder);
@@ -329,7 +329,7 @@ SxLabelSliderDualColorPickerRoundSlider::SxLabelSliderDualColorPickerRoundSlider
     offsetControl->popupParent = popupParent;
     addAndMakeVisible(offsetControl);
     sxSetBounds(*offsetControl, "slider.right + 5, 0, left + 54, top + 54");
-    chips[0] = makeChip(name, this, dialogMode);
+    chips[0] = sxMakeColorChip(name, this, dialogMode);
     chips[0]->setComponentID("colorPicker");
     addAndMakeVisible(chips[0]);
     sxSetBounds(*chips[0], "rotarySlider.right + 5, 17, left + 44, top + 23");
