@@ -4,8 +4,6 @@
 
 namespace
 {
-const SxRgbaPixel placeholder = SxRgbaPixel::fromArgb(255, 135, 206, 250); // light sky blue
-
 bool samePixel(SxRgbaPixel a, SxRgbaPixel b)
 {
     return a.alpha == b.alpha && a.red == b.red && a.green == b.green && a.blue == b.blue;
@@ -48,6 +46,8 @@ void reportAndReload(SxControlChangedCallback* owner, juce::Component* changed, 
     composite.update();
 }
 } // namespace
+
+const SxRgbaPixel sxRowChipPlaceholder = SxRgbaPixel::fromArgb(255, 135, 206, 250); // light sky blue
 
 SxColorPicker* sxMakeColorChip(const juce::String& name, SxColorPickerCallback* callback, bool dialogMode)
 {
@@ -102,7 +102,7 @@ SxLabelColorChipRow<N>::SxLabelColorChipRow(const juce::String& name, const juce
     {
         chip = sxMakeColorChip(name, this, dialogMode);
         this->addAndMakeVisible(chip);
-        chip->setColor(placeholder);
+        chip->setColor(sxRowChipPlaceholder);
     }
 }
 
@@ -156,7 +156,7 @@ SxColorChipSelectionSlider::SxColorChipSelectionSlider(const juce::String& name,
     chip = sxMakeColorChip(name, this, dialogMode);
     addAndMakeVisible(chip);
     sxSetBounds(*chip, "parent.width - 1 - 44, 16, left + 44, top + 23");
-    chip->setColor(placeholder);
+    chip->setColor(sxRowChipPlaceholder);
     if (labelInline)
     {
         label->setTopLeftPosition(0, 5);
@@ -293,7 +293,7 @@ SxLabelSliderColorPickerRoundSlider::SxLabelSliderColorPickerRoundSlider(const j
     chip = sxMakeColorChip(name, this, dialogMode);
     addAndMakeVisible(chip);
     sxSetBounds(*chip, "parent.width - 50, 17, left + 44, top + 23");
-    chip->setColor(placeholder);
+    chip->setColor(sxRowChipPlaceholder);
 }
 
 void SxLabelSliderColorPickerRoundSlider::update()
@@ -338,7 +338,7 @@ SxLabelSliderDualColorPickerRoundSlider::SxLabelSliderDualColorPickerRoundSlider
     addAndMakeVisible(chips[1]);
     sxSetBounds(*chips[1], "colorPicker.right + 5, 17, left + 44, top + 23");
     for (auto* chip : chips)
-        chip->setColor(placeholder);
+        chip->setColor(sxRowChipPlaceholder);
 }
 
 void SxLabelSliderDualColorPickerRoundSlider::update()

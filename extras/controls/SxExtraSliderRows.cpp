@@ -1,9 +1,6 @@
 #include "extras/controls/SxExtraSliderRows.h"
 
 #include "widgets/SxLabel.h"
-#include "widgets/SxLabelColorPickers.h"
-
-const SxRgbaPixel sxRowChipPlaceholder = SxRgbaPixel::fromArgb(255, 135, 206, 250);
 
 SxSliderBase* sxAddRowSlider(SxSlider& row, juce::Component* popupParent)
 {

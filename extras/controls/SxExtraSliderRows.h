@@ -2,6 +2,7 @@
 
 #include "widgets/SxColorPicker.h"
 #include "widgets/SxImageButton.h"
+#include "widgets/SxLabelColorPickers.h"
 #include "widgets/SxSlider.h"
 
 // Further members of the bound-slider family. Every slider is set up as the
@@ -137,9 +138,6 @@ class SxTwoColorChipSelectionSlider : public SxSlider, public SxColorPickerCallb
     SxRgbaPixel* colorPointer = nullptr;
     SxRgbaPixel* secondColorPointer = nullptr;
 };
-
-// The colour a row's chip shows until the row is first updated.
-extern const SxRgbaPixel sxRowChipPlaceholder;
 
 // Adds a further slider of a row: named like the row, set up as the
 // toolkit's own, filling the row until it is placed.
