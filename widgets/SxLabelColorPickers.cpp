@@ -4,18 +4,9 @@
 
 namespace
 {
-const SxRgbaPixel placeholder = SxRgbaPixel::fromArgb(255, 135, 206, 250); // light sky blue
-
 bool samePixel(SxRgbaPixel a, SxRgbaPixel b)
 {
     return a.alpha == b.alpha && a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
-
-SxColorPicker* makeChip(const juce::String& name, SxColorPickerCallback* callback, bool dialogMode)
-{
-    auto* chip = new SxColorPicker(name + "Color", juce::Colours::white, juce::Colours::white, dialogMode);
-    chip->callback = callback;
-    return chip;
 }
 
 // Shows each bound pixel on its chip; a chip without a pixel keeps its colour.
@@ -56,6 +47,15 @@ void reportAndReload(SxControlChangedCallback* owner, juce::Component* changed, 
 }
 } // namespace
 
+const SxRgbaPixel sxRowChipPlaceholder = SxRgbaPixel::fromArgb(255, 135, 206, 250); // light sky blue
+
+SxColorPicker* sxMakeColorChip(const juce::String& name, SxColorPickerCallback* callback, bool dialogMode)
+{
+    auto* chip = new SxColorPicker(name + "Color", juce::Colours::white, juce::Colours::white, dialogMode);
+    chip->callback = callback;
+    return chip;
+}
+
 SxLabelColorPicker::SxLabelColorPicker(const juce::String& name, const juce::String& labelText,
                                        SxRgbaPixel* boundColour_, bool tall, bool dialogMode)
     : SxComponent(juce::String()), boundColour(boundColour_)
@@ -67,7 +67,7 @@ SxLabelColorPicker::SxLabelColorPicker(const juce::String& name, const juce::Str
     addAndMakeVisible(label);
     sxSetBounds(*label, tall ? "parent.width - 50 - 10 - 150, (parent.height / 2) - 5, left + 150, top + 23"
                              : "parent.width - (23  - 1) - 5 - 190, 0, left + 190, top + 23");
-    chip = makeChip(name, this, dialogMode);
+    chip = sxMakeColorChip(name, this, dialogMode);
     addAndMakeVisible(chip);
     sxSetBounds(*chip, tall ? "parent.width - 50 - 1, 10, left + 50, top + 50"
                             : "parent.width - 23 - 1, 0, left + 23, top + 23");
@@ -100,9 +100,9 @@ SxLabelColorChipRow<N>::SxLabelColorChipRow(const juce::String& name, const juce
     label->setTopLeftPosition(0, 0);
     for (auto& chip : chips)
     {
-        chip = makeChip(name, this, dialogMode);
+        chip = sxMakeColorChip(name, this, dialogMode);
         this->addAndMakeVisible(chip);
-        chip->setColor(placeholder);
+        chip->setColor(sxRowChipPlaceholder);
     }
 }
 
@@ -153,10 +153,10 @@ SxColorChipSelectionSlider::SxColorChipSelectionSlider(const juce::String& name,
     addAndMakeVisible(label);
     label->setTopLeftPosition(0, 0);
     sxSetBounds(*slider, "5, 10, left + parent.width - 5 - 50, top + 34");
-    chip = makeChip(name, this, dialogMode);
+    chip = sxMakeColorChip(name, this, dialogMode);
     addAndMakeVisible(chip);
     sxSetBounds(*chip, "parent.width - 1 - 44, 16, left + 44, top + 23");
-    chip->setColor(placeholder);
+    chip->setColor(sxRowChipPlaceholder);
     if (labelInline)
     {
         label->setTopLeftPosition(0, 5);
@@ -184,7 +184,7 @@ SxColorPickerStandAlone::SxColorPickerStandAlone(const juce::String& name, const
     : SxComponent(juce::String()), boundColour(boundColour_)
 {
     setBounds("0, 0, left + parent.width, top + parent.height");
-    chip = makeChip(name, this, dialogMode);
+    chip = sxMakeColorChip(name, this, dialogMode);
     addAndMakeVisible(chip);
     sxSetBounds(*chip, "0, 0, left + parent.width, top + parent.height");
     if (boundColour != nullptr)
@@ -290,10 +290,10 @@ SxLabelSliderColorPickerRoundSlider::SxLabelSliderColorPickerRoundSlider(const j
     addAndMakeVisible(offsetControl);
     sxSetBounds(*offsetControl, "parent.width - 54 - 55, 0, left + 54, top + 54");
     sxSetBounds(*slider, "5, 21, left + parent.width - 10 - 50 - 55, top + 20");
-    chip = makeChip(name, this, dialogMode);
+    chip = sxMakeColorChip(name, this, dialogMode);
     addAndMakeVisible(chip);
     sxSetBounds(*chip, "parent.width - 50, 17, left + 44, top + 23");
-    chip->setColor(placeholder);
+    chip->setColor(sxRowChipPlaceholder);
 }
 
 void SxLabelSliderColorPickerRoundSlider::update()
@@ -329,7 +329,7 @@ SxLabelSliderDualColorPickerRoundSlider::SxLabelSliderDualColorPickerRoundSlider
     offsetControl->popupParent = popupParent;
     addAndMakeVisible(offsetControl);
     sxSetBounds(*offsetControl, "slider.right + 5, 0, left + 54, top + 54");
-    chips[0] = makeChip(name, this, dialogMode);
+    chips[0] = sxMakeColorChip(name, this, dialogMode);
     chips[0]->setComponentID("colorPicker");
     addAndMakeVisible(chips[0]);
     sxSetBounds(*chips[0], "rotarySlider.right + 5, 17, left + 44, top + 23");
@@ -338,7 +338,7 @@ SxLabelSliderDualColorPickerRoundSlider::SxLabelSliderDualColorPickerRoundSlider
     addAndMakeVisible(chips[1]);
     sxSetBounds(*chips[1], "colorPicker.right + 5, 17, left + 44, top + 23");
     for (auto* chip : chips)
-        chip->setColor(placeholder);
+        chip->setColor(sxRowChipPlaceholder);
 }
 
 void SxLabelSliderDualColorPickerRoundSlider::update()

@@ -12,6 +12,13 @@
 // reload; update() reloads them without telling anyone. The pixels belong to
 // the owner and must outlive the composite.
 
+// The colour a composite's chip shows until the composite is first updated.
+extern const SxRgbaPixel sxRowChipPlaceholder;
+
+// A chip of these composites: name + "Color", white with a white outline,
+// reporting to callback.
+SxColorPicker* sxMakeColorChip(const juce::String& name, SxColorPickerCallback* callback, bool dialogMode);
+
 // A caption and one chip at the right edge (23 x 23, or 50 x 50 when tall).
 class SxLabelColorPicker : public SxComponent, public juce::Button::Listener, public SxColorPickerCallback
 {

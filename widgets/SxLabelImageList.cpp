@@ -19,9 +19,21 @@ void styleCaption(juce::Label& label, juce::Justification justification)
     label.setInterceptsMouseClicks(false, false);
 }
 
-// The list as every row configures it: its items, three columns, a popup
-// with a 50 x 50 opener, built.
-void configure(GenericImageList& list, const juce::String& group, const SxImageListItems* items,
+// The row's list: named, added, configured and placed at the row's right end.
+template <typename List>
+List* placeRowList(SxComponent& row, List* list, const juce::String& name, const juce::String& group,
+                   const SxImageListItems* items, const juce::String& title, bool showNumbers,
+                   bool showSelectionFrame)
+{
+    list->setName(name);
+    row.addAndMakeVisible(list);
+    SxLabelImageList::configure(*list, group, items, title, showNumbers, showSelectionFrame);
+    list->setBounds("parent.width - 50 - 5, 10, left + 50, top + 50");
+    return list;
+}
+} // namespace
+
+void SxLabelImageList::configure(GenericImageList& list, const juce::String& group, const SxImageListItems* items,
                const juce::String& title, bool showNumbers, bool showSelectionFrame)
 {
     if (items != nullptr)
@@ -44,20 +56,6 @@ void configure(GenericImageList& list, const juce::String& group, const SxImageL
     list.setSize(50, 50);
     list.build();
 }
-
-// The row's list: named, added, configured and placed at the row's right end.
-template <typename List>
-List* placeRowList(SxComponent& row, List* list, const juce::String& name, const juce::String& group,
-                   const SxImageListItems* items, const juce::String& title, bool showNumbers,
-                   bool showSelectionFrame)
-{
-    list->setName(name);
-    row.addAndMakeVisible(list);
-    configure(*list, group, items, title, showNumbers, showSelectionFrame);
-    list->setBounds("parent.width - 50 - 5, 10, left + 50, top + 50");
-    return list;
-}
-} // namespace
 
 //==============================================================================
 static void buildLabelRow(SxComponent& row, juce::Label*& label, const juce::String& labelText)
@@ -166,7 +164,7 @@ SxLabelDualImageList::SxLabelDualImageList(const juce::String& name1, const juce
     imageList = new GenericImageList(second->fullScreenPanel, second->useCallOut, second->panelBounds, false);
     imageList->setName(name1);
     addAndMakeVisible(imageList);
-    configure(*imageList, group1, items1, title1, true, true);
+    SxLabelImageList::configure(*imageList, group1, items1, title1, true, true);
     imageList->setBounds(juce::String(label->getTextWidth()) + " + 20, 10, left + 50, top + 50");
 
     label2 = new SxLabel("SxLabelSliderLabel", caption2);
@@ -187,7 +185,7 @@ GenericImageList* secondList(const juce::String& name, const juce::String& group
 {
     auto* list = new GenericImageList(fullScreenPanel, useCallOut, panelBounds, false);
     list->setName(name);
-    configure(*list, group, items, title, true, true);
+    SxLabelImageList::configure(*list, group, items, title, true, true);
     return list;
 }
 } // namespace
@@ -233,7 +231,7 @@ SxColorPickerImageList* pickerList(const juce::String& group, const SxImageListI
 {
     auto* list = new SxColorPickerImageList(title, pickerLabel, colour, fullScreenPanel, useCallOut, panelBounds);
     list->setName(title);
-    configure(*list, group, items, title, true, true);
+    SxLabelImageList::configure(*list, group, items, title, true, true);
     return list;
 }
 } // namespace

@@ -39,6 +39,12 @@ public:
     virtual void selectItemByName(const juce::String& name);
     void update() override {}
 
+    // A row's list as every row configures it: its items (from items, or
+    // from the resource-pack group when items is null), three columns of
+    // 65-pixel tiles, a popup whose 50 x 50 opener shows the choice, built.
+    static void configure(GenericImageList& list, const juce::String& group, const SxImageListItems* items,
+                          const juce::String& title, bool showNumbers, bool showSelectionFrame);
+
     GenericImageList* imageList = nullptr;
     juce::Label* label = nullptr;
 };

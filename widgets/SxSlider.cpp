@@ -39,8 +39,8 @@ void showBubbleOn(juce::Slider& slider, juce::Component* popupParent)
         slider.setPopupDisplayEnabled(true, false, parent);
 }
 
-// The settings every toolkit slider starts with: 0 to 1 in steps of 0.01,
-// no wheel, no text box, a bubble, reports at release.
+} // namespace
+
 void configureToolkitSlider(juce::Slider& slider, juce::Component* popupParent, double value)
 {
     slider.setRange(0.0, 1.0, 0.01);
@@ -50,7 +50,6 @@ void configureToolkitSlider(juce::Slider& slider, juce::Component* popupParent, 
     showBubbleOn(slider, popupParent);
     slider.setChangeNotificationOnlyOnRelease(true);
 }
-} // namespace
 
 juce::Label* sxMakeRowCaption(const juce::String& name, const juce::String& text)
 {

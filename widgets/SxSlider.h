@@ -155,3 +155,8 @@ class SxLabelTwoSliders : public SxSlider
 // A framework caption of the toolkit's control rows: font height 12, text
 // (250, 250, 250), left-justified, taking no clicks.
 juce::Label* sxMakeRowCaption(const juce::String& name, const juce::String& text);
+
+// The settings every toolkit slider starts with: 0 to 1 in steps of 0.01,
+// no wheel, no text box, a value bubble on popupParent (the main component
+// when that is null), reports at release.
+void configureToolkitSlider(juce::Slider& slider, juce::Component* popupParent, double value);

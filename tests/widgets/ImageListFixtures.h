@@ -5,6 +5,7 @@
 // lifetime, an owner that records the reports, and the moves of the sliding
 // panel driven through the toolkit clock.
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "image/SxNamedImageCache.h"
 #include "image/SxResourcePack.h"
 #include "image/SxResourcePackWriter.h"
+#include "widgets/SxLabelImageList.h"
 #include "tests/support/ScratchFolder.h"
 #include "widgets/GenericImageList.h"
 #include "widgets/SxToolkitClock.h"
@@ -127,3 +129,50 @@ inline juce::Image tileImage(juce::Button* tile)
     auto* button = dynamic_cast<juce::ImageButton*>(tile);
     return button != nullptr ? button->getNormalImage() : juce::Image();
 }
+
+// Encoded PNG pictures compiled into a program, as the explicit source holds them.
+struct CompiledPictures
+{
+    // Pictures named "Picture_0" ...
+    explicit CompiledPictures(int count) : CompiledPictures(numberedNames(count)) {}
+    // One picture per name, in the names' order.
+    explicit CompiledPictures(const std::vector<std::string>& itemNames)
+    {
+        for (size_t i = 0; i < itemNames.size(); ++i)
+        {
+            juce::MemoryOutputStream out;
+            juce::PNGImageFormat().writeImageToStream(thumbnail((int)i).toImage(), out);
+            blocks.push_back(out.getMemoryBlock());
+            names.push_back(itemNames[i]);
+        }
+        for (size_t i = 0; i < blocks.size(); ++i)
+        {
+            data.push_back(blocks[i].getData());
+            sizes.push_back((std::int32_t)blocks[i].getSize());
+            namePointers.push_back(names[i].c_str());
+        }
+    }
+    SxImageListItems items() const { return {(int)blocks.size(), data.data(), namePointers.data(), sizes.data()}; }
+    void giveTo(GenericImageList& list) const
+    {
+        list.itemCount = (int)blocks.size();
+        list.itemData = data.data();
+        list.itemSizes = sizes.data();
+        for (const auto& n : names)
+            list.itemNames.emplace_back(n);
+    }
+
+    static std::vector<std::string> numberedNames(int count)
+    {
+        std::vector<std::string> numbered;
+        for (int i = 0; i < count; ++i)
+            numbered.push_back("Picture_" + std::to_string(i));
+        return numbered;
+    }
+
+    std::vector<juce::MemoryBlock> blocks;
+    std::vector<std::string> names;
+    std::vector<const void*> data;
+    std::vector<std::int32_t> sizes;
+    std::vector<const char*> namePointers;
+};

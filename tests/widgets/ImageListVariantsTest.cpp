@@ -15,42 +15,6 @@
 
 namespace
 {
-// Encoded PNG pictures compiled into a program, as the explicit source holds them.
-struct CompiledPictures
-{
-    explicit CompiledPictures(int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            juce::MemoryOutputStream out;
-            juce::PNGImageFormat().writeImageToStream(thumbnail(i).toImage(), out);
-            blocks.push_back(out.getMemoryBlock());
-            names.push_back("Picture_" + std::to_string(i));
-        }
-        for (size_t i = 0; i < blocks.size(); ++i)
-        {
-            data.push_back(blocks[i].getData());
-            sizes.push_back((std::int32_t)blocks[i].getSize());
-            namePointers.push_back(names[i].c_str());
-        }
-    }
-    SxImageListItems items() const { return {(int)blocks.size(), data.data(), namePointers.data(), sizes.data()}; }
-    void giveTo(GenericImageList& list) const
-    {
-        list.itemCount = (int)blocks.size();
-        list.itemData = data.data();
-        list.itemSizes = sizes.data();
-        for (const auto& n : names)
-            list.itemNames.emplace_back(n);
-    }
-
-    std::vector<juce::MemoryBlock> blocks;
-    std::vector<std::string> names;
-    std::vector<const void*> data;
-    std::vector<std::int32_t> sizes;
-    std::vector<const char*> namePointers;
-};
-
 class ImageListVariantsTest : public testing::Test
 {
 protected:

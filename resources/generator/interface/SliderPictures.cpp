@@ -9,13 +9,16 @@ namespace
 namespace C = InterfaceColours;
 
 // A flat grey disc with a light rim at its upper left and a soft shadow at
-// its lower right, transparent outside; 19 x 19 when shown.
-InterfacePicture sliderThumb()
+// its lower right, transparent outside; shown at half its size (the toolkit's
+// 38-pixel thumb shows 19 x 19, the larger 46-pixel one 23 x 23).
+InterfacePicture sliderThumb(const juce::String& name, int size)
 {
     return drawInterfacePicture(
-        "ui_slider_thumb_phone", 38, 38,
-        [](juce::Graphics& g)
+        name, size, size,
+        [size](juce::Graphics& g)
         {
+            // Drawn on the 38-pixel grid, scaled to the picture's size.
+            g.addTransform(juce::AffineTransform::scale((float)size / 38.0f));
             // The shadow: rings that fade outwards, offset down and right.
             for (int ring = 0; ring < 4; ++ring)
             {
@@ -64,7 +67,8 @@ InterfacePicture dialogBar(const juce::String& name, juce::Colour fill, juce::Co
 
 void addSliderPictures(InterfacePictureList& out)
 {
-    out.push_back(sliderThumb());
+    out.push_back(sliderThumb("ui_slider_thumb_phone", 38));
+    out.push_back(sliderThumb("ui_slider-thumb", 46));
     out.push_back(centreTick());
     out.push_back(dialogBar("butn_blu-dialog-r", juce::Colour(30, 92, 128), juce::Colour(44, 122, 160)));
     out.push_back(dialogBar("butn_blu-dialog-r-down", juce::Colour(81, 160, 212), C::turquoise));
