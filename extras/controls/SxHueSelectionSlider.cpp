@@ -143,7 +143,9 @@ SxHueSelectionSlider::SxHueSelectionSlider(const juce::String& name, juce::Compo
 {
     slider->look = hueLook.get();
     slider->setLookAndFeel(hueLook.get());
-    setBounds("10, 0, left + parent.width, top + 67");
+    // From x 10 to the parent's right edge: as wide as the parent, the row
+    // would overhang it by 10 and cut the thumb off at the top of the range.
+    setBounds("10, 0, parent.width, top + 67");
     auto* caption = sxMakeRowCaption("SxHueSelectionSliderLabel", labelText);
     addAndMakeVisible(caption);
     caption->setTopLeftPosition(0, 0);

@@ -6,12 +6,13 @@
 
 namespace
 {
-// A hue row in a 300-pixel column: its slider is 300 x 48.
+// A hue row in a 310-pixel column: it ends at the column's right edge, its
+// slider 300 x 48.
 struct HueFixture : testing::Test
 {
     HueFixture()
     {
-        column.setBounds(0, 0, 300, 100);
+        column.setBounds(0, 0, 310, 100);
         host.mainComponent.addAndMakeVisible(column);
         column.addAndMakeVisible(row);
     }
