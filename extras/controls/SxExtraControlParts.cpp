@@ -14,7 +14,8 @@ SxImageButton* sxMakeImageButton(const juce::String& name, const juce::String& i
     return button;
 }
 
-juce::Label* sxAddButtonCaption(juce::Component& button, const juce::String& name, const juce::String& text)
+juce::Label* sxAddButtonCaption(juce::Component& button, const juce::String& name, const juce::String& text,
+                                float relativeY)
 {
     auto* label = new juce::Label(name, text);
     label->setFont(juce::Font(12.0f));
@@ -22,7 +23,7 @@ juce::Label* sxAddButtonCaption(juce::Component& button, const juce::String& nam
     label->setJustificationType(juce::Justification::centred);
     label->setInterceptsMouseClicks(false, false);
     button.addAndMakeVisible(label);
-    label->setBounds(juce::roundToInt(button.getWidth() * 0.5f) - 95, juce::roundToInt(button.getHeight() * 0.45f) - 11,
+    label->setBounds(juce::roundToInt(button.getWidth() * 0.5f) - 95, juce::roundToInt(button.getHeight() * relativeY) - 11,
                      190, 23);
     return label;
 }
