@@ -49,6 +49,11 @@ SxGenericSlideLayoutComponentModalContainer::SxGenericSlideLayoutComponentModalC
 {
 }
 
+SxGenericSlideLayoutComponentModalContainer::~SxGenericSlideLayoutComponentModalContainer()
+{
+    sxDeleteChildrenLastFirst(*this);
+}
+
 void SxGenericSlideLayoutComponentModalContainer::dismiss()
 {
     if (owner != nullptr)
@@ -59,8 +64,8 @@ SxGenericSlideLayoutComponent::SxGenericSlideLayoutComponent(const juce::String&
     : SxComponent(juce::String()), buttonText(text)
 {
     setName(name);
+    // Placed by its expression once it is in the panel's list.
     layoutController = new SxLayoutController(5);
-    sxSetBounds(*layoutController, "10, 0, left + parent.width - 12, top + parent.height");
 }
 
 SxGenericSlideLayoutComponent::~SxGenericSlideLayoutComponent()
@@ -71,19 +76,16 @@ SxGenericSlideLayoutComponent::~SxGenericSlideLayoutComponent()
     cancelPendingUpdate();
     animator.removeChangeListener(this);
     animator.cancelAllAnimations(false);
-    if (slidePanel != nullptr)
+    if (auto* panel = slidePanel.getComponent())
     {
         // The panel is no child of ours: end its modal state, take it off
         // whatever holds it and delete it with its children (the scroller
         // deletes the rows).
-        slidePanel->owner = nullptr;
+        panel->owner = nullptr;
         if (auto* host = SxToolkitHost::getInstance())
-            host->endModal(slidePanel);
-        if (auto* parent = slidePanel->getParentComponent())
-            parent->removeChildComponent(slidePanel);
-        sxDeleteChildrenLastFirst(*slidePanel);
-        delete slidePanel;
-        slidePanel = nullptr;
+            host->endModal(panel);
+        takePanelOffItsParent();
+        delete panel;
     }
     if (scroller == nullptr)
         delete layoutController;
@@ -109,7 +111,7 @@ void SxGenericSlideLayoutComponent::buildSlidePanel()
         slidePanel = new SxGenericSlideLayoutComponentModalContainer(this);
         auto* host = SxToolkitHost::getInstance();
         if (auto* effect = host != nullptr ? host->getPanelArea() : nullptr)
-            effect->addAndMakeVisible(slidePanel);
+            effect->addAndMakeVisible(slidePanel.getComponent());
         slidePanel->setAlwaysOnTop(true);
         sxSetBounds(*slidePanel, parkedPanelBounds);
 
@@ -152,6 +154,7 @@ void SxGenericSlideLayoutComponent::buildSlidePanel()
         insideComponent->setBounds(10, 0, scroller->getWidth() - 10, 10000);
         insideComponent->setVisible(true);
         insideComponent->addAndMakeVisible(layoutController);
+        sxSetBounds(*layoutController, "10, 0, left + parent.width - 12, top + parent.height");
         layoutController->layoutRows();
         if (fillsView)
             sxSetBounds(*insideComponent, "0, 0, left + parent.width, top + parent.height");
@@ -166,8 +169,18 @@ void SxGenericSlideLayoutComponent::buildSlidePanel()
         insideComponent->addMouseListener(scroller, true);
     }
     if (slidePanel != nullptr)
-        if (auto* parent = slidePanel->getParentComponent())
-            parent->removeChildComponent(slidePanel);
+        takePanelOffItsParent();
+}
+
+void SxGenericSlideLayoutComponent::takePanelOffItsParent()
+{
+    // Keep its place, without the expression that would follow the parent
+    // it leaves.
+    const auto bounds = slidePanel->getBounds();
+    slidePanel->setPositioner(nullptr);
+    slidePanel->setBounds(bounds);
+    if (auto* parent = slidePanel->getParentComponent())
+        parent->removeChildComponent(slidePanel);
 }
 
 void SxGenericSlideLayoutComponent::togglePanel()
@@ -181,7 +194,7 @@ void SxGenericSlideLayoutComponent::openPanel()
     auto* main = slideMainComponent();
     if (slidePanel == nullptr || main == nullptr || animator.isAnimating(slidePanel))
         return;
-    main->addAndMakeVisible(slidePanel);
+    main->addAndMakeVisible(slidePanel.getComponent());
     slidePanel->toFront(false);
     sxSetBounds(*slidePanel, "parent.width + 1, 34, left + 256 + 50, top + presetControlComponent.top - top + 1");
     sxSlidePanelIn(animator, *slidePanel, 257, slideMs);
@@ -190,7 +203,7 @@ void SxGenericSlideLayoutComponent::openPanel()
     stopTimer(GenericImageList::parkTimer);
     handleButton->setName("ImageButtonOpened");
     if (auto* host = SxToolkitHost::getInstance())
-        host->showModal(slidePanel, false);
+        host->showModal(slidePanel.getComponent(), false);
     autoCloseCheckbox->setChecked(sxShouldAutoClosePanel());
     panelOpen = true;
 }
@@ -251,15 +264,14 @@ void SxGenericSlideLayoutComponent::timerCallback(int timerId)
         break;
     case GenericImageList::parkTimer:
         sxSetBounds(*slidePanel, parkedPanelBounds);
-        if (auto* parent = slidePanel->getParentComponent())
-            parent->removeChildComponent(slidePanel);
+        takePanelOffItsParent();
         break;
     case GenericImageList::reportTimer:
         triggerAsyncUpdate();
         break;
     case GenericImageList::endModalTimer:
         if (auto* host = SxToolkitHost::getInstance())
-            host->endModal(slidePanel);
+            host->endModal(slidePanel.getComponent());
         break;
     default:
         break;

@@ -10,11 +10,13 @@ class SxThreeImageButton;
 class SxGenericSlideLayoutComponent;
 
 // The sliding panel of SxGenericSlideLayoutComponent: a dismiss request
-// closes it through its owner (none once the owner has let it go).
+// closes it through its owner (none once the owner has let it go). It
+// deletes its children with itself, whoever deletes it.
 class SxGenericSlideLayoutComponentModalContainer : public juce::Component, public SxDismissable
 {
 public:
     explicit SxGenericSlideLayoutComponentModalContainer(SxGenericSlideLayoutComponent* owner);
+    ~SxGenericSlideLayoutComponentModalContainer() override;
 
     void dismiss() override;
 
@@ -29,7 +31,8 @@ public:
 // component's "presetControlComponent".
 //
 // The owner fills layoutController, then calls buildSlidePanel. The panel is
-// no child of this component, but is ended, removed and deleted with it.
+// no child of this component, but is ended, removed and deleted with it; a
+// panel deleted first by its parent is let go.
 class SxGenericSlideLayoutComponent : public SxComponent,
                                       public juce::Button::Listener,
                                       public juce::MultiTimer,
@@ -68,7 +71,7 @@ public:
     SxLayoutController* layoutController = nullptr;
     SxScroller* scroller = nullptr;
     juce::Component* insideComponent = nullptr;
-    SxGenericSlideLayoutComponentModalContainer* slidePanel = nullptr;
+    juce::Component::SafePointer<SxGenericSlideLayoutComponentModalContainer> slidePanel;
     SxThreeImageButton* handleButton = nullptr;
     SxCheckbox* autoCloseCheckbox = nullptr;
     bool panelOpen = false;
@@ -77,5 +80,6 @@ public:
 
 private:
     void openPanel();
+    void takePanelOffItsParent();
     bool listeningToAnimator = false;
 };

@@ -77,7 +77,9 @@ void SxPreferenceController::buildPanel()
     sxAddButtonCaption(*closeButton, "doneLabel", "Done");
 
     setWantsKeyboardFocus(true);
-    grabKeyboardFocus();
+    // Only a component on the screen can take the focus.
+    if (isShowing())
+        grabKeyboardFocus();
 }
 
 void SxPreferenceController::storeImageQuality()

@@ -159,6 +159,16 @@ TEST(SxGenericSlideLayoutComponentTest, DeletedWhileOpenTakesThePanelWithIt)
         EXPECT_TRUE(f.host.modal.empty());
         EXPECT_EQ(f.host.mainComponent.getNumChildComponents(), 2); // the document view and the preset controls
     }
+    // The main component deletes the open panel first: the component lets it go.
+    {
+        SlidePanelFixture f;
+        f.open();
+        juce::Component::SafePointer<juce::Component> row(f.contents[0]);
+        delete f.slide->slidePanel.getComponent();
+        EXPECT_EQ(row.getComponent(), nullptr);
+        f.slide->togglePanel();
+        f.slide.reset();
+    }
     // Never built: the rows' controller goes too.
     FakeToolkitHost host;
     SxGenericSlideLayoutComponent unbuilt("slideLayout", "Choose");
