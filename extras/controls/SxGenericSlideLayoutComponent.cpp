@@ -113,6 +113,9 @@ void SxGenericSlideLayoutComponent::buildSlidePanel()
         if (auto* effect = host != nullptr ? host->getPanelArea() : nullptr)
             effect->addAndMakeVisible(slidePanel.getComponent());
         slidePanel->setAlwaysOnTop(true);
+        // A frame of the slide only moves the panel: kept as a picture, it is
+        // drawn again without painting its frame pieces and rows.
+        slidePanel->setBufferedToImage(true);
         sxSetBounds(*slidePanel, parkedPanelBounds);
 
         auto& panel = *slidePanel;

@@ -35,9 +35,11 @@ struct TourFixture
             auto* label = dynamic_cast<juce::Label*>(content->getChildComponent(0));
             seen.push_back({box.getBounds(), box.getArrowTarget(), content->getBounds(), label->getText()});
             labels.push_back(label);
+            juce::Component::SafePointer<juce::Component> alive(&box);
             if (beforeDismiss)
-                beforeDismiss();
-            box.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+                beforeDismiss(box);
+            if (alive != nullptr)
+                box.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
         };
     }
     ~TourFixture() { sxWizardModalLoop() = savedLoop; }
@@ -46,7 +48,7 @@ struct TourFixture
     FakeToolkitHost host;
     juce::Component middle{"middle"}, bottom{"bottom"}, right{"right"};
     std::function<void(juce::Component&)> savedLoop;
-    std::function<void()> beforeDismiss;
+    std::function<void(juce::Component& bubble)> beforeDismiss;
     std::vector<Seen> seen;
     std::vector<juce::Component::SafePointer<juce::Component>> labels;
 };
@@ -112,7 +114,7 @@ TEST(SxPopupWizardControllerTest, DismissedBubblesGoWithTheirContentAndGoneTarge
     auto* doomed = new juce::Component("doomed");
     f.host.documentView.addAndMakeVisible(doomed);
     doomed->setBounds(100, 100, 30, 30);
-    f.beforeDismiss = [&] {
+    f.beforeDismiss = [&](juce::Component&) {
         if (f.seen.size() == 1)
             delete doomed;
     };
@@ -124,4 +126,19 @@ TEST(SxPopupWizardControllerTest, DismissedBubblesGoWithTheirContentAndGoneTarge
     for (auto& label : f.labels)
         EXPECT_EQ(label.getComponent(), nullptr);
     EXPECT_EQ(f.host.mainComponent.getNumChildComponents(), 4); // the document view and the targets
+}
+
+// The main component may delete a bubble while it waits (its window closes):
+// the tour deletes the content once and goes on.
+TEST(SxPopupWizardControllerTest, BubbleDeletedByItsParentDuringTheWait)
+{
+    TourFixture f;
+    f.beforeDismiss = [&](juce::Component& bubble) {
+        if (f.seen.size() == 1)
+            delete &bubble;
+    };
+    SxPopupWizardController::show("closed", {{"One", &f.middle, true}, {"Two", &f.right, false}}, false);
+    ASSERT_EQ(f.seen.size(), 2u);
+    EXPECT_EQ(f.labels[0].getComponent(), nullptr);
+    EXPECT_EQ(f.host.mainComponent.getNumChildComponents(), 4);
 }
