@@ -10,11 +10,11 @@
 #include "widgets/SxPanelComponent.h"
 #include "widgets/SxPreviewImageStore.h"
 #include "widgets/SxScroller.h"
+#include "widgets/SxSlidingPanel.h"
 #include "widgets/SxToolkitHost.h"
 
 namespace
 {
-const char* const autoCloseKey = "shouldCloseImageList";
 
 // A tile or the close button: an image button that deletes its badge and
 // labels with itself.
@@ -112,9 +112,7 @@ void GenericImageList::makeCallOutPanel(const juce::String& panelTitle, const ju
 
 bool GenericImageList::shouldAutoClose()
 {
-    auto* host = SxToolkitHost::getInstance();
-    auto* settings = host != nullptr ? host->getSettings() : nullptr;
-    return settings == nullptr || settings->getBoolValue(autoCloseKey, true);
+    return sxShouldAutoClosePanel();
 }
 
 bool GenericImageList::isOpen()
@@ -597,14 +595,7 @@ void GenericImageList::addCloseControls(juce::Component* parent)
 
     if (!fullScreenPanel)
     {
-        autoCloseCheckbox = new SxCheckbox("shouldCloseImageListCheckbox", "Check to Auto-Close", this);
-        parent->addAndMakeVisible(autoCloseCheckbox);
-        sxSetBounds(*autoCloseCheckbox, "(parent.width / 2) - (width / 2) + 4, parent.height - 31 + 7, left + 160, top + 14");
-        autoCloseCheckbox->label->setColour(juce::Label::textColourId, juce::Colour(154, 155, 157));
-        autoCloseCheckbox->button->setTooltip(
-            "Checking this box turns auto-close off and keeps the content panel open. When you are done choosing "
-            "content, use the 'Close' button or click outside the panel.");
-        autoCloseCheckbox->setChecked(shouldAutoClose());
+        autoCloseCheckbox = sxMakeAutoCloseCheckbox(*parent, this);
         if (parent == this)
             framePieces.push_back(autoCloseCheckbox);
     }
@@ -711,11 +702,7 @@ void GenericImageList::buttonClicked(juce::Button* button)
         slideContainer->setWantsKeyboardFocus(true);
         if (slideContainer->isShowing())
             slideContainer->grabKeyboardFocus();
-        slideContainer->setPositioner(nullptr);
-        const auto from = slideContainer->getBounds();
-        animator.animateComponent(slideContainer,
-                                  {from.getX() + extra - from.getWidth() - 1, from.getY(), from.getWidth(), from.getHeight()},
-                                  1.0f, duration, false, 0.5, 0.5, 10);
+        sxSlidePanelIn(animator, *slideContainer, slideContainer->getWidth() - extra + 1, duration);
         if (scroller != nullptr)
             scroller->setViewPosition(savedViewPosition);
         startTimer(anchorTimer, juce::jmax(1, duration));
@@ -780,15 +767,13 @@ void GenericImageList::closeList()
         animator.isAnimating(slideContainer))
         return;
     auto* main = mainComponent();
-    slideContainer->setPositioner(nullptr);
     int distance = 256, duration = 300;
     if (fullScreenPanel)
     {
         distance = main != nullptr ? main->getWidth() : 0;
         duration = 0;
     }
-    const auto from = slideContainer->getBounds();
-    animator.animateComponent(slideContainer, from.translated(1 + distance, 0), 1.0f, duration, false, 0.5, 0.5, 9);
+    sxSlidePanelOut(animator, *slideContainer, 1 + distance, duration);
     startTimer(parkTimer, juce::jmax(1, duration));
     startTimer(endModalTimer, juce::jmax(1, duration));
     stopTimer(anchorTimer);
@@ -874,12 +859,7 @@ void GenericImageList::controlChanged(juce::Component* component)
 {
     if (component == nullptr || component != autoCloseCheckbox)
         return;
-    auto* host = SxToolkitHost::getInstance();
-    if (auto* settings = host != nullptr ? host->getSettings() : nullptr)
-    {
-        settings->setValue(autoCloseKey, autoCloseCheckbox->isChecked());
-        settings->saveIfNeeded();
-    }
+    sxStoreAutoClosePanel(autoCloseCheckbox->isChecked());
 }
 
 bool GenericImageList::keyPressed(const juce::KeyPress& key, juce::Component*)

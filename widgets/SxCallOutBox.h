@@ -77,6 +77,8 @@ public:
 protected:
     // The candidate points, by index: 0 below, 1 right, 2 left, 3 above the target.
     void placeAmong(std::initializer_list<int> candidates);
+    // The bubble around the content with its arrow, in the box's coordinates.
+    const juce::Path& getOutline() const { return outline; }
 
     juce::Rectangle<int> targetArea, availableArea;
 

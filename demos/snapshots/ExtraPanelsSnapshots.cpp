@@ -1,8 +1,20 @@
 // Snapshots of the extra panels: the fixed-ratio crop (landscape, portrait,
 // after drags), the recommended-apps list, the new-project page in its main
-// states and its size tile.
+// states and its size tile; the once-only picture cards, the tip bubbles, the
+// tool bar with option area, the settings panel and the slide-in panel.
 #include "demos/snapshots/SnapshotToolkitHost.h"
 #include "demos/snapshots/WidgetSnapshots.h"
+#include "demos/snapshots/SnapshotToolHost.h"
+#include "extras/controls/SxGenericSlideLayoutComponent.h"
+#include "extras/controls/SxPopupWizardController.h"
+#include "extras/controls/SxPreferenceController.h"
+#include "extras/controls/SxWizardController.h"
+#include "extras/tools/SxToolLayoutController.h"
+#include "tools/SxPanTool.h"
+#include "widgets/ColorComponent.h"
+#include "widgets/SxImageButton.h"
+#include "widgets/SxInterfaceImages.h"
+#include "widgets/SxLayoutController.h"
 #include "extras/controls/CropWithAspectController.h"
 #include "extras/controls/SxDovoProRecommendedApp.h"
 #include "extras/controls/SxNewProjectSizeControls.h"
@@ -190,6 +202,180 @@ std::unique_ptr<juce::Component> sizeTile(int state)
     return onBackdrop(tile, 10, juce::Colour(45, 45, 46));
 }
 
+
+//==== Guides, tool bar, settings and the slide-in panel ============================================
+
+// A wizard page over a painted window: the centred card, the card 40 above
+// the bottom edge, or the cover that darkens the window.
+std::unique_ptr<juce::Component> wizardCard(int form)
+{
+    auto scene = std::make_unique<Scene>(800, 520);
+    auto* backdrop = new juce::ImageComponent("painting");
+    SxHeld<SxImageRgbaBytes> painting(scenery(800, 520));
+    backdrop->setImage(painting->toImage().createCopy());
+    scene->addAndMakeVisible(backdrop);
+    backdrop->setBounds(scene->getLocalBounds());
+    SxHeld<SxImageRgbaBytes> page(loadWizardPageImage("velumbraWizardPage_01"));
+    const auto picture = page != nullptr ? page->toImage().createCopy() : juce::Image();
+    if (form == 2)
+    {
+        // The cover stays on screen: the scene draws instead of waiting.
+        auto saved = sxWizardModalLoop();
+        sxWizardModalLoop() = [](juce::Component&) {};
+        SxWizardController::show(picture, "snapshot", false);
+        sxWizardModalLoop() = saved;
+    }
+    else
+        SxSingleWizardController::show(picture, "snapshot", false, false, 40, form == 0);
+    return scene;
+}
+
+// A scene drawn while something was on screen that would not stay (a tip
+// bubble is deleted once its wait ends): the pictures at 1x and 2x, each
+// drawn at its own scale.
+class CapturedScene : public juce::Component
+{
+public:
+    explicit CapturedScene(juce::Component& scene)
+    {
+        setSize(scene.getWidth(), scene.getHeight());
+        at1 = scene.createComponentSnapshot(scene.getLocalBounds(), true, 1.0f);
+        at2 = scene.createComponentSnapshot(scene.getLocalBounds(), true, 2.0f);
+    }
+    void paint(juce::Graphics& g) override
+    {
+        const bool doubled = g.getInternalContext().getPhysicalPixelScaleFactor() > 1.5f;
+        const auto& picture = doubled ? at2 : at1;
+        g.drawImage(picture, 0, 0, getWidth(), getHeight(), 0, 0, picture.getWidth(), picture.getHeight());
+    }
+
+private:
+    juce::Image at1, at2;
+};
+
+// One tip of a tour over a row of buttons: which names the target (0 the
+// middle one, 1 the one on the bottom edge, 2 the one at the right edge).
+std::unique_ptr<juce::Component> tipBubble(int which, bool aboveOrBelow, const juce::String& text)
+{
+    Scene scene(640, 400);
+    const juce::Rectangle<int> places[] = {{250, 60, 140, 31}, {250, 369, 140, 31}, {500, 180, 140, 31}};
+    const char* names[] = {"Brush Size", "Paint", "Layers"};
+    juce::Component* targets[3] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* button = new SxThreeImageButton(names[i], names[i], false);
+        scene.addAndMakeVisible(button);
+        button->setBounds(places[i]);
+        targets[i] = button;
+    }
+    std::unique_ptr<juce::Component> captured;
+    auto saved = sxWizardModalLoop();
+    sxWizardModalLoop() = [&](juce::Component&) { captured = std::make_unique<CapturedScene>(scene); };
+    SxPopupWizardController::show("snapshot", {{text, targets[which], aboveOrBelow}}, true);
+    sxWizardModalLoop() = saved;
+    return captured;
+}
+
+// The tool bar with the pan and the move tool in a 520 x 34 strip (grey 77):
+// state 0 the first tool chosen after the build, 1 the second made current,
+// 2 the second switched off again.
+class ToolBarScene : public juce::Component
+{
+public:
+    explicit ToolBarScene(int state) : previous(SxToolHost::getInstance())
+    {
+        SxToolHost::setInstance(&host);
+        setSize(520, 34);
+        bar = new SxToolLayoutController();
+        addAndMakeVisible(bar);
+        bar->setBounds(getLocalBounds().withTrimmedTop(4));
+        bar->addTool("Pan", caption("Drag the canvas to move the view", 200), pan.get());
+        bar->addTool("Move", caption("Drag a sticker to place it; the corners turn it", 260), move.get());
+        bar->buildLayout();
+        if (state >= 1)
+            bar->buttonClicked(bar->buttons[1]);
+        if (state == 2)
+            bar->buttonClicked(bar->buttons[1]);
+    }
+    ~ToolBarScene() override
+    {
+        delete bar;
+        host.setActiveTool(nullptr);
+        SxToolHost::setInstance(previous);
+    }
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(77, 77, 77)); }
+
+private:
+    static juce::Component* caption(const juce::String& text, int width)
+    {
+        auto* label = new SxLabel("toolCaption", text);
+        label->setFont(juce::Font(12.0f));
+        label->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
+        label->setSize(width, 23);
+        return label;
+    }
+
+    SnapshotToolHost host;
+    SxToolHost* previous;
+    std::unique_ptr<SxTool> pan = std::make_unique<SxPanTool>(
+        "Pan", sxInterfaceImage("tool_pan-clear"), sxInterfaceImage("tool_pan-hover"), sxInterfaceImage("tool_pan-down"));
+    std::unique_ptr<SxTool> move = std::make_unique<SxPanTool>(
+        "Move", sxInterfaceImage("tool_move"), sxInterfaceImage("tool_move"), sxInterfaceImage("tool_move_active"));
+    SxToolLayoutController* bar = nullptr;
+};
+
+// The settings panel at 300 x 230 with the stored quality.
+std::unique_ptr<juce::Component> settingsPanel(int quality)
+{
+    auto scene = std::make_unique<Scene>(300, 230);
+    scene->store->setValue("sxPreferenceControllerImageQuality", quality);
+    auto* panel = new SxPreferenceController();
+    scene->addAndMakeVisible(panel);
+    panel->setBounds(scene->getLocalBounds());
+    panel->buildPanel();
+    return scene;
+}
+
+// A window with the effect column on the right (its slide-in button at the
+// top) and the preset controls below it: state 0 closed, 1 open at rest,
+// 2 open with auto-close off.
+std::unique_ptr<juce::Component> slidePanel(int state)
+{
+    auto scene = std::make_unique<Scene>(720, 560);
+    if (state == 2)
+        scene->store->setValue("shouldCloseImageList", false);
+    auto* presets = new SxColorComponent();
+    presets->setColor(SxRgbaPixel::fromArgb(255, 45, 45, 46));
+    presets->setComponentID("presetControlComponent");
+    scene->addAndMakeVisible(presets);
+    presets->setBounds(464, 470, 256, 90);
+    // The effect column: the panel is laid out against its size while built.
+    scene->panelArea.setBounds(464, 34, 256, 436);
+    auto* column = new SxColorComponent();
+    column->setColor(SxRgbaPixel::fromArgb(255, 53, 53, 53));
+    scene->addAndMakeVisible(column);
+    column->setBounds(scene->panelArea.getBounds());
+    auto* slide = new SxGenericSlideLayoutComponent("slideLayout", "Choose Texture");
+    column->addAndMakeVisible(slide);
+    slide->setBounds(10, 10, 236, 31);
+    slide->titleText = "Textures";
+    for (const char* name : {"Canvas", "Linen", "Watercolour Paper", "Rough Board", "Burlap", "Parchment"})
+    {
+        auto* row = new SxThreeImageButton(name, name, false);
+        row->setSize(200, 31);
+        row->addListener(slide);
+        slide->layoutController->addRow(row, false);
+    }
+    slide->buildSlidePanel();
+    if (state > 0)
+    {
+        slide->togglePanel();
+        slide->animator.cancelAllAnimations(true);
+        slide->timerCallback(GenericImageList::anchorTimer);
+    }
+    return scene;
+}
+
 const SnapshotRegistration extraPanelsRegistration([](std::vector<WidgetSnapshot>& list) {
     const juce::String g = "extra-panels";
     list.push_back({g, "crop-landscape", [] { return crop(1500, 1000); }});
@@ -234,5 +420,25 @@ const SnapshotRegistration extraPanelsRegistration([](std::vector<WidgetSnapshot
     list.push_back({g, "size-tile-idle", [] { return sizeTile(0); }});
     list.push_back({g, "size-tile-pressed", [] { return sizeTile(1); }});
     list.push_back({g, "size-tile-chosen", [] { return sizeTile(2); }});
+    list.push_back({g, "card-centred", [] { return wizardCard(0); }});
+    list.push_back({g, "card-bottom", [] { return wizardCard(1); }});
+    list.push_back({g, "card-dimmed-window", [] { return wizardCard(2); }});
+    list.push_back({g, "tip-below", [] { return tipBubble(0, true, "Drag to change the size of the brush."); }});
+    list.push_back({g, "tip-above", [] { return tipBubble(1, true, "Paint the photo with the chosen style."); }});
+    list.push_back({g, "tip-left", [] { return tipBubble(2, false, "Your layers are listed here."); }});
+    list.push_back({g, "tip-long", [] {
+                        return tipBubble(0, true,
+                                         "Drag across the canvas to paint with the chosen brush. The size and the "
+                                         "pressure of each stroke follow the sliders of this panel, and Undo takes "
+                                         "a stroke back.");
+                    }});
+    list.push_back({g, "toolbar-first-chosen", [] { return onBackdrop(new ToolBarScene(0), 0); }});
+    list.push_back({g, "toolbar-second-active", [] { return onBackdrop(new ToolBarScene(1), 0); }});
+    list.push_back({g, "toolbar-switched-off", [] { return onBackdrop(new ToolBarScene(2), 0); }});
+    list.push_back({g, "settings-high", [] { return settingsPanel(2); }});
+    list.push_back({g, "settings-low", [] { return settingsPanel(0); }});
+    list.push_back({g, "slide-closed", [] { return slidePanel(0); }});
+    list.push_back({g, "slide-open", [] { return slidePanel(1); }});
+    list.push_back({g, "slide-auto-close-off", [] { return slidePanel(2); }});
 });
 } // namespace extra_panel_snapshots

@@ -2,6 +2,7 @@
 // button's states, the brush cursor over a painting at zoom 1 and 4 and
 // softness 0 and 1, and ellipse outlines with a selected, rotated ellipse.
 #include "demos/snapshots/SnapshotCanvas.h"
+#include "demos/snapshots/SnapshotToolHost.h"
 #include "demos/snapshots/WidgetSnapshots.h"
 #include "tools/SxBrushLineTool.h"
 #include "tools/SxCanvasView.h"
@@ -19,27 +20,6 @@ namespace
 {
 using snapshots::SnapshotCanvas;
 using snapshots::paintingBackdrop;
-// The main component of a strip snapshot: the pan tool, three tools of one
-// selected layer, and the selection that makes one of them current.
-class StripHost : public SxToolHost
-{
-public:
-    void setActiveTool(SxTool* tool) override { selection.setActiveTool(tool); }
-    SxTool* getActiveTool() override { return selection.getActiveTool(); }
-    void renderRegionNow(const SxFloatRect&, bool) override {}
-    bool isRenderInProgress() override { return false; }
-    bool isHost(int kind) override { return kind == 0; }
-    std::vector<SxTool*> getAppTools() override { return {panTool}; }
-    SxTool* getDefaultTool() override { return panTool; }
-    juce::Component* getMainWindow() override { return nullptr; }
-    std::vector<SxTool*> getToolsOfSelectedLayer() override { return layerTools; }
-    SxTool* getCurrentToolOfSelectedLayer() override { return layerTools.empty() ? nullptr : layerTools.front(); }
-
-    SxToolSelection selection;
-    SxTool* panTool = nullptr;
-    std::vector<SxTool*> layerTools;
-};
-
 SxTool* layerTool(const juce::String& name)
 {
     auto* tool = new SxEllipseTool(name, sxInterfaceImage("tool_move"), sxInterfaceImage("tool_move"),
@@ -91,7 +71,7 @@ public:
     }
 
 private:
-    StripHost host;
+    SnapshotToolHost host;
     std::unique_ptr<SxPanTool> pan = std::make_unique<SxPanTool>(
         "panTool", sxInterfaceImage("tool_pan-clear"), sxInterfaceImage("tool_pan-hover"),
         sxInterfaceImage("tool_pan-down"));

@@ -12,6 +12,12 @@ SxImageButton* sxMakeImageButton(const juce::String& name, const juce::String& i
                                  const juce::String& tooltip, bool keepProportions,
                                  const juce::String& downImage = {});
 
+// A caption on a picture button: a 190 x 23 label of the text, 12 high in
+// (250, 250, 250), centred at half the button's width and relativeY of its
+// height, letting clicks through to the button.
+juce::Label* sxAddButtonCaption(juce::Component& button, const juce::String& name, const juce::String& text,
+                                float relativeY = 0.45f);
+
 // The framework colour of a pixel.
 inline juce::Colour sxToColour(SxRgbaPixel p)
 {

@@ -79,6 +79,27 @@ InterfacePicture toolPanel(const juce::String& name, bool parted)
         }
     });
 }
+
+// The tool bar's divider, 4 x 38 (shown 2 x 19): four opaque grey columns,
+// dark at the left and light at the right, that read as an engraved line; the
+// columns lighten by up to three levels towards the middle of the line.
+InterfacePicture engravedLinePicture()
+{
+    return drawInterfacePicture("tool_divider-line", 4, 38, [](juce::Graphics& g) {
+        const int columns[4][3] = {{53, 52, 52}, {49, 46, 46}, {63, 63, 63}, {70, 70, 70}};
+        for (int y = 0; y < 38; ++y)
+        {
+            const int lighter = std::min(y, 37 - y) / 6;
+            for (int x = 0; x < 4; ++x)
+            {
+                g.setColour(juce::Colour(static_cast<juce::uint8>(columns[x][0] + lighter),
+                                         static_cast<juce::uint8>(columns[x][1] + lighter),
+                                         static_cast<juce::uint8>(columns[x][2] + lighter)));
+                g.fillRect(x, y, 1, 1);
+            }
+        }
+    });
+}
 } // namespace
 
 void addToolPictures(InterfacePictureList& out)
@@ -94,6 +115,7 @@ void addToolPictures(InterfacePictureList& out)
     }));
     out.push_back(toolPanel("tool_divider_1", false));
     out.push_back(toolPanel("tool_divider_2or4", true));
+    out.push_back(engravedLinePicture());
 }
 
 } // namespace velumbra::resgen
