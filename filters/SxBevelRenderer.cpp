@@ -5,11 +5,15 @@
 #include <memory>
 
 #include "filters/SxBevelProfiles.h"
+#include "filters/SxReliefLight.h"
 #include "image/SxAlphaFeathering.h"
 #include "image/SxBoxBlur.h"
 #include "image/SxFloatPlane.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxMaterial.h"
+#include "image/SxResourcePack.h"
+#include "image/SxShading.h"
 
 namespace
 {
@@ -38,14 +42,15 @@ bool sameSize(const SxImageAlphaByte& a, int w, int h) noexcept
 
 void renderBevel(SxImageRgbaBytes& target, const SxImageRgbaBytes& source, SxImageAlphaByte& shape,
                  SxFloatPlane* heights, SxImageAlphaByte* rimMask, float size, float roughness,
-                 SxRgbaPixel edgeColour, int seed, int style, float heightFactor, float scale)
+                 SxRgbaPixel edgeColour, int seed, int style, float heightFactor, float scale,
+                 bool materialFlag, const SxShading* shading, float depth)
 {
     const int w = shape.getWidth(), h = shape.getHeight();
     if (w <= 0 || h <= 0 || shape.getData() == nullptr || target.getWidth() != w || target.getHeight() != h ||
         source.getWidth() != w || source.getHeight() != h || target.getData() == nullptr ||
         source.getData() == nullptr || (rimMask != nullptr && !sameSize(*rimMask, w, h)))
         return;
-    for (const float v : {size, roughness, heightFactor, scale})
+    for (const float v : {size, roughness, heightFactor, scale, depth})
         if (!std::isfinite(v))
             return;
     const float f = scale;
@@ -164,6 +169,27 @@ void renderBevel(SxImageRgbaBytes& target, const SxImageRgbaBytes& source, SxIma
         for (std::ptrdiff_t i = 0, n = static_cast<std::ptrdiff_t>(w) * h; i < n; ++i)
             if (plane->data[i] > 0.0f)
                 plane->data[i] *= heightFactor;
+        if (shading != nullptr && f > 0.0f)
+        {
+            // The raised edge lit through the rim, roughened by newsprint.
+            const std::unique_ptr<SxImageAlphaByte> texture(
+                loadResourcePackAlpha("Generic_Shared_Content", "Newsprint_t"));
+            SxMaterial material;
+            material.heightDepth = depth * 0.1f;
+            material.heightTexture = texture.get();
+            material.tiled = true;
+            material.textureScale = 0.35f;
+            material.environmentMix = 0.0f;
+            material.displacementStrength = 0.0f;
+            material.environmentImage = nullptr;
+            material.prepare(plane, materialFlag);
+            material.imageScale = f;
+            SxShading lights(*shading);
+            lights.prepare(target, material, true);
+            if (lights.reliefStrength != 0.0f)
+                lights.normalDepth = 0.2f / f / lights.reliefStrength;
+            illuminateRelief(lights, target, target, rimMask, *plane, material, 1.0f, nullptr);
+        }
     }
 
     shape.copyPixelsFrom(&outer);

@@ -11,6 +11,7 @@
 #include "filters/SxPaperReliefs.h"
 #include "filters/SxSoftSegments.h"
 #include "image/SxResourcePack.h"
+#include "image/SxShading.h"
 
 namespace
 {
@@ -144,7 +145,7 @@ void addReliefFilters(SxFilterList& list)
               })});
     list.add({"bevel",
               "An inset rounded rectangle of the picture cut out onto grey paper with an edge: style 0 torn (with "
-              "heights), 1 straight, 2 torn, 3 plain; edges scale with pictures above 1024 pixels",
+              "heights, lit), 1 straight, 2 torn, 3 plain; edges scale with pictures above 1024 pixels",
               SxFilterPlanes::colour, SxFilterPlanes::colour,
               {{"style", 2, 0, 3, true}, {"size", 0.5, 0, 4}, {"roughness", 0.5, 0, 4}, {"red", 250, 0, 255, true},
                {"green", 248, 0, 255, true}, {"blue", 240, 0, 255, true}, {"height", 1, 0, 10}, {"scale", 1, 0.1, 10},
@@ -155,9 +156,13 @@ void addReliefFilters(SxFilterList& list)
                   SxImageAlphaByte shape(w, h);
                   fillRoundedRect(shape, inset, inset * 0.5f);
                   d.fill(SxRgbaPixel::fromArgb(255, 128, 128, 128));
-                  renderBevel(d, s, shape, nullptr, nullptr, v.number("size"), v.number("roughness"),
+                  // Style 0's raised edge lit by the default light set through its rim.
+                  SxImageAlphaByte rim(w, h);
+                  const SxShading lights;
+                  renderBevel(d, s, shape, nullptr, &rim, v.number("size"), v.number("roughness"),
                               colourOf(v, "red", "green", "blue"), v.whole("seed"), v.whole("style"),
-                              v.number("height"), v.number("scale") * std::max(filterSizeUnit(s), 1.0f));
+                              v.number("height"), v.number("scale") * std::max(filterSizeUnit(s), 1.0f), false,
+                              &lights);
               })});
     list.add({"flecks",
               "Short paper fibres scattered where the picture is light, one per spacing squared pixels at white",

@@ -9,6 +9,7 @@
 #include "image/SxFloatPlane.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxShading.h"
 #include "tests/support/ImageComparison.h"
 #include "tests/support/TestImages.h"
 
@@ -32,10 +33,11 @@ struct BevelRun
     SxImageAlphaByte rim{side, side};
     SxFloatPlane heights{side, side};
 
-    BevelRun(const SxImageRgbaBytes& source, int style, float size = 0.5f, int seed = 1, float scale = 1.0f)
+    BevelRun(const SxImageRgbaBytes& source, int style, float size = 0.5f, int seed = 1, float scale = 1.0f,
+             const SxShading* lights = nullptr)
     {
         target.fill(paper);
-        renderBevel(target, source, *shape, &heights, &rim, size, 0.5f, edge, seed, style, 2.0f, scale);
+        renderBevel(target, source, *shape, &heights, &rim, size, 0.5f, edge, seed, style, 2.0f, scale, false, lights);
     }
 };
 } // namespace
@@ -147,4 +149,27 @@ TEST(SxBevelRenderer, SettingsThatAreNotNumbersDrawNothingAndHugeOnesStayBounded
     // A size far beyond the picture: radii capped at its side, no overflow.
     const BevelRun huge(photo, 0, 1e30f);
     EXPECT_EQ(huge.heights.width, side);
+}
+
+// With a light set, style 0 lights its raised edge through the rim mask: the
+// border changes, nothing outside the rim does, and the caller's light set is
+// left as it was.
+TEST(SxBevelRenderer, StyleZeroLightsItsEdgeThroughTheRim)
+{
+    const SxImageRgbaBytes photo = makeOpaqueRandomImage(side, side, 4);
+    SxShading lights;
+    const float normalDepth = lights.normalDepth;
+    const BevelRun plain(photo, 0), lit(photo, 0, 0.5f, 1, 1.0f, &lights);
+    EXPECT_EQ(lights.normalDepth, normalDepth);
+    EXPECT_TRUE(sameBytes(plain.rim, lit.rim));
+    int changedOnRim = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            const bool changed = !(plain.target.getPixel(x, y) == lit.target.getPixel(x, y));
+            if (plain.rim.getValue(x, y) == 0)
+                ASSERT_FALSE(changed) << x << "," << y;
+            changedOnRim += changed ? 1 : 0;
+        }
+    EXPECT_GT(changedOnRim, 50);
 }
