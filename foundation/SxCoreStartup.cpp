@@ -10,8 +10,8 @@ void addCoreStartupSteps()
 {
     SxStartup::addStep(SxStartupStage::resourceTables, "resource tables", buildResourceTables,
                        releaseResourceTables);
-    // The wizard pages first; the add-on tools append their sticker images at
-    // the stage after this one.
+    // The wizard pages first, then the add-on tools' sticker pictures: every
+    // start-up registers them, whether or not any add-on is linked.
     SxStartup::addStep(
         SxStartupStage::imageRegistry, "image registry",
         [] {
@@ -19,6 +19,7 @@ void addCoreStartupSteps()
             registerResourceImages();
         },
         releaseImageRegistry);
+    SxStartup::addStep(SxStartupStage::addOnImages, "sticker images", registerFunStuffResources);
     SxStartup::addStep(SxStartupStage::processGlobals, "process globals", buildProcessGlobals,
                        releaseProcessGlobals);
     SxStartup::addStep(SxStartupStage::processGlobals, "image caches", buildProcessImageCaches,

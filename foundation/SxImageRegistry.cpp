@@ -47,15 +47,27 @@ SxImageRegistry& getImageRegistry()
     return imageRegistry.get();
 }
 
-void registerResourceImages()
+namespace
 {
-    const SxResourceTable& pages = wizardPageTable();
+void registerTable(const SxResourceTable& table)
+{
     SxImageRegistry& registry = getImageRegistry();
-    for (int i = 0; i < pages.getNumRows(); ++i)
+    for (int i = 0; i < table.getNumRows(); ++i)
     {
-        const auto& row = pages.getRow(i);
+        const auto& row = table.getRow(i);
         registry.addImage(row.name, row.data, row.size);
     }
+}
+} // namespace
+
+void registerResourceImages()
+{
+    registerTable(wizardPageTable());
+}
+
+void registerFunStuffResources()
+{
+    registerTable(funStuffImageTable());
 }
 
 void releaseImageRegistry()

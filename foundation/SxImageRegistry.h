@@ -9,7 +9,8 @@ class SxImageAlphaByte;
 // bytes (PNG, JPEG, ...) that stay the executable's, found by name ignoring
 // case. Filled by the start-up sequence in a fixed order: the wizard pages
 // (registerResourceImages, stage imageRegistry), then the sticker images of
-// the add-on tools (their own step, stage addOnImages). Nothing removes rows.
+// the add-on tools (registerFunStuffResources, stage addOnImages). Nothing
+// removes rows.
 // Rows are added only during start-up; reading is then safe from any thread.
 class SxImageRegistry
 {
@@ -40,6 +41,9 @@ private:
 SxImageRegistry& getImageRegistry();
 // Appends the wizard pages of the built-in table, in table order.
 void registerResourceImages();
+// Appends the sticker pictures of the add-on tools, in table order (the
+// start-up step "sticker images", after the wizard pages).
+void registerFunStuffResources();
 // Destroys the registry (the start-up step's shutdown action).
 void releaseImageRegistry();
 

@@ -115,6 +115,21 @@ SxImageAlphaByte* loadWizardPageAlphaImage(const juce::String& name)
     return wizardPageTable().loadAlphaImage(name);
 }
 
+bool getFunStuffResourceData(const juce::String& name, const char*& data, int& size)
+{
+    return funStuffImageTable().findData(name, data, size);
+}
+
+SxImageRgbaBytes* loadFunStuffImage(const juce::String& name)
+{
+    return funStuffImageTable().loadColourImage(name);
+}
+
+SxImageAlphaByte* loadFunStuffAlphaImage(const juce::String& name)
+{
+    return funStuffImageTable().loadAlphaImage(name);
+}
+
 bool getFactoryPresetData(const juce::String& name, const char*& data, int& size)
 {
     return factoryPresetTable().findData(name, data, size);

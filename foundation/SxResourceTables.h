@@ -50,6 +50,11 @@ bool getWizardPageData(const juce::String& name, const char*& data, int& size);
 SxImageRgbaBytes* loadWizardPageImage(const juce::String& name);
 SxImageAlphaByte* loadWizardPageAlphaImage(const juce::String& name);
 
+// The sticker pictures of the add-on tools.
+bool getFunStuffResourceData(const juce::String& name, const char*& data, int& size);
+SxImageRgbaBytes* loadFunStuffImage(const juce::String& name);
+SxImageAlphaByte* loadFunStuffAlphaImage(const juce::String& name);
+
 bool getFactoryPresetData(const juce::String& name, const char*& data, int& size);
 SxImageRgbaBytes* loadFactoryPresetImage(const juce::String& name);
 SxImageAlphaByte* loadFactoryPresetAlphaImage(const juce::String& name);

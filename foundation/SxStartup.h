@@ -25,7 +25,7 @@ namespace SxStartupStage
 {
 constexpr int resourceTables = 100; // built-in tables filled from the executable's data
 constexpr int imageRegistry = 200;  // registry made, wizard pages registered
-constexpr int addOnImages = 250;    // add-on tools append their sticker images to the registry
+constexpr int addOnImages = 250;    // the add-on tools' sticker pictures appended to the registry
 constexpr int processGlobals = 300; // shared random, image caches, resource pack
 constexpr int gpu = 400;            // GPU render lock, program cache, base64 alphabet
 constexpr int layers = 500;         // layer prototype lists

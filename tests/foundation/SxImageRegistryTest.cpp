@@ -18,16 +18,6 @@ juce::StringArray registryNames()
     return names;
 }
 
-// Stands in for the add-on tools' step: appends the sticker table.
-void addStickerStep()
-{
-    SxStartup::addStep(SxStartupStage::addOnImages, "sticker images", [] {
-        const SxResourceTable& stickers = funStuffImageTable();
-        for (int i = 0; i < stickers.getNumRows(); ++i)
-            getImageRegistry().addImage(stickers.getRow(i).name, stickers.getRow(i).data, stickers.getRow(i).size);
-    });
-}
-
 juce::File writePngFile(const char* name, SxRgbaPixel colour)
 {
     SxImageRgbaBytes image(2, 3);
@@ -46,7 +36,6 @@ protected:
     void SetUp() override
     {
         useFixtureResourceTables();
-        addStickerStep(); // added before the core's steps exist: the stage still orders it
         SxStartup::initialise();
     }
     void TearDown() override
@@ -56,6 +45,8 @@ protected:
     }
 };
 
+// The sticker rows follow the wizard pages in table order, each row's name,
+// size and bytes together.
 TEST_F(SxImageRegistryTest, StartUpRegistersWizardPagesThenStickers)
 {
     EXPECT_EQ(registryNames(),
@@ -63,6 +54,65 @@ TEST_F(SxImageRegistryTest, StartUpRegistersWizardPagesThenStickers)
                                  "velumbraWizardPage_04", "align_center", "butn-textured-down", "butn-textured",
                                  "FunStuff-close-over", "FunStuff-close", "funStuffrotate"}));
     EXPECT_EQ(getImageRegistry().getSize(0), fixtureFileSize("wizard/velumbraWizardPage_01.png"));
+    const SxImageRegistry& registry = getImageRegistry();
+    const SxResourceTable& stickers = funStuffImageTable();
+    const int first = wizardPageTable().getNumRows();
+    ASSERT_EQ(registry.getNumImages(), first + stickers.getNumRows());
+    for (int i = 0; i < stickers.getNumRows(); ++i)
+    {
+        const auto& row = stickers.getRow(i);
+        SCOPED_TRACE(row.name.toStdString());
+        EXPECT_EQ(registry.getSize(first + i), fixtureFileSize(("funstuff/" + row.name + ".png").toRawUTF8()));
+        EXPECT_EQ(juce::MemoryBlock(registry.getData(first + i), (size_t) registry.getSize(first + i)),
+                  juce::MemoryBlock(row.data, (size_t) row.size));
+    }
+}
+
+// The sticker lookups read the table by name ignoring case.
+TEST_F(SxImageRegistryTest, StickerLookupsIgnoreCase)
+{
+    const char* data = nullptr;
+    int size = 0;
+    EXPECT_TRUE(getFunStuffResourceData("BUTN-TEXTURED-DOWN", data, size));
+    EXPECT_EQ(size, fixtureFileSize("funstuff/butn-textured-down.png"));
+    EXPECT_EQ(juce::MemoryBlock(data, (size_t) size),
+              juce::MemoryBlock(funStuffImageTable().getRow(1).data, (size_t) funStuffImageTable().getRow(1).size));
+    EXPECT_FALSE(getFunStuffResourceData("butn-textured-up", data, size));
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, 0);
+
+    std::unique_ptr<SxImageRgbaBytes> colour(loadFunStuffImage("funstuffROTATE"));
+    std::unique_ptr<SxImageAlphaByte> alpha(loadFunStuffAlphaImage("FunStuff-Close"));
+    EXPECT_NE(colour, nullptr);
+    EXPECT_NE(alpha, nullptr);
+    EXPECT_EQ(loadFunStuffImage("velumbraWizardPage_01"), nullptr); // in the registry, not the sticker table
+    EXPECT_EQ(loadFunStuffAlphaImage("no-such-sticker"), nullptr);
+}
+
+// With the executable's own pictures: all 19 sticker pictures follow the
+// wizard pages, and the name-based loaders find each of them.
+TEST(SxImageRegistryBuiltIn, EveryStickerPictureIsRegisteredAtStartUp)
+{
+    const SxStartup::Scoped started;
+    const juce::StringArray stickers{"align_center", "align_left", "align_right", "butn-text-color",
+                                     "butn-textured-down", "butn-textured", "butn-top-down", "butn-top",
+                                     "butn_calender", "butn_clear-text", "butn_keyboard", "FunStuff-close-over",
+                                     "FunStuff-close", "funStuffrotate", "text-bar", "text-editor_bkgnd",
+                                     "text-editor_panel", "tool_text", "tool_text_wrap"};
+    const juce::StringArray names = registryNames();
+    const int first = wizardPageTable().getNumRows();
+    ASSERT_EQ(names.size(), first + stickers.size());
+    for (int i = 0; i < stickers.size(); ++i)
+    {
+        SCOPED_TRACE(stickers[i].toStdString());
+        EXPECT_EQ(names[first + i], stickers[i]);
+        std::unique_ptr<SxImageRgbaBytes> image(loadColorImageByName(stickers[i].toUpperCase()));
+        EXPECT_NE(image, nullptr);
+    }
+    std::unique_ptr<SxImageRgbaBytes> rotate(loadFunStuffImage("funStuffrotate"));
+    ASSERT_NE(rotate, nullptr);
+    EXPECT_EQ(rotate->getWidth(), 377);
+    EXPECT_EQ(rotate->getHeight(), 430);
 }
 
 TEST_F(SxImageRegistryTest, LookupsIgnoreCase)

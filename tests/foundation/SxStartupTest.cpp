@@ -25,17 +25,18 @@ TEST(SxStartupTest, StepsRunByStageThenByOrderAddedAndShutDownInReverse)
     addRecordingStep(SxStartupStage::shell, "shell");
     addRecordingStep(SxStartupStage::gpu, "gpu lock");
     addRecordingStep(SxStartupStage::gpu, "program cache");
-    addRecordingStep(SxStartupStage::addOnImages, "stickers");
+    addRecordingStep(SxStartupStage::addOnImages, "add-on images");
     SxStartup::addStep(SxStartupStage::layers, "no shutdown action", [] { events.push_back("up layers"); });
 
     SxStartup::initialise();
     EXPECT_TRUE(SxStartup::isUp());
-    EXPECT_EQ(events, (std::vector<std::string>{"up stickers", "up gpu lock", "up program cache", "up layers",
+    EXPECT_EQ(events, (std::vector<std::string>{"up add-on images", "up gpu lock", "up program cache", "up layers",
                                                 "up shell"}));
     // The core's steps come first in their stages.
     EXPECT_EQ(SxStartup::getStepsRun(),
-              juce::StringArray({"resource tables", "image registry", "stickers", "process globals", "image caches",
-                                 "resource pack", "gpu lock", "program cache", "no shutdown action", "shell"}));
+              juce::StringArray({"resource tables", "image registry", "sticker images", "add-on images",
+                                 "process globals", "image caches", "resource pack", "gpu lock", "program cache",
+                                 "no shutdown action", "shell"}));
 
     SxStartup::initialise(); // already up: nothing runs twice
     EXPECT_EQ(events.size(), 5u);
@@ -48,7 +49,7 @@ TEST(SxStartupTest, StepsRunByStageThenByOrderAddedAndShutDownInReverse)
     SxStartup::shutdown();
     EXPECT_FALSE(SxStartup::isUp());
     EXPECT_EQ(events, (std::vector<std::string>{"down late", "down shell", "down program cache", "down gpu lock",
-                                                "down stickers"}));
+                                                "down add-on images"}));
     EXPECT_TRUE(SxStartup::getStepsRun().isEmpty());
 }
 
@@ -62,7 +63,8 @@ TEST(SxStartupTest, ShutdownReleasesProcessObjectsAndAStartAfterItBuildsThemAgai
     // The registry and the caches were rebuilt empty (the cached image was
     // released at shutdown; LeakSanitizer would report it otherwise).
     const SxStartup::Scoped again;
-    EXPECT_EQ(SxStartup::getStepsRun().size(), 5);
+    EXPECT_EQ(SxStartup::getStepsRun(), juce::StringArray({"resource tables", "image registry", "sticker images",
+                                                            "process globals", "image caches", "resource pack"}));
     for (int i = 0; i < getImageRegistry().getNumImages(); ++i)
         EXPECT_NE(getImageRegistry().getName(i), "extra");
     EXPECT_EQ(getProcessColorImageCache().getNumImages(), 0);

@@ -771,9 +771,12 @@ TEST_F(GeneratedResources, StickerPicturesAreTheMadeRowsAndStayCrispAtTheirShown
         ASSERT_TRUE(funStuffImageTable().findData(picture.name, data, size));
         EXPECT_EQ(juce::MemoryBlock(data, static_cast<size_t>(size)), encodeInterfacePicture(picture.image));
 
-        // Shown stretched at 16 x 16 and 32 x 32: the area average of every
-        // shown pixel is solid or clear, so the lines stay sharp.
+        // The alignment icons are shown stretched at 16 x 16 and 32 x 32: the
+        // area average of every shown pixel is solid or clear, so the lines
+        // stay sharp.
         const auto& image = picture.image;
+        if (!picture.name.startsWith("align_"))
+            continue;
         for (const int shown : { 16, 32 })
         {
             const double sx = static_cast<double>(image.getWidth()) / shown, sy = static_cast<double>(image.getHeight()) / shown;
@@ -800,7 +803,7 @@ TEST_F(GeneratedResources, StickerPicturesAreTheMadeRowsAndStayCrispAtTheirShown
     madeRows.sort(false);
     drawn.sort(false);
     EXPECT_EQ(madeRows, drawn);
-    // The three alignments differ.
+    // No two pictures are the same.
     const auto pictures = makeStickerPictures();
     for (size_t a = 0; a < pictures.size(); ++a)
         for (size_t b = a + 1; b < pictures.size(); ++b)

@@ -68,12 +68,7 @@ void addCustomImagePictures(InterfacePictureList& out)
         g.fillEllipse(2.0f, 2.0f, 42.0f, 42.0f);
         g.setColour(C::text);
         g.drawEllipse(3.0f, 3.0f, 40.0f, 40.0f, 2.0f);
-        juce::Path cross;
-        cross.startNewSubPath(16.0f, 16.0f);
-        cross.lineTo(30.0f, 30.0f);
-        cross.startNewSubPath(30.0f, 16.0f);
-        cross.lineTo(16.0f, 30.0f);
-        g.strokePath(cross, juce::PathStrokeType(4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.strokePath(crossPath(16.0f, 16.0f, 14.0f), juce::PathStrokeType(4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }));
 }
 

@@ -19,6 +19,16 @@ InterfacePicture drawInterfacePicture(const juce::String& name, int width, int h
     return {name, canvas.getClippedImage({margin, margin, width, height}).createCopy()};
 }
 
+juce::Path crossPath(float left, float top, float size)
+{
+    juce::Path cross;
+    cross.startNewSubPath(left, top);
+    cross.lineTo(left + size, top + size);
+    cross.startNewSubPath(left + size, top);
+    cross.lineTo(left, top + size);
+    return cross;
+}
+
 InterfacePicture mirroredPicture(const juce::String& name, const InterfacePicture& source)
 {
     const auto& from = source.image;

@@ -44,6 +44,9 @@ using InterfacePictureList = std::vector<InterfacePicture>;
 // Makes a transparent ARGB picture of the size and lets draw paint it.
 InterfacePicture drawInterfacePicture(const juce::String& name, int width, int height,
                                       const std::function<void(juce::Graphics&)>& draw);
+// The two diagonals of the square (left, top, size): the cross of close and
+// delete buttons, to be stroked.
+juce::Path crossPath(float left, float top, float size);
 // The same picture flipped left to right (the right slice of a left slice).
 InterfacePicture mirroredPicture(const juce::String& name, const InterfacePicture& source);
 

@@ -59,12 +59,7 @@ InterfacePicture deleteIcon()
         g.fillEllipse(3.0f, 2.0f, 40.0f, 40.0f);
         g.setColour(C::text);
         g.drawEllipse(4.0f, 3.0f, 38.0f, 38.0f, 2.0f);
-        juce::Path cross;
-        cross.startNewSubPath(15.0f, 14.0f);
-        cross.lineTo(31.0f, 30.0f);
-        cross.startNewSubPath(31.0f, 14.0f);
-        cross.lineTo(15.0f, 30.0f);
-        g.strokePath(cross, juce::PathStrokeType(4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.strokePath(crossPath(15.0f, 14.0f, 16.0f), juce::PathStrokeType(4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     });
 }
 
