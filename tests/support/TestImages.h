@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include "foundation/SxSmartPtr.h"
 #include "image/SxImageAlphaByte.h"
@@ -15,6 +16,14 @@ inline std::unique_ptr<SxImageRgbaBytes> filledImage(int width, int height, SxRg
 {
     auto image = std::make_unique<SxImageRgbaBytes>(width, height);
     image->fill(colour);
+    return image;
+}
+
+// A framework picture of one colour (button and tool pictures).
+inline juce::Image filledPicture(int width, int height, juce::Colour colour)
+{
+    juce::Image image(juce::Image::ARGB, width, height, true);
+    image.clear(image.getBounds(), colour);
     return image;
 }
 
