@@ -1,0 +1,67 @@
+#pragma once
+
+// A small layer that owns one add-on under test and shows its mask: the
+// render copies the layer's input and tints it through the add-on's mask
+// (red by default), so a picture of the layer shows where the mask is.
+// Hosted by a ToolSwitchingHost that switches the add-on's tools.
+#include <memory>
+#include <utility>
+
+#include "extras/tools/BrushAddon.h"
+#include "extras/tools/BrushPointListAddon.h"
+#include "image/SxImageAlphaByte.h"
+#include "image/SxImageRgbaBytes.h"
+#include "layers/LayerRenderParams.h"
+#include "tests/layers/StubLayers.h"
+
+// The mask an add-on gives its owner for a render of width x height, or null.
+inline std::unique_ptr<SxImageAlphaByte> addonMaskFor(BrushAddon& addon, int width, int height)
+{
+    const SxImageAlphaByte* mask = addon.getMaskImage();
+    if (mask == nullptr)
+        return nullptr;
+    auto scaled = std::make_unique<SxImageAlphaByte>(width, height);
+    SxFloatRect from{0, 0, (float) mask->getWidth() - 1, (float) mask->getHeight() - 1};
+    SxFloatRect to{0, 0, (float) width - 1, (float) height - 1};
+    scaled->drawScaled(mask, from, to, 1);
+    return scaled;
+}
+
+inline std::unique_ptr<SxImageAlphaByte> addonMaskFor(BrushPointListAddon& addon, int width, int height)
+{
+    auto mask = std::make_unique<SxImageAlphaByte>(width, height);
+    if (addon.isFilled())
+        mask->fill(255);
+    addon.renderStrokes(*mask, 3);
+    return mask;
+}
+
+template <class Addon>
+class AddonHostLayer : public Layer
+{
+public:
+    template <typename... Args>
+    explicit AddonHostLayer(ToolSwitchingHost& host, Args&&... args)
+    {
+        callback = &host;
+        rerenderWhenLowerLayersChange = true;
+        addon = new Addon(*this, std::forward<Args>(args)...);
+    }
+
+    juce::String getClassName() const override { return "AddonHostLayer"; }
+    Layer* createInstance() const override { return nullptr; }
+
+    void process(LayerRenderParams* params) override
+    {
+        Layer::process(params);
+        if (outputImage == nullptr || params->inputImage == nullptr)
+            return;
+        outputImage->copyPixelsFrom(params->inputImage);
+        if (auto mask = addonMaskFor(*addon, outputImage->getWidth(), outputImage->getHeight()))
+            outputImage->fillColourThroughMask(tint, mask.get());
+    }
+
+    // Deleted by the layer with itself.
+    Addon* addon = nullptr;
+    SxRgbaPixel tint{160, 230, 40, 40};
+};
