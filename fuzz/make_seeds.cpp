@@ -21,7 +21,7 @@
 #include "layers/LayerRegistry.h"
 #include "layers/LayerStateOptions.h"
 #include "layers/StaticImageLayer.h"
-#include "layers/SxStrokePointStorage.h"
+#include "image/SxStrokePointStorage.h"
 #include "layers/VelumbraEffect.h"
 #include "panels/OnlineContentCache.h"
 #include "panels/SxAdvertisementClass.h"

@@ -4,7 +4,7 @@
 #include "foundation/SxPointList.h"
 #include "foundation/SxPropertySet.h"
 #include "fuzz/FuzzSupport.h"
-#include "layers/SxStrokePointStorage.h"
+#include "image/SxStrokePointStorage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

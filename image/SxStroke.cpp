@@ -1,10 +1,14 @@
 #include "image/SxStroke.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <utility>
 
+#include "foundation/SxPropertySet.h"
 #include "foundation/SxWorkerPool.h"
 #include "image/SxBrightnessContrast.h"
 #include "image/SxBrush.h"
@@ -12,6 +16,7 @@
 #include "image/SxImageLimits.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxRandomNumbers.h"
+#include "image/SxStrokePointStorage.h"
 
 SxStroke::SxStroke(SxStrokePointList& lineIn, SxRgbaPixel colourIn, float opacityIn)
     : line(std::move(lineIn)), colour(colourIn), opacity(opacityIn)
@@ -23,6 +28,75 @@ void SxStroke::rescale(const SxStrokePoint& newSize, const SxStrokePoint& oldSiz
 {
     rescalePointList(line, newSize, oldSize, rescaleStretch);
     diameter = diameter * newSize.x / oldSize.x;
+}
+
+void SxStroke::writeToPropertySet(SxPropertySet& set, const juce::String& key) const
+{
+    SxPropertySet nested;
+    writeStrokeKeys(nested);
+    set.setPropertySetValue(key, nested);
+}
+
+void SxStroke::readFromPropertySet(SxPropertySet& set, const juce::String& key)
+{
+    SxPropertySet nested;
+    if (readNestedSet(set, key, nested))
+        readStrokeKeys(nested);
+}
+
+bool SxStroke::readNestedSet(const SxPropertySet& set, const juce::String& key, SxPropertySet& nested)
+{
+    const auto xml = set.getXmlValue(key);
+    if (xml == nullptr)
+        return false;
+    nested.restoreFromXml(*xml);
+    return true;
+}
+
+float SxStroke::storedFloat(const SxPropertySet& nested, juce::StringRef key, float fallback)
+{
+    const double value = nested.getDoubleValue(key, fallback);
+    constexpr double largest = std::numeric_limits<float>::max();
+    return std::isfinite(value) ? static_cast<float>(std::clamp(value, -largest, largest)) : fallback;
+}
+
+int SxStroke::storedInt(const SxPropertySet& nested, juce::StringRef key, int fallback, int lo, int hi)
+{
+    // Read as a number first: the framework's integer reading overflows on
+    // long digit runs.
+    return sxTruncClamped(nested.getDoubleValue(key, fallback), lo, hi);
+}
+
+std::uint8_t SxStroke::storedByte(const SxPropertySet& nested, juce::StringRef key, int fallback)
+{
+    return static_cast<std::uint8_t>(storedInt(nested, key, fallback, 0, 255));
+}
+
+void SxStroke::writeStrokeKeys(SxPropertySet& nested) const
+{
+    saveStrokePoints(line, nested, "mLine");
+    nested.setIntValue("mColor.red", colour.red);
+    nested.setIntValue("mColor.green", colour.green);
+    nested.setIntValue("mColor.blue", colour.blue);
+    nested.setIntValue("mColor.alpha", colour.alpha);
+    nested.setFloatValue("mOpacity", opacity);
+    nested.setFloatValue("mDiameter", diameter);
+    nested.setFloatValue("mSoftness", softness);
+    nested.setIntValue("strokeStyle", strokeStyle);
+}
+
+void SxStroke::readStrokeKeys(const SxPropertySet& nested)
+{
+    loadStrokePoints(line, nested, "mLine");
+    colour.red = storedByte(nested, "mColor.red", 255);
+    colour.green = storedByte(nested, "mColor.green", 255);
+    colour.blue = storedByte(nested, "mColor.blue", 255);
+    colour.alpha = storedByte(nested, "mColor.alpha", 255);
+    opacity = std::clamp(storedFloat(nested, "mOpacity", 1.0f), 0.0f, 255.0f);
+    const float storedDiameter = storedFloat(nested, "mDiameter", 50.0f);
+    diameter = storedDiameter > 0.0f ? std::min(storedDiameter, maxStoredDiameter) : 50.0f;
+    softness = storedFloat(nested, "mSoftness", 1.0f);
+    strokeStyle = storedInt(nested, "strokeStyle", 0, -(1 << 30), 1 << 30);
 }
 
 int shuffleStrokes(SxStrokeList& strokes, int seed)
@@ -67,10 +141,13 @@ std::unique_ptr<SxBrush> sharedBrush;
 // The shared brush for a diameter: kept while its size equals the diameter
 // (so a fractional diameter makes a new one every time), else replaced by a
 // brush of the whole diameter, held to the library's image side.
+std::atomic<int> brushBuilds{0};
+
 SxBrush& brushFor(float diameter)
 {
     if (sharedBrush == nullptr || sharedBrush->getSize() != diameter)
     {
+        ++brushBuilds;
         sharedBrush.reset();
         const int size = sxTruncClamped(diameter, 0, 16384);
         sharedBrush = std::make_unique<SxBrush>(size, 0.5f, 1.0f);
@@ -207,4 +284,9 @@ void SxImageAlphaByte::modulateWithTiledTexture(const SxImageAlphaByte* texture,
             }
         }
     });
+}
+
+int strokeReplayBrushBuilds() noexcept
+{
+    return brushBuilds.load();
 }

@@ -7,10 +7,13 @@
 
 #include <vector>
 
+#include <juce_core/juce_core.h>
+
 #include "foundation/SxPointList.h"
 #include "image/SxRgbaPixel.h"
 
 class SxImageRgbaBytes;
+class SxPropertySet;
 
 class SxStroke
 {
@@ -39,7 +42,21 @@ public:
     // Carries the stroke from a picture of oldSize to one of newSize: every
     // point stretched per axis (pen fields kept), the diameter by the width
     // ratio only.
-    void rescale(const SxStrokePoint& newSize, const SxStrokePoint& oldSize);
+    virtual void rescale(const SxStrokePoint& newSize, const SxStrokePoint& oldSize);
+
+    // Stores the record under key as one value, the one-line XML text of a
+    // nested set ("mLine", "mColor.red" .. "mColor.alpha", "mOpacity",
+    // "mDiameter", "mSoftness", "strokeStyle"), replacing any earlier value.
+    virtual void writeToPropertySet(SxPropertySet& set, const juce::String& key) const;
+    // Reads the record back from the value under key. Without such a value,
+    // or when it is not XML, the record stays as it was. Missing keys read
+    // opaque white, opacity 1, diameter 50, softness 1, painting. Stored
+    // values are held to what a replay can use: a diameter that is not a
+    // positive number reads 50 and one above 2048 reads 2048 (a brush that
+    // size is allocated), an opacity that is not a number reads 1 and is held
+    // to 0..255, a softness that is not a number reads 1, colour bytes are
+    // held to 0..255; points that are not numbers are dropped.
+    virtual void readFromPropertySet(SxPropertySet& set, const juce::String& key);
 
     // The points in drawing order.
     SxStrokePointList line;
@@ -51,6 +68,24 @@ public:
     float softness = 1.0f;
     // 0 paints, 1 erases.
     int strokeStyle = 0;
+
+    // The largest diameter a stored record reads.
+    static constexpr float maxStoredDiameter = 2048.0f;
+
+protected:
+    // The keys of the record into (and out of) the nested set; records that
+    // add keys write theirs after these.
+    void writeStrokeKeys(SxPropertySet& nested) const;
+    void readStrokeKeys(const SxPropertySet& nested);
+    // Restores nested from the XML value under key; false (nested untouched)
+    // when there is none or it is not XML.
+    static bool readNestedSet(const SxPropertySet& set, const juce::String& key, SxPropertySet& nested);
+    // Stored numbers as the readers take them: a float that is not finite
+    // gives fallback, one beyond a float's range the largest float; ints and
+    // bytes are truncated into their range.
+    static float storedFloat(const SxPropertySet& nested, juce::StringRef key, float fallback);
+    static int storedInt(const SxPropertySet& nested, juce::StringRef key, int fallback, int lo, int hi);
+    static std::uint8_t storedByte(const SxPropertySet& nested, juce::StringRef key, int fallback);
 };
 
 using SxStrokeList = std::vector<SxStroke>;
@@ -67,3 +102,7 @@ int shuffleStrokes(SxStrokeList& strokes, int seed);
 // Strokes without points, and every stroke of a null or empty image, keep
 // their colour.
 void sampleStrokeColors(const SxImageRgbaBytes* image, SxStrokeList& strokes);
+
+// How many times the replays (SxImageAlphaByte::paintStrokeList) have built
+// their shared brush since the process started.
+int strokeReplayBrushBuilds() noexcept;

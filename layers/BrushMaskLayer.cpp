@@ -19,7 +19,7 @@
 #include "layers/LayerAppHost.h"
 #include "layers/LayerCallback.h"
 #include "layers/SharedStrokeMask.h"
-#include "layers/SxStrokePointStorage.h"
+#include "image/SxStrokePointStorage.h"
 #include "tools/SxBrushLineTool.h"
 #include "widgets/SxImageButton.h"
 #include "widgets/SxInterfaceImages.h"

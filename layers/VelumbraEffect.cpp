@@ -13,7 +13,7 @@
 #include "image/SxResourcePack.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerKindNames.h"
-#include "layers/SxStrokePointStorage.h"
+#include "image/SxStrokePointStorage.h"
 
 bool VelumbraEffect::canvasStrengthLinked = false;
 bool VelumbraEffect::colorEnhanceLinked = false;

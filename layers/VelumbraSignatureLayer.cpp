@@ -14,7 +14,7 @@
 #include "layers/LayerCallback.h"
 #include "layers/LayerKindNames.h"
 #include "layers/LayerManager.h"
-#include "layers/SxStrokePointStorage.h"
+#include "image/SxStrokePointStorage.h"
 #include "widgets/SxComboBox.h"
 
 namespace

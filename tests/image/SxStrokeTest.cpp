@@ -9,7 +9,9 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxRandomNumbers.h"
+#include "foundation/SxPropertySet.h"
 #include "image/SxStroke.h"
+#include "image/SxStrokePointStorage.h"
 #include "tests/support/ImageComparison.h"
 
 namespace
@@ -355,4 +357,158 @@ TEST(SxStroke, RescaleStretchesPerAxisAndTheDiameterByWidth)
     EXPECT_FLOAT_EQ(stroke.line[0].orientation, 0.25f);
     EXPECT_FLOAT_EQ(stroke.getDiameter(), 16.0f);
     EXPECT_FLOAT_EQ(stroke.getOpacity(), 0.7f);
+}
+
+//==== Property-set form ========================================================
+
+namespace
+{
+std::vector<float> fieldsOf(const SxStrokePoint& p)
+{
+    return {p.x, p.y, p.pressure, p.orientation, p.tiltX, p.tiltY};
+}
+
+// The set a stored stroke sits in, its nested keys given as text.
+SxPropertySet storedStroke(std::initializer_list<std::pair<const char*, const char*>> keys,
+                           const SxStrokePointList& line = {{1.0f, 2.0f}})
+{
+    SxPropertySet nested;
+    saveStrokePoints(line, nested, "mLine");
+    for (const auto& [key, value] : keys)
+        nested.setStringValue(key, value);
+    SxPropertySet set;
+    set.setPropertySetValue("stroke", nested);
+    return set;
+}
+
+SxStroke sampleStroke()
+{
+    SxStrokePointList line{SxStrokePoint(10.5f, 20.25f, 0.5f, 1.0f, 0.1f, -0.2f), SxStrokePoint(300.0f, 4.0f)};
+    SxStroke stroke(line, SxRgbaPixel::fromArgb(200, 10, 20, 30), 0.35f);
+    stroke.setDiameter(42.5f);
+    stroke.setSoftness(0.25f);
+    stroke.strokeStyle = 1;
+    return stroke;
+}
+
+void expectSameRecord(const SxStroke& got, const SxStroke& want)
+{
+    ASSERT_EQ(got.line.size(), want.line.size());
+    for (size_t i = 0; i < got.line.size(); ++i)
+        EXPECT_EQ(fieldsOf(got.line[i]), fieldsOf(want.line[i]));
+    EXPECT_EQ(got.getColor(), want.getColor());
+    EXPECT_EQ(got.getOpacity(), want.getOpacity());
+    EXPECT_EQ(got.getDiameter(), want.getDiameter());
+    EXPECT_EQ(got.getSoftness(), want.getSoftness());
+    EXPECT_EQ(got.strokeStyle, want.strokeStyle);
+}
+} // namespace
+
+// A stroke written over an earlier value reads back field for field, as one
+// XML value; a missing key or a value that is not XML leaves the record alone.
+TEST(SxStroke, PropertySetFormRoundTripsAndIgnoresMissingValues)
+{
+    const SxStroke written = sampleStroke();
+    SxPropertySet set;
+    SxStroke().writeToPropertySet(set, "stroke");
+    written.writeToPropertySet(set, "stroke");
+    EXPECT_TRUE(set.getValue("stroke", {}).startsWith("<"));
+    EXPECT_FALSE(set.getValue("stroke", {}).containsChar('\n'));
+
+    SxStroke read;
+    read.readFromPropertySet(set, "stroke");
+    expectSameRecord(read, written);
+
+    set.setStringValue("notXml", "mLine=3");
+    for (const char* key : {"absent", "notXml"})
+    {
+        SCOPED_TRACE(key);
+        SxStroke untouched = sampleStroke();
+        untouched.readFromPropertySet(set, key);
+        expectSameRecord(untouched, written);
+    }
+}
+
+// Keys a stored stroke lacks read opaque white, opacity 1, diameter 50 (not
+// the constructor's 10), softness 1, painting.
+TEST(SxStroke, MissingKeysReadTheStoredDefaults)
+{
+    SxPropertySet set = storedStroke({});
+    SxStroke read = sampleStroke();
+    read.readFromPropertySet(set, "stroke");
+    ASSERT_EQ(read.line.size(), 1u);
+    EXPECT_EQ(read.line[0].x, 1.0f);
+    EXPECT_EQ(read.getColor(), (SxRgbaPixel{255, 255, 255, 255}));
+    EXPECT_EQ(read.getOpacity(), 1.0f);
+    EXPECT_EQ(read.getDiameter(), 50.0f);
+    EXPECT_EQ(read.getSoftness(), 1.0f);
+    EXPECT_EQ(read.strokeStyle, 0);
+}
+
+// Damaged or hostile numbers read as values a replay can use: no brush of a
+// huge or impossible size, no conversion of a non-number, bytes in range.
+TEST(SxStroke, StoredValuesReadBounded)
+{
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        float diameter, opacity, softness;
+        SxRgbaPixel colour;
+    };
+    const SxRgbaPixel white{255, 255, 255, 255};
+    const Case cases[] = {
+        {"mDiameter", "nan", 50.0f, 1.0f, 1.0f, white},
+        {"mDiameter", "-3", 50.0f, 1.0f, 1.0f, white},
+        {"mDiameter", "0", 50.0f, 1.0f, 1.0f, white},
+        {"mDiameter", "1e9", 2048.0f, 1.0f, 1.0f, white},
+        {"mDiameter", "1e300", 2048.0f, 1.0f, 1.0f, white},
+        {"mDiameter", "2048.5", 2048.0f, 1.0f, 1.0f, white},
+        {"mOpacity", "nan", 50.0f, 1.0f, 1.0f, white},
+        {"mOpacity", "inf", 50.0f, 1.0f, 1.0f, white},
+        {"mOpacity", "-5", 50.0f, 0.0f, 1.0f, white},
+        {"mOpacity", "1000", 50.0f, 255.0f, 1.0f, white},
+        {"mSoftness", "nan", 50.0f, 1.0f, 1.0f, white},
+        {"mColor.red", "300", 50.0f, 1.0f, 1.0f, SxRgbaPixel::fromArgb(255, 255, 255, 255)},
+        {"mColor.green", "-7", 50.0f, 1.0f, 1.0f, SxRgbaPixel::fromArgb(255, 255, 0, 255)},
+        {"mColor.alpha", "99999999999999999999", 50.0f, 1.0f, 1.0f, white},
+        {"mColor.blue", "12.9", 50.0f, 1.0f, 1.0f, SxRgbaPixel::fromArgb(255, 255, 255, 12)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.key) + "=" + c.value);
+        SxPropertySet set = storedStroke({{c.key, c.value}});
+        SxStroke read;
+        read.readFromPropertySet(set, "stroke");
+        EXPECT_EQ(read.getDiameter(), c.diameter);
+        EXPECT_EQ(read.getOpacity(), c.opacity);
+        EXPECT_EQ(read.getSoftness(), c.softness);
+        EXPECT_EQ(read.getColor(), c.colour);
+    }
+
+    // Points that are not numbers are dropped; the rest replay.
+    SxPropertySet set = storedStroke({}, {{5.0f, 5.0f}, {std::nanf(""), 1.0f}, {1.0f, INFINITY}});
+    SxStroke read;
+    read.readFromPropertySet(set, "stroke");
+    ASSERT_EQ(read.line.size(), 1u);
+    SxImageAlphaByte mask(10, 10);
+    mask.paintStrokeList({read});
+    EXPECT_EQ(mask.getValue(5, 5), 255);
+}
+
+// The replay keeps its brush while the size matches the diameter: whole
+// diameters build it at most once, a fractional one (brush 12 for 12.7)
+// rebuilds it for every stroke.
+TEST(SxStroke, ReplayRebuildsTheBrushOnlyWhenItsSizeDiffers)
+{
+    SxImageAlphaByte mask(64, 64);
+    int before = strokeReplayBrushBuilds();
+    mask.paintStrokeList({strokeOf({{20, 20}}, 40.0f, 1.0f), strokeOf({{30, 30}}, 40.0f, 1.0f)});
+    mask.paintStrokeList({strokeOf({{40, 40}}, 40.0f, 1.0f)});
+    EXPECT_LE(strokeReplayBrushBuilds() - before, 1);
+
+    before = strokeReplayBrushBuilds();
+    mask.paintStrokeList({strokeOf({{20, 20}}, 12.7f, 1.0f), strokeOf({{30, 30}}, 12.7f, 1.0f)});
+    mask.paintStrokeList({strokeOf({{40, 40}}, 12.7f, 1.0f)});
+    EXPECT_EQ(strokeReplayBrushBuilds() - before, 3);
 }

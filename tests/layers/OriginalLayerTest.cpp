@@ -17,7 +17,7 @@
 #include "layers/OriginalLayer.h"
 #include "layers/SharedStrokeMask.h"
 #include "layers/SplitRenderWorker.h"
-#include "layers/SxStrokePointStorage.h"
+#include "image/SxStrokePointStorage.h"
 #include "layers/VelumbraEffect.h"
 #include "tests/support/ComponentSearch.h"
 #include "widgets/SxImageButton.h"

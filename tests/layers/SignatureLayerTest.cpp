@@ -18,7 +18,7 @@
 #include "image/SxRandomNumbers.h"
 #include "layers/LayerAppHost.h"
 #include "layers/VelumbraSignatureLayer.h"
-#include "layers/SxStrokePointStorage.h"
+#include "image/SxStrokePointStorage.h"
 #include "tests/support/ComponentSearch.h"
 #include "tools/SxCenterResizePlacementTool.h"
 #include "tests/support/ImageComparison.h"

@@ -10,7 +10,7 @@
 #include "image/SxImageAlphaByte.h"
 #include "tools/SxTool.h"
 #include "layers/SharedStrokeMask.h"
-#include "layers/SxStrokePointStorage.h"
+#include "image/SxStrokePointStorage.h"
 #include "layers/VelumbraEffect.h"
 #include "tests/support/ImageComparison.h"
 

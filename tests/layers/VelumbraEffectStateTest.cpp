@@ -4,7 +4,7 @@
 
 #include "PaintingLayerFixtures.h"
 #include "foundation/SxProcessGlobals.h"
-#include "layers/SxStrokePointStorage.h"
+#include "image/SxStrokePointStorage.h"
 #include "layers/VelumbraEffect.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "layers/SxStrokePointStorage.h"
+#include "image/SxStrokePointStorage.h"
 
 #include <algorithm>
 #include <cmath>

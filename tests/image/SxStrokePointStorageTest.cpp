@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/SxPropertySet.h"
-#include "layers/SxStrokePointStorage.h"
+#include "image/SxStrokePointStorage.h"
 
 namespace
 {
