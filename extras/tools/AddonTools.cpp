@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "image/SxImageRgbaBytes.h"
 #include "layers/EffectControlParts.h"
 #include "layers/Layer.h"
 #include "layers/LayerAppHost.h"
@@ -10,6 +11,11 @@
 #include "tools/SxBrushTool.h"
 #include "widgets/SxComponent.h"
 #include "widgets/SxSlider.h"
+
+SxStrokePoint addonImageSize(const SxImageRgbaBytes& image)
+{
+    return {(float) image.getWidth(), (float) image.getHeight(), 1.0f, 0.0f, 0.0f, 0.0f};
+}
 
 void dropAddonTool(Layer& owner, SxTool* tool)
 {

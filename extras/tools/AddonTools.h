@@ -4,7 +4,11 @@
 #include "widgets/SxSlider.h"
 
 class Layer;
+class SxImageRgbaBytes;
 class SxTool;
+
+// An image's width and height as a size point (x width, y height).
+SxStrokePoint addonImageSize(const SxImageRgbaBytes& image);
 
 // How an add-on lets go of a tool it built: the owner takes it out of its
 // tool list, the application stops using it when it is the active tool, and

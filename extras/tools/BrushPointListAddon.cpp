@@ -7,14 +7,6 @@
 #include "layers/Layer.h"
 #include "layers/LayerAppHost.h"
 
-namespace
-{
-SxStrokePoint sizeOf(const SxImageRgbaBytes& image)
-{
-    return {(float) image.getWidth(), (float) image.getHeight(), 1.0f, 0.0f, 0.0f, 0.0f};
-}
-} // namespace
-
 BrushPointListAddon::BrushPointListAddon(Layer& owner, bool filled) : AddonCallback(owner), filled(filled) {}
 
 BrushPointListAddon::~BrushPointListAddon() = default;
@@ -177,7 +169,7 @@ void BrushPointListAddon::rescaleToImage(SxImageRgbaBytes* from, SxImageRgbaByte
     if (from == nullptr || to == nullptr || from->getWidth() <= 0 || from->getHeight() <= 0)
         return;
     for (auto& stroke : strokes)
-        stroke.rescale(sizeOf(*to), sizeOf(*from));
+        stroke.rescale(addonImageSize(*to), addonImageSize(*from));
 }
 
 void BrushPointListAddon::restoreScale(SxImageRgbaBytes*, SxImageRgbaBytes*)

@@ -9,6 +9,7 @@
 
 #include "extras/tools/BrushAddon.h"
 #include "extras/tools/BrushPointListAddon.h"
+#include "extras/tools/EllipseAddon.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "layers/LayerRenderParams.h"
@@ -34,6 +35,14 @@ inline std::unique_ptr<SxImageAlphaByte> addonMaskFor(BrushPointListAddon& addon
         mask->fill(255);
     addon.renderStrokes(*mask, 3);
     return mask;
+}
+
+inline std::unique_ptr<SxImageAlphaByte> addonMaskFor(EllipseAddon& addon, int width, int height)
+{
+    const SxImageAlphaByte* mask = addon.getDetailMask();
+    if (mask == nullptr || mask->getWidth() != width || mask->getHeight() != height)
+        return nullptr;
+    return std::make_unique<SxImageAlphaByte>(mask);
 }
 
 template <class Addon>
