@@ -13,7 +13,9 @@ struct LayerStateOptions;
 
 // An object that attaches itself to a layer and receives the layer's events.
 // It adds itself to its owner when made and removes itself when destroyed;
-// the layer deletes the add-ons it still holds when it is destroyed.
+// the layer deletes the add-ons it still holds when it is destroyed, each
+// once even when it was registered twice. The layer calls every entry of its
+// list in order, so an add-on registered twice hears every event twice.
 class AddonCallback
 {
 public:
@@ -37,6 +39,10 @@ public:
     virtual void process(LayerRenderParams* params) {}
 
     Layer& getOwner() const noexcept { return owner; }
+
+    // While set, add-ons that put tools on the owner's panel build none in
+    // buildControls. Nothing in the interface sets it.
+    bool suppressControls = false;
 
 private:
     Layer& owner;

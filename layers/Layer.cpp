@@ -33,9 +33,7 @@ Layer::~Layer()
     releaseAndClear(finalImage);
     releaseAndClear(previewImage);
 
-    // An add-on's destructor takes itself out of the list.
-    while (!addons.empty())
-        delete addons.back();
+    deleteAddons();
 
     Layer::deleteTools();
     deleteTabPages();
@@ -107,6 +105,17 @@ void Layer::setCurrentTool(SxTool* tool)
 void Layer::addAddon(AddonCallback* addon)
 {
     addons.push_back(addon);
+}
+
+void Layer::deleteAddons()
+{
+    // The list is emptied first: an add-on's destructor takes itself out of
+    // it, and one registered twice must still be deleted only once.
+    std::vector<AddonCallback*> owned;
+    owned.swap(addons);
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+        if (std::find(owned.rbegin(), it, *it) == it)
+            delete *it;
 }
 
 void Layer::removeAddon(AddonCallback* addon)

@@ -264,6 +264,8 @@ protected:
 
 private:
     void deleteTabPages();
+    // Deletes every distinct add-on of the list once, last registered first.
+    void deleteAddons();
 
     SxTool* currentTool = nullptr;
     std::vector<SxTool*> tools;

@@ -8,6 +8,7 @@
 #include "foundation/SxAppServices.h"
 #include "foundation/SxPropertySet.h"
 #include "layers/AddonCallback.h"
+#include "layers/LayerRenderParams.h"
 #include "tools/SxToolCallbacks.h"
 #include "widgets/SxMainTabComponent.h"
 
@@ -249,6 +250,129 @@ TEST(LayerAddons, AddOnsAttachThemselvesAndReceiveTheLayersEvents)
         EXPECT_EQ(addon->loads, 1);
     }
     EXPECT_EQ(destroyed, 2);
+}
+
+namespace
+{
+// Writes "<name>.<call>" to a shared log for every call from the owner, and
+// counts its own destruction.
+class RecordingAddon : public AddonCallback
+{
+public:
+    RecordingAddon(Layer& owner, const char* nameIn, std::vector<juce::String>& logIn, bool handlesChanges = false)
+        : AddonCallback(owner), name(nameIn), log(logIn), handles(handlesChanges)
+    {
+    }
+    ~RecordingAddon() override { record("deleted"); }
+    void refresh() override { record("refresh"); }
+    bool controlChanged(juce::Component*) override
+    {
+        record("controlChanged");
+        return handles;
+    }
+    void buildControls(Layer*) override { record("buildControls"); }
+    void loadState(SxPropertySet&, LayerStateOptions*) override { record("loadState"); }
+    void saveState(SxPropertySet&, LayerStateOptions*) override { record("saveState"); }
+    void imageChanged(SxImageRgbaBytes*, bool) override { record("imageChanged"); }
+    void controlsClosed() override { record("controlsClosed"); }
+    void rescaleToImage(SxImageRgbaBytes*, SxImageRgbaBytes*) override { record("rescaleToImage"); }
+    void restoreScale(SxImageRgbaBytes*, SxImageRgbaBytes*) override { record("restoreScale"); }
+    void process(LayerRenderParams*) override { record("process"); }
+
+private:
+    void record(const char* call) { log.push_back(name + "." + call); }
+
+    juce::String name;
+    std::vector<juce::String>& log;
+    bool handles;
+};
+
+// Drives every owner operation that calls the add-ons, in turn.
+void callEveryOwnerOperation(StubEffect& layer)
+{
+    juce::Component control;
+    SxPropertySet set;
+    SxHeld<SxImageRgbaBytes> image(new SxImageRgbaBytes(4, 4));
+    LayerRenderParams params;
+    params.inputImage = image.get();
+    params.baseImage = image.get();
+    layer.controlChanged(&control);
+    EXPECT_EQ(layer.buildToolButtons(), nullptr);
+    layer.refreshControls();
+    layer.saveState(set, nullptr);
+    layer.loadState(set, nullptr);
+    layer.sourceImageChanged(image.get(), false);
+    layer.rescaleToImage(image.get(), image.get());
+    layer.restoreScale(image.get(), image.get());
+    layer.process(&params);
+    layer.destroyControls();
+}
+
+std::vector<juce::String> callsOf(std::initializer_list<const char*> names, const char* call)
+{
+    std::vector<juce::String> calls;
+    for (const char* n : names)
+        calls.push_back(juce::String(n) + "." + call);
+    return calls;
+}
+} // namespace
+
+// Without add-ons every owner operation does its own work alone; with them,
+// each call reaches every entry of the list in order (an add-on registered
+// twice hears it twice), whatever an earlier add-on answered.
+TEST(LayerAddons, EveryOwnerCallReachesEveryEntryInListOrder)
+{
+    {
+        StubEffect bare;
+        callEveryOwnerOperation(bare);
+        EXPECT_TRUE(bare.getAddons().empty());
+    }
+
+    std::vector<juce::String> log;
+    StubEffect layer;
+    auto* first = new RecordingAddon(layer, "a", log, true);
+    new RecordingAddon(layer, "b", log);
+    layer.addAddon(first);
+    EXPECT_FALSE(first->suppressControls);
+
+    callEveryOwnerOperation(layer);
+    std::vector<juce::String> expected;
+    for (const char* call : {"controlChanged", "buildControls", "refresh", "saveState", "loadState", "imageChanged",
+                             "rescaleToImage", "restoreScale", "process", "controlsClosed"})
+    {
+        const auto calls = callsOf({"a", "b", "a"}, call);
+        expected.insert(expected.end(), calls.begin(), calls.end());
+    }
+    EXPECT_EQ(log, expected);
+}
+
+// removeAddon takes out the first equal entry only, and nothing for a
+// stranger; destroying the owner deletes each distinct add-on exactly once,
+// twice-registered ones included (a second delete fails under ASan).
+TEST(LayerAddons, RemovalTakesTheFirstEntryAndTheOwnerDeletesEachAddonOnce)
+{
+    std::vector<juce::String> log;
+    {
+        StubEffect layer;
+        auto* a = new RecordingAddon(layer, "a", log);
+        new RecordingAddon(layer, "b", log);
+        new RecordingAddon(layer, "c", log);
+        layer.addAddon(a);
+
+        StubEffect elsewhere;
+        RecordingAddon stranger(elsewhere, "stranger", log);
+        layer.removeAddon(&stranger);
+        EXPECT_EQ(layer.getAddons().size(), 4u);
+
+        layer.removeAddon(a);
+        layer.controlChanged(nullptr);
+        EXPECT_EQ(log, callsOf({"b", "c", "a"}, "controlChanged"));
+        layer.addAddon(a);
+        log.clear();
+    }
+    std::vector<juce::String> deleted = log;
+    std::sort(deleted.begin(), deleted.end());
+    EXPECT_EQ(deleted, (callsOf({"a", "b", "c", "stranger"}, "deleted")));
 }
 
 TEST(LayerSubLayers, InsertAndRemoveKeepTheListInOrder)
