@@ -145,6 +145,8 @@ bool BrushPointListAddon::controlChanged(juce::Component* control)
 
 void BrushPointListAddon::buildControls(Layer* owner)
 {
+    if (suppressControls)
+        return;
     brushes.build(owner != nullptr ? *owner : getOwner(), sharedSoftness, &sharedBrushSize,
                   "Increase the size of the brush strokes");
     brushes.on->client = this;

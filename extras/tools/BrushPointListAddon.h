@@ -56,6 +56,7 @@ public:
     //==== The add-on ================================================================
     // The size sliders, and the Fill, Clear and Invert buttons of both rows.
     bool controlChanged(juce::Component* control) override;
+    // Nothing while suppressControls is set.
     void buildControls(Layer* owner) override;
     void loadState(SxPropertySet&, LayerStateOptions*) override {}
     void saveState(SxPropertySet&, LayerStateOptions*) override {}

@@ -174,6 +174,15 @@ TEST_F(PointListHost, BracketKeysWaitForTheStrokeAndTheClosedPanelIsForgotten)
     EXPECT_FALSE(addon.keyPressed('['));
 }
 
+TEST_F(PointListHost, SuppressedControlsAddNoTools)
+{
+    addon.suppressControls = true;
+    layer.buildToolButtons();
+    EXPECT_TRUE(layer.getTools().empty());
+    EXPECT_EQ(addon.getBrushOnTool(), nullptr);
+    EXPECT_FALSE(addon.keyPressed(']'));
+}
+
 TEST_F(PointListHost, AStrokeDrawnThroughTheViewWithTheBuiltToolIsRecorded)
 {
     FakeCanvasView view;
