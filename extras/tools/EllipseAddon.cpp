@@ -106,13 +106,19 @@ void EllipseAddon::renderMask(SxImageAlphaByte& mask)
         renderEllipseRows(widened.front(), mask, inverted, seed);
         return;
     }
+    // Several: the cores (255 inside) screened together, so that the
+    // regions add up; the plain mask is their inverse. Screening the plain
+    // masks themselves would fill every core with the 255 around the others.
     SxImageAlphaByte scratch(mask.getWidth(), mask.getHeight());
+    mask.clear();
     for (size_t i = 0; i < widened.size(); ++i)
     {
         scratch.clear();
-        renderEllipseRows(widened[i], scratch, inverted, seed + (juce::int64) i * 104729);
+        renderEllipseRows(widened[i], scratch, true, seed + (juce::int64) i * 104729);
         mask.screenWith(scratch);
     }
+    if (!inverted)
+        mask.invert();
 }
 
 bool EllipseAddon::toggleInverted()

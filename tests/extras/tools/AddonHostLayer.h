@@ -3,7 +3,8 @@
 // A small layer that owns one add-on under test and shows its mask: the
 // render copies the layer's input and tints it through the add-on's mask
 // (red by default), so a picture of the layer shows where the mask is.
-// Hosted by a ToolSwitchingHost that switches the add-on's tools.
+// The tests host it on a ToolSwitchingHost, the snapshot scenes on the
+// main component.
 #include <memory>
 #include <utility>
 
@@ -13,7 +14,19 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "layers/LayerRenderParams.h"
-#include "tests/layers/StubLayers.h"
+#include "layers/Layer.h"
+#include "layers/LayerCallback.h"
+
+// A detail ellipse at (x, y) with radii rx x ry, its transform up to date.
+inline SxDetailEllipse hostEllipseAt(float x, float y, float rx, float ry, double orientation = 0.0)
+{
+    SxDetailEllipse e;
+    e.center = {x, y};
+    e.radii = {rx, ry};
+    e.orientation = orientation;
+    e.updateTransform();
+    return e;
+}
 
 // The mask an add-on gives its owner for a render of width x height, or null.
 inline std::unique_ptr<SxImageAlphaByte> addonMaskFor(BrushAddon& addon, int width, int height)
@@ -50,9 +63,9 @@ class AddonHostLayer : public Layer
 {
 public:
     template <typename... Args>
-    explicit AddonHostLayer(ToolSwitchingHost& host, Args&&... args)
+    explicit AddonHostLayer(LayerCallback* host, Args&&... args)
     {
-        callback = &host;
+        callback = host;
         rerenderWhenLowerLayersChange = true;
         addon = new Addon(*this, std::forward<Args>(args)...);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/extras/tools/AddonHostLayer.h"
+#include "tests/layers/StubLayers.h"
 #include "tools/SxBrushTool.h"
 #include "widgets/SxSlider.h"
 
@@ -13,7 +14,7 @@ struct BrushAddonHost : testing::Test
 {
     ToolSwitchingHost host;
     RestoredOnExit restore{BrushAddon::sharedBrushSize};
-    AddonHostLayer<BrushAddon> layer{host, false};
+    AddonHostLayer<BrushAddon> layer{&host, false};
     BrushAddon& addon = *layer.addon;
 
     bool maskIsAll(int value) const
@@ -31,7 +32,7 @@ struct BrushAddonHost : testing::Test
 TEST_F(BrushAddonHost, EveryNewWorkingImageStartsAFreshMaskAndNoImageLeavesNone)
 {
     ToolSwitchingHost filledHost;
-    AddonHostLayer<BrushAddon> filledLayer{filledHost, true};
+    AddonHostLayer<BrushAddon> filledLayer{&filledHost, true};
     SxImageRgbaBytes photo(300, 200), other(40, 30);
     for (auto* tested : {layer.addon, filledLayer.addon})
     {

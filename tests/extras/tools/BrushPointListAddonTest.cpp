@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/extras/tools/AddonHostLayer.h"
+#include "tests/layers/StubLayers.h"
 #include "tests/tools/ToolFakes.h"
 
 namespace
@@ -17,7 +18,7 @@ struct PointListHost : testing::Test
 {
     ToolSwitchingHost host;
     RestoredOnExit restore{BrushPointListAddon::sharedBrushSize, BrushPointListAddon::sharedOpacity};
-    AddonHostLayer<BrushPointListAddon> layer{host, false};
+    AddonHostLayer<BrushPointListAddon> layer{&host, false};
     BrushPointListAddon& addon = *layer.addon;
 
     // A committed stroke of the given tool through the points.

@@ -10,21 +10,12 @@
 #include "foundation/SxPropertySet.h"
 #include "foundation/SxWorkerPool.h"
 #include "tests/extras/tools/AddonHostLayer.h"
+#include "tests/layers/StubLayers.h"
 #include "tools/SxEllipseTool.h"
 #include "widgets/SxImageButton.h"
 
 namespace
 {
-SxDetailEllipse ellipseAt(float x, float y, float rx, float ry, double orientation = 0.0)
-{
-    SxDetailEllipse e;
-    e.center = {x, y};
-    e.radii = {rx, ry};
-    e.orientation = orientation;
-    e.updateTransform();
-    return e;
-}
-
 // The main component with a working image of a chosen size.
 struct SizedHost : ToolSwitchingHost
 {
@@ -36,7 +27,7 @@ struct SizedHost : ToolSwitchingHost
 struct EllipseHost : testing::Test
 {
     SizedHost host;
-    AddonHostLayer<EllipseAddon> layer{host};
+    AddonHostLayer<EllipseAddon> layer{&host};
     EllipseAddon& addon = *layer.addon;
 
     // The add-on's mask for a render of width x height.
@@ -61,8 +52,8 @@ bool sameBytes(const SxImageAlphaByte& a, const SxImageAlphaByte& b)
 TEST_F(EllipseHost, EllipsesAreStoredInAThousandPixelFrameAndFollowTheImageSize)
 {
     host.setWorkingSize(2000, 1000);
-    addon.getEllipses() = {ellipseAt(1000, 500, 400, 200, 0.05), ellipseAt(200, 100, 60, 30),
-                           ellipseAt(1800, 900, 100, 100)};
+    addon.getEllipses() = {hostEllipseAt(1000, 500, 400, 200, 0.05), hostEllipseAt(200, 100, 60, 30),
+                           hostEllipseAt(1800, 900, 100, 100)};
     SxPropertySet set;
     addon.saveState(set, nullptr);
     EXPECT_EQ(set.getIntValue("numberEllipses"), 3);
@@ -181,7 +172,7 @@ TEST_F(EllipseHost, ClosingThePanelHandsTheToolBackAndForgetsTheButtons)
 
 TEST_F(EllipseHost, EllipsesAreDrawnAFifthWiderThanShown)
 {
-    addon.getEllipses() = {ellipseAt(200, 150, 100, 50)};
+    addon.getEllipses() = {hostEllipseAt(200, 150, 100, 50)};
     const SxImageAlphaByte& mask = processAt(400, 300);
     EXPECT_LE(mask.getValue(200, 150), 2);   // the core
     EXPECT_LT(mask.getValue(300, 150), 230); // on the shown outline: still falling off
@@ -193,11 +184,14 @@ TEST_F(EllipseHost, EllipsesAreDrawnAFifthWiderThanShown)
 
 TEST_F(EllipseHost, OverlappingEllipsesAreScreenedTogether)
 {
-    // Two copies of one ellipse: each pixel combines two near-equal values.
-    const SxDetailEllipse e = ellipseAt(100, 60, 50, 30);
+    // Two copies of one ellipse, cores 255: each pixel combines two
+    // near-equal values v into v + (255 - v) v / 255.
+    const SxDetailEllipse e = hostEllipseAt(100, 60, 50, 30);
     EllipseAddon& single = *new EllipseAddon(layer);
     single.getEllipses() = {e};
+    single.setInverted(true);
     addon.getEllipses() = {e, e};
+    addon.setInverted(true);
     const SxImageAlphaByte& both = processAt(200, 120);
     LayerRenderParams params;
     params.inputImage = input.get();
@@ -209,16 +203,29 @@ TEST_F(EllipseHost, OverlappingEllipsesAreScreenedTogether)
         for (int x = 0; x < 200; ++x)
         {
             const int s = one.getValue(x, y);
-            const int expected = s + (255 - s) * s / 255;
             if (s >= 100 && s <= 160)
             {
                 ++compared;
-                ASSERT_NEAR(both.getValue(x, y), expected, 5) << x << ", " << y;
+                ASSERT_NEAR(both.getValue(x, y), s + (255 - s) * s / 255, 5) << x << ", " << y;
             }
-            if (s == 255) // outside both: 255 but for the dither
+            if (s >= 254) // both cores: 255 but for the dither
                 ASSERT_GE(both.getValue(x, y), 253);
         }
     EXPECT_GT(compared, 50);
+}
+
+TEST_F(EllipseHost, SeveralEllipsesEachKeepTheirRegionInEitherSense)
+{
+    addon.getEllipses() = {hostEllipseAt(60, 60, 30, 30), hostEllipseAt(200, 60, 30, 30)};
+    for (const bool inverted : {false, true})
+    {
+        addon.setInverted(inverted);
+        const SxImageAlphaByte& mask = processAt(260, 120);
+        const int core = inverted ? 255 : 0, outside = inverted ? 0 : 255;
+        for (const int x : {60, 200})
+            EXPECT_NEAR(mask.getValue(x, 60), core, 2) << inverted << " " << x;
+        EXPECT_NEAR(mask.getValue(130, 60), outside, 2) << inverted;
+    }
 }
 
 TEST_F(EllipseHost, TheMaskIsRepeatableOnAnyThreadCountAndBuiltOnlyWhenStale)
@@ -228,7 +235,7 @@ TEST_F(EllipseHost, TheMaskIsRepeatableOnAnyThreadCountAndBuiltOnlyWhenStale)
     EXPECT_EQ(empty.getValue(32, 24), 0);
     EXPECT_EQ(empty.getValue(63, 47), 0);
 
-    addon.getEllipses() = {ellipseAt(300, 200, 120, 80, 0.3), ellipseAt(420, 260, 90, 140)};
+    addon.getEllipses() = {hostEllipseAt(300, 200, 120, 80, 0.3), hostEllipseAt(420, 260, 90, 140)};
     sxSetWorkerThreadCount(1);
     SxImageAlphaByte oneThread(&processAt(640, 480));
     sxSetWorkerThreadCount(0);
@@ -252,7 +259,7 @@ TEST_F(EllipseHost, TheMaskIsRepeatableOnAnyThreadCountAndBuiltOnlyWhenStale)
 
 TEST_F(EllipseHost, AFullSizeRenderSeesScaledEllipsesAndTheOldOnesComeBack)
 {
-    addon.getEllipses() = {ellipseAt(100.3f, 80.7f, 33.3f, 21.1f, 0.2)};
+    addon.getEllipses() = {hostEllipseAt(100.3f, 80.7f, 33.3f, 21.1f, 0.2)};
     SxImageRgbaBytes working(400, 300), full(1200, 600);
     addon.rescaleToImage(&working, &full);
     EXPECT_FLOAT_EQ(addon.getEllipses()[0].center.x, 300.9f);
