@@ -139,7 +139,7 @@ TEST_F(EllipseHost, TheButtonsAddUpToTheToolsMaximumAndDeleteWithTheToolMadeCurr
     EXPECT_EQ(addon.getEllipses()[3].radii.y, 50.0f);
     EXPECT_TRUE(addon.getEllipses()[3].selected);
     EXPECT_FALSE(addon.getEllipses()[0].selected);
-    EXPECT_EQ(host.active, addon.getEllipseTool());
+    EXPECT_TRUE(addon.getEllipseTool()->isActive());
     EXPECT_GT(host.documentRepaints, 0);
 
     for (int i = 0; i < 4; ++i)
