@@ -6,6 +6,10 @@
 
 class SxImageAlphaByte;
 class SxImageRgbaBytes;
+namespace juce
+{
+class Random;
+}
 
 // A rotated ellipse with a soft edge that marks where a painting keeps more
 // detail. Its own x axis points along (cos o, sin o) and its y axis along
@@ -64,6 +68,14 @@ struct SxDetailEllipse
     // dithered by up to 1.5 levels from the system random source. With boxOnly
     // only the ellipse's box, clipped to the mask, is written.
     void renderMask(SxImageAlphaByte& mask, bool invert, bool boxOnly);
+    // The same with the dither drawn from random: one generator state gives
+    // one set of bytes.
+    void renderMask(SxImageAlphaByte& mask, bool invert, bool boxOnly, juce::Random& random);
+    // Rows firstRow..endRow - 1 of the whole-mask rendering, dithered from
+    // random (a row's dither comes after the rows above it in the range).
+    // Reads only: the cached transform must be up to date, and several
+    // threads may render separate rows of one ellipse.
+    void renderMaskRows(SxImageAlphaByte& mask, bool invert, int firstRow, int endRow, juce::Random& random) const;
     void drawOutline(SxImageAlphaByte& image, bool erase);
     void drawOutlineRgba(SxImageRgbaBytes& image, bool erase);
     void drawHandles(SxImageRgbaBytes& image, bool erase, int handleRadius, int crossSize, bool drawCentre);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include <juce_core/juce_core.h>
+
 #include "foundation/SxSystemRandom.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
@@ -20,6 +22,37 @@ const SxRgbaPixel transparent{0, 0, 0, 0};
 int clampByte(int v)
 {
     return std::min(std::max(v, 0), 255);
+}
+} // namespace
+
+namespace
+{
+// The fall-off of the ellipse over the rows top..bottom and columns
+// left..right, each row dithered by the floats fillDither writes.
+template <class FillDither>
+void renderFalloff(const SxDetailEllipse& ellipse, SxImageAlphaByte& mask, bool invert, int left, int top,
+                   int right, int bottom, FillDither&& fillDither)
+{
+    std::vector<float> dither(static_cast<size_t>(right - left + 1));
+    for (int y = top; y <= bottom; ++y)
+    {
+        fillDither(dither.data(), dither.size());
+        std::uint8_t* row = mask.getRowPointer(y);
+        for (int x = left; x <= right; ++x)
+        {
+            float s = ellipse.getFalloff(static_cast<float>(x), static_cast<float>(y));
+            if (invert)
+                s = 1.0f - s;
+            const float r = dither[static_cast<size_t>(x - left)];
+            row[x] = static_cast<std::uint8_t>(clampByte(static_cast<int>((r - 0.5f) * 3.0f + s * 255.0f)));
+        }
+    }
+}
+
+void fillFromGenerator(juce::Random& random, float* values, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        values[i] = random.nextFloat();
 }
 } // namespace
 
@@ -43,21 +76,39 @@ void SxDetailEllipse::renderMask(SxImageAlphaByte& mask, bool invert, bool boxOn
     }
     if (right < left)
         return;
+    renderFalloff(*this, mask, invert, left, top, right, bottom,
+                  [](float* values, size_t count) { SxSystemRandom::fillFloats(values, count); });
+}
 
-    std::vector<float> dither(static_cast<size_t>(right - left + 1));
-    for (int y = top; y <= bottom; ++y)
+void SxDetailEllipse::renderMask(SxImageAlphaByte& mask, bool invert, bool boxOnly, juce::Random& random)
+{
+    updateTransform();
+    const int width = mask.getWidth();
+    const int height = mask.getHeight();
+    if (width <= 0 || height <= 0)
+        return;
+    if (!boxOnly)
     {
-        SxSystemRandom::fillFloats(dither.data(), dither.size());
-        std::uint8_t* row = mask.getRowPointer(y);
-        for (int x = left; x <= right; ++x)
-        {
-            float s = getFalloff(static_cast<float>(x), static_cast<float>(y));
-            if (invert)
-                s = 1.0f - s;
-            const float r = dither[static_cast<size_t>(x - left)];
-            row[x] = static_cast<std::uint8_t>(clampByte(static_cast<int>((r - 0.5f) * 3.0f + s * 255.0f)));
-        }
+        renderMaskRows(mask, invert, 0, height, random);
+        return;
     }
+    SxFloatRect box = getBounds();
+    box.clipTo(SxFloatRect::ofImage(width, height));
+    if (box.right < box.left || box.bottom < box.top)
+        return;
+    renderFalloff(*this, mask, invert, static_cast<int>(box.left), static_cast<int>(box.top),
+                  static_cast<int>(box.right), static_cast<int>(box.bottom),
+                  [&random](float* values, size_t count) { fillFromGenerator(random, values, count); });
+}
+
+void SxDetailEllipse::renderMaskRows(SxImageAlphaByte& mask, bool invert, int firstRow, int endRow,
+                                     juce::Random& random) const
+{
+    const int top = std::max(firstRow, 0), bottom = std::min(endRow, mask.getHeight()) - 1;
+    if (mask.getWidth() <= 0 || bottom < top)
+        return;
+    renderFalloff(*this, mask, invert, 0, top, mask.getWidth() - 1, bottom,
+                  [&random](float* values, size_t count) { fillFromGenerator(random, values, count); });
 }
 
 void SxDetailEllipse::drawOutline(SxImageAlphaByte& image, bool erase)

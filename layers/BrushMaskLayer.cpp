@@ -476,18 +476,8 @@ void BrushMaskLayer::buildMaskOptionRow(SxTool& tool, int row)
     const bool on = row == 1;
     const BrushSet set = getBrushSet();
 
-    auto* sizeLabel = makeMaskRowLabel(options, "brushSize", "Brush Size:", "brushSize" + n);
-    sizeLabel->setSize(190, 23);
-    sxSetBounds(*sizeLabel, "0, 3, left + 190, top + 23");
-
-    auto* size = new SxSlider("manualBrushSizeSlider", popupParent);
-    size->slider->setRange(smallestMaskBrush, largestMaskBrush, 1.0);
-    size->bindFloatValue(set.size);
-    size->update();
-    size->addListener(this);
-    size->slider->setTooltip("Changes the diameter of the brush");
-    options.addAndMakeVisible(size);
-    size->setBounds(65, 6, 150, 21);
+    auto* size = addBrushSizeRow(options, row, popupParent, set.size, smallestMaskBrush, largestMaskBrush, 6,
+                                 "Changes the diameter of the brush", this);
     (on ? maskOnSizeSlider : maskOffSizeSlider) = size;
 
     auto* opacitySlider = addMaskOpacityAndFillControls(

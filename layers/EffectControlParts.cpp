@@ -129,16 +129,54 @@ juce::Label* makeMaskRowLabel(juce::Component& row, const juce::String& name, co
     return label;
 }
 
-SxRoundRectangleButton* makeMaskRowButton(juce::Component& row, const juce::String& name, const juce::String& text,
-                                          const juce::String& tooltip, juce::Button::Listener* listener)
+MaskButtonColours cyanMaskButtonColours()
 {
-    const SxRgbaPixel grey119 = SxRgbaPixel::fromArgb(255, 119, 119, 119);
-    const SxRgbaPixel grey99 = SxRgbaPixel::fromArgb(255, 99, 99, 99);
-    auto* button = new SxRoundRectangleButton(name, text, tooltip, 3, grey119, grey99, grey119, grey99);
+    return {SxRgbaPixel::fromArgb(255, 69, 69, 69), SxRgbaPixel::fromArgb(255, 129, 129, 129),
+            SxRgbaPixel::fromArgb(255, 79, 195, 212), SxRgbaPixel::fromArgb(255, 59, 59, 59)};
+}
+
+SxRoundRectangleButton* makeMaskRowButton(juce::Component& row, const juce::String& name, const juce::String& text,
+                                          const juce::String& tooltip, juce::Button::Listener* listener,
+                                          const MaskButtonColours& colours)
+{
+    auto* button = new SxRoundRectangleButton(name, text, tooltip, 3, colours.outline, colours.outlineDown,
+                                              colours.fill, colours.fillDown);
     button->setComponentID(name);
     button->addListener(listener);
     row.addAndMakeVisible(button);
     return button;
+}
+
+void addMaskFillButtons(juce::Component& options, int row, const MaskFillButtonTexts& texts,
+                        juce::Button::Listener* listener, const MaskButtonColours& colours)
+{
+    const juce::String n(row);
+    auto* fill = makeMaskRowButton(options, "fillButton" + n, "Fill", texts.fillTooltip, listener, colours);
+    sxSetBounds(*fill, "strokesLabel" + n + ".right + 1, 5, left + 65, top+20");
+    auto* clear = makeMaskRowButton(options, "clearButton" + n, "Clear", texts.clearTooltip, listener, colours);
+    sxSetBounds(*clear, "fillButton" + n + ".right + 7, 5, left + " + juce::String(texts.clearWidth) + ", top+20");
+    auto* invert = makeMaskRowButton(options, "invertButton" + n, "Invert", texts.invertTooltip, listener, colours);
+    sxSetBounds(*invert,
+                "clearButton" + n + ".right + 7, 5, left + " + juce::String(texts.invertWidth) + ", top+20");
+}
+
+SxSlider* addBrushSizeRow(juce::Component& options, int row, juce::Component* popupParent, float* size,
+                          double minimum, double maximum, int sliderTop, const juce::String& tooltip,
+                          juce::Slider::Listener* listener)
+{
+    auto* sizeLabel = makeMaskRowLabel(options, "brushSize", "Brush Size:", "brushSize" + juce::String(row));
+    sizeLabel->setSize(190, 23);
+    sxSetBounds(*sizeLabel, "0, 3, left + 190, top + 23");
+
+    auto* slider = new SxSlider("manualBrushSizeSlider", popupParent);
+    slider->slider->setRange(minimum, maximum, 1.0);
+    slider->bindFloatValue(size);
+    slider->update();
+    slider->addListener(listener);
+    slider->slider->setTooltip(tooltip);
+    options.addAndMakeVisible(slider);
+    slider->setBounds(65, sliderTop, 150, 21);
+    return slider;
 }
 
 bool isControlOfSlider(const juce::Component* control, const SxSlider* slider)
@@ -146,19 +184,25 @@ bool isControlOfSlider(const juce::Component* control, const SxSlider* slider)
     return slider != nullptr && control != nullptr && (control == slider || control == slider->slider);
 }
 
+BrushToolIcons brushToolIcons(bool eraser)
+{
+    if (eraser)
+        return {sxInterfaceImage("icon_Mtab_eraser"), sxInterfaceImage("icon_Mtab_eraser_active")};
+    return {sxInterfaceImage("icon_Mtab_brush-on"), sxInterfaceImage("icon_Mtab_brush-on_active")};
+}
+
+void placeBrushOnOffTools(SxTool& on, SxTool& off, const juce::String& onTooltip, const juce::String& offTooltip)
+{
+    sxSetBounds(on, "0, 0, left + 50, top + 27");
+    on.setTooltip(onTooltip);
+    sxSetBounds(off, "48, 0, left + 50, top + 27");
+    off.setTooltip(offTooltip);
+}
+
 BrushOnOffTools makeBrushOnOffTools(const juce::String& onTooltip, const juce::String& offTooltip)
 {
-    auto* on = new SxBrushLineTool("brushOnTool", sxInterfaceImage("icon_Mtab_brush-on"),
-                                   sxInterfaceImage("icon_Mtab_brush-on"),
-                                   sxInterfaceImage("icon_Mtab_brush-on_active"), false);
-    sxSetBounds(*on, "0, 0, left + 50, top + 27");
-    on->setTooltip(onTooltip);
-    auto* off = new SxBrushLineTool("brushOffTool", sxInterfaceImage("icon_Mtab_eraser"),
-                                    sxInterfaceImage("icon_Mtab_eraser"), sxInterfaceImage("icon_Mtab_eraser_active"),
-                                    true);
-    sxSetBounds(*off, "48, 0, left + 50, top + 27");
-    off->setTooltip(offTooltip);
-    return {on, off};
+    const auto tools = makeBrushToolPair<SxBrushLineTool>(onTooltip, offTooltip);
+    return {tools.first, tools.second};
 }
 
 SxSlider* addMaskOpacityAndFillControls(juce::Component& options, int row, const juce::String& opacityLabelName,
@@ -183,12 +227,9 @@ SxSlider* addMaskOpacityAndFillControls(juce::Component& options, int row, const
     auto* maskLabel = makeMaskRowLabel(options, "strokesLabel" + n, "Mask:", "strokesLabel" + n);
     sxSetBounds(*maskLabel, opacityId + ".right + 5, 3, left + 42, top + 23");
 
-    auto* fill = makeMaskRowButton(options, "fillButton" + n, "Fill", "Fills in the entire image", buttonListener);
-    sxSetBounds(*fill, "strokesLabel" + n + ".right + 1, 5, left + 65, top+20");
-    auto* clear = makeMaskRowButton(options, "clearButton" + n, "Clear", "Clears entire image", buttonListener);
-    sxSetBounds(*clear, "fillButton" + n + ".right + 7, 5, left + 55, top+20");
-    auto* invert = makeMaskRowButton(options, "invertButton" + n, "Invert",
-                                     "Changes fill or brushed areas to the opposite", buttonListener);
-    sxSetBounds(*invert, "clearButton" + n + ".right + 7, 5, left + 55, top+20");
+    addMaskFillButtons(options, row,
+                       {"Fills in the entire image", "Clears entire image",
+                        "Changes fill or brushed areas to the opposite"},
+                       buttonListener);
     return opacitySlider;
 }

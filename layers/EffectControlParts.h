@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "image/SxRgbaPixel.h"
+#include "tools/SxBrushLineTool.h"
+
 class GenericImageList;
 class Layer;
 class GenericImageListCallback;
@@ -57,12 +60,43 @@ void showEffectLink(SxImageButton* linkButton, SxLabelSlider* slider, bool linke
 GenericImageList* makeArtisticFinishList(juce::Component& holder, GenericImageListCallback* callback,
                                          const juce::String& selectedName);
 
-// The brushed layers' tool rows: a caption and a grey rounded button (Fill,
+// The colours of a mask row's rounded buttons: the effects' greys, or the
+// add-ons' cyan.
+struct MaskButtonColours
+{
+    SxRgbaPixel outline = SxRgbaPixel::fromArgb(255, 119, 119, 119);
+    SxRgbaPixel outlineDown = SxRgbaPixel::fromArgb(255, 99, 99, 99);
+    SxRgbaPixel fill = SxRgbaPixel::fromArgb(255, 119, 119, 119);
+    SxRgbaPixel fillDown = SxRgbaPixel::fromArgb(255, 99, 99, 99);
+};
+MaskButtonColours cyanMaskButtonColours();
+
+// The brushed layers' tool rows: a caption and a rounded button (Fill,
 // Clear, Invert) added to row.
 juce::Label* makeMaskRowLabel(juce::Component& row, const juce::String& name, const juce::String& text,
                               const juce::String& componentId);
 SxRoundRectangleButton* makeMaskRowButton(juce::Component& row, const juce::String& name, const juce::String& text,
-                                          const juce::String& tooltip, juce::Button::Listener* listener);
+                                          const juce::String& tooltip, juce::Button::Listener* listener,
+                                          const MaskButtonColours& colours = {});
+
+// The texts and widths of the Fill, Clear and Invert buttons of a mask row.
+struct MaskFillButtonTexts
+{
+    juce::String fillTooltip, clearTooltip, invertTooltip;
+    int clearWidth = 55;
+    int invertWidth = 55;
+};
+// "fillButton" + row, "clearButton" + row and "invertButton" + row, placed
+// one after the other right of the caption "strokesLabel" + row.
+void addMaskFillButtons(juce::Component& options, int row, const MaskFillButtonTexts& texts,
+                        juce::Button::Listener* listener, const MaskButtonColours& colours = {});
+
+// The "Brush Size:" caption and the "manualBrushSizeSlider" (minimum to
+// maximum in whole pixels, bound to *size, at (65, sliderTop) 150 x 21) of a
+// brush tool's option row (row 1 the brush-on tool's, 2 the eraser's).
+SxSlider* addBrushSizeRow(juce::Component& options, int row, juce::Component* popupParent, float* size,
+                          double minimum, double maximum, int sliderTop, const juce::String& tooltip,
+                          juce::Slider::Listener* listener);
 
 // Whether control is the slider or its inner slider.
 bool isControlOfSlider(const juce::Component* control, const SxSlider* slider);
@@ -75,6 +109,25 @@ struct BrushOnOffTools
     SxBrushLineTool* off;
 };
 BrushOnOffTools makeBrushOnOffTools(const juce::String& onTooltip, const juce::String& offTooltip);
+
+// The same pair of any brush tool kind (painting on, erasing off): the
+// brush-on and eraser icons, side by side, with their tooltips.
+struct BrushToolIcons
+{
+    juce::Image normal, on;
+};
+BrushToolIcons brushToolIcons(bool eraser);
+void placeBrushOnOffTools(SxTool& on, SxTool& off, const juce::String& onTooltip, const juce::String& offTooltip);
+template <class BrushToolKind>
+std::pair<BrushToolKind*, BrushToolKind*> makeBrushToolPair(const juce::String& onTooltip,
+                                                            const juce::String& offTooltip)
+{
+    const BrushToolIcons onIcons = brushToolIcons(false), offIcons = brushToolIcons(true);
+    auto* on = new BrushToolKind("brushOnTool", onIcons.normal, onIcons.normal, onIcons.on, false);
+    auto* off = new BrushToolKind("brushOffTool", offIcons.normal, offIcons.normal, offIcons.on, true);
+    placeBrushOnOffTools(*on, *off, onTooltip, offTooltip);
+    return {on, off};
+}
 
 // The rest of a brush tool's option row after its size slider: the opacity
 // caption (named opacityLabelName) and slider (named opacitySliderName, bound

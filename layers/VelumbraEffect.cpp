@@ -11,6 +11,7 @@
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxRandomNumbers.h"
 #include "image/SxResourcePack.h"
+#include "layers/DetailEllipseParts.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerKindNames.h"
 #include "image/SxStrokePointStorage.h"
@@ -31,8 +32,6 @@ bool VelumbraEffect::ellipseToolWasActive = false;
 namespace
 {
 const juce::String defaultFinishName{"Artistic_01"};
-// The frame the detail ellipses are stored in.
-constexpr float ellipseFrame = 1000.0f;
 
 // Older states stored the finish as a file name.
 juce::String trimImageExtension(const juce::String& name)
@@ -82,12 +81,6 @@ LayerSettingsTable<VelumbraEffect> makeAllaPrimaSettings()
 float readFloat(const SxPropertySet& set, juce::StringRef key, double fallback)
 {
     return (float) set.getDoubleValue(key, fallback);
-}
-
-// A usable frame size: both sides positive and finite.
-bool isUsableSize(const SxStrokePoint& size) noexcept
-{
-    return size.x > 0.0f && size.y > 0.0f && std::isfinite(size.x) && std::isfinite(size.y);
 }
 
 } // namespace
@@ -168,36 +161,7 @@ void VelumbraEffect::saveState(SxPropertySet& set, LayerStateOptions* options)
 
     table.saveRows(*this, set, "detailBrushSize", "detailBrushSize");
 
-    if (detailEllipses.empty())
-        return;
-    const SxStrokePoint working = getWorkingSize();
-
-    // The ellipses are stored in a 1000 x 1000 frame, so they follow the
-    // image whatever its size when they are read back.
-    const SxStrokePoint frame{ellipseFrame, ellipseFrame};
-    const bool rescale = isUsableSize(working);
-    const auto writeEllipse = [&set](const SxDetailEllipse& e, const juce::String& suffix) {
-        set.setFloatValue("ellipseXValue" + suffix, e.center.x);
-        set.setFloatValue("ellipseYValue" + suffix, e.center.y);
-        set.setFloatValue("ellipseRadiusXValue" + suffix, e.radii.x);
-        set.setFloatValue("ellipseRadiusYValue" + suffix, e.radii.y);
-        set.setFloatValue("mOrientation" + suffix, (float) e.orientation);
-    };
-    for (size_t k = 0; k < detailEllipses.size(); ++k)
-    {
-        SxDetailEllipse stored = detailEllipses[k];
-        if (rescale)
-            stored.rescale(frame, working, rescaleStretch);
-        if (k == 0)
-        {
-            writeEllipse(stored, {});
-            set.setIntValue("numberEllipses", (int) detailEllipses.size());
-        }
-        else
-        {
-            writeEllipse(stored, juce::String((int) k));
-        }
-    }
+    saveDetailEllipses(set, detailEllipses, getWorkingSize());
 }
 
 void VelumbraEffect::loadState(SxPropertySet& set, LayerStateOptions* options)
@@ -225,35 +189,7 @@ void VelumbraEffect::loadState(SxPropertySet& set, LayerStateOptions* options)
     loadPointMasks(set, 0.5f);
 
     table.loadRows(*this, set, "detailBrushSize", "detailBrushSize");
-    const SxStrokePoint working = getWorkingSize();
-
-    const SxStrokePoint frame{ellipseFrame, ellipseFrame};
-    const auto readEllipse = [&](const juce::String& suffix, bool selected) {
-        SxDetailEllipse e;
-        e.center = SxStrokePoint(readFloat(set, ("ellipseXValue" + suffix), 0.0),
-                                 readFloat(set, ("ellipseYValue" + suffix), 0.0));
-        e.radii = SxStrokePoint(readFloat(set, ("ellipseRadiusXValue" + suffix), 0.0),
-                                readFloat(set, ("ellipseRadiusYValue" + suffix), 0.0));
-        e.orientation = set.getDoubleValue("mOrientation" + suffix, 0.0);
-        e.feather = 0.0;
-        e.selected = selected;
-        if (isUsableSize(working))
-            e.rescale(working, frame, rescaleStretch);
-        e.updateTransform();
-        return e;
-    };
-    detailEllipses.clear();
-    const SxDetailEllipse first = readEllipse({}, true);
-    if (first.radii.x != 0.0f && first.radii.y != 0.0f)
-        detailEllipses.push_back(first);
-    const int ellipseCount = set.getIntValue("numberEllipses", 0);
-    for (int k = 1; k < ellipseCount; ++k)
-    {
-        // Bounded by what is stored: a count beyond the entries stops there.
-        if (!set.containsKey("ellipseXValue" + juce::String(k)))
-            break;
-        detailEllipses.push_back(readEllipse(juce::String(k), false));
-    }
+    detailEllipses = loadDetailEllipses(set, getWorkingSize(), 0.0);
 
     if (keepShared)
     {

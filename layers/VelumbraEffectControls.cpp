@@ -12,6 +12,7 @@
 #include "layers/LayerManager.h"
 #include "layers/VelumbraEffect.h"
 #include "tools/SxBrushLineTool.h"
+#include "layers/DetailEllipseParts.h"
 #include "tools/SxEllipseTool.h"
 #include "widgets/GenericImageList.h"
 #include "widgets/SxBrushSizeSlider.h"
@@ -193,30 +194,10 @@ void VelumbraEffect::buildEllipseOptionRow(SxTool& tool)
 {
     SxComponent& options = *tool.toolUIComponent;
 
-    auto* addLabel = makeMaskRowLabel(options, "Add Detail", "Add Detail:", "addDetailLabel");
-    addLabel->setBounds(0, 4, 90, 23);
-
-    addEllipseButton = new SxImageButton("addEllipseTool");
-    addEllipseButton->setImages(false, true, true, sxInterfaceImage("tool_ellipseadd"), 1.0f, {},
-                                sxInterfaceImage("tool_ellipseadd_hover"), 1.0f, {},
-                                sxInterfaceImage("tool_ellipseadd_active"), 1.0f, {});
-    addEllipseButton->setTooltip("Add a detail tool ellipse or several. Move and resize each ellipse to the area "
-                                 "where fine detail or focus is needed.");
-    addEllipseButton->addListener(this);
-    options.addAndMakeVisible(addEllipseButton);
-    addEllipseButton->setBounds(52, 2, 52, 27);
-
-    auto* deleteLabel = makeMaskRowLabel(options, "Delete Detail", "Delete Detail:", "deleteDetailLabel");
-    deleteLabel->setBounds(103, 4, 99, 23);
-
-    removeEllipseButton = new SxImageButton("removeEllipseTool");
-    removeEllipseButton->setImages(false, true, true, sxInterfaceImage("tool_ellipsedelete"), 1.0f, {},
-                                   sxInterfaceImage("tool_ellipsedelete_hover"), 1.0f, {},
-                                   sxInterfaceImage("tool_ellipsedelete_active"), 1.0f, {});
-    removeEllipseButton->setTooltip("Use this to delete the detail tool ellipse(s)");
-    removeEllipseButton->addListener(this);
-    options.addAndMakeVisible(removeEllipseButton);
-    removeEllipseButton->setBounds(167, 2, 50, 27);
+    const EllipseRowButtons buttons =
+        addEllipseRowButtons(options, 2, "Use this to delete the detail tool ellipse(s)", this);
+    addEllipseButton = buttons.add;
+    removeEllipseButton = buttons.remove;
 
     detailSizeSlider = new SxLabelSlider("detailBrushSizeSlider", popupParent, "Detail Size:", true);
     detailSizeSlider->bindFloatValue(&detailBrushSize);
@@ -228,15 +209,7 @@ void VelumbraEffect::buildEllipseOptionRow(SxTool& tool)
     detailSizeSlider->update();
     updatables.push_back(detailSizeSlider);
 
-    const SxRgbaPixel outline = SxRgbaPixel::fromArgb(255, 79, 195, 212);
-    auto* apply = new SxRoundRectangleButton(
-        "applyEllipseButton", "Apply",
-        "Apply your ellipse changes to the image. You can also see the changes by changing any other control in the "
-        "adjust area.",
-        3, outline, outline, SxRgbaPixel::fromArgb(255, 81, 196, 212), SxRgbaPixel::fromArgb(255, 61, 176, 192));
-    apply->addListener(this);
-    options.addAndMakeVisible(apply);
-    apply->setBounds(412, 6, 75, 18);
+    addEllipseApplyButton(options, "applyEllipseButton", this);
 
     updateEllipseButtons();
 }

@@ -8,6 +8,7 @@
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxRandomNumbers.h"
+#include "layers/DetailEllipseParts.h"
 #include "layers/LayerAppHost.h"
 #include "layers/LayerCallback.h"
 #include "layers/SharedStrokeMask.h"
@@ -32,15 +33,5 @@ SxDetailEllipse VelumbraEffect::makeDefaultEllipse()
     SxStrokePoint size = getWorkingSize();
     if (size.x <= 0.0f && outputImage != nullptr)
         size = {(float) outputImage->getWidth(), (float) outputImage->getHeight()};
-    const int w = (int) size.x;
-    const int h = (int) size.y;
-
-    SxDetailEllipse e;
-    e.center = SxStrokePoint((float) (w / 2), (float) (h / 2), 1.0f, 0.0f, 0.0f, 0.0f);
-    e.radii = SxStrokePoint((float) (w / 5), (float) (h / 5), 1.0f, 0.0f, 0.0f, 0.0f);
-    e.orientation = systemRandomFloat() * 0.2 - 0.1;
-    e.feather = 0.4;
-    e.selected = true;
-    e.updateTransform();
-    return e;
+    return ::makeDefaultEllipse(size, false);
 }

@@ -9,6 +9,7 @@
 #include "app/SxMainLookAndFeel.h"
 
 class GenericAppComponent;
+class GenericAppDocument;
 class VelumbraAppComponent;
 
 // One scene of the main component's snapshot demo: it builds what it shows
@@ -52,6 +53,12 @@ std::unique_ptr<VelumbraAppComponent> makeSnapshotMainComponent();
 // Opens the sample photo of the seed in a main component and waits until it
 // is painted; false (said on the error stream) when it could not be.
 bool paintSampleSnapshotPhoto(VelumbraAppComponent& component, const juce::File& folder, int seed);
+
+// A mouse event of the main mouse source on the view.
+juce::MouseEvent snapshotViewEvent(juce::Component& view, juce::Point<float> position, juce::Point<float> downAt);
+// One stroke through the view along an S: across width view pixels from
+// start, swinging amplitude pixels up and down, in 60 drag events.
+void snapshotStrokeAlongS(GenericAppDocument& view, juce::Point<float> start, float width, float amplitude);
 
 // A tooltip as the main look draws it, at the size it asks for.
 class TooltipPicture : public juce::Component

@@ -16,10 +16,8 @@
 #include "layers/VelumbraEffect.h"
 #include "tools/SxBrushLineTool.h"
 
-namespace
-{
 // A mouse event of the main mouse source on the view.
-juce::MouseEvent viewEvent(juce::Component& view, juce::Point<float> position, juce::Point<float> downAt)
+juce::MouseEvent snapshotViewEvent(juce::Component& view, juce::Point<float> position, juce::Point<float> downAt)
 {
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     const auto now = juce::Time::getCurrentTime();
@@ -29,7 +27,7 @@ juce::MouseEvent viewEvent(juce::Component& view, juce::Point<float> position, j
 
 // One stroke through the view along an S: across width view pixels from
 // start, swinging amplitude pixels up and down, in 60 drag events.
-void strokeAlongS(GenericAppDocument& view, juce::Point<float> start, float width, float amplitude)
+void snapshotStrokeAlongS(GenericAppDocument& view, juce::Point<float> start, float width, float amplitude)
 {
     auto at = [&](int i) {
         const float t = (float)i / 60.0f;
@@ -38,12 +36,14 @@ void strokeAlongS(GenericAppDocument& view, juce::Point<float> start, float widt
             .roundToInt()
             .toFloat();
     };
-    view.mouseDown(viewEvent(view, at(0), at(0)));
+    view.mouseDown(snapshotViewEvent(view, at(0), at(0)));
     for (int i = 1; i <= 60; ++i)
-        view.mouseDrag(viewEvent(view, at(i), at(0)));
-    view.mouseUp(viewEvent(view, at(60), at(0)));
+        view.mouseDrag(snapshotViewEvent(view, at(i), at(0)));
+    view.mouseUp(snapshotViewEvent(view, at(60), at(0)));
 }
 
+namespace
+{
 VelumbraEffect* allaPrimaOf(GenericAppComponent& component)
 {
     LayerManager& manager = component.getDocument()->getLayerManager();
@@ -90,11 +90,11 @@ int writePaintingScene(const juce::File& folder, int seed)
         view.setZoomAndOffset(zoom, {-400.0f * zoom, -300.0f * zoom});
         VelumbraEffect::sharedBrushSize = 70.0f;
         component->setActiveTool(&brushOff);
-        strokeAlongS(view, {60.0f, 170.0f}, 600.0f, 90.0f);
-        strokeAlongS(view, {60.0f, 300.0f}, 600.0f, 70.0f);
+        snapshotStrokeAlongS(view, {60.0f, 170.0f}, 600.0f, 90.0f);
+        snapshotStrokeAlongS(view, {60.0f, 300.0f}, 600.0f, 70.0f);
         VelumbraEffect::sharedBrushSize = 40.0f;
         component->setActiveTool(&brushOn);
-        strokeAlongS(view, {100.0f, 240.0f}, 520.0f, -110.0f);
+        snapshotStrokeAlongS(view, {100.0f, 240.0f}, 520.0f, -110.0f);
         pumpUntil([&] { return !component->isRenderInProgress(); }, 300000);
         failed += writeAppSnapshot(*component, folder, name);
     }
@@ -106,7 +106,7 @@ int writePaintingScene(const juce::File& folder, int seed)
     {
         view.setZoomAndOffset(zoom, {-900.0f * zoom + 360.0f, -600.0f * zoom + 220.0f});
         brushOn.updateCursorImage();
-        view.mouseMove(viewEvent(view, {360.0f, 220.0f}, {360.0f, 220.0f}));
+        view.mouseMove(snapshotViewEvent(view, {360.0f, 220.0f}, {360.0f, 220.0f}));
         failed += writeAppSnapshot(*component, folder, name);
     }
     component->setActiveTool(nullptr);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <juce_core/juce_core.h>
+
 #include "foundation/SxDetailEllipse.h"
 #include "foundation/SxSystemRandom.h"
 #include "image/SxImageAlphaByte.h"
@@ -213,4 +215,23 @@ TEST(SxDetailEllipse, ColourIsStrongestOutsideUnlessInverted)
     e.renderColour(inverted, SxRgbaPixel{255, 200, 0, 0}.toWord(), true);
     EXPECT_EQ(inverted.getPixel(100, 100).alpha, 255);
     EXPECT_EQ(inverted.getPixel(5, 5).alpha, 0);
+}
+
+TEST(SxDetailEllipse, ACallersGeneratorGivesItsOwnRepeatableDither)
+{
+    SxDetailEllipse e = makeEllipse(0.3);
+    SxImageAlphaByte first(200, 160), second(200, 160), rows(200, 160);
+    juce::Random a(9), b(9), c(9);
+    SxSystemRandom::setSeed(1);
+    e.renderMask(first, true, false, a);
+    SxSystemRandom::setSeed(2); // the system source plays no part
+    e.renderMask(second, true, false, b);
+    EXPECT_EQ(std::memcmp(first.getData(), second.getData(), 200 * 160), 0);
+
+    // A row range is that part of the whole rendering; other rows stay.
+    rows.fill(77);
+    e.renderMaskRows(rows, true, 0, 100, c);
+    EXPECT_EQ(std::memcmp(rows.getData(), first.getData(), 200 * 100), 0);
+    EXPECT_EQ(rows.getValue(100, 100), 77);
+    EXPECT_EQ(rows.getValue(0, 159), 77);
 }

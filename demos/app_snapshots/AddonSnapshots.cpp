@@ -1,0 +1,156 @@
+// The add-ons over the sample painting, each on a host layer that tints the
+// painting red through the add-on's mask: the brush mask with two strokes
+// taken off and one brought back (addons-brush-mask), both brush tools'
+// option rows (addons-brush-rows-*), the same strokes kept as a point list
+// (addons-point-list) and, 1:1, in a full-size render
+// (addons-point-list-fullsize), and three detail ellipses with the tool's overlay,
+// plain and inverted (addons-ellipses, addons-ellipses-inverted).
+#include "app/GenericAppDocument.h"
+#include "app/PaintingDocument.h"
+#include "app/VelumbraAppComponent.h"
+#include "demos/app_snapshots/AppSnapshots.h"
+#include "demos/app_snapshots/SnapshotLayerHosts.h"
+#include "layers/LayerManager.h"
+#include "tests/extras/tools/AddonHostLayer.h"
+#include "tools/SxBrushTool.h"
+#include "tools/SxEllipseTool.h"
+
+namespace
+{
+// A host layer of the add-on on top of the painting's stack, told of the
+// working image.
+template <class Addon, typename... Args>
+AddonHostLayer<Addon>& addHostLayer(VelumbraAppComponent& component, Args... args)
+{
+    PaintingDocument& document = *component.getDocument();
+    auto* layer = new AddonHostLayer<Addon>(&document, args...);
+    document.getLayerManager().addLayer(layer);
+    layer->addon->imageChanged(document.getWorkingImage(), false);
+    return *layer;
+}
+
+void renderWhole(VelumbraAppComponent& component)
+{
+    component.getDocument()->getLayerManager().markAllDirty();
+    component.requestRender();
+    pumpUntil([&] { return !component.isRenderInProgress(); }, 300000);
+}
+
+// Two strokes off and one back on, as the painting scene draws them.
+template <class BrushToolKind>
+void strokeOffAndOn(VelumbraAppComponent& component, BrushToolKind* on, BrushToolKind* off)
+{
+    GenericAppDocument& view = *component.getDocumentViewComponent();
+    view.setZoomAndOffset(1.0f, {-400.0f, -300.0f});
+    on->setBrushSize(70.0f);
+    off->setBrushSize(70.0f);
+    component.setActiveTool(off);
+    snapshotStrokeAlongS(view, {60.0f, 170.0f}, 600.0f, 90.0f);
+    snapshotStrokeAlongS(view, {60.0f, 300.0f}, 600.0f, 70.0f);
+    on->setBrushSize(40.0f);
+    component.setActiveTool(on);
+    snapshotStrokeAlongS(view, {100.0f, 240.0f}, 520.0f, -110.0f);
+    pumpUntil([&] { return !component.isRenderInProgress(); }, 300000);
+    component.setActiveTool(nullptr);
+}
+
+std::unique_ptr<VelumbraAppComponent> paintedComponent(const juce::File& folder, int seed)
+{
+    auto component = makeSnapshotMainComponent();
+    if (!paintSampleSnapshotPhoto(*component, folder, seed))
+        return nullptr;
+    component->getDocumentViewComponent()->fitToWindow(false);
+    return component;
+}
+
+int finish(std::unique_ptr<VelumbraAppComponent> component, Layer& layer)
+{
+    layer.destroyControls();
+    component->shutdownComponent();
+    component.reset();
+    return 0;
+}
+
+int writeBrushMaskScene(const juce::File& folder, int seed)
+{
+    auto component = paintedComponent(folder, seed);
+    if (component == nullptr)
+        return 1;
+    const float savedSize = BrushAddon::sharedBrushSize;
+    auto& layer = addHostLayer<BrushAddon>(*component, true);
+    layer.buildToolButtons();
+    renderWhole(*component);
+    strokeOffAndOn(*component, layer.addon->getBrushOnTool(), layer.addon->getBrushOffTool());
+    renderWhole(*component);
+    int failed = writeAppSnapshot(*component, folder, "addons-brush-mask");
+
+    {
+        SnapshotStripHost strip(layer);
+        failed += writeToolRowSnapshots(layer, strip, folder, "addons-brush-rows-", {"brushOnTool", "brushOffTool"});
+    }
+    BrushAddon::sharedBrushSize = savedSize;
+    return failed + finish(std::move(component), layer);
+}
+
+int writePointListScene(const juce::File& folder, int seed)
+{
+    auto component = paintedComponent(folder, seed);
+    if (component == nullptr)
+        return 1;
+    const float savedSize = BrushPointListAddon::sharedBrushSize;
+    auto& layer = addHostLayer<BrushPointListAddon>(*component, true);
+    layer.buildToolButtons();
+    renderWhole(*component);
+    strokeOffAndOn(*component, layer.addon->getBrushOnTool(), layer.addon->getBrushOffTool());
+    renderWhole(*component);
+    int failed = writeAppSnapshot(*component, folder, "addons-point-list");
+
+    // The same strokes in a full-size render: the part of the picture they
+    // cover, one render pixel a picture pixel.
+    PaintingDocument& document = *component->getDocument();
+    const SxImageRgbaBytes* working = document.getWorkingImage();
+    SxImageRgbaBytes* full = document.renderFullResolution(true);
+    if (full == nullptr || working == nullptr)
+        return failed + 1 + finish(std::move(component), layer);
+    const float scale = (float) full->getWidth() / (float) working->getWidth();
+    const juce::Rectangle<int> area =
+        juce::Rectangle<float>(450.0f * scale, 360.0f * scale, 660.0f * scale, 380.0f * scale)
+            .toNearestInt()
+            .getIntersection({full->getWidth(), full->getHeight()});
+    juce::ImageComponent crop;
+    crop.setImage(full->toImage().getClippedImage(area), juce::RectanglePlacement::doNotResize);
+    crop.setSize(area.getWidth(), area.getHeight());
+    failed += writeAppSnapshot(crop, folder, "addons-point-list-fullsize");
+    full->release();
+    BrushPointListAddon::sharedBrushSize = savedSize;
+    return failed + finish(std::move(component), layer);
+}
+
+int writeEllipseScene(const juce::File& folder, int seed)
+{
+    auto component = paintedComponent(folder, seed);
+    if (component == nullptr)
+        return 1;
+    auto& layer = addHostLayer<EllipseAddon>(*component);
+    layer.buildToolButtons();
+    const SxImageRgbaBytes* working = component->getDocument()->getWorkingImage();
+    const float w = (float) working->getWidth(), h = (float) working->getHeight();
+    layer.addon->getEllipses() = {hostEllipseAt(w * 0.3f, h * 0.4f, w * 0.14f, h * 0.12f, 0.3),
+                                  hostEllipseAt(w * 0.62f, h * 0.55f, w * 0.1f, h * 0.2f, -0.2),
+                                  hostEllipseAt(w * 0.8f, h * 0.25f, w * 0.08f, h * 0.08f, 0.0)};
+    component->setActiveTool(layer.addon->getEllipseTool());
+    int failed = 0;
+    for (const bool inverted : {false, true})
+    {
+        layer.addon->setInverted(inverted);
+        renderWhole(*component);
+        failed += writeAppSnapshot(*component, folder, inverted ? "addons-ellipses-inverted" : "addons-ellipses");
+    }
+    component->setActiveTool(nullptr);
+    return failed + finish(std::move(component), layer);
+}
+
+const AppSnapshotRegistration brushMaskScene("addons-brush-mask", writeBrushMaskScene);
+const AppSnapshotRegistration pointListScene("addons-point-list", writePointListScene);
+const AppSnapshotRegistration ellipseScene("addons-ellipses", writeEllipseScene);
+} // namespace
