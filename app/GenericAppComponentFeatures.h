@@ -6,6 +6,7 @@
 #include "app/PresetsFeature.h"
 #include "app/ProjectsFeature.h"
 #include "app/ShareFeature.h"
+#include "image/SxImageRgbaBytes.h"
 
 // The main component's feature objects, and the component's side of the
 // interfaces they are given: each feature sees only what its interface

@@ -4,6 +4,7 @@
 #include "gpu/GLProgram.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GPULog.h"
+#include "gpu/GPURenderGlobals.h"
 #include "gpu/ProgramCache.h"
 
 bool GPUImageTwoPassFilter::initWithShaders(const juce::String& firstFragmentText,
