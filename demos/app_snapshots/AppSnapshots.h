@@ -56,6 +56,8 @@ bool paintSampleSnapshotPhoto(VelumbraAppComponent& component, const juce::File&
 
 // A mouse event of the main mouse source on the view.
 juce::MouseEvent snapshotViewEvent(juce::Component& view, juce::Point<float> position, juce::Point<float> downAt);
+// Point i of 60 along the S below, on whole view pixels.
+juce::Point<float> snapshotPointAlongS(juce::Point<float> start, float width, float amplitude, int i);
 // One stroke through the view along an S: across width view pixels from
 // start, swinging amplitude pixels up and down, in 60 drag events.
 void snapshotStrokeAlongS(GenericAppDocument& view, juce::Point<float> start, float width, float amplitude);

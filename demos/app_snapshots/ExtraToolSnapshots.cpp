@@ -3,8 +3,6 @@
 // top-right corner (tools-eyedropper-swatch / -corner), a colour-brush stroke
 // in the middle of its drag (tools-colour-brush) and a line in the middle of
 // its drag (tools-line-drawing).
-#include <cmath>
-
 #include "app/GenericAppDocument.h"
 #include "app/VelumbraAppComponent.h"
 #include "demos/app_snapshots/AppSnapshots.h"
@@ -39,13 +37,7 @@ struct ColourLayer : SxColorBrushToolCallback
 // mid-stroke.
 void dragAlongS(GenericAppDocument& view, juce::Point<float> start, float width, float amplitude, int steps)
 {
-    auto at = [&](int i) {
-        const float t = (float)i / 60.0f;
-        return juce::Point<float>(start.x + t * width,
-                                  start.y - amplitude * std::sin(t * 2.0f * juce::MathConstants<float>::pi))
-            .roundToInt()
-            .toFloat();
-    };
+    auto at = [&](int i) { return snapshotPointAlongS(start, width, amplitude, i); };
     view.mouseDown(snapshotViewEvent(view, at(0), at(0)));
     for (int i = 1; i <= steps; ++i)
         view.mouseDrag(snapshotViewEvent(view, at(i), at(0)));

@@ -27,15 +27,18 @@ juce::MouseEvent snapshotViewEvent(juce::Component& view, juce::Point<float> pos
 
 // One stroke through the view along an S: across width view pixels from
 // start, swinging amplitude pixels up and down, in 60 drag events.
+juce::Point<float> snapshotPointAlongS(juce::Point<float> start, float width, float amplitude, int i)
+{
+    const float t = (float)i / 60.0f;
+    return juce::Point<float>(start.x + t * width,
+                              start.y - amplitude * std::sin(t * 2.0f * juce::MathConstants<float>::pi))
+        .roundToInt()
+        .toFloat();
+}
+
 void snapshotStrokeAlongS(GenericAppDocument& view, juce::Point<float> start, float width, float amplitude)
 {
-    auto at = [&](int i) {
-        const float t = (float)i / 60.0f;
-        return juce::Point<float>(start.x + t * width,
-                                  start.y - amplitude * std::sin(t * 2.0f * juce::MathConstants<float>::pi))
-            .roundToInt()
-            .toFloat();
-    };
+    auto at = [&](int i) { return snapshotPointAlongS(start, width, amplitude, i); };
     view.mouseDown(snapshotViewEvent(view, at(0), at(0)));
     for (int i = 1; i <= 60; ++i)
         view.mouseDrag(snapshotViewEvent(view, at(i), at(0)));
