@@ -336,6 +336,8 @@ class GenericAppComponent : public juce::Component,
     // Empty / null unless exactly one layer is selected.
     std::vector<SxTool*> getToolsOfSelectedLayer() override;
     SxTool* getCurrentToolOfSelectedLayer() override;
+    // The document's working image; null without a document.
+    SxImageRgbaBytes* getWorkingImage() override;
     SxPanTool* getPanTool() const noexcept { return panTool.get(); }
     // Built with the component; placed by the main interface.
     SxToolTabController* getToolStrip() const noexcept { return toolStrip.get(); }

@@ -89,6 +89,11 @@ SxTool* GenericAppComponent::getCurrentToolOfSelectedLayer()
     return nullptr;
 }
 
+SxImageRgbaBytes* GenericAppComponent::getWorkingImage()
+{
+    return document != nullptr ? document->getWorkingImage() : nullptr;
+}
+
 //==== Keys ==========================================================================================
 
 bool GenericAppComponent::isSpaceBarDown() const

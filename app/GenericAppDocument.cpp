@@ -698,6 +698,14 @@ SxTool* GenericAppDocument::getCurrentTool() const
 void GenericAppDocument::setViewMouseCursor(juce::MouseCursor::StandardCursorType cursor)
 {
     cursorType = cursor;
+    customCursor.reset();
+    applyCursor();
+}
+
+void GenericAppDocument::setViewMouseCursor(const juce::MouseCursor& cursor)
+{
+    cursorType = juce::MouseCursor::NormalCursor;
+    customCursor = cursor;
     applyCursor();
 }
 
@@ -705,7 +713,12 @@ void GenericAppDocument::applyCursor()
 {
     // Any cursor but the normal one is a platform cursor, which opens the
     // display: it is made once the view is in a window.
-    if (cursorType == juce::MouseCursor::NormalCursor || getPeer() != nullptr)
+    if (customCursor.has_value())
+    {
+        if (getPeer() != nullptr)
+            setMouseCursor(*customCursor);
+    }
+    else if (cursorType == juce::MouseCursor::NormalCursor || getPeer() != nullptr)
         setMouseCursor(juce::MouseCursor(cursorType));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "foundation/SxGeometry.h"
@@ -168,6 +170,7 @@ class GenericAppDocument : public juce::Component,
     std::vector<juce::MouseEvent> getHeldMouseEvents() const override { return router.getHeldMouseEvents(); }
     // The view's cursor; made as soon as the view is in a window.
     void setViewMouseCursor(juce::MouseCursor::StandardCursorType cursor) override;
+    void setViewMouseCursor(const juce::MouseCursor& cursor) override;
     juce::MouseCursor::StandardCursorType getViewCursorType() const noexcept { return cursorType; }
     void repaintView() override { repaint(); }
     void repaintViewArea(const juce::Rectangle<int>& area) override { repaint(area); }
@@ -268,6 +271,8 @@ class GenericAppDocument : public juce::Component,
     SxCanvasToolRouter router{*this};
     ZoomAnimation animation;
     juce::MouseCursor::StandardCursorType cursorType = juce::MouseCursor::NormalCursor;
+    // Set by the image form of setViewMouseCursor; a standard cursor clears it.
+    std::optional<juce::MouseCursor> customCursor;
     juce::Rectangle<int> lastRegionRepainted;
     juce::Point<int> previousSize;
     float zoom = 1.0f;

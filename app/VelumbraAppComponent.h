@@ -23,4 +23,6 @@ class VelumbraAppComponent : public GenericAppComponent
     std::unique_ptr<PaintingDocument> createDocument() override;
     // The host applies its own selection to what it gets back.
     void applyHostMask(SxImageRgbaBytes*, SxImageRgbaBytes*, SxImageAlphaByte*) override {}
+    // Tool options sit in the tool bar.
+    bool usesToolBarLayout() override { return true; }
 };

@@ -54,6 +54,9 @@ public:
 
     // The tools use the normal and the invisible cursor only.
     virtual void setViewMouseCursor(juce::MouseCursor::StandardCursorType cursor) = 0;
+    // A cursor made from an image (the eyedropper's); a view that shows only
+    // the standard cursors ignores it.
+    virtual void setViewMouseCursor(const juce::MouseCursor& cursor) { juce::ignoreUnused(cursor); }
     virtual void repaintView() = 0;
     virtual void repaintViewArea(const juce::Rectangle<int>& area) = 0;
 };

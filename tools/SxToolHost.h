@@ -7,6 +7,7 @@
 #include "foundation/SxGeometry.h"
 
 class SxTool;
+class SxImageRgbaBytes;
 
 // The main component as the canvas tools and the tool strip see it: the one
 // way to change the current tool, region renders, the application-wide tools
@@ -45,4 +46,10 @@ public:
     virtual std::vector<SxTool*> getToolsOfSelectedLayer() = 0;
     // That layer's current tool; null unless exactly one layer is selected.
     virtual SxTool* getCurrentToolOfSelectedLayer() = 0;
+    // True when the options of the current tool sit in the tool bar rather
+    // than on a page of the controls.
+    virtual bool usesToolBarLayout() { return false; }
+    // The document's preview-size photo (not the painted result); null
+    // without one.
+    virtual SxImageRgbaBytes* getWorkingImage() { return nullptr; }
 };

@@ -117,6 +117,23 @@ TEST_F(MainComponentTools, TheComponentOwnsThePanToolAndTheStripAndClickingTheCu
     component->setActiveTool(nullptr);
 }
 
+TEST_F(MainComponentTools, TheHostGivesTheDocumentsWorkingImageAndOnlyTheProductUsesTheToolBarLayout)
+{
+    KeyboardComponent empty;
+    EXPECT_EQ(empty.getWorkingImage(), nullptr);
+    EXPECT_FALSE(empty.usesToolBarLayout());
+    EXPECT_TRUE(VelumbraAppComponent().usesToolBarLayout());
+
+    const ScratchFolder scratch;
+    auto component = makeShowingComponent(scratch);
+    SxImageRgbaBytes* working = SxToolHost::getInstance()->getWorkingImage();
+    ASSERT_NE(working, nullptr);
+    // The 160 x 120 photo as the document works on it.
+    EXPECT_EQ(working->getWidth(), component->getDocument()->getWorkingImage()->getWidth());
+    EXPECT_EQ(working->getHeight(), component->getDocument()->getWorkingImage()->getHeight());
+    EXPECT_GT(working->getWidth(), working->getHeight());
+}
+
 TEST_F(MainComponentTools, TheStripSeesTheToolsOfExactlyOneSelectedLayerWhichForgetsItsCurrentToolAsItGoes)
 {
     const ScratchFolder scratch;
