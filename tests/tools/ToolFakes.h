@@ -56,6 +56,7 @@ public:
         pans.push_back({dx, dy});
     }
     void setViewMouseCursor(juce::MouseCursor::StandardCursorType cursor) override { cursorStandard = cursor; }
+    void setViewMouseCursor(const juce::MouseCursor&) override { ++imageCursors; }
     void repaintView() override { ++fullRepaints; }
     void repaintViewArea(const juce::Rectangle<int>& area) override { repaintAreas.push_back(area); }
 
@@ -77,6 +78,7 @@ public:
     int fullRepaints = 0;
     std::vector<juce::Rectangle<int>> repaintAreas;
     juce::MouseCursor::StandardCursorType cursorStandard = juce::MouseCursor::NormalCursor;
+    int imageCursors = 0;
 };
 
 // A main component for the tools: the tool selection over the fake view,
@@ -98,6 +100,7 @@ public:
     juce::Component* getMainWindow() override { return nullptr; }
     std::vector<SxTool*> getToolsOfSelectedLayer() override { return layerSelected ? layerTools : std::vector<SxTool*>{}; }
     SxTool* getCurrentToolOfSelectedLayer() override { return layerSelected ? layerCurrent : nullptr; }
+    SxImageRgbaBytes* getWorkingImage() override { return workingImage; }
 
     SxToolSelection selection;
     std::vector<SxFloatRect> renders;
@@ -107,6 +110,7 @@ public:
     bool layerSelected = false;
     bool renderInProgress = false;
     bool basePinchAllowed = false;
+    SxImageRgbaBytes* workingImage = nullptr;
 };
 
 // A mouse event of the main mouse source on the view (input source 0).

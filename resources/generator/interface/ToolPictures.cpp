@@ -101,6 +101,32 @@ InterfacePicture engravedLinePicture()
         }
     });
 }
+// The eyedropper's cursor, 32 x 32 (shown at 16 x 16): a pipette lying
+// level with its tip at the left edge's middle (the hot spot, 1, 15), white
+// glass with a dark rim so it reads on light and dark photos.
+InterfacePicture eyedropperCursorPicture()
+{
+    return drawInterfacePicture("eyedropper_cursor", 32, 32, [](juce::Graphics& g) {
+        juce::Path glass;
+        glass.startNewSubPath(1.0f, 15.5f);
+        glass.lineTo(6.0f, 12.5f);
+        glass.lineTo(19.0f, 12.5f);
+        glass.lineTo(19.0f, 18.5f);
+        glass.lineTo(6.0f, 18.5f);
+        glass.closeSubPath();
+        juce::Path bulb;
+        bulb.addRoundedRectangle(19.0f, 10.0f, 5.0f, 11.0f, 1.5f);
+        bulb.addRoundedRectangle(23.0f, 11.5f, 8.0f, 8.0f, 4.0f);
+        const juce::PathStrokeType rim(2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+        g.setColour(juce::Colours::black.withAlpha(0.85f));
+        g.strokePath(glass, rim);
+        g.strokePath(bulb, rim);
+        g.setColour(juce::Colours::white);
+        g.fillPath(glass);
+        g.setColour(C::grey66);
+        g.fillPath(bulb);
+    });
+}
 } // namespace
 
 void addToolPictures(InterfacePictureList& out)
@@ -119,6 +145,7 @@ void addToolPictures(InterfacePictureList& out)
     // Three tools shown at half size from x 62, 114 and 167 (+3 of the row's overhang).
     out.push_back(toolPanel("tool_divider_3", {206, 310}));
     out.push_back(engravedLinePicture());
+    out.push_back(eyedropperCursorPicture());
 }
 
 } // namespace velumbra::resgen
