@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
-#include "extras/controls/SxExtraControlParts.h"
 #include "extras/controls/SxLabelSliderPro.h"
 #include "foundation/SxPropertySet.h"
 #include "layers/EffectControlParts.h"
@@ -17,22 +15,8 @@
 
 namespace
 {
-constexpr float minimumSize = 5.0f, maximumSize = 250.0f, sizeStep = 25.0f;
-
-// A stored float held to low..high; fallback when it is not a finite number.
-float storedFloat(const SxPropertySet& set, const char* key, float fallback, float low, float high)
-{
-    const double value = set.getDoubleValue(key, fallback);
-    return std::isfinite(value) ? (float) std::clamp(value, (double) low, (double) high) : fallback;
-}
-// The tool row: the panel separator with the two tools (the add-on's) and
-// the reset button (the row's) on it.
-class ToolRow : public SxImageComponent
-{
-public:
-    explicit ToolRow(SxImageButton* resetButton) : reset(resetButton) {}
-    std::unique_ptr<SxImageButton> reset;
-};
+// What one bracket key adds to or takes from the brush size.
+constexpr float pointListSizeStep = 25.0f;
 } // namespace
 
 BrushPointListAddonEffectUI::BrushPointListAddonEffectUI(Layer& owner, bool filled) : BrushPointListAddon(owner, filled)
@@ -68,10 +52,10 @@ bool BrushPointListAddonEffectUI::keyPressed(int key)
     }
     if (key != '[' && key != ']')
         return false;
-    const float limit = key == '[' ? minimumSize : maximumSize;
+    const float limit = key == '[' ? addonMinimumBrushSize : addonMaximumBrushSize;
     if (sharedBrushSize == limit)
         return false;
-    sharedBrushSize = std::clamp(sharedBrushSize + (key == '[' ? -sizeStep : sizeStep), minimumSize, maximumSize);
+    sharedBrushSize = std::clamp(sharedBrushSize + (key == '[' ? -pointListSizeStep : pointListSizeStep), addonMinimumBrushSize, addonMaximumBrushSize);
     for (auto* tool : {brushes.on, brushes.off})
         if (tool != nullptr)
             tool->setBrushSize(sharedBrushSize);
@@ -134,8 +118,8 @@ void BrushPointListAddonEffectUI::buildControls(Layer* owner)
 
 void BrushPointListAddonEffectUI::loadState(SxPropertySet& set, LayerStateOptions*)
 {
-    sharedBrushSize = storedFloat(set, "HandTintBrushBrushSize", 120.0f, minimumSize, maximumSize);
-    sharedOpacity = storedFloat(set, "HandTintBrushBrushOpacity", 1.0f, 0.0f, 1.0f);
+    sharedBrushSize = storedBoundedFloat(set, "HandTintBrushBrushSize", 120.0f, addonMinimumBrushSize, addonMaximumBrushSize);
+    sharedOpacity = storedBoundedFloat(set, "HandTintBrushBrushOpacity", 1.0f, 0.0f, 1.0f);
     const int tool = set.getIntValue("HandTintBrushSelectedTool", 0);
     selectedTool = tool == 1 ? 1 : 0;
 }
@@ -162,35 +146,17 @@ void BrushPointListAddonEffectUI::buildPanel(SxLayoutComponent& page)
     panelBuilt = false;
     Layer& owner = getOwner();
 
-    auto* reset = sxMakeImageButton("resetToolButton", "icon_Mtab_reset", "167, 3, left + 24, top + 24",
-                                    "Reset all paint strokes", true, "icon_Mtab_reset_active");
-    reset->addListener(&owner);
-
-    auto* caption = new juce::Label("toolsLabel", "Brushes");
-    caption->setFont(juce::Font(12.0f));
-    caption->setColour(juce::Label::textColourId, juce::Colour(250, 250, 250));
-    page.addRow(caption, false);
-    caption->setBounds(2, 0, 190, 23);
-    caption->setJustificationType(juce::Justification::centredLeft);
-    caption->setInterceptsMouseClicks(false, false);
-    page.setSpaceBelow(caption, -22);
-
-    auto* toolRow = new ToolRow(reset);
-    toolRow->setImage(sxInterfaceImage("tool_divider_3"), juce::RectanglePlacement::stretchToFit);
-    sxSetBounds(*toolRow, "-3, 15, left + 251, top + 47");
-    toolRow->addAndMakeVisible(brushes.on);
-    sxSetBounds(*brushes.on, "62, 3, left + 24, top + 24");
-    toolRow->addAndMakeVisible(brushes.off);
-    sxSetBounds(*brushes.off, "114, 3, left + 24, top + 24");
-    toolRow->addAndMakeVisible(reset);
-    page.addRow(toolRow, true);
-    page.setSpaceAbove(toolRow, 14);
+    auto* reset = makeAddonResetButton(owner, "Reset all paint strokes");
+    addAddonToolRow(page, "tool_divider_3", reset,
+                    {{brushes.on, "62, 3, left + 24, top + 24"},
+                     {brushes.off, "114, 3, left + 24, top + 24"},
+                     {reset, "167, 3, left + 24, top + 24"}});
 
     sizeSlider = new SxProBrushSizeSlider("manualBrushSizeSlider02", nullptr, "Brush Size", false);
     sizeSlider->bindFloatValue(&sharedBrushSize);
     sizeSlider->setListener(this);
     sizeSlider->slider->setTooltip("Increase the size of the brush strokes");
-    sizeSlider->setRange(minimumSize, maximumSize, 0.0);
+    sizeSlider->setRange(addonMinimumBrushSize, addonMaximumBrushSize, 0.0);
     page.addFullWidthRow(sizeSlider, false);
 
     opacitySlider = new SxLabelSliderPro("manualBrushOpacitySlider02", nullptr, "Brush Opacity", false);

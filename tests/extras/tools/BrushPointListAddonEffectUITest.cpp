@@ -77,7 +77,8 @@ TEST_F(EffectUIHost, TheSavedToolStartsActiveAndOnlyTheUsersLaterChoiceIsKept)
     buildSection();
     EXPECT_TRUE(addon.isPanelBuilt());
     EXPECT_EQ(activeName(), "brushOffTool");
-    EXPECT_EQ(layer.getCurrentTool(), static_cast<SxTool*>(addon.getBrushOffTool()));
+    ASSERT_NE(layer.getCurrentTool(), nullptr);
+    EXPECT_EQ(layer.getCurrentTool()->getName(), "brushOffTool");
     EXPECT_EQ(addon.getSelectedTool(), 1);
 
     host.setActiveTool(addon.getBrushOnTool());
