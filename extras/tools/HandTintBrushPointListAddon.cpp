@@ -316,28 +316,27 @@ void HandTintBrushPointListAddon::addToolBarOptions(SxBrushLineTool& tool)
     options.addAndMakeVisible(reset);
     reset->setBounds(0, 3, 20, 20);
 
-    auto* sizeLabel = new juce::Label("brushSize", "Brush Size:");
-    setCaption(*sizeLabel);
-    options.addAndMakeVisible(sizeLabel);
-    sxSetBounds(*sizeLabel, "30, 3, left + 190, top + 23");
-    auto* size = new SxSlider("manualBrushSizeSlider", nullptr);
+    // A caption and its unbound slider, which reports to the owner.
+    const auto addSlider = [&](const char* labelName, const char* caption, const char* labelBounds,
+                               const char* sliderName, const char* tooltip, int x) {
+        auto* label = new juce::Label(labelName, caption);
+        setCaption(*label);
+        options.addAndMakeVisible(label);
+        sxSetBounds(*label, labelBounds);
+        auto* slider = new SxSlider(sliderName, nullptr);
+        options.addAndMakeVisible(slider);
+        slider->setBounds(x, 5, 120, 21);
+        slider->slider->setTooltip(tooltip);
+        slider->addListener(&owner);
+        return slider;
+    };
+    SxSlider* size = addSlider("brushSize", "Brush Size:", "30, 3, left + 190, top + 23", "manualBrushSizeSlider",
+                               "Increase the size of the brush strokes : keyboard ( ] )", 95);
     size->slider->setRange(addonMinimumBrushSize, addonMaximumBrushSize, 1.0);
     size->slider->setValue(shared.brushSize, juce::dontSendNotification);
-    size->slider->setTooltip("Increase the size of the brush strokes : keyboard ( ] )");
-    size->addListener(&owner);
-    options.addAndMakeVisible(size);
-    size->setBounds(95, 5, 120, 21);
-
-    auto* opacityLabel = new juce::Label("brushOpacity", "Opacity:");
-    setCaption(*opacityLabel);
-    options.addAndMakeVisible(opacityLabel);
-    sxSetBounds(*opacityLabel, "210, 3, left + 90, top + 23");
-    auto* opacity = new SxSlider("manualBrushOpacitySlider", nullptr);
+    SxSlider* opacity = addSlider("brushOpacity", "Opacity:", "210, 3, left + 90, top + 23",
+                                  "manualBrushOpacitySlider", "Adjust the strength of the brush strokes", 262);
     opacity->slider->setValue(shared.opacity, juce::dontSendNotification);
-    opacity->slider->setTooltip("Adjust the strength of the brush strokes");
-    opacity->addListener(&owner);
-    options.addAndMakeVisible(opacity);
-    opacity->setBounds(262, 5, 120, 21);
 }
 
 void HandTintBrushPointListAddon::buildControls(Layer* owner)
