@@ -7,6 +7,9 @@
 // plain and inverted (addons-ellipses, addons-ellipses-inverted). The point
 // list with its controls on a tab page section shows the section after two
 // strokes off and one on, the brush-off tool chosen (addons-point-list-panel).
+// Under the product's main component the hand-tint add-on puts its sliders
+// in the brush tools' option rows (addons-hand-tint-toolbar-*), its strokes
+// tinting the painting where they went.
 #include "app/GenericAppDocument.h"
 #include "app/PaintingDocument.h"
 #include "app/VelumbraAppComponent.h"
@@ -198,8 +201,36 @@ int writePointListPanelScene(const juce::File& folder, int seed)
     return failed + finish(std::move(component), layer);
 }
 
+int writeHandTintToolBarScene(const juce::File& folder, int seed)
+{
+    auto component = paintedComponent(folder, seed);
+    if (component == nullptr)
+        return 1;
+    const HandTintBrushPointListAddon::Shared saved = HandTintBrushPointListAddon::shared;
+    auto& layer = addHostLayer<HandTintBrushPointListAddon>(*component, false);
+    HandTintBrushPointListAddon& addon = *layer.addon;
+    addon.colorHistory = &component->getColorHistory();
+    layer.buildToolButtons();
+    int failed = 0;
+    {
+        PanelPageBackdrop backdrop;
+        addon.buildPanel(backdrop.page);
+        backdrop.page.layoutRows();
+        renderWhole(*component);
+        strokeOffAndOn(*component, addon.brushOffTool, addon.brushOnTool);
+        renderWhole(*component);
+        failed += writeAppSnapshot(*component, folder, "addons-hand-tint-toolbar");
+        SnapshotStripHost strip(layer);
+        failed += writeToolRowSnapshots(layer, strip, folder, "addons-hand-tint-toolbar-", {"brushOnTool", "brushOffTool"});
+        addon.controlsClosed();
+    }
+    HandTintBrushPointListAddon::shared = saved;
+    return failed + finish(std::move(component), layer);
+}
+
 const AppSnapshotRegistration brushMaskScene("addons-brush-mask", writeBrushMaskScene);
 const AppSnapshotRegistration pointListScene("addons-point-list", writePointListScene);
 const AppSnapshotRegistration ellipseScene("addons-ellipses", writeEllipseScene);
 const AppSnapshotRegistration pointListPanelScene("addons-point-list-panel", writePointListPanelScene);
+const AppSnapshotRegistration handTintToolBarScene("addons-hand-tint-toolbar", writeHandTintToolBarScene);
 } // namespace
