@@ -157,15 +157,19 @@ int writeEllipseScene(const juce::File& folder, int seed)
     return failed + finish(std::move(component), layer);
 }
 
-// A tab page of the side panel, on the panel's dark grey.
+// A tab page of the side panel, on the panel's dark grey, holding the
+// add-on's section.
 class PanelPageBackdrop : public juce::Component
 {
 public:
-    PanelPageBackdrop()
+    template <class Addon>
+    explicit PanelPageBackdrop(Addon& addon)
     {
         addAndMakeVisible(page);
         setSize(260, 180);
         page.setBounds(getLocalBounds());
+        addon.buildPanel(page);
+        page.layoutRows();
     }
     void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(44, 44, 44)); }
     SxLayoutComponent page{true, false};
@@ -183,9 +187,7 @@ int writePointListPanelScene(const juce::File& folder, int seed)
     layer.buildToolButtons();
     int failed = 0;
     {
-        PanelPageBackdrop backdrop;
-        addon.buildPanel(backdrop.page);
-        backdrop.page.layoutRows();
+        PanelPageBackdrop backdrop(addon);
         renderWhole(*component);
         strokeOffAndOn(*component, addon.getBrushOnTool(), addon.getBrushOffTool());
         BrushPointListAddon::sharedBrushSize = 95.0f;
@@ -213,9 +215,7 @@ int writeHandTintToolBarScene(const juce::File& folder, int seed)
     layer.buildToolButtons();
     int failed = 0;
     {
-        PanelPageBackdrop backdrop;
-        addon.buildPanel(backdrop.page);
-        backdrop.page.layoutRows();
+        PanelPageBackdrop backdrop(addon);
         renderWhole(*component);
         strokeOffAndOn(*component, addon.brushOffTool, addon.brushOnTool);
         renderWhole(*component);
