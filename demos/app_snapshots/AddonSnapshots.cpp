@@ -4,16 +4,23 @@
 // option rows (addons-brush-rows-*), the same strokes kept as a point list
 // (addons-point-list) and, 1:1, in a full-size render
 // (addons-point-list-fullsize), and three detail ellipses with the tool's overlay,
-// plain and inverted (addons-ellipses, addons-ellipses-inverted).
+// plain and inverted (addons-ellipses, addons-ellipses-inverted). The point
+// list with its controls on a tab page section shows the section after two
+// strokes off and one on, the brush-off tool chosen (addons-point-list-panel).
+// Under the product's main component the hand-tint add-on puts its sliders
+// in the brush tools' option rows (addons-hand-tint-toolbar-*), its strokes
+// tinting the painting where they went.
 #include "app/GenericAppDocument.h"
 #include "app/PaintingDocument.h"
 #include "app/VelumbraAppComponent.h"
 #include "demos/app_snapshots/AppSnapshots.h"
 #include "demos/app_snapshots/SnapshotLayerHosts.h"
+#include "extras/tools/BrushPointListAddonEffectUI.h"
 #include "layers/LayerManager.h"
 #include "tests/extras/tools/AddonHostLayer.h"
 #include "tools/SxBrushTool.h"
 #include "tools/SxEllipseTool.h"
+#include "widgets/SxLayoutComponent.h"
 
 namespace
 {
@@ -150,7 +157,80 @@ int writeEllipseScene(const juce::File& folder, int seed)
     return failed + finish(std::move(component), layer);
 }
 
+// A tab page of the side panel, on the panel's dark grey, holding the
+// add-on's section.
+class PanelPageBackdrop : public juce::Component
+{
+public:
+    template <class Addon>
+    explicit PanelPageBackdrop(Addon& addon)
+    {
+        addAndMakeVisible(page);
+        setSize(260, 180);
+        page.setBounds(getLocalBounds());
+        addon.buildPanel(page);
+        page.layoutRows();
+    }
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(44, 44, 44)); }
+    SxLayoutComponent page{true, false};
+};
+
+int writePointListPanelScene(const juce::File& folder, int seed)
+{
+    auto component = paintedComponent(folder, seed);
+    if (component == nullptr)
+        return 1;
+    const float savedSize = BrushPointListAddon::sharedBrushSize;
+    const float savedOpacity = BrushPointListAddon::sharedOpacity;
+    auto& layer = addHostLayer<BrushPointListAddonEffectUI>(*component, true);
+    BrushPointListAddonEffectUI& addon = *layer.addon;
+    layer.buildToolButtons();
+    int failed = 0;
+    {
+        PanelPageBackdrop backdrop(addon);
+        renderWhole(*component);
+        strokeOffAndOn(*component, addon.getBrushOnTool(), addon.getBrushOffTool());
+        BrushPointListAddon::sharedBrushSize = 95.0f;
+        BrushPointListAddon::sharedOpacity = 0.6f;
+        component->setActiveTool(addon.getBrushOffTool());
+        backdrop.page.update();
+        failed += writeAppSnapshot(backdrop, folder, "addons-point-list-panel");
+        component->setActiveTool(nullptr);
+        addon.controlsClosed();
+    }
+    BrushPointListAddon::sharedBrushSize = savedSize;
+    BrushPointListAddon::sharedOpacity = savedOpacity;
+    return failed + finish(std::move(component), layer);
+}
+
+int writeHandTintToolBarScene(const juce::File& folder, int seed)
+{
+    auto component = paintedComponent(folder, seed);
+    if (component == nullptr)
+        return 1;
+    const HandTintBrushPointListAddon::Shared saved = HandTintBrushPointListAddon::shared;
+    auto& layer = addHostLayer<HandTintBrushPointListAddon>(*component, false);
+    HandTintBrushPointListAddon& addon = *layer.addon;
+    addon.colorHistory = &component->getColorHistory();
+    layer.buildToolButtons();
+    int failed = 0;
+    {
+        PanelPageBackdrop backdrop(addon);
+        renderWhole(*component);
+        strokeOffAndOn(*component, addon.brushOffTool, addon.brushOnTool);
+        renderWhole(*component);
+        failed += writeAppSnapshot(*component, folder, "addons-hand-tint-toolbar");
+        SnapshotStripHost strip(layer);
+        failed += writeToolRowSnapshots(layer, strip, folder, "addons-hand-tint-toolbar-", {"brushOnTool", "brushOffTool"});
+        addon.controlsClosed();
+    }
+    HandTintBrushPointListAddon::shared = saved;
+    return failed + finish(std::move(component), layer);
+}
+
 const AppSnapshotRegistration brushMaskScene("addons-brush-mask", writeBrushMaskScene);
 const AppSnapshotRegistration pointListScene("addons-point-list", writePointListScene);
 const AppSnapshotRegistration ellipseScene("addons-ellipses", writeEllipseScene);
+const AppSnapshotRegistration pointListPanelScene("addons-point-list-panel", writePointListPanelScene);
+const AppSnapshotRegistration handTintToolBarScene("addons-hand-tint-toolbar", writeHandTintToolBarScene);
 } // namespace

@@ -1,11 +1,87 @@
 #pragma once
 
 #include "layers/EffectControlParts.h"
+#include "image/SxImageRgbaBytes.h"
 #include "widgets/SxSlider.h"
 
 class Layer;
+class SxImageButton;
 class SxImageRgbaBytes;
+class SxLayoutComponent;
+class SxPropertySet;
 class SxTool;
+
+// The square of half width half around a dab at point, clipped to the
+// owner's output image when it has one.
+SxFloatRect addonDabRect(const Layer& owner, const SxStrokePoint& point, float half);
+
+// The point-list add-ons' replays: which strokes a mode draws. 0 all
+// strokes; 1 the dabs of the stroke in progress since the last call (its
+// settings, the pending points as line); 2 the whole stroke in progress; 3
+// all strokes and then the stroke in progress. Modes 1 and 2 empty pending.
+// False (nothing chosen) for other modes.
+template <class Stroke>
+bool chooseAddonReplay(int mode, const std::vector<Stroke>& strokes, const Stroke& current, bool inProgress,
+                       SxStrokePointList& pending, std::vector<Stroke>& replay)
+{
+    switch (mode)
+    {
+        case 0:
+        case 3:
+            replay = strokes;
+            if (mode == 3 && inProgress)
+                replay.push_back(current);
+            return true;
+        case 1:
+        case 2:
+            if (inProgress)
+            {
+                replay.push_back(current);
+                if (mode == 1)
+                    replay.back().line = pending;
+            }
+            pending.clear();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Around a full-size render: keeps the strokes in saved and carries them
+// from from's size to to's; the restore puts the kept ones back.
+template <class Stroke>
+void rescaleAddonStrokes(std::vector<Stroke>& strokes, std::vector<Stroke>& saved, const SxImageRgbaBytes* from,
+                         const SxImageRgbaBytes* to);
+template <class Stroke>
+void restoreAddonStrokes(std::vector<Stroke>& strokes, std::vector<Stroke>& saved)
+{
+    strokes = std::move(saved);
+    saved.clear();
+    saved.shrink_to_fit();
+}
+
+// The shared brush size's bounds on the add-on panels and keys.
+constexpr float addonMinimumBrushSize = 5.0f;
+constexpr float addonMaximumBrushSize = 250.0f;
+
+// A stored float held to low..high; fallback when it is missing or not a
+// finite number.
+float storedBoundedFloat(const SxPropertySet& set, const char* key, float fallback, float low, float high);
+
+// The panel sections' reset button "resetToolButton" (the circular arrows,
+// proportions kept), reporting to the owner.
+SxImageButton* makeAddonResetButton(Layer& owner, const juce::String& tooltip);
+
+// The start of an add-on's tab page section: the caption "Brushes" and the
+// separator picture dividerImage holding the tools and the reset button at
+// the given bounds expressions. The row owns the reset button, not the tools.
+struct AddonToolPlace
+{
+    juce::Component* component;
+    const char* bounds;
+};
+void addAddonToolRow(SxLayoutComponent& page, const juce::String& dividerImage, SxImageButton* reset,
+                     std::initializer_list<AddonToolPlace> places);
 
 // An image's width and height as a size point (x width, y height).
 SxStrokePoint addonImageSize(const SxImageRgbaBytes& image);
@@ -97,3 +173,14 @@ struct AddonBrushPair
     SxSlider* onSize = nullptr;
     SxSlider* offSize = nullptr;
 };
+
+template <class Stroke>
+void rescaleAddonStrokes(std::vector<Stroke>& strokes, std::vector<Stroke>& saved, const SxImageRgbaBytes* from,
+                         const SxImageRgbaBytes* to)
+{
+    saved = strokes;
+    if (from == nullptr || to == nullptr || from->getWidth() <= 0 || from->getHeight() <= 0)
+        return;
+    for (auto& stroke : strokes)
+        stroke.rescale(addonImageSize(*to), addonImageSize(*from));
+}

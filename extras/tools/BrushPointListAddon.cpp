@@ -26,15 +26,7 @@ void BrushPointListAddon::stampDab(SxTool* tool, SxStrokePoint point, SxStrokePo
     currentStroke.diameter = sharedBrushSize;
     currentStroke.strokeStyle = styleOf(tool);
 
-    const float r = sharedBrushSize * 0.5f + 1.0f;
-    SxFloatRect rect{point.x - r, point.y - r, point.x + r, point.y + r};
-    if (const SxImageRgbaBytes* output = getOwner().getOutputImage())
-    {
-        rect.left = std::max(rect.left, 0.0f);
-        rect.top = std::max(rect.top, 0.0f);
-        rect.right = std::min(rect.right, (float) output->getWidth() - 1);
-        rect.bottom = std::min(rect.bottom, (float) output->getHeight() - 1);
-    }
+    const SxFloatRect rect = addonDabRect(getOwner(), point, sharedBrushSize * 0.5f + 1.0f);
     currentStroke.line.push_back(point);
     pendingPoints.push_back(point);
     renderRegionNow(rect, false);
@@ -81,29 +73,8 @@ void BrushPointListAddon::invertStrokes()
 void BrushPointListAddon::renderStrokes(SxImageAlphaByte& mask, int which)
 {
     SxStrokeList replay;
-    switch (which)
-    {
-        case 0:
-            replay = strokes;
-            break;
-        case 1:
-        case 2:
-            if (strokeInProgress)
-            {
-                replay.push_back(currentStroke);
-                if (which == 1)
-                    replay.back().line = pendingPoints;
-            }
-            pendingPoints.clear();
-            break;
-        case 3:
-            replay = strokes;
-            if (strokeInProgress)
-                replay.push_back(currentStroke);
-            break;
-        default:
-            return;
-    }
+    if (!chooseAddonReplay(which, strokes, currentStroke, strokeInProgress, pendingPoints, replay))
+        return;
     mask.paintStrokeList(replay);
 }
 
@@ -167,15 +138,10 @@ void BrushPointListAddon::controlsClosed()
 
 void BrushPointListAddon::rescaleToImage(SxImageRgbaBytes* from, SxImageRgbaBytes* to)
 {
-    savedStrokes = strokes;
-    if (from == nullptr || to == nullptr || from->getWidth() <= 0 || from->getHeight() <= 0)
-        return;
-    for (auto& stroke : strokes)
-        stroke.rescale(addonImageSize(*to), addonImageSize(*from));
+    rescaleAddonStrokes(strokes, savedStrokes, from, to);
 }
 
 void BrushPointListAddon::restoreScale(SxImageRgbaBytes*, SxImageRgbaBytes*)
 {
-    strokes = std::move(savedStrokes);
-    savedStrokes.clear();
+    restoreAddonStrokes(strokes, savedStrokes);
 }

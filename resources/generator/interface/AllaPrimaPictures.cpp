@@ -51,13 +51,12 @@ juce::Path chain()
     return p;
 }
 
-// A round brush lying from the lower left (bristle tip) to the upper right
-// (end of the handle), its tip on the line it paints.
-void drawBrush(juce::Graphics& g, juce::Colour colour)
+// A round brush along the x axis, tip to the left of the origin, handle of
+// the given length to the right, placed by along.
+void fillBrushShape(juce::Graphics& g, const juce::AffineTransform& along, float handleLength)
 {
-    const auto along = juce::AffineTransform::rotation(-juce::MathConstants<float>::pi / 4.0f).translated(25.0f, 22.0f);
     juce::Path handle;
-    handle.addRoundedRectangle(1.0f, -3.0f, 21.0f, 6.0f, 3.0f);
+    handle.addRoundedRectangle(1.0f, -3.0f, handleLength, 6.0f, 3.0f);
     juce::Path ferrule;
     ferrule.addRoundedRectangle(-6.0f, -4.5f, 8.0f, 9.0f, 1.0f);
     juce::Path tip;
@@ -65,10 +64,18 @@ void drawBrush(juce::Graphics& g, juce::Colour colour)
     tip.cubicTo(-12.0f, -4.5f, -17.0f, -1.5f, -20.0f, 0.0f);
     tip.cubicTo(-17.0f, 1.5f, -12.0f, 4.5f, -6.0f, 4.5f);
     tip.closeSubPath();
-    g.setColour(colour);
     g.fillPath(handle, along);
     g.fillPath(ferrule, along);
     g.fillPath(tip, along);
+}
+
+// A round brush lying from the lower left (bristle tip) to the upper right
+// (end of the handle), its tip on the line it paints.
+void drawBrush(juce::Graphics& g, juce::Colour colour)
+{
+    g.setColour(colour);
+    fillBrushShape(g, juce::AffineTransform::rotation(-juce::MathConstants<float>::pi / 4.0f).translated(25.0f, 22.0f),
+                   21.0f);
     g.fillRoundedRectangle(8.0f, 39.0f, 32.0f, 3.0f, 1.5f);
 }
 
@@ -125,6 +132,68 @@ InterfacePicture ellipseButton(const juce::String& name, juce::Colour colour, bo
     });
 }
 
+// The brush with what its stroke does in a badge at the lower right: a small
+// framed picture (original colours), a drop (paint) or a turning arrow
+// (restore); no painted line under it.
+void drawBrushWithBadge(juce::Graphics& g, juce::Colour colour, int badge)
+{
+    g.setColour(colour);
+    fillBrushShape(g, juce::AffineTransform::rotation(-juce::MathConstants<float>::pi / 4.0f).translated(21.0f, 20.0f),
+                   19.0f);
+    const juce::Rectangle<float> area(30.0f, 30.0f, 15.0f, 15.0f);
+    if (badge == 0)
+    {
+        g.drawRect(area, 2.0f);
+        juce::Path hill;
+        hill.startNewSubPath(area.getX() + 2.0f, area.getBottom() - 2.0f);
+        hill.lineTo(area.getCentreX(), area.getY() + 5.0f);
+        hill.lineTo(area.getRight() - 2.0f, area.getBottom() - 2.0f);
+        hill.closeSubPath();
+        g.fillPath(hill);
+    }
+    else if (badge == 1)
+    {
+        juce::Path drop;
+        drop.startNewSubPath(area.getCentreX(), area.getY());
+        drop.quadraticTo(area.getRight(), area.getCentreY() + 2.0f, area.getCentreX(), area.getBottom());
+        drop.quadraticTo(area.getX(), area.getCentreY() + 2.0f, area.getCentreX(), area.getY());
+        drop.closeSubPath();
+        g.fillPath(drop);
+    }
+    else
+    {
+        juce::Path arc;
+        arc.addCentredArc(area.getCentreX(), area.getCentreY(), 6.0f, 6.0f, 0.0f, 0.6f,
+                          juce::MathConstants<float>::twoPi - 0.2f, true);
+        g.strokePath(arc, juce::PathStrokeType(2.5f));
+        juce::Path head;
+        head.addTriangle(area.getCentreX() + 1.0f, area.getY() - 2.0f, area.getCentreX() + 1.0f, area.getY() + 6.0f,
+                         area.getCentreX() - 4.0f, area.getY() + 2.0f);
+        g.fillPath(head);
+    }
+}
+
+// An eyedropper tilted up to the right: bulb, collar and glass tube, with a
+// drop under its tip.
+void drawEyeDropper(juce::Graphics& g, juce::Colour colour)
+{
+    const auto along = juce::AffineTransform::rotation(-juce::MathConstants<float>::pi / 4.0f).translated(24.0f, 24.0f);
+    juce::Path bulb;
+    bulb.addRoundedRectangle(8.0f, -5.0f, 12.0f, 10.0f, 5.0f);
+    bulb.addRectangle(4.0f, -6.0f, 4.0f, 12.0f);
+    juce::Path tube;
+    tube.startNewSubPath(4.0f, -3.0f);
+    tube.lineTo(-14.0f, -1.5f);
+    tube.lineTo(-18.0f, 0.0f);
+    tube.lineTo(-14.0f, 1.5f);
+    tube.lineTo(4.0f, 3.0f);
+    tube.closeSubPath();
+    g.setColour(colour);
+    g.fillPath(bulb, along);
+    g.fillPath(tube, along);
+    g.fillEllipse(7.0f, 38.0f, 5.0f, 6.0f);
+}
+
 InterfacePicture square(const juce::String& name, const std::function<void(juce::Graphics&, juce::Colour)>& draw,
                         juce::Colour colour)
 {
@@ -149,6 +218,14 @@ void addAllaPrimaPictures(InterfacePictureList& out)
     out.push_back(square("icon_Mtab_brush-on_active", drawBrush, C::turquoise));
     out.push_back(square("icon_Mtab_eraser", drawEraser, idle));
     out.push_back(square("icon_Mtab_eraser_active", drawEraser, C::turquoise));
+    const char* badged[] = {"icon_Mtab_brush_orig", "icon_Mtab_brush_paint", "icon_Mtab_brush_restore"};
+    for (int badge = 0; badge < 3; ++badge)
+        for (const bool active : {false, true})
+            out.push_back(square(juce::String(badged[badge]) + (active ? "_active" : ""),
+                                 [badge](juce::Graphics& g, juce::Colour c) { drawBrushWithBadge(g, c, badge); },
+                                 active ? C::turquoise : idle));
+    out.push_back(square("icon_Mtab_eye-dropper", drawEyeDropper, idle));
+    out.push_back(square("icon_Mtab_eye-dropper_active", drawEyeDropper, C::turquoise));
     out.push_back(square("Ellipse_New_Toolbar", drawDetailEllipse, idle));
     out.push_back(square("Ellipse_New_Toolbar_Active", drawDetailEllipse, C::turquoise));
     out.push_back(ellipseButton("tool_ellipseadd", idle, true));

@@ -1,7 +1,9 @@
 // The tool strip's pictures: the pan tool's hand (idle, under the pointer,
 // on) and the move tool's four-way cross (48 x 48, shown at 24 x 24), the
 // strip's thin divider, and the backgrounds of the older tool panel for one
-// and for two tools.
+// for two tools and for three.
+#include <vector>
+
 #include "resources/generator/interface/InterfacePictureMaker.h"
 
 namespace velumbra::resgen
@@ -63,20 +65,19 @@ InterfacePicture crossPicture(const juce::String& name, juce::Colour colour)
     });
 }
 
-// The older tool panel's background: a dark box with the panel rim, parted in
-// the middle when it holds two tools.
-InterfacePicture toolPanel(const juce::String& name, bool parted)
+// The older tool panel's background: a dark box with the panel rim, parted
+// at the given x positions between the tools it holds.
+InterfacePicture toolPanel(const juce::String& name, std::initializer_list<int> partings)
 {
-    return drawInterfacePicture(name, 508, 94, [parted](juce::Graphics& g) {
+    const std::vector<int> parts(partings);
+    return drawInterfacePicture(name, 508, 94, [parts](juce::Graphics& g) {
         g.setColour(C::grey40);
         g.fillRoundedRectangle(2.0f, 2.0f, 504.0f, 90.0f, 10.0f);
         g.setColour(C::grey66);
         g.drawRoundedRectangle(1.0f, 1.0f, 506.0f, 92.0f, 11.0f, 2.0f);
-        if (parted)
-        {
-            g.setColour(C::grey77);
-            g.fillRect(252, 16, 4, 62);
-        }
+        g.setColour(C::grey77);
+        for (const int x : parts)
+            g.fillRect(x, 16, 4, 62);
     });
 }
 
@@ -139,8 +140,10 @@ void addToolPictures(InterfacePictureList& out)
         g.setColour(juce::Colour(96, 96, 96));
         g.fillRect(0, 0, 4, 46);
     }));
-    out.push_back(toolPanel("tool_divider_1", false));
-    out.push_back(toolPanel("tool_divider_2or4", true));
+    out.push_back(toolPanel("tool_divider_1", {}));
+    out.push_back(toolPanel("tool_divider_2or4", {252}));
+    // Three tools shown at half size from x 62, 114 and 167 (+3 of the row's overhang).
+    out.push_back(toolPanel("tool_divider_3", {206, 310}));
     out.push_back(engravedLinePicture());
     out.push_back(eyedropperCursorPicture());
 }

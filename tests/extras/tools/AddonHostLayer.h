@@ -11,6 +11,7 @@
 #include "extras/tools/BrushAddon.h"
 #include "extras/tools/BrushPointListAddon.h"
 #include "extras/tools/EllipseAddon.h"
+#include "extras/tools/HandTintBrushPointListAddon.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
 #include "layers/LayerRenderParams.h"
@@ -45,6 +46,15 @@ inline std::unique_ptr<SxImageAlphaByte> addonMaskFor(BrushPointListAddon& addon
 {
     auto mask = std::make_unique<SxImageAlphaByte>(width, height);
     if (addon.isFilled())
+        mask->fill(255);
+    addon.renderStrokes(*mask, 3);
+    return mask;
+}
+
+inline std::unique_ptr<SxImageAlphaByte> addonMaskFor(HandTintBrushPointListAddon& addon, int width, int height)
+{
+    auto mask = std::make_unique<SxImageAlphaByte>(width, height);
+    if (addon.filled)
         mask->fill(255);
     addon.renderStrokes(*mask, 3);
     return mask;
