@@ -207,5 +207,12 @@ TEST_F(AppComponentTest, TheExerciserRunsOnTheProductWithinTheScratchFolder)
         EXPECT_EQ(namesIn(outside[i]), before[i]) << outside[i].getFullPathName();
     EXPECT_EQ(productEntriesInTmp(), tmpBefore);
 
+    // Nothing left modal or pending once the host stops.
+    EXPECT_TRUE(pumpUntil([&] {
+        answerDialogs();
+        return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
+    }, 20000));
     component->shutdownComponent();
+    component.reset();
+    pumpFor(50);
 }
