@@ -1,0 +1,218 @@
+// The exerciser on the product's main component and the sample photo: the
+// script, then 200 seeded random steps, answered as a host answers them (save
+// dialogs with a scratch file or cancelled, the crop question with yes),
+// without writing outside the test's folders, opening anything or reaching
+// past the loopback web host.
+#include "tests/app/AppComponentFixtures.h"
+#include "tests/app/ExerciserProgram.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <set>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include "app/AppStartup.h"
+#include "app/SxFileDialog.h"
+#include "app/SxSamplePhoto.h"
+#include "app/VelumbraAppComponent.h"
+#include "foundation/SxSystemRandom.h"
+#include "panels/SxProShareController.h"
+#include "platform/SxOpener.h"
+#include "widgets/SxCallOutBox.h"
+#include "tests/support/SxLoopbackHttpServer.h"
+
+namespace
+{
+// The product's component with its message boxes and quitting recorded.
+class ExercisedComponent : public VelumbraAppComponent
+{
+  public:
+    juce::StringArray messageBoxes;
+    int quits = 0;
+
+  protected:
+    void showMessageBox(const juce::String& title, const juce::String& text) override
+    {
+        messageBoxes.add(title + ": " + text);
+    }
+    void quitApplication() override { ++quits; }
+};
+
+// The names in a folder (not recursive).
+std::set<juce::String> namesIn(const juce::File& folder)
+{
+    std::set<juce::String> names;
+    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFilesAndDirectories))
+        names.insert(entry.getFile().getFileName());
+    return names;
+}
+
+// The folders outside the test's own where a stray write would land: the
+// user's real home and its settings, data and cache folders, and the working
+// folder.
+std::vector<juce::File> foldersOutsideTheScratch()
+{
+    std::vector<juce::File> folders{juce::File::getCurrentWorkingDirectory()};
+    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)
+    {
+        const juce::File home(juce::String(user->pw_dir));
+        for (const auto* sub : {"", ".config", ".local/share", ".cache"})
+            folders.push_back(*sub != 0 ? home.getChildFile(sub) : home);
+    }
+    return folders;
+}
+
+// Entries of /tmp that name the product, other than the tests' own folders.
+std::set<juce::String> productEntriesInTmp()
+{
+    std::set<juce::String> names;
+    for (const auto& name : namesIn(juce::File("/tmp")))
+        if (name.containsIgnoreCase("velumbra") && !name.startsWith("velumbra-test-"))
+            names.insert(name);
+    return names;
+}
+
+// Sets an environment variable for the guard's lifetime.
+struct ScopedEnvironment
+{
+    ScopedEnvironment(const char* name, const juce::String& value) : name(name)
+    {
+        if (const char* old = std::getenv(name))
+            saved = old, hadValue = true;
+        setenv(name, value.toRawUTF8(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (hadValue)
+            setenv(name, saved.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    const char* name;
+    std::string saved;
+    bool hadValue = false;
+};
+} // namespace
+
+TEST_F(AppComponentTest, TheExerciserRunsOnTheProductWithinTheScratchFolder)
+{
+    const ScopedAppStartup startup;
+    const ScratchFolder scratch;
+    SxLoopbackHttpServer server;
+    ASSERT_TRUE(server.isRunning());
+    // Anything opened (a page, a file, a program) is written down here instead.
+    const juce::File opened = scratch.file("opened.txt");
+    const juce::File opener = scratch.file("opener.sh");
+    ASSERT_TRUE(opener.replaceWithText("#!/bin/sh\necho \"$1\" >> '" + opened.getFullPathName() + "'\n"));
+    ASSERT_TRUE(opener.setExecutePermission(true));
+    const ScopedEnvironment openerGuard("VELUMBRA_OPENER", opener.getFullPathName());
+    // The crop question is answered with yes.
+    const auto savedConfirm = CropController::confirmCrop();
+    CropController::confirmCrop() = [] { return true; };
+    const juce::ScopeGuard restoreConfirm{[&] { CropController::confirmCrop() = savedConfirm; }};
+    const auto outside = foldersOutsideTheScratch();
+    std::vector<std::set<juce::String>> before;
+    for (const auto& folder : outside)
+        before.push_back(namesIn(folder));
+    const auto tmpBefore = productEntriesInTmp();
+
+    auto component = std::make_unique<ExercisedComponent>();
+    component->setSize(1280, 800);
+    component->initialiseComponent();
+    ASSERT_NE(component->getSettings(), nullptr);
+    component->getSettings()->setValue(SxOpener::makerWebHostKey, server.hostAndPort());
+    component->buildUserInterface();
+    const juce::File photo = scratch.file("sample-photo.jpg");
+    {
+        SxImageRgbaBytes* sample = makeSamplePhoto(2400, 1600, 1, juce::SystemStats::getNumCpus());
+        ASSERT_EQ(savePhotoFile(*sample, photo, {}), SxPhotoSaveResult::saved);
+        sample->release();
+    }
+    ASSERT_TRUE(component->openImage(photo, false));
+    ASSERT_TRUE(pumpUntil([&] { return !component->isRenderInProgress(); }, 300000));
+
+    ExerciserProgram program(*component);
+    SxSystemRandom::setSeed(53);
+    TestAutomatedAddon exerciser(program);
+    juce::Label actionLabel, countLabel;
+    exerciser.setLabels(&actionLabel, &countLabel);
+
+    // The first save dialog is answered with a scratch file, the others
+    // cancelled; the save button's share pop-over is closed without a choice.
+    int saved = 0, cancelled = 0, popoversClosed = 0;
+    const juce::File savedPhoto = scratch.file("exercised.jpg");
+    auto answerDialogs = [&] {
+        if (component->getShareBox() != nullptr)
+        {
+            component->getSharePanel()->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+            ++popoversClosed;
+        }
+        while (auto* dialog = SxFileDialog::findShownOver(*component))
+        {
+            if (saved == 0)
+            {
+                dialog->getBrowser().setRoot(scratch.folder);
+                dialog->getBrowser().setFileName(savedPhoto.getFileName());
+                dialog->accept();
+                ++saved;
+            }
+            else
+            {
+                dialog->cancel();
+                ++cancelled;
+            }
+        }
+    };
+    const double start = juce::Time::getMillisecondCounterHiRes();
+    auto runUntil = [&](int actions) {
+        while (exerciser.getActionCount() < actions)
+        {
+            if (juce::Time::getMillisecondCounterHiRes() - start > 900000.0)
+                return false;
+            exerciser.step();
+            pumpFor(10);
+            answerDialogs();
+        }
+        return true;
+    };
+
+    ASSERT_TRUE(runUntil(22));
+    EXPECT_EQ(countLabel.getText(), "Testing Action Count : 22");
+    const double scriptMs = juce::Time::getMillisecondCounterHiRes() - start;
+    exerciser.setRandomMode(true);
+    ASSERT_TRUE(runUntil(222));
+    ASSERT_TRUE(pumpUntil([&] {
+        answerDialogs();
+        return !component->isRenderInProgress();
+    }, 300000));
+    const double totalMs = juce::Time::getMillisecondCounterHiRes() - start;
+    std::cout << "exerciser: script " << juce::roundToInt(scriptMs) << " ms, script and 200 random steps "
+              << juce::roundToInt(totalMs) << " ms; saves " << saved << ", cancelled " << cancelled
+              << ", share pop-overs closed " << popoversClosed              << ", message boxes " << component->messageBoxes.size() << ", loopback requests "
+              << server.requestCount() << "\n";
+
+    // It ran: a save went to the scratch file and more were asked for.
+    EXPECT_EQ(saved, 1);
+    EXPECT_GT(popoversClosed, 50);
+    EXPECT_TRUE(pumpUntil([&] { return savedPhoto.existsAsFile(); }, 60000));
+    // The never-list: only the table's buttons, no quitting, nothing opened,
+    // the web host still the loopback one, nothing new outside the scratch.
+    EXPECT_TRUE(program.refusedNames.isEmpty()) << program.refusedNames.joinIntoString(", ");
+    EXPECT_EQ(component->quits, 0);
+    EXPECT_FALSE(opened.exists()) << opened.loadFileAsString();
+    EXPECT_EQ(component->getSettings()->getValue(SxOpener::makerWebHostKey), server.hostAndPort());
+    for (size_t i = 0; i < outside.size(); ++i)
+        EXPECT_EQ(namesIn(outside[i]), before[i]) << outside[i].getFullPathName();
+    EXPECT_EQ(productEntriesInTmp(), tmpBefore);
+
+    // Nothing left modal or pending once the host stops.
+    EXPECT_TRUE(pumpUntil([&] {
+        answerDialogs();
+        return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
+    }, 20000));
+    component->shutdownComponent();
+    component.reset();
+    pumpFor(50);
+}
