@@ -1,6 +1,7 @@
 #include "tests/gpu/GpuTestSupport.h"
 
 #include "filters/SxFilterRegistry.h"
+#include "tests/filters/GpuEntryChecks.h"
 
 using SxFilterEntriesGpuChainsTest = GpuTest;
 
@@ -19,16 +20,5 @@ TEST_F(SxFilterEntriesGpuChainsTest, EntriesSmoothRepeatably)
                                                            stripe ? 200 : std::uint8_t(y * 3), 120),
                                      x, y);
         }
-    for (const char* name : {"anisotropic-blur-gpu", "anisotropic-blur-single-pass-gpu", "anisotropic-smooth-sharpen-gpu"})
-    {
-        SCOPED_TRACE(name);
-        const SxFilterEntry* entry = findFilter(name);
-        ASSERT_NE(entry, nullptr);
-        const SxFilterImage first = entry->runOn(picture, entry->defaults());
-        ASSERT_NE(first.colour, nullptr);
-        EXPECT_EQ(first.colour->getWidth(), 96);
-        EXPECT_EQ(first.colour->getHeight(), 64);
-        EXPECT_FALSE(sameBytes(*first.colour, *picture.colour));
-        EXPECT_TRUE(sameBytes(*first.colour, *entry->runOn(picture, entry->defaults()).colour));
-    }
+    expectEntriesChangeRepeatably(picture, {"anisotropic-blur-gpu", "anisotropic-blur-single-pass-gpu", "anisotropic-smooth-sharpen-gpu"});
 }

@@ -1,6 +1,7 @@
 #include "tests/gpu/GpuTestSupport.h"
 
 #include "filters/SxFilterRegistry.h"
+#include "tests/filters/GpuEntryChecks.h"
 
 using SxFilterEntriesGpuShadowTest = GpuTest;
 
@@ -18,18 +19,7 @@ TEST_F(SxFilterEntriesGpuShadowTest, EntriesShadeRepeatably)
             picture.colour->setPixel(SxRgbaPixel::fromArgb(255, disc ? 250 : 40, disc ? 240 : std::uint8_t(x), 60),
                                      x, y);
         }
-    for (const char* name : {"shadow-paper-gpu", "shadow-paper-dual-gpu", "drop-shadow-gpu"})
-    {
-        SCOPED_TRACE(name);
-        const SxFilterEntry* entry = findFilter(name);
-        ASSERT_NE(entry, nullptr);
-        const SxFilterImage first = entry->runOn(picture, entry->defaults());
-        ASSERT_NE(first.colour, nullptr);
-        EXPECT_EQ(first.colour->getWidth(), 96);
-        EXPECT_EQ(first.colour->getHeight(), 64);
-        EXPECT_FALSE(sameBytes(*first.colour, *picture.colour));
-        EXPECT_TRUE(sameBytes(*first.colour, *entry->runOn(picture, entry->defaults()).colour));
-    }
+    expectEntriesChangeRepeatably(picture, {"shadow-paper-gpu", "shadow-paper-dual-gpu", "drop-shadow-gpu"});
     const SxFilterEntry* drop = findFilter("drop-shadow-gpu");
     EXPECT_EQ(drop->runOn(picture, drop->defaults()).colour->getPixel(0, 0).alpha, 0);
 }
