@@ -83,7 +83,11 @@ void SxTabController::update()
     {
         for (int i = 0; i < 3; ++i)
             parts.set(i, parts[i].removeCharacters(" \t"));
+        // Only the height changes: a row stack that placed the container
+        // keeps it where it put it.
+        const juce::Point<int> placed = getPosition();
         setBounds(parts[0] + ", " + parts[1] + ", " + parts[2] + ", top + " + juce::String(h));
+        setTopLeftPosition(placed);
     }
     setSize(getWidth(), h);
 }

@@ -135,3 +135,32 @@ TEST(SxTabControllerTest, ResizedGivesEveryPageTheWholeContainer)
     for (auto* page : f.tabs->pages)
         EXPECT_EQ(page->getBounds(), juce::Rectangle<int>(0, 0, 200, 80));
 }
+
+TEST(SxTabControllerTest, AnUpdateKeepsThePlaceItsRowStackGaveIt)
+{
+    // A caption row above the container, as the hand-tint section has its
+    // tool row there.
+    SxLayoutComponent column(true, false);
+    column.setSize(230, 600);
+    auto* caption = new SxComponent("caption");
+    caption->setSize(230, 40);
+    column.addRow(caption, false);
+    int selected = 1;
+    auto* tabs = new SxTabController(&selected, "tabs");
+    tabs->setBounds("0, 0, left + 230, top + 200");
+    column.addRow(tabs, false);
+    tabs->addPages(2, 0, 0);
+    auto* row = new SxComponent("row");
+    row->setSize(230, 44);
+    tabs->pages[1]->addRow(row, true);
+    tabs->pages[1]->layoutRows();
+    column.layoutRows();
+    const int placedY = tabs->getY();
+    ASSERT_GE(placedY, 40);
+
+    tabs->update();
+    EXPECT_EQ(tabs->getBounds(), juce::Rectangle<int>(0, placedY, 230, 44)) << "under the caption, not on it";
+    EXPECT_EQ(sxStoredBoundsExpression(*tabs), "0, 0, left+230, top + 44");
+    column.layoutRows();
+    EXPECT_EQ(tabs->getY(), placedY);
+}
