@@ -9,7 +9,9 @@
 // strokes off and one on, the brush-off tool chosen (addons-point-list-panel).
 // Under the product's main component the hand-tint add-on puts its sliders
 // in the brush tools' option rows (addons-hand-tint-toolbar-*), its strokes
-// tinting the painting where they went.
+// tinting the painting where they went. In the normal layout its section
+// shows a page per tool (addons-hand-tint-page0/1/2), and its paint brush
+// tints the painting in the brush colour (addons-hand-tint-colourise).
 #include "app/GenericAppDocument.h"
 #include "app/PaintingDocument.h"
 #include "app/VelumbraAppComponent.h"
@@ -163,10 +165,10 @@ class PanelPageBackdrop : public juce::Component
 {
 public:
     template <class Addon>
-    explicit PanelPageBackdrop(Addon& addon)
+    explicit PanelPageBackdrop(Addon& addon, int height = 180)
     {
         addAndMakeVisible(page);
-        setSize(260, 180);
+        setSize(260, height);
         page.setBounds(getLocalBounds());
         addon.buildPanel(page);
         page.layoutRows();
@@ -228,9 +230,60 @@ int writeHandTintToolBarScene(const juce::File& folder, int seed)
     return failed + finish(std::move(component), layer);
 }
 
+// The hand-tint section in the normal layout (tool row and the three pages
+// of its tab container) after a stroke of each brush through the view; a
+// click on a tool's button brings its page up (addons-hand-tint-page0/1/2).
+// Then the painting where the paint brush went, tinted in the brush colour
+// (addons-hand-tint-colourise).
+int writeHandTintPanelScenes(const juce::File& folder, int seed)
+{
+    auto component = paintedComponent(folder, seed);
+    if (component == nullptr)
+        return 1;
+    const HandTintBrushPointListAddon::Shared saved = HandTintBrushPointListAddon::shared;
+    HandTintBrushPointListAddon::shared.selectedTool = 0;
+    auto& layer = addHostLayer<HandTintBrushPointListAddon>(*component, false);
+    HandTintBrushPointListAddon& addon = *layer.addon;
+    addon.colorHistory = &component->getColorHistory();
+    addon.color = SxRgbaPixel::fromArgb(255, 40, 150, 235);
+    layer.tint = SxRgbaPixel::fromArgb(170, 40, 150, 235);
+    int failed = 0;
+    {
+        std::unique_ptr<PanelPageBackdrop> backdrop;
+        {
+            // The product's component asks for the tool-bar layout; a host
+            // that does not stands in while the controls are built.
+            SnapshotStripHost normalLayout(layer);
+            layer.buildToolButtons();
+            backdrop = std::make_unique<PanelPageBackdrop>(addon, 240);
+        }
+        renderWhole(*component);
+        strokeOffAndOn(*component, addon.brushOffTool, addon.brushOnTool);
+        renderWhole(*component);
+        failed += writeAppSnapshot(*component, folder, "addons-hand-tint-colourise");
+
+        const std::pair<SxTool*, const char*> pages[] = {{addon.brushOnTool, "addons-hand-tint-page0"},
+                                                         {addon.brushOffTool, "addons-hand-tint-page1"},
+                                                         {addon.eyeDropperTool, "addons-hand-tint-page2"}};
+        for (const auto& [tool, name] : pages)
+        {
+            tool->triggerClick();
+            pumpUntil([&] { return tool->isActive(); }, 2000);
+            // The tab container fades to the page.
+            pumpUntil([] { return false; }, 600);
+            failed += writeAppSnapshot(*backdrop, folder, name);
+        }
+        component->setActiveTool(nullptr);
+        addon.controlsClosed();
+    }
+    HandTintBrushPointListAddon::shared = saved;
+    return failed + finish(std::move(component), layer);
+}
+
 const AppSnapshotRegistration brushMaskScene("addons-brush-mask", writeBrushMaskScene);
 const AppSnapshotRegistration pointListScene("addons-point-list", writePointListScene);
 const AppSnapshotRegistration ellipseScene("addons-ellipses", writeEllipseScene);
 const AppSnapshotRegistration pointListPanelScene("addons-point-list-panel", writePointListPanelScene);
+const AppSnapshotRegistration handTintPanelScenes("addons-hand-tint-panel", writeHandTintPanelScenes);
 const AppSnapshotRegistration handTintToolBarScene("addons-hand-tint-toolbar", writeHandTintToolBarScene);
 } // namespace

@@ -50,6 +50,10 @@ juce::File sampleSnapshotPhoto(const juce::File& folder, int seed);
 // A main component of 1024 x 601, initialised, without a window.
 std::unique_ptr<VelumbraAppComponent> makeSnapshotMainComponent();
 
+// The component as the main window builds it (its interface built, the side
+// panels slid in), width x height, without a window.
+std::unique_ptr<VelumbraAppComponent> makeSnapshotWindowContent(int width, int height);
+
 // Opens the sample photo of the seed in a main component and waits until it
 // is painted; false (said on the error stream) when it could not be.
 bool paintSampleSnapshotPhoto(VelumbraAppComponent& component, const juce::File& folder, int seed);

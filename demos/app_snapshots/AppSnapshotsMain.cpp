@@ -71,6 +71,23 @@ std::unique_ptr<VelumbraAppComponent> makeSnapshotMainComponent()
     return component;
 }
 
+std::unique_ptr<VelumbraAppComponent> makeSnapshotWindowContent(int width, int height)
+{
+    auto component = std::make_unique<VelumbraAppComponent>();
+    component->initialiseComponent();
+    if (auto* settings = component->getSettings())
+    {
+        settings->setValue("PresetManagerOpened", true);
+        settings->setValue("effectControlComponentOpened", true);
+    }
+    component->buildUserInterface();
+    component->setTooltips();
+    component->setSize(width, height);
+    component->onStartupComplete();
+    pumpUntil([] { return false; }, 800);
+    return component;
+}
+
 bool paintSampleSnapshotPhoto(VelumbraAppComponent& component, const juce::File& folder, int seed)
 {
     if (!component.openImage(sampleSnapshotPhoto(folder, seed), false) ||

@@ -15,24 +15,6 @@
 
 namespace
 {
-// The component as the main window builds it, with the side panels slid in.
-std::unique_ptr<VelumbraAppComponent> makeWindowContent(int width, int height)
-{
-    auto component = std::make_unique<VelumbraAppComponent>();
-    component->initialiseComponent();
-    if (auto* settings = component->getSettings())
-    {
-        settings->setValue("PresetManagerOpened", true);
-        settings->setValue("effectControlComponentOpened", true);
-    }
-    component->buildUserInterface();
-    component->setTooltips();
-    component->setSize(width, height);
-    component->onStartupComplete();
-    pumpUntil([] { return false; }, 800);
-    return component;
-}
-
 int writeWindowScene(const juce::File& folder, int seed)
 {
     int failed = 0;
@@ -40,7 +22,7 @@ int writeWindowScene(const juce::File& folder, int seed)
     for (const auto& [width, height] : {std::pair{1024, 601}, {1920, 1080}})
     {
         const juce::String prefix = "window-" + juce::String(width) + "x" + juce::String(height);
-        auto component = makeWindowContent(width, height);
+        auto component = makeSnapshotWindowContent(width, height);
         failed += writeAppSnapshot(*component, folder, prefix + "-empty");
 
         if (!component->openImage(photo, false) ||
