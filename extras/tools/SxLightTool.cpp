@@ -164,6 +164,7 @@ void SxLightTool::deleteSelectedLight()
     shading->removeLight(selected).reset();
     auto* first = shading->getLight(0);
     selectOnly(first);
+    rebindEmbeddedEditor();
     repaintCanvas();
     client->lightChanged(first);
     client->lightSelected(first);
@@ -177,8 +178,17 @@ void SxLightTool::resetLights()
     light->selected = true;
     auto* added = light.get();
     shading->lights.push_back(std::move(light));
+    rebindEmbeddedEditor();
     repaintCanvas();
     client->lightChanged(added);
+}
+
+void SxLightTool::rebindEmbeddedEditor()
+{
+    // The client's panel stays up while lights go: its controls must not
+    // keep writing into a destroyed light.
+    if (embeddedEditor && !editorControls.empty())
+        buildLightEditor(getSelectedLight());
 }
 
 //==== Activation and the buttons ==============================================

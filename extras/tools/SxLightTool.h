@@ -115,6 +115,7 @@ public:
 
 private:
     void resetLights();
+    void rebindEmbeddedEditor();
     void selectOnly(const SxLight* light);
     SxFloatRect imageAreaInView() const;
     juce::Rectangle<int> bulbArea(const SxStrokePoint& centre) const;

@@ -424,3 +424,33 @@ TEST_F(LightEditor, TheOptionsSetTheCallOutsHeightAndRowsAndEmbeddedLayoutsShowE
         EXPECT_TRUE(tool.getEditorControls().empty());
     }
 }
+
+TEST_F(LightEditor, AnEmbeddedEditorFollowsTheSelectionWhenItsLightIsDeletedOrReset)
+{
+    int destroyed = 0;
+    addLight(0.1f, 0.5f);
+    shading.lights.push_back(std::make_unique<CountedLight>(0.4f, 0.5f, destroyed));
+    shading.lights.back()->selected = true;
+    SxLayoutComponent panel(true, false);
+    panel.setSize(250, 200);
+    tool.setEditorComponent(&panel);
+    tool.buildLightEditor(tool.getSelectedLight());
+
+    const auto moveHeightSlider = [this](double value) {
+        auto* height = dynamic_cast<SxLabelSlider*>(tool.getEditorControls().at(2));
+        ASSERT_NE(height, nullptr);
+        height->slider->setValue(value, juce::sendNotificationSync);
+    };
+    tool.deleteSelectedLight();
+    ASSERT_EQ(destroyed, 1);
+    moveHeightSlider(3.0);
+    EXPECT_EQ(shading.getLight(0)->shadowHeight, 3.0f) << "the controls now edit the light left selected";
+
+    juce::Component buttons;
+    auto* reset = dynamic_cast<juce::Button*>(tool.addResetButton(&buttons));
+    ASSERT_NE(reset, nullptr);
+    tool.buttonClicked(reset);
+    moveHeightSlider(7.0);
+    EXPECT_EQ(shading.getLight(0)->shadowHeight, 7.0f);
+    buttons.deleteAllChildren();
+}
