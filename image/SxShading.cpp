@@ -134,6 +134,17 @@ void SxShading::clearLights()
     lights.clear();
 }
 
+std::unique_ptr<SxLight> SxShading::removeLight(SxLight* light)
+{
+    const auto found = std::find_if(lights.begin(), lights.end(),
+                                    [light](const std::unique_ptr<SxLight>& held) { return held.get() == light; });
+    if (found == lights.end())
+        return nullptr;
+    auto removed = std::move(*found);
+    lights.erase(found);
+    return removed;
+}
+
 void SxShading::prepare(const SxImageRgbaBytes& image, const SxMaterial&, bool normalise)
 {
     for (auto& light : lights)

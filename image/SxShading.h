@@ -39,6 +39,10 @@ public:
     virtual void readFromPropertySet(const SxPropertySet& set, const juce::String& key);
 
     void clearLights();
+    // Takes light out of the list (the later ones move down) and hands its
+    // record to the caller, who destroys it by dropping the result. A light
+    // that is not in the list leaves the list as it is and gives null.
+    std::unique_ptr<SxLight> removeLight(SxLight* light);
 
     void prepare(const SxImageRgbaBytes& image, const SxMaterial& material, bool normalise);
     // The pixel lit by the ambient light and every light of type 0 for a unit

@@ -87,6 +87,31 @@ TEST(SxShadingLights, GetLightPicksTheIndexOrTheLastAndNothingFromAnEmptySet)
     EXPECT_EQ(shading.getLight(0), nullptr);
 }
 
+TEST(SxShadingLights, RemovingALightHandsItBackAndMovesTheLaterOnesDown)
+{
+    SxShading shading;
+    shading.clearLights();
+    for (const float azimuth : {0.1f, 0.2f, 0.3f})
+        shading.lights.push_back(std::make_unique<SxLight>(azimuth, 0.5f, SxRgbaPixel{}));
+    const auto azimuths = [&shading] {
+        std::vector<float> values;
+        for (const auto& light : shading.lights)
+            values.push_back(light->azimuth);
+        return values;
+    };
+
+    const auto removed = shading.removeLight(shading.getLight(1));
+    ASSERT_NE(removed, nullptr);
+    EXPECT_EQ(removed->azimuth, 0.2f);
+    EXPECT_EQ(azimuths(), (std::vector<float>{0.1f, 0.3f}));
+
+    // The removed record, an outside light and null are not in the list.
+    SxLight outside(0.4f, 0.5f, SxRgbaPixel{});
+    for (SxLight* stranger : {removed.get(), &outside, static_cast<SxLight*>(nullptr)})
+        EXPECT_EQ(shading.removeLight(stranger), nullptr);
+    EXPECT_EQ(azimuths(), (std::vector<float>{0.1f, 0.3f}));
+}
+
 TEST(SxImageAlphaByteRedCopies, TakeTheSecondByteOfEachBufferPixel)
 {
     // A 6 x 4 buffer of pixels (a, x + 10 y, 0, 0); rows of 6 pixels plus

@@ -56,6 +56,7 @@ InterfacePictureList makeInterfacePictures()
     addDocumentPictures(pictures);
     addToolPictures(pictures);
     addPlacementPictures(pictures);
+    addLightPictures(pictures);
     addTopBarPictures(pictures);
     addAllaPrimaPictures(pictures);
     addCanvasControlPictures(pictures);

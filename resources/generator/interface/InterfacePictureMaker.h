@@ -67,6 +67,7 @@ void addDocumentPictures(InterfacePictureList& out);
 juce::Image makeApplicationIcon();
 void addToolPictures(InterfacePictureList& out);
 void addPlacementPictures(InterfacePictureList& out);
+void addLightPictures(InterfacePictureList& out);
 void addTopBarPictures(InterfacePictureList& out);
 void addAllaPrimaPictures(InterfacePictureList& out);
 void addCanvasControlPictures(InterfacePictureList& out);
