@@ -2,46 +2,19 @@
 // over empty canvas, suspension by a click, hit radii at zoom, the delete
 // button and keys, the move threshold, and the delete button hidden while
 // dragging.
-#include "tests/tools/CanvasPointerFixture.h"
-
-#include <string>
+#include "tests/extras/tools/SegmentEditingFixture.h"
 
 #include "extras/tools/SxSegmentTool.h"
 
 namespace
 {
-struct SegmentRecorder : SxSegmentToolCallback
+struct SegmentTool : SegmentEditingFixture, SxSegmentToolCallback
 {
     std::vector<SxSegment>& getSegments() override { return segments; }
     void segmentsChanged(int index) override { calls.push_back("changed " + std::to_string(index)); }
     void segmentSelected(int index) override { calls.push_back("selected " + std::to_string(index)); }
 
-    void add(float x1, float y1, float x2, float y2)
-    {
-        segments.emplace_back(SxStrokePoint(x1, y1), SxStrokePoint(x2, y2));
-        segments.back().update();
-    }
-    std::vector<SxSegment> segments;
-    std::vector<std::string> calls;
-};
-
-struct SegmentTool : CanvasPointerFixture
-{
-    SegmentTool()
-    {
-        view.imageWidth = 1000;
-        view.imageHeight = 800;
-    }
-    void activate()
-    {
-        host.setActiveTool(&tool);
-        client.calls.clear();
-    }
-    void click(float x, float y)
-    {
-        press(x, y);
-        release(x, y);
-    }
+    void activate() { SegmentEditingFixture::activate(tool); }
     juce::Image paintOverlay()
     {
         juce::Image out(juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
@@ -49,11 +22,10 @@ struct SegmentTool : CanvasPointerFixture
         tool.paintCanvasOverlay(g, view.getImageBounds());
         return out;
     }
-    SxStrokePoint start(int i) const { return client.segments[(size_t)i].mPt1; }
-    SxStrokePoint end(int i) const { return client.segments[(size_t)i].mPt2; }
+    SxStrokePoint start(int i) const { return segments[(size_t)i].mPt1; }
+    SxStrokePoint end(int i) const { return segments[(size_t)i].mPt2; }
 
-    SegmentRecorder client;
-    SxSegmentTool tool{"segmentTool", {}, {}, {}, &client};
+    SxSegmentTool tool{"segmentTool", {}, {}, {}, this};
 };
 
 TEST_F(SegmentTool, ADragOverTenPixelsCreatesASegmentAndAShorterOneSuspendsEditing)
@@ -65,14 +37,14 @@ TEST_F(SegmentTool, ADragOverTenPixelsCreatesASegmentAndAShorterOneSuspendsEditi
     press(100, 100);
     drag(110, 100);
     release(110, 100);
-    EXPECT_TRUE(client.segments.empty());
+    EXPECT_TRUE(segments.empty());
     EXPECT_TRUE(tool.editingSuspended);
 
     // While suspended a press selects and creates nothing; its release resumes.
     press(100, 100);
     drag(300, 100);
     release(300, 100);
-    EXPECT_TRUE(client.segments.empty());
+    EXPECT_TRUE(segments.empty());
     EXPECT_FALSE(tool.editingSuspended);
 
     press(100, 100);
@@ -80,14 +52,14 @@ TEST_F(SegmentTool, ADragOverTenPixelsCreatesASegmentAndAShorterOneSuspendsEditi
     drag(200, 150);
     drag(220, 160);
     release(220, 160);
-    ASSERT_EQ(client.segments.size(), 1u);
+    ASSERT_EQ(segments.size(), 1u);
     EXPECT_FLOAT_EQ(start(0).x, 100.0f);
     EXPECT_FLOAT_EQ(start(0).y, 100.0f);
     EXPECT_FLOAT_EQ(end(0).x, 220.0f);
     EXPECT_FLOAT_EQ(end(0).y, 160.0f);
-    EXPECT_NEAR(client.segments[0].length, std::hypot(120.0, 60.0), 1e-3);
+    EXPECT_NEAR(segments[0].length, std::hypot(120.0, 60.0), 1e-3);
     EXPECT_EQ(tool.selectedIndex, 0);
-    EXPECT_EQ(client.calls, (std::vector<std::string>{"changed 0"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"changed 0"}));
 
     // A double click on empty canvas toggles twice.
     click(600, 600);
@@ -103,7 +75,7 @@ TEST_F(SegmentTool, ADragOverTenPixelsCreatesASegmentAndAShorterOneSuspendsEditi
 TEST_F(SegmentTool, AtZoomFourEndPointsAreCaughtWithinSixAndAQuarterImagePixelsAndTheBodyWithin25)
 {
     view.zoom = 4.0f;
-    client.add(10, 100, 110, 100);
+    addSegment(10, 100, 110, 100);
     activate();
     ASSERT_EQ(tool.selectedIndex, 0);
 
@@ -123,8 +95,8 @@ TEST_F(SegmentTool, AtZoomFourEndPointsAreCaughtWithinSixAndAQuarterImagePixelsA
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.pressX << ", " << c.pressY);
-        client.segments.clear();
-        client.add(10, 100, 110, 100);
+        segments.clear();
+        addSegment(10, 100, 110, 100);
         press(c.pressX * 4, c.pressY * 4);
         drag(c.pressX * 4 + 32, c.pressY * 4 + 16);
         release(c.pressX * 4 + 32, c.pressY * 4 + 16);
@@ -135,19 +107,19 @@ TEST_F(SegmentTool, AtZoomFourEndPointsAreCaughtWithinSixAndAQuarterImagePixelsA
     }
 
     // 26 image pixels from the body grabs nothing: the drag creates a second segment.
-    client.segments.clear();
-    client.add(10, 100, 110, 100);
+    segments.clear();
+    addSegment(10, 100, 110, 100);
     press(60 * 4, 126 * 4);
     drag(60 * 4 + 80, 126 * 4);
     release(60 * 4 + 80, 126 * 4);
-    EXPECT_EQ(client.segments.size(), 2u);
+    EXPECT_EQ(segments.size(), 2u);
     EXPECT_FLOAT_EQ(start(0).x, 10.0f);
 }
 
 TEST_F(SegmentTool, APressOnAnotherSegmentOnlySelectsItAndAShortMoveReportsNothing)
 {
-    client.add(100, 100, 300, 100);
-    client.add(100, 400, 300, 400);
+    addSegment(100, 100, 300, 100);
+    addSegment(100, 400, 300, 400);
     activate();
 
     press(200, 410);
@@ -155,32 +127,32 @@ TEST_F(SegmentTool, APressOnAnotherSegmentOnlySelectsItAndAShortMoveReportsNothi
     release(260, 470);
     EXPECT_EQ(tool.selectedIndex, 1);
     EXPECT_FLOAT_EQ(start(1).y, 400.0f);
-    EXPECT_EQ(client.calls, (std::vector<std::string>{"selected 1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"selected 1"}));
 
     // Away and back to under 5 pixels from the press: moved, not reported.
-    client.calls.clear();
+    calls.clear();
     press(200, 405);
     drag(260, 480);
     drag(203, 408);
     release(203, 408);
     EXPECT_FLOAT_EQ(start(1).x, 103.0f);
-    EXPECT_TRUE(client.calls.empty());
+    EXPECT_TRUE(calls.empty());
 
     press(200, 408);
     drag(200, 420);
     release(200, 420);
     EXPECT_FLOAT_EQ(start(1).y, 415.0f);
-    EXPECT_EQ(client.calls, (std::vector<std::string>{"changed 1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"changed 1"}));
 }
 
 TEST_F(SegmentTool, TheDeleteButtonAndKeysRemoveTheSelectedSegment)
 {
-    client.add(100, 100, 300, 100);
-    client.add(100, 400, 300, 400);
+    addSegment(100, 100, 300, 100);
+    addSegment(100, 400, 300, 400);
     activate();
     EXPECT_EQ(tool.selectedIndex, 0); // a valid selection survives activation
     tool.setSelectedIndex(1);
-    client.calls.clear();
+    calls.clear();
 
     // The button sits 28 above the midpoint (200, 400); a drag after the
     // press moves nothing and the release deletes.
@@ -188,31 +160,31 @@ TEST_F(SegmentTool, TheDeleteButtonAndKeysRemoveTheSelectedSegment)
     drag(400, 600);
     EXPECT_FLOAT_EQ(start(1).x, 100.0f);
     release(400, 600);
-    ASSERT_EQ(client.segments.size(), 1u);
+    ASSERT_EQ(segments.size(), 1u);
     EXPECT_FLOAT_EQ(start(0).y, 100.0f);
-    EXPECT_EQ(client.calls, (std::vector<std::string>{"selected 0", "changed 0"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"selected 0", "changed 0"}));
 
-    client.calls.clear();
+    calls.clear();
     EXPECT_FALSE(tool.canvasKeyPressed(juce::KeyPress(juce::KeyPress::backspaceKey)));
-    EXPECT_TRUE(client.segments.empty());
+    EXPECT_TRUE(segments.empty());
     EXPECT_EQ(tool.selectedIndex, -1);
-    EXPECT_EQ(client.calls, (std::vector<std::string>{"selected -1", "changed -1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"selected -1", "changed -1"}));
 
-    client.calls.clear();
+    calls.clear();
     EXPECT_FALSE(tool.canvasKeyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
-    EXPECT_TRUE(client.calls.empty());
+    EXPECT_TRUE(calls.empty());
 
     // The owner's delete with a stale index still reports the new selection.
-    client.add(1, 1, 50, 50);
+    addSegment(1, 1, 50, 50);
     tool.selectedIndex = 5;
     tool.deleteSelectedSegment();
-    EXPECT_EQ(client.segments.size(), 1u);
-    EXPECT_EQ(client.calls, (std::vector<std::string>{"changed 0"}));
+    EXPECT_EQ(segments.size(), 1u);
+    EXPECT_EQ(calls, (std::vector<std::string>{"changed 0"}));
 }
 
 TEST_F(SegmentTool, TheDeleteButtonIsHiddenWhileDraggingAndTheOverlayWhenAskedWhileSuspended)
 {
-    client.add(100, 300, 300, 300);
+    addSegment(100, 300, 300, 300);
     activate();
     const auto buttonDrawn = [this] {
         const auto out = paintOverlay();
