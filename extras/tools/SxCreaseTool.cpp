@@ -17,12 +17,7 @@ SxCreaseTool::SxCreaseTool(const juce::String& name, const juce::Image& normalIm
     selectedIndex = -1;
 }
 
-SxCreaseTool::~SxCreaseTool()
-{
-    // An open box still refers to the tool as its owner.
-    if (editor.box != nullptr)
-        editor.box->owner = nullptr;
-}
+SxCreaseTool::~SxCreaseTool() = default;
 
 void SxCreaseTool::setSelectedIndex(int index)
 {

@@ -41,6 +41,8 @@ public:
     // client must not be null.
     SxCreaseTool(const juce::String& name, const juce::Image& normalImage, const juce::Image& hoverImage,
                  const juce::Image& onImage, SxCreaseToolCallback* client);
+    // Closes an open editor: its controls write to the client's records and
+    // report to the tool.
     ~SxCreaseTool() override;
 
     virtual void setSelectedIndex(int index);

@@ -5,13 +5,20 @@
 #include "tools/SxCanvasView.h"
 #include "tools/SxToolHost.h"
 
-void sxDrawSegmentLine(juce::Graphics& g, const SxStrokePoint& a, const SxStrokePoint& b)
+void sxDrawSegmentLines(juce::Graphics& g, const std::vector<juce::Line<float>>& lines)
 {
-    const juce::Line<float> line(a.x, a.y, b.x, b.y);
+    // One path per pass: a fill per line costs an edge table each, which
+    // made 50 lines several times slower than one fill of all of them.
+    juce::Path dark, light;
+    for (const auto& line : lines)
+    {
+        dark.addLineSegment(line, 3.0f);
+        light.addLineSegment(line, 1.0f);
+    }
     g.setColour(juce::Colour((juce::uint8)40, (juce::uint8)40, (juce::uint8)40, (juce::uint8)100));
-    g.drawLine(line, 3.0f);
+    g.fillPath(dark);
     g.setColour(juce::Colour((juce::uint8)255, (juce::uint8)255, (juce::uint8)255, (juce::uint8)155));
-    g.drawLine(line, 1.0f);
+    g.fillPath(light);
 }
 
 void sxDrawSegmentHandles(juce::Graphics& g, const SxStrokePoint& a, const SxStrokePoint& b)
@@ -254,12 +261,18 @@ void SxSegmentEditingTool::paintCanvasOverlay(juce::Graphics& g, const SxFloatRe
             return;
     juce::Graphics::ScopedSaveState saved(g);
     const auto& list = segmentList();
-    for (int i = 0; i < (int)list.size(); ++i)
+    std::vector<juce::Line<float>> lines;
+    lines.reserve(list.size());
+    for (const auto& s : list)
     {
-        const auto a = viewPointOf(list[(size_t)i].mPt1), b = viewPointOf(list[(size_t)i].mPt2);
-        sxDrawSegmentLine(g, a, b);
-        if (i != selectedIndex)
-            continue;
+        const auto a = viewPointOf(s.mPt1), b = viewPointOf(s.mPt2);
+        lines.emplace_back(a.x, a.y, b.x, b.y);
+    }
+    sxDrawSegmentLines(g, lines);
+    // The selected segment's handles and buttons over every line.
+    if (isValidIndex(selectedIndex))
+    {
+        const auto a = viewPointOf(list[(size_t)selectedIndex].mPt1), b = viewPointOf(list[(size_t)selectedIndex].mPt2);
         sxDrawSegmentHandles(g, a, b);
         if (!dragged)
             drawButtonsAt(g, a.getMidPoint(b));

@@ -98,8 +98,8 @@ private:
     int hitSelected(const SxSegment& s, const SxStrokePoint& p, juce::Point<float> viewPosition);
 };
 
-// The line and handle look of the segment overlays: a dark 3-pixel line under
-// a light 1-pixel one, and white discs with dark rings on the selected
-// segment's midpoint and ends (view pixels).
-void sxDrawSegmentLine(juce::Graphics& g, const SxStrokePoint& a, const SxStrokePoint& b);
+// The line and handle look of the segment overlays (view pixels): dark
+// 3-pixel lines under light 1-pixel ones, and white discs with dark rings on
+// the selected segment's midpoint and ends.
+void sxDrawSegmentLines(juce::Graphics& g, const std::vector<juce::Line<float>>& lines);
 void sxDrawSegmentHandles(juce::Graphics& g, const SxStrokePoint& a, const SxStrokePoint& b);

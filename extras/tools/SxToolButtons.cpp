@@ -76,7 +76,17 @@ void drawButtons(juce::Graphics& g, const SxStrokePoint& itemViewPoint, bool sho
 
 SxToolCallOutEditor::~SxToolCallOutEditor()
 {
-    // A box still shown holds the content; it goes with the box.
+    // An editor still open would report to, and its controls call, a tool
+    // that is gone: it closes with its owner.
+    if (box != nullptr)
+    {
+        box->owner = nullptr;
+        if (auto* host = SxToolkitHost::getInstance())
+            host->endModal(box);
+        delete std::exchange(box, nullptr);
+        delete std::exchange(content, nullptr);
+        return;
+    }
     deleteUnshownContent();
 }
 

@@ -54,6 +54,7 @@ void drawButtons(juce::Graphics& g, const SxStrokePoint& itemViewPoint, bool sho
 class SxToolCallOutEditor
 {
 public:
+    // Closes an open editor without telling the owner.
     ~SxToolCallOutEditor();
 
     // The content the tool fills: a layout component without full width or

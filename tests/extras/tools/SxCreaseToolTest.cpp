@@ -201,6 +201,19 @@ TEST_F(CreaseEditor, TheEditButtonOpensAFullEditorWhoseControlsReportAndGoWithTh
     EXPECT_EQ(calls.size(), 2u); // closing reports nothing
 }
 
+TEST_F(CreaseEditor, AToolDeletedWithItsEditorOpenClosesTheEditor)
+{
+    add(100, 300, 300, 300, 0.5f);
+    auto other = std::make_unique<SxCreaseTool>("other", juce::Image(), juce::Image(), juce::Image(), this);
+    other->openCreaseEditor(0);
+    ASSERT_EQ(toolkit.modal.size(), 1u);
+    juce::Component::SafePointer<juce::Component> box(toolkit.modal.front());
+    other.reset();
+    EXPECT_EQ(box.getComponent(), nullptr);
+    EXPECT_TRUE(toolkit.modal.empty());
+    EXPECT_EQ(toolkit.getMainComponent()->getNumChildComponents(), 1); // the document view only
+}
+
 TEST_F(CreaseEditor, AComponentUnder150PixelsGetsTheCompactLayout)
 {
     add(100, 300, 300, 300, 0.5f);
