@@ -56,7 +56,7 @@ const juce::Image& buttonImage(int index)
     return images[index == editButton ? 1 : (index == duplicateButton ? 2 : 0)];
 }
 
-static void drawOne(juce::Graphics& g, const SxStrokePoint& m, int index, bool showEditButton)
+void drawButton(juce::Graphics& g, const SxStrokePoint& m, int index, bool showEditButton)
 {
     const auto r = getButtonRect(m, index, showEditButton);
     g.setOpacity(1.0f);
@@ -65,10 +65,10 @@ static void drawOne(juce::Graphics& g, const SxStrokePoint& m, int index, bool s
 
 void drawButtons(juce::Graphics& g, const SxStrokePoint& itemViewPoint, bool showEditButton)
 {
-    drawOne(g, itemViewPoint, deleteButton, showEditButton);
-    drawOne(g, itemViewPoint, duplicateButton, showEditButton);
+    drawButton(g, itemViewPoint, deleteButton, showEditButton);
+    drawButton(g, itemViewPoint, duplicateButton, showEditButton);
     if (showEditButton)
-        drawOne(g, itemViewPoint, editButton, showEditButton);
+        drawButton(g, itemViewPoint, editButton, showEditButton);
 }
 } // namespace SxToolButtons
 
@@ -76,16 +76,43 @@ void drawButtons(juce::Graphics& g, const SxStrokePoint& itemViewPoint, bool sho
 
 SxToolCallOutEditor::~SxToolCallOutEditor()
 {
-    // A box still shown belongs to the main component; only unshown content is ours.
-    if (box == nullptr)
+    // An editor still open would report to, and its controls call, a tool
+    // that is gone: it closes with its owner.
+    if (box != nullptr)
+    {
+        box->owner = nullptr;
+        if (auto* host = SxToolkitHost::getInstance())
+            host->endModal(box);
+        delete std::exchange(box, nullptr);
+        delete std::exchange(content, nullptr);
+        return;
+    }
+    deleteUnshownContent();
+}
+
+void SxToolCallOutEditor::deleteUnshownContent()
+{
+    if (box == nullptr && ownsContent)
         delete content;
+    content = nullptr;
+}
+
+void SxToolCallOutEditor::useContent(SxLayoutComponent* component)
+{
+    if (box != nullptr)
+        return;
+    deleteUnshownContent();
+    content = component;
+    ownsContent = false;
 }
 
 SxLayoutComponent* SxToolCallOutEditor::createContent(int width, int height, int rowGap, int topOffset)
 {
-    if (box == nullptr)
-        delete content;
+    if (box != nullptr)
+        return content;
+    deleteUnshownContent();
     content = new SxLayoutComponent(false, false);
+    ownsContent = true;
     content->rebuild(rowGap, topOffset);
     content->setBounds(0, 0, width, height);
     return content;
@@ -110,6 +137,7 @@ bool SxToolCallOutEditor::closeIfDismissed(juce::Component* component)
         return false;
     delete std::exchange(box, nullptr);
     delete std::exchange(content, nullptr);
+    ownsContent = false;
     return true;
 }
 

@@ -40,6 +40,9 @@ int buttonAt(const SxStrokePoint& itemViewPoint, bool showEditButton, juce::Poin
 // The button's picture, decoded once on first use.
 const juce::Image& buttonImage(int index);
 
+// Draws one button at opacity 1, scaled into its rectangle.
+void drawButton(juce::Graphics& g, const SxStrokePoint& itemViewPoint, int index, bool showEditButton);
+
 // Draws delete, duplicate and, when shown, edit at opacity 1.
 void drawButtons(juce::Graphics& g, const SxStrokePoint& itemViewPoint, bool showEditButton);
 } // namespace SxToolButtons
@@ -51,6 +54,7 @@ void drawButtons(juce::Graphics& g, const SxStrokePoint& itemViewPoint, bool sho
 class SxToolCallOutEditor
 {
 public:
+    // Closes an open editor without telling the owner.
     ~SxToolCallOutEditor();
 
     // The content the tool fills: a layout component without full width or
@@ -67,6 +71,10 @@ public:
     // with its controls (once) and returns true. False for anything else.
     bool closeIfDismissed(juce::Component* component);
 
+    // Uses a component the caller owns as the content (a panel of its own);
+    // it is never deleted here unless it is shown in the box and dismissed.
+    void useContent(SxLayoutComponent* component);
+
     bool isOpen() const noexcept { return box != nullptr; }
 
     // A view point in the main component's coordinates, truncated to whole
@@ -75,4 +83,9 @@ public:
 
     SxCallOutBox* box = nullptr;
     SxLayoutComponent* content = nullptr;
+
+private:
+    void deleteUnshownContent();
+
+    bool ownsContent = false;
 };
