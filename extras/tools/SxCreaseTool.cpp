@@ -122,7 +122,26 @@ void SxCreaseTool::controlChanged(juce::Component* control)
             editorControls.clear();
         return;
     }
+    if (control != nullptr && control->getName() == "bulbStyleSegment")
+        applyStyleChoice();
     notifyCreaseChanged();
+}
+
+void SxCreaseTool::applyStyleChoice()
+{
+    if (!isCrease(editorIndex))
+        return;
+    auto& type = creases[(size_t)editorIndex].mCreaseType;
+    if (styleChoice == 1)
+    {
+        if (type != foldCreaseType)
+            creaseTypeBeforeFold = type;
+        type = foldCreaseType;
+    }
+    else if (type == foldCreaseType)
+    {
+        type = creaseTypeBeforeFold;
+    }
 }
 
 void SxCreaseTool::setEditorComponent(SxLayoutComponent* component)
@@ -151,6 +170,8 @@ void SxCreaseTool::buildCreaseEditor(int index)
     if (content == nullptr)
         return;
     editorControls.clear();
+    editorIndex = index;
+    creaseTypeBeforeFold = defaultCreaseType;
     const int h = content->getHeight();
     const bool compact = h < 150;
     if (compact)
@@ -179,7 +200,7 @@ void SxCreaseTool::buildCreaseEditor(int index)
         if (compact)
         {
             const int half = (w - 10) / 2;
-            auto* style = makeBar("bulbStyleSegment", {}, &record.mCreaseType, "Crease,Fold", true, half, 33);
+            auto* style = makeBar("bulbStyleSegment", {}, &styleChoice, "Crease,Fold", true, half, 33);
             auto* direction = makeBar("foldDirection", {}, &record.mWayup, "Down,Up", true, half, 33);
             content->addPairRow(style, direction, false);
 
@@ -197,7 +218,7 @@ void SxCreaseTool::buildCreaseEditor(int index)
         }
         else
         {
-            content->addRow(makeBar("bulbStyleSegment", "Crease Style", &record.mCreaseType, "Crease,Fold", false,
+            content->addRow(makeBar("bulbStyleSegment", "Crease Style", &styleChoice, "Crease,Fold", false,
                                     w - 10, 50),
                             false);
             content->addRow(makeBar("foldDirection", "Direction", &record.mWayup, "Down,Up", false, w - 10, 50), false);
@@ -230,6 +251,13 @@ void SxCreaseTool::buildCreaseEditor(int index)
 
 void SxCreaseTool::updateEditorControls()
 {
+    if (isCrease(editorIndex))
+    {
+        const int type = creases[(size_t)editorIndex].mCreaseType;
+        styleChoice = type == foldCreaseType ? 1 : 0;
+        if (type != foldCreaseType)
+            creaseTypeBeforeFold = type;
+    }
     for (auto* control : editorControls)
         if (auto* updatable = dynamic_cast<SxUpdateComponent*>(control))
             updatable->update();

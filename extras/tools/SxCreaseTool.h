@@ -75,6 +75,13 @@ public:
     SxToolCallOutEditor editor;
     std::vector<juce::Component*> editorControls;
 
+    // The record's crease types as the style bar shows them: a fold of the
+    // sheet is "Fold", every crease-line type (thin, broad, step, groove) is
+    // "Crease". Choosing "Crease" on a fold gives back the type the record
+    // had before, or a broad crease.
+    static constexpr int foldCreaseType = 3;
+    static constexpr int defaultCreaseType = 1;
+
 protected:
     std::vector<SxSegment>& segmentList() override { return segments; }
     void selectSegment(int index) override { setSelectedIndex(index); }
@@ -89,4 +96,11 @@ protected:
 
 private:
     bool isCrease(int index) const { return index >= 0 && index < (int)creases.size(); }
+    // The style bar's choice (0 "Crease", 1 "Fold") for the record at
+    // editorIndex; written back into the record's type when the bar reports.
+    void applyStyleChoice();
+
+    int editorIndex = -1;
+    int styleChoice = 0;
+    int creaseTypeBeforeFold = defaultCreaseType;
 };

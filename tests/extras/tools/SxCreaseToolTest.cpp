@@ -181,9 +181,9 @@ TEST_F(CreaseEditor, TheEditButtonOpensAFullEditorWhoseControlsReportAndGoWithTh
 
     auto* style = dynamic_cast<SxLabelSegmentController*>(tool.editorControls[0]);
     ASSERT_NE(style, nullptr);
-    EXPECT_EQ(style->segmentController->getSelectedIndex(), 1); // loaded from the record
-    style->segmentChanged(0, style->segmentController);
-    EXPECT_EQ(creases[0].mCreaseType, 0);
+    EXPECT_EQ(style->segmentController->getSelectedIndex(), 0); // a broad crease line shows as "Crease"
+    style->segmentChanged(1, style->segmentController);
+    EXPECT_EQ(creases[0].mCreaseType, SxCreaseTool::foldCreaseType);
 
     auto* depth = dynamic_cast<SxLabelSlider*>(tool.editorControls[2]);
     ASSERT_NE(depth, nullptr);
@@ -199,6 +199,42 @@ TEST_F(CreaseEditor, TheEditButtonOpensAFullEditorWhoseControlsReportAndGoWithTh
     EXPECT_TRUE(tool.editorControls.empty());
     EXPECT_EQ(watchDepth.getComponent(), nullptr);
     EXPECT_EQ(calls.size(), 2u); // closing reports nothing
+}
+
+// The style bar has two choices while records have five types: a fold is
+// "Fold", every crease-line type is "Crease", and leaving a fold gives back
+// the record's earlier line type (a broad crease for a record loaded as a fold).
+TEST_F(CreaseEditor, TheStyleBarMapsFoldsAndCreaseLinesOntoTheRecordTypes)
+{
+    struct Case
+    {
+        int storedType;
+        int shownIndex;
+        int typeAfterFoldThenCrease;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {9, 0, 9}, {3, 1, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.storedType);
+        segments.clear();
+        creases.clear();
+        add(100, 300, 300, 300, 0.5f);
+        creases[0].mCreaseType = c.storedType;
+        auto* panel = new SxLayoutComponent(false, false);
+        std::unique_ptr<SxLayoutComponent> own(panel);
+        panel->setBounds(0, 0, 250, 220);
+        tool.setEditorComponent(panel);
+        tool.buildCreaseEditor(0);
+        auto* style = dynamic_cast<SxLabelSegmentController*>(tool.editorControls[0]);
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->segmentController->getSelectedIndex(), c.shownIndex);
+        EXPECT_EQ(creases[0].mCreaseType, c.storedType); // opening changes nothing
+        style->segmentChanged(1, style->segmentController);
+        EXPECT_EQ(creases[0].mCreaseType, SxCreaseTool::foldCreaseType);
+        style->segmentChanged(0, style->segmentController);
+        EXPECT_EQ(creases[0].mCreaseType, c.typeAfterFoldThenCrease);
+        tool.setEditorComponent(nullptr);
+    }
 }
 
 TEST_F(CreaseEditor, AToolDeletedWithItsEditorOpenClosesTheEditor)
