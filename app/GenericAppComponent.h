@@ -338,6 +338,9 @@ class GenericAppComponent : public juce::Component,
     SxTool* getCurrentToolOfSelectedLayer() override;
     // The document's working image; null without a document.
     SxImageRgbaBytes* getWorkingImage() override;
+    // Tab 1: the selected layer's tools; documentLayerChanged (below) is
+    // also the tools' undo step.
+    void rebuildToolRow(int tab, bool showOptions) override;
     SxPanTool* getPanTool() const noexcept { return panTool.get(); }
     // Built with the component; placed by the main interface.
     SxToolTabController* getToolStrip() const noexcept { return toolStrip.get(); }

@@ -94,6 +94,12 @@ SxImageRgbaBytes* GenericAppComponent::getWorkingImage()
     return document != nullptr ? document->getWorkingImage() : nullptr;
 }
 
+void GenericAppComponent::rebuildToolRow(int tab, bool showOptions)
+{
+    if (toolStrip != nullptr)
+        toolStrip->rebuildToolRow(tab != 0, showOptions);
+}
+
 //==== Keys ==========================================================================================
 
 bool GenericAppComponent::isSpaceBarDown() const

@@ -52,4 +52,10 @@ public:
     // The document's preview-size photo (not the painted result); null
     // without one.
     virtual SxImageRgbaBytes* getWorkingImage() { return nullptr; }
+    // Lays the main component's tool strip out again: tab 1 shows the tools
+    // of the selected layer, 0 the application's only; showOptions shows the
+    // current tool's option panel.
+    virtual void rebuildToolRow(int tab, bool showOptions) {}
+    // One undo step for a change a tool made to the document's layers.
+    virtual void documentLayerChanged() {}
 };

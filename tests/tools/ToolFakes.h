@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -101,8 +102,14 @@ public:
     std::vector<SxTool*> getToolsOfSelectedLayer() override { return layerSelected ? layerTools : std::vector<SxTool*>{}; }
     SxTool* getCurrentToolOfSelectedLayer() override { return layerSelected ? layerCurrent : nullptr; }
     SxImageRgbaBytes* getWorkingImage() override { return workingImage; }
+    void rebuildToolRow(int tab, bool showOptions) override { toolRowRebuilds.push_back({tab, showOptions}); }
+    void documentLayerChanged() override { ++undoSteps; }
 
     SxToolSelection selection;
+    // Every tool-row rebuild asked for: (tab, showOptions).
+    std::vector<std::pair<int, bool>> toolRowRebuilds;
+    // Undo steps recorded through documentLayerChanged.
+    int undoSteps = 0;
     std::vector<SxFloatRect> renders;
     std::vector<SxTool*> appTools;
     std::vector<SxTool*> layerTools;
