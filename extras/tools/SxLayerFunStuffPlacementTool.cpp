@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "extras/tools/SxFunItem.h"
 #include "extras/tools/SxFunStuffPlacementToolCallback.h"
@@ -9,11 +10,10 @@
 #include "layers/LayerManager.h"
 #include "tools/SxCanvasView.h"
 #include "tools/SxToolHost.h"
+#include "widgets/SxInterfaceImages.h"
 
 namespace
 {
-constexpr float hitRadius = 15.0f;
-
 SxStrokePoint midPoint(const SxStrokePoint& a, const SxStrokePoint& b)
 {
     return sxPlainPoint((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f);
@@ -51,6 +51,23 @@ void strokeOutline(juce::Graphics& g, const SxStrokePoint c[4], float width)
     g.strokePath(path, juce::PathStrokeType(width));
 }
 
+// An item button's icon, 23 x 23 view pixels centred on at; the pictures
+// are decoded once.
+void drawItemButton(juce::Graphics& g, const juce::String& name, const SxStrokePoint& at)
+{
+    static std::map<juce::String, juce::Image> pictures;
+    auto found = pictures.find(name);
+    if (found == pictures.end())
+        found = pictures.emplace(name, sxInterfaceImage(name)).first;
+    const juce::Image& picture = found->second;
+    if (!picture.isValid())
+        return;
+    const int side = SxFunStuffPlacementTool::buttonSide;
+    g.setOpacity(1.0f);
+    g.drawImage(picture, (int)(at.x - 11.0f), (int)(at.y - 11.0f), side, side, 0, 0, picture.getWidth(),
+                picture.getHeight());
+}
+
 juce::uint8 alphaByte(float value)
 {
     return (juce::uint8)juce::jlimit(0, 255, (int)value);
@@ -68,6 +85,7 @@ SxLayerFunStuffPlacementTool::SxLayerFunStuffPlacementTool(const juce::String& n
     showEditButton = false;
     showCloseButton = false;
     showCloneButton = false;
+    notifiesWhileDragging = false;
 }
 
 SxLayerFunStuffPlacementTool::~SxLayerFunStuffPlacementTool()
@@ -339,12 +357,17 @@ void SxLayerFunStuffPlacementTool::buttonClicked(juce::Button* button)
 void SxLayerFunStuffPlacementTool::drawItemFrame(juce::Graphics& g, const SxFloatRect& area, SxFunItem* item,
                                                  bool selectedStyle, bool edgeHandles, bool locked, float alpha)
 {
-    if (item == nullptr)
-        return;
-    item->update();
+    if (item != nullptr)
+        drawFrame(g, area, *item, selectedStyle, edgeHandles, locked, alpha);
+}
+
+void SxLayerFunStuffPlacementTool::drawFrame(juce::Graphics& g, const SxFloatRect& area, SxPlacement& placement,
+                                             bool selectedStyle, bool edgeHandles, bool locked, float alpha)
+{
+    placement.update();
     SxStrokePoint c[4];
     for (int k = 0; k < 4; ++k)
-        c[k] = toView(item->getHandlePoint(k));
+        c[k] = toView(placement.getHandlePoint(k));
     const juce::uint8 e = locked ? 140 : 200;
     g.setColour(juce::Colour(0, 0, 0).withAlpha(alphaByte((selectedStyle ? 100.0f : 45.0f) * alpha)));
     strokeOutline(g, c, 3.0f);
@@ -354,9 +377,9 @@ void SxLayerFunStuffPlacementTool::drawItemFrame(juce::Graphics& g, const SxFloa
         return;
     for (const auto& corner : c)
         drawHandleDisc(g, corner);
-    drawHandleDisc(g, toView(item->center));
+    drawHandleDisc(g, toView(placement.center));
     if (edgeHandles)
-        drawSideHandles(g, area, item);
+        drawSideHandles(g, area, &placement);
 }
 
 void SxLayerFunStuffPlacementTool::paintCanvasOverlay(juce::Graphics& g, const SxFloatRect& area)
@@ -380,12 +403,7 @@ void SxLayerFunStuffPlacementTool::paintCanvasOverlay(juce::Graphics& g, const S
     {
         for (auto* item : selected)
             drawItemFrame(g, area, item, false, false, item->isCurrentlyLocked, 0.5f);
-        groupBox.update();
-        SxFunItem box;
-        box.center = groupBox.center;
-        box.scale = groupBox.scale;
-        box.orientation = groupBox.orientation;
-        drawItemFrame(g, area, &box, true, false, false, 1.0f);
+        drawFrame(g, area, groupBox, true, false, false, 1.0f);
     }
     else
     {
@@ -426,7 +444,7 @@ bool SxLayerFunStuffPlacementTool::hitTestPlacements(SxStrokePoint imagePoint)
     return SxPlacementTool::hitTestPlacements(imagePoint);
 }
 
-SxFunItem* SxLayerFunStuffPlacementTool::itemAt(const std::vector<SxFunItem*>& all, const SxStrokePoint& p,
+SxFunItem* SxLayerFunStuffPlacementTool::visibleItemAt(const std::vector<SxFunItem*>& all, const SxStrokePoint& p,
                                                 bool lockedToo)
 {
     SxFunItem* lockedHit = nullptr;
@@ -446,7 +464,7 @@ SxFunItem* SxLayerFunStuffPlacementTool::itemAt(const std::vector<SxFunItem*>& a
 
 void SxLayerFunStuffPlacementTool::searchAndSelect(const std::vector<SxFunItem*>& all, bool ctrlHeld)
 {
-    if (auto* item = itemAt(all, pressImagePoint, false))
+    if (auto* item = visibleItemAt(all, pressImagePoint, false))
     {
         selectItemLayer(item, ctrlHeld);
     }
@@ -470,10 +488,10 @@ void SxLayerFunStuffPlacementTool::canvasMouseDown(const juce::MouseEvent& e)
     const int held = heldPointerCount();
     if (held == 2)
     {
-        pinching = true;
+        pinchActive = true;
         SxTool::canvasMouseDown(e);
     }
-    if (held != 1 || pinching)
+    if (held != 1 || pinchActive)
     {
         bandStart = lastPoint;
         return;
@@ -487,6 +505,7 @@ void SxLayerFunStuffPlacementTool::canvasMouseDown(const juce::MouseEvent& e)
         return;
     const bool ctrlHeld = e.mods.isCommandDown();
     pressViewPoint = sxPlainPoint((float)e.x, (float)e.y);
+    pointerViewPoint = pressViewPoint;
     pressImagePoint = toImage(pressViewPoint);
     lastPoint = pressImagePoint;
     bandStart = pressImagePoint;
@@ -736,7 +755,7 @@ void SxLayerFunStuffPlacementTool::canvasMouseDrag(const juce::MouseEvent& e)
         SxTool::canvasMouseDrag(e);
         return;
     }
-    if (held != 1 || pinching || dragMode == dragIdle || dragMode >= dragEditButton)
+    if (held != 1 || pinchActive || dragMode == dragIdle || dragMode >= dragEditButton)
         return;
     const auto selected = getSelectedItems();
     if (selected.empty())
@@ -807,7 +826,7 @@ void SxLayerFunStuffPlacementTool::canvasMouseUp(const juce::MouseEvent& e)
         return;
     }
     const int held = heldPointerCount();
-    if (held == 0 && !pinching)
+    if (held == 0 && !pinchActive)
     {
         const auto selected = getSelectedItems();
         pressedItem = selected.empty() ? nullptr : selected.front();
@@ -854,7 +873,7 @@ void SxLayerFunStuffPlacementTool::canvasMouseUp(const juce::MouseEvent& e)
         SxTool::canvasMouseUp(e);
     }
     if (held == 0)
-        pinching = false;
+        pinchActive = false;
     dragMode = dragIdle;
 }
 
@@ -863,10 +882,10 @@ void SxLayerFunStuffPlacementTool::canvasMouseMove(const juce::MouseEvent& e)
     const auto all = collectAllItems();
     if (all.empty())
         return;
-    pressViewPoint = sxPlainPoint((float)e.x, (float)e.y);
-    lastPoint = toImage(pressViewPoint);
+    pointerViewPoint = sxPlainPoint((float)e.x, (float)e.y);
+    lastPoint = toImage(pointerViewPoint);
     auto* previous = hoveredItem;
-    hoveredItem = itemAt(all, lastPoint, true);
+    hoveredItem = visibleItemAt(all, lastPoint, true);
     if (hoveredItem == previous)
         return;
     SxFloatRect dirty;

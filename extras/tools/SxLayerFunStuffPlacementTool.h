@@ -111,7 +111,9 @@ private:
     bool isListed(SxFunItem* item);
     // The topmost unlocked item under p on a visible layer, else the topmost
     // locked one when lockedToo; null for none.
-    SxFunItem* itemAt(const std::vector<SxFunItem*>& all, const SxStrokePoint& p, bool lockedToo);
+    SxFunItem* visibleItemAt(const std::vector<SxFunItem*>& all, const SxStrokePoint& p, bool lockedToo);
+    void drawFrame(juce::Graphics& g, const SxFloatRect& area, SxPlacement& placement, bool selectedStyle,
+                   bool edgeHandles, bool locked, float alpha);
     void pressGroup(const std::vector<SxFunItem*>& all, bool ctrlHeld);
     void pressSingle(SxFunItem* item, const std::vector<SxFunItem*>& all, bool ctrlHeld);
     void searchAndSelect(const std::vector<SxFunItem*>& all, bool ctrlHeld);
