@@ -245,7 +245,7 @@ void SxComboBox::showPopup()
     }
     if (menu.getNumItems() == 0)
         menu.addItem(1, getTextWhenNoChoicesAvailable(), false, false);
-    menu.setLookAndFeel(look.get());
+    menu.setLookAndFeel(popupLookAndFeel != nullptr ? popupLookAndFeel : look.get());
 
     auto options = look->getOptionsForComboBoxPopupMenu(*this, *label);
     if (maximumPopupHeight > 0)

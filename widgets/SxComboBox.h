@@ -57,6 +57,8 @@ public:
 
     const int maximumPopupHeight;
     const bool previewFonts;
+    // Draws the pop-up menu instead of the box's own look when set; not owned.
+    juce::LookAndFeel* popupLookAndFeel = nullptr;
 
 private:
     std::unique_ptr<SxComboBoxLookAndFeel> look;

@@ -96,6 +96,11 @@ protected:
     // Shows the editor panel in a modal call-out over the document view.
     void showCallOut();
     void deleteCallOut();
+    // Deletes the editor panel; the controls of keptControls are taken out
+    // of it first (the item owns them itself).
+    void deleteEditorPanel();
+
+    std::vector<juce::Component*> keptControls;
 
     SxPanelComponent* editorPanel = nullptr;
     SxCallOutBox* callOut = nullptr;
