@@ -82,8 +82,6 @@ public:
     SxStrokePoint pointerViewPoint;
 
 protected:
-    // The item's point in view pixels.
-    SxStrokePoint viewPointOf(const SxStrokePoint& imagePoint) const;
     // The topmost unlocked item containing p, else the topmost locked one.
     SxFunItem* itemAt(const SxStrokePoint& imagePoint) const;
     void drawItemOutline(juce::Graphics& g, SxFunItem* item, float width, juce::Colour colour) const;

@@ -1,8 +1,13 @@
 // The placement tools' handle buttons beside butn_close (46 x 46, shown at
-// 23 x 23): edit (a pencil) and clone (two overlapping sheets); the crop
+// 23 x 23): edit (a pencil) and clone (two overlapping sheets); the sticker
+// tools' lock and unlock (a padlock, shut or open, 46 x 46) and reset (a
+// circling arrow, 45 x 45); the bubble editor's control bar (198 x 68,
+// stretched behind its row of controls); the crop
 // panel's corner handles (40 x 40, shown at 20 x 20: a grey knob with a white
 // rim and a white corner bracket) and its Apply button (194 x 62, shown at
 // 92 x 31: a turquoise outline, filled while pressed).
+#include <cmath>
+
 #include "resources/generator/interface/InterfacePictureMaker.h"
 
 namespace velumbra::resgen
@@ -18,6 +23,27 @@ void roundButtonBase(juce::Graphics& g)
     g.fillEllipse(2.0f, 2.0f, 42.0f, 42.0f);
     g.setColour(C::text);
     g.drawEllipse(3.0f, 3.0f, 40.0f, 40.0f, 2.0f);
+}
+
+// A padlock: body and shackle, the shackle swung open to the right when open.
+void padlock(juce::Graphics& g, bool open)
+{
+    roundButtonBase(g);
+    g.setColour(C::text);
+    g.fillRoundedRectangle(14.0f, 21.0f, 18.0f, 13.0f, 2.0f);
+    juce::Path shackle;
+    const float right = open ? 34.0f : 28.0f;
+    const float left = open ? 24.0f : 18.0f;
+    shackle.startNewSubPath(left, open ? 17.0f : 21.0f);
+    shackle.lineTo(left, 16.0f);
+    shackle.addCentredArc((left + right) * 0.5f, 16.0f, (right - left) * 0.5f, 5.0f, 0.0f,
+                          -juce::MathConstants<float>::halfPi, juce::MathConstants<float>::halfPi);
+    shackle.lineTo(right, open ? 19.0f : 21.0f);
+    g.strokePath(shackle, juce::PathStrokeType(3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
+    // The keyhole.
+    g.setColour(C::grey32);
+    g.fillEllipse(21.5f, 25.0f, 3.0f, 3.0f);
+    g.fillRect(22.25f, 27.0f, 1.5f, 3.5f);
 }
 
 // A corner bracket inside the knob: its two arms point away from the crop
@@ -81,6 +107,30 @@ void addPlacementPictures(InterfacePictureList& out)
         g.setColour(C::text);
         g.drawRoundedRectangle(13.0f, 13.0f, 14.0f, 14.0f, 2.0f, 2.5f);
         g.fillRoundedRectangle(19.0f, 19.0f, 14.0f, 14.0f, 2.0f);
+    }));
+    out.push_back(drawInterfacePicture("butn_lock", 46, 46, [](juce::Graphics& g) { padlock(g, false); }));
+    out.push_back(drawInterfacePicture("butn_unlock", 46, 46, [](juce::Graphics& g) { padlock(g, true); }));
+    out.push_back(drawInterfacePicture("butn_reset", 45, 45, [](juce::Graphics& g) {
+        g.addTransform(juce::AffineTransform::scale(45.0f / 46.0f));
+        roundButtonBase(g);
+        // Three quarters of a circle, its arrowhead at the upper end.
+        juce::Path arc;
+        arc.addCentredArc(23.0f, 23.0f, 9.0f, 9.0f, 0.0f, 0.35f, juce::MathConstants<float>::twoPi - 0.35f, true);
+        g.setColour(C::text);
+        g.strokePath(arc, juce::PathStrokeType(3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
+        const float tipX = 23.0f + 9.0f * std::sin(-0.35f), tipY = 23.0f - 9.0f * std::cos(-0.35f);
+        juce::Path head;
+        head.addTriangle(tipX - 5.0f, tipY - 5.0f, tipX + 4.0f, tipY, tipX - 5.0f, tipY + 5.0f);
+        g.fillPath(head);
+    }));
+    out.push_back(drawInterfacePicture("ui_butn-bar", 198, 68, [](juce::Graphics& g) {
+        g.setGradientFill(juce::ColourGradient(juce::Colour(70, 70, 70), 0.0f, 0.0f, juce::Colour(40, 40, 40), 0.0f,
+                                               68.0f, false));
+        g.fillRect(0, 0, 198, 68);
+        g.setColour(juce::Colours::white.withAlpha(0.18f));
+        g.fillRect(0, 0, 198, 2);
+        g.setColour(juce::Colours::black.withAlpha(0.45f));
+        g.fillRect(0, 66, 198, 2);
     }));
     out.push_back(cropHandle("crop-circle-u.l", -1.0f, -1.0f));
     out.push_back(cropHandle("crop-circle-u.r", 1.0f, -1.0f));

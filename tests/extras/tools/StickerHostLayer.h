@@ -47,10 +47,13 @@ public:
         callback = host;
         rerenderWhenLowerLayersChange = true;
     }
-    ~StickerHostLayer() override
+    ~StickerHostLayer() override { deleteItems(); }
+
+    void deleteItems()
     {
         for (auto* item : items)
             delete item;
+        items.clear();
     }
 
     juce::String getClassName() const override { return "StickerHostLayer"; }
