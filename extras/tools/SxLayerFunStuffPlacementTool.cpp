@@ -62,10 +62,10 @@ void drawItemButton(juce::Graphics& g, const juce::String& name, const SxStrokeP
     const juce::Image& picture = found->second;
     if (!picture.isValid())
         return;
-    const int side = SxFunStuffPlacementTool::buttonSide;
+    const auto side = (float)SxFunStuffPlacementTool::buttonSide;
     g.setOpacity(1.0f);
-    g.drawImage(picture, (int)(at.x - 11.0f), (int)(at.y - 11.0f), side, side, 0, 0, picture.getWidth(),
-                picture.getHeight());
+    g.drawImage(picture, juce::Rectangle<float>(at.x - 11.0f, at.y - 11.0f, side, side),
+                juce::RectanglePlacement::stretchToFit);
 }
 
 juce::uint8 alphaByte(float value)
