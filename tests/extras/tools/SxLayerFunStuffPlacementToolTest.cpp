@@ -252,6 +252,48 @@ TEST_F(LayerStickerTool, AnEdgeOfAFreeFormStickerMovesOneSideNotBelowFiftyPixels
     EXPECT_FLOAT_EQ(sticker(b).center.x, 520.0f);
 }
 
+TEST_F(LayerStickerTool, ACornerDragScalesByTheDistanceRatioAndTurnsUnlessShiftIsHeld)
+{
+    struct Case
+    {
+        juce::ModifierKeys mods;
+        double expectedTurn;
+    };
+    // Corner 3 (bottom-right, 50 px right and down of the centre) dragged a
+    // quarter turn round and twice as far out.
+    for (const Case& t : {Case{{}, -juce::MathConstants<double>::halfPi}, Case{shift, 0.0}})
+    {
+        sticker(a).scale = {100, 100};
+        sticker(a).orientation = 0.0;
+        sticker(a).update();
+        click(200, 200);
+        press(250, 250);
+        drag(150, 300, t.mods);
+        drag(100, 300, t.mods);
+        release(100, 300, t.mods);
+        EXPECT_NEAR(sticker(a).scale.x, 200.0f, 0.5f);
+        EXPECT_NEAR(sticker(a).orientation, t.expectedTurn, 1e-3);
+        EXPECT_FLOAT_EQ(sticker(a).center.x, 200.0f);
+    }
+    EXPECT_EQ(host.undoSteps, 2);
+}
+
+TEST_F(LayerStickerTool, TheLockButtonOfARoomyStickerLocksItAndALockedStickerStaysPut)
+{
+    sticker(a).scale = {200, 200};
+    sticker(a).lockButton = true;
+    sticker(a).update();
+    click(200, 200);
+    const auto lock = tool().getItemButtonPosition(&sticker(a), 34.0f, 1);
+    click(lock.x, lock.y);
+    ASSERT_TRUE(sticker(a).isCurrentlyLocked);
+    press(230, 230);
+    drag(300, 300);
+    release(300, 300);
+    EXPECT_FLOAT_EQ(sticker(a).center.x, 200.0f);
+    EXPECT_EQ(host.undoSteps, 0);
+}
+
 // A corner drag over the exact centre leaves no distance to divide by: the
 // next step keeps the size finite.
 TEST_F(LayerStickerTool, ACornerDragThroughTheCentreKeepsAFiniteSize)
