@@ -190,6 +190,9 @@ void SxBubbleItem::addEditorControls(SxComponent* content)
     textEditor->setMultiLine(true, true);
     textEditor->setReturnKeyStartsNewLine(true);
     textEditor->setInputRestrictions(maxTextLength);
+    // Dark words on white, whatever the surrounding look says.
+    textEditor->setColour(juce::TextEditor::backgroundColourId, juce::Colours::white);
+    textEditor->setColour(juce::TextEditor::textColourId, juce::Colours::black);
     textEditor->setTextToShowWhenEmpty("Bubble Text....", juce::Colour::fromRGB(105, 105, 105));
     textEditor->addListener(this);
     content->addAndMakeVisible(textEditor);
