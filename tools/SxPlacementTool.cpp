@@ -41,14 +41,6 @@ juce::Path outlineOf(const SxStrokePoint corners[4])
     return path;
 }
 
-void drawDisc(juce::Graphics& g, const SxStrokePoint& p)
-{
-    g.setColour(juce::Colour(128, 128, 128));
-    g.fillEllipse(p.x - 6.0f, p.y - 6.0f, 12.0f, 12.0f);
-    g.setColour(juce::Colours::white);
-    g.fillEllipse(p.x - 5.0f, p.y - 5.0f, 10.0f, 10.0f);
-}
-
 // The three handle-button pictures, decoded once.
 const juce::Image& buttonImage(int button)
 {
@@ -378,8 +370,8 @@ void SxPlacementTool::drawPlacementFrame(juce::Graphics& g, const SxFloatRect& a
     if (!withHandles)
         return;
     for (const auto& c : h.corners)
-        drawDisc(g, c);
-    drawDisc(g, h.centre);
+        drawHandleDisc(g, c);
+    drawHandleDisc(g, h.centre);
     drawSideHandles(g, area, placement);
 }
 
@@ -389,7 +381,7 @@ void SxPlacementTool::drawSideHandles(juce::Graphics& g, const SxFloatRect&, SxP
         return;
     const auto h = viewedHandles(canvasView, *placement);
     for (const auto& s : h.sides)
-        drawDisc(g, s);
+        drawHandleDisc(g, s);
 }
 
 void SxPlacementTool::drawRotationHandle(juce::Graphics& g, const SxFloatRect&, SxPlacement* placement)
@@ -410,7 +402,7 @@ void SxPlacementTool::drawRotationHandle(juce::Graphics& g, const SxFloatRect&, 
     const auto knob = sxPlainPoint(centre.x + length * s, centre.y + length * c);
     g.setColour(juce::Colours::white);
     g.drawLine(centre.x, centre.y, knob.x, knob.y, 2.0f);
-    drawDisc(g, knob);
+    drawHandleDisc(g, knob);
 }
 
 void SxPlacementTool::drawHandleButtons(juce::Graphics& g, const SxFloatRect&, SxPlacement* placement)
@@ -433,6 +425,41 @@ void SxPlacementTool::drawHandleButtons(juce::Graphics& g, const SxFloatRect&, S
     }
 }
 
+SxFloatRect SxPlacementTool::marqueeSpan() const
+{
+    return SxFloatRect(std::min(marqueeAnchor.x, marqueeCorner.x), std::min(marqueeAnchor.y, marqueeCorner.y),
+                       std::max(marqueeAnchor.x, marqueeCorner.x), std::max(marqueeAnchor.y, marqueeCorner.y));
+}
+
+void SxPlacementTool::paintMarquee(juce::Graphics& g)
+{
+    if (canvasView == nullptr)
+        return;
+    auto v = canvasView->imageToViewRect(marqueeSpan());
+    const auto rectOf = [](const SxFloatRect& r) {
+        return juce::Rectangle<float>(r.left, r.top, (float)(int)(r.right - r.left + 1.0f),
+                                      (float)(int)(r.bottom - r.top + 1.0f));
+    };
+    g.setColour(juce::Colours::white.withAlpha((juce::uint8)85));
+    g.fillRect(rectOf(v));
+    g.setColour(juce::Colours::black.withAlpha((juce::uint8)55));
+    g.drawRect(rectOf(v), 1.0f);
+    v.expand(1.0f);
+    g.setColour(juce::Colours::white);
+    g.drawRect(rectOf(v), 1.0f);
+    v.expand(1.0f);
+    g.setColour(juce::Colours::black.withAlpha((juce::uint8)55));
+    g.drawRect(rectOf(v), 1.0f);
+}
+
+void SxPlacementTool::drawHandleDisc(juce::Graphics& g, const SxStrokePoint& p)
+{
+    g.setColour(juce::Colour(128, 128, 128));
+    g.fillEllipse(p.x - 6.0f, p.y - 6.0f, 12.0f, 12.0f);
+    g.setColour(juce::Colours::white);
+    g.fillEllipse(p.x - 5.0f, p.y - 5.0f, 10.0f, 10.0f);
+}
+
 void SxPlacementTool::paintGroupBox(juce::Graphics& g)
 {
     const auto h = viewedHandles(canvasView, groupBox);
@@ -442,8 +469,8 @@ void SxPlacementTool::paintGroupBox(juce::Graphics& g)
     g.setColour(juce::Colours::white.withAlpha((juce::uint8)225));
     g.strokePath(outline, juce::PathStrokeType(1.0f));
     for (const auto& c : h.corners)
-        drawDisc(g, c);
-    drawDisc(g, h.centre);
+        drawHandleDisc(g, c);
+    drawHandleDisc(g, h.centre);
 }
 
 void SxPlacementTool::paintCanvasOverlay(juce::Graphics& g, const SxFloatRect& area)
@@ -488,26 +515,8 @@ void SxPlacementTool::paintCanvasOverlay(juce::Graphics& g, const SxFloatRect& a
             g.strokePath(outlineOf(h.corners), juce::PathStrokeType(1.1f));
         }
     }
-    if (dragMode == dragMarquee && canvasView != nullptr)
-    {
-        SxFloatRect span(std::min(marqueeAnchor.x, marqueeCorner.x), std::min(marqueeAnchor.y, marqueeCorner.y),
-                         std::max(marqueeAnchor.x, marqueeCorner.x), std::max(marqueeAnchor.y, marqueeCorner.y));
-        auto v = canvasView->imageToViewRect(span);
-        const auto rectOf = [](const SxFloatRect& r) {
-            return juce::Rectangle<float>(r.left, r.top, (float)(int)(r.right - r.left + 1.0f),
-                                          (float)(int)(r.bottom - r.top + 1.0f));
-        };
-        g.setColour(juce::Colours::white.withAlpha((juce::uint8)85));
-        g.fillRect(rectOf(v));
-        g.setColour(juce::Colours::black.withAlpha((juce::uint8)55));
-        g.drawRect(rectOf(v), 1.0f);
-        v.expand(1.0f);
-        g.setColour(juce::Colours::white);
-        g.drawRect(rectOf(v), 1.0f);
-        v.expand(1.0f);
-        g.setColour(juce::Colours::black.withAlpha((juce::uint8)55));
-        g.drawRect(rectOf(v), 1.0f);
-    }
+    if (dragMode == dragMarquee)
+        paintMarquee(g);
     if (callback != nullptr)
         callback->paintOverlay(this, g, canvasView);
 }
@@ -767,15 +776,10 @@ void SxPlacementTool::canvasMouseDrag(const juce::MouseEvent& e)
 
     if (dragMode == dragMarquee)
     {
-        const auto spanOf = [this]() {
-            SxFloatRect r(std::min(marqueeAnchor.x, marqueeCorner.x), std::min(marqueeAnchor.y, marqueeCorner.y),
-                          std::max(marqueeAnchor.x, marqueeCorner.x), std::max(marqueeAnchor.y, marqueeCorner.y));
-            return r;
-        };
-        auto area = spanOf();
+        auto area = marqueeSpan();
         area.expand(margin);
         marqueeCorner = cur;
-        auto now = spanOf();
+        auto now = marqueeSpan();
         now.expand(margin);
         area.unionWith(now);
         repaintImageRect(area);
@@ -949,8 +953,7 @@ void SxPlacementTool::canvasMouseUp(const juce::MouseEvent& e)
     }
     else if (dragMode == dragMarquee)
     {
-        SxFloatRect span(std::min(marqueeAnchor.x, marqueeCorner.x), std::min(marqueeAnchor.y, marqueeCorner.y),
-                         std::max(marqueeAnchor.x, marqueeCorner.x), std::max(marqueeAnchor.y, marqueeCorner.y));
+        const auto span = marqueeSpan();
         const bool ctrlHeld = e.mods.isCommandDown();
         for (auto* p : list)
         {

@@ -191,6 +191,12 @@ protected:
     // stops shrinking at three times 15 view pixels on the longest side.
     double cornerFactor(float distance, float& radius, const SxStrokePoint& size) const;
     static int indexOf(const std::vector<SxPlacement*>& list, const SxPlacement* placement);
+    // The marquee's rectangle between its anchor and moving corner, image
+    // pixels; paintMarquee draws it over the view.
+    SxFloatRect marqueeSpan() const;
+    void paintMarquee(juce::Graphics& g);
+    // A handle: a grey disc of 12 view pixels under a white one of 10.
+    static void drawHandleDisc(juce::Graphics& g, const SxStrokePoint& viewPoint);
     int enabledButtonCount() const;
 
 private:

@@ -12,6 +12,7 @@
 // - cursorRebuild: the brush cursor rebuilt at zoom 8, size 250.
 #include "PaintingBenchmarkSupport.h"
 #include "benchmarks/support/BenchmarkGui.h"
+#include "benchmarks/support/BenchmarkPercentile.h"
 
 #include <chrono>
 #include <vector>
@@ -89,15 +90,6 @@ juce::MouseEvent viewEvent(juce::Component& view, juce::Point<float> position, j
                             position != downAt);
 }
 
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const auto index = (size_t)std::min((double)values.size() - 1.0, std::ceil(fraction * (double)values.size()) - 1.0);
-    return values[index];
-}
-
 void strokeLatency(benchmark::State& state)
 {
     const auto size = (float)state.range(0);
@@ -151,11 +143,11 @@ void strokeLatency(benchmark::State& state)
         runUntilIdle(*component);
         state.SetIterationTime(strokeSeconds);
     }
-    state.counters["p50_ms"] = percentile(latencies, 0.5);
-    state.counters["p95_ms"] = percentile(latencies, 0.95);
-    state.counters["max_ms"] = percentile(latencies, 1.0);
-    state.counters["paint_p50_ms"] = percentile(paints, 0.5);
-    state.counters["paint_max_ms"] = percentile(paints, 1.0);
+    state.counters["p50_ms"] = benchmarkPercentile(latencies, 0.5);
+    state.counters["p95_ms"] = benchmarkPercentile(latencies, 0.95);
+    state.counters["max_ms"] = benchmarkPercentile(latencies, 1.0);
+    state.counters["paint_p50_ms"] = benchmarkPercentile(paints, 0.5);
+    state.counters["paint_max_ms"] = benchmarkPercentile(paints, 1.0);
     state.counters["dabs_per_event"] = latencies.empty() ? 0.0 : (double)dabs / (double)latencies.size();
     state.counters["working_width"] = component->getDocument()->getWorkingImage()->getWidth();
     component->setActiveTool(nullptr);
