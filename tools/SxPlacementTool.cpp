@@ -883,15 +883,18 @@ void SxPlacementTool::dragGroup(const std::vector<SxPlacement*>& selected, const
         const float angle = std::atan2(cur.x - groupBox.center.x, cur.y - groupBox.center.y);
         const float orientation = startOrientation - (startAngle - angle);
         const double factor = cornerFactor(cur.getDistanceFrom(groupBox.center), lastRadius, groupBox.scale);
-        if (!shiftHeld)
+        const bool keepSize = shiftHeld && !shiftKeepsGroupOrientation;
+        const bool keepOrientation = shiftHeld && shiftKeepsGroupOrientation;
+        if (!keepSize)
             groupBox.scale = sxPlainPoint((float)(groupBox.scale.x * factor), (float)(groupBox.scale.y * factor));
-        groupBox.orientation = (double)orientation;
+        if (!keepOrientation)
+            groupBox.orientation = (double)orientation;
         groupBox.update();
         groupBoxPrevious.update();
         for (auto* p : selected)
         {
             p->orientation += groupBox.orientation - groupBoxPrevious.orientation;
-            if (!shiftHeld)
+            if (!keepSize)
                 p->scale = sxPlainPoint(p->scale.x * (float)factor, p->scale.y * (float)factor);
             float u = p->center.x;
             float v = p->center.y;

@@ -129,6 +129,9 @@ public:
     // The marquee's moving corner, image pixels.
     SxStrokePoint marqueeCorner;
     bool groupEditing = true;
+    // Shift on a group corner: false keeps the group's size (it only turns),
+    // true keeps its orientation (it only scales).
+    bool shiftKeepsGroupOrientation = false;
     bool groupBoxAsPlacement = false;
 
     //==== Interaction state ===================================================

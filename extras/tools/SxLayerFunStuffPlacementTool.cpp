@@ -86,6 +86,7 @@ SxLayerFunStuffPlacementTool::SxLayerFunStuffPlacementTool(const juce::String& n
     showCloseButton = false;
     showCloneButton = false;
     notifiesWhileDragging = false;
+    shiftKeepsGroupOrientation = true;
 }
 
 SxLayerFunStuffPlacementTool::~SxLayerFunStuffPlacementTool()

@@ -143,6 +143,27 @@ TEST_F(LayerStickerTool, AGroupCornerDragScalesAndTurnsTheStickersAboutTheGroupC
     EXPECT_FLOAT_EQ(a->changes.back().previous.scale.x, 100.0f);
 }
 
+TEST_F(LayerStickerTool, AShiftDragOfAGroupCornerScalesWithoutTurning)
+{
+    click(200, 200);
+    click(500, 200, ctrl);
+    const auto box = tool().groupBox;
+    const auto corner = box.getHandlePoint(3);
+    const auto centre = box.center;
+    // A quarter turn about the centre at the same distance, then twice as far:
+    // without shift the group would turn by 90 degrees.
+    const float dx = corner.x - centre.x, dy = corner.y - centre.y;
+    press(corner.x, corner.y, shift);
+    drag(centre.x - dy, centre.y + dx, shift);
+    drag(centre.x - 2.0f * dy, centre.y + 2.0f * dx, shift);
+    release(centre.x - 2.0f * dy, centre.y + 2.0f * dx, shift);
+    EXPECT_NEAR(sticker(a).orientation, 0.0, 1e-3);
+    EXPECT_NEAR(sticker(b).orientation, 0.0, 1e-3);
+    EXPECT_NEAR(tool().groupBox.orientation, 0.0, 1e-3);
+    EXPECT_NEAR(sticker(a).scale.x, 200.0f, 1.0f);
+    EXPECT_NEAR(sticker(b).scale.y, 200.0f, 1.0f);
+}
+
 TEST_F(LayerStickerTool, AShiftDragFollowsTheAxisItFirstMovedTenPixelsIn)
 {
     struct Case
