@@ -1,3 +1,4 @@
+#include <map>
 #include "extras/tools/SxFunStuffPlacementTool.h"
 
 #include <algorithm>
@@ -141,19 +142,27 @@ SxStrokePoint SxFunStuffPlacementTool::getButtonPosition(SxFunItem* item, SxCanv
     const float edge = distance(p[2], p[0]);
     const SxStrokePoint u = edge > 0.0f ? SxStrokePoint((p[2].x - p[0].x) / edge, (p[2].y - p[0].y) / edge)
                                         : SxStrokePoint(1.0f, 0.0f);
-    const int n = 1 + (item->cloneButton ? 1 : 0) + (item->editButton || item->lockButton ? 1 : 0);
+    return placeButtonOnEdge(*item, m, u, s, index, hasRoomForSideButtons(item, onView),
+                             SxStrokePoint((p[1].x + p[3].x) * 0.5f, (p[1].y + p[3].y) * 0.5f));
+}
+
+SxStrokePoint SxFunStuffPlacementTool::placeButtonOnEdge(const SxFunItem& item, const SxStrokePoint& m,
+                                                         const SxStrokePoint& u, float s, int index, bool room,
+                                                         const SxStrokePoint& bottomMiddle)
+{
+    const int n = 1 + (item.cloneButton ? 1 : 0) + (item.editButton || item.lockButton ? 1 : 0);
     switch (index)
     {
     case 0:
-        if (n == 2 && hasRoomForSideButtons(item, onView))
-            return offsetBy(m, u, item->cloneButton ? -s * 0.5f : s * 0.5f);
+        if (n == 2 && room)
+            return offsetBy(m, u, item.cloneButton ? -s * 0.5f : s * 0.5f);
         return m;
     case 1:
         return offsetBy(m, u, n == 3 ? -s : -s * 0.5f);
     case 2:
         return offsetBy(m, u, n == 3 ? s : s * 0.5f);
     case 4:
-        return SxStrokePoint((p[1].x + p[3].x) * 0.5f, (p[1].y + p[3].y) * 0.5f);
+        return bottomMiddle;
     default:
         return m;
     }
@@ -194,15 +203,31 @@ void SxFunStuffPlacementTool::drawItemOutline(juce::Graphics& g, SxFunItem* item
     g.strokePath(outline, juce::PathStrokeType(width));
 }
 
+SxStrokePoint SxFunStuffPlacementTool::itemButtonPosition(SxFunItem* item, int index)
+{
+    return getButtonPosition(item, canvasView, 34.0f, index);
+}
+
+bool SxFunStuffPlacementTool::itemHasButtonRoom(SxFunItem* item)
+{
+    return hasRoomForSideButtons(item, canvasView);
+}
+
 void SxFunStuffPlacementTool::drawItemButtons(juce::Graphics& g, SxFunItem* item)
 {
-    const bool room = hasRoomForSideButtons(item, canvasView);
+    const bool room = itemHasButtonRoom(item);
     auto drawIcon = [&](const char* name, int index) {
-        const auto at = getButtonPosition(item, canvasView, 34.0f, index);
-        const auto icon = sxInterfaceImage(name);
-        if (icon.isValid())
-            g.drawImage(icon, juce::Rectangle<float>(at.x - 11.0f, at.y - 11.0f, (float)buttonSide, (float)buttonSide),
-                        juce::RectanglePlacement::stretchToFit);
+        static std::map<juce::String, juce::Image> pictures;
+        auto found = pictures.find(name);
+        if (found == pictures.end())
+            found = pictures.emplace(name, sxInterfaceImage(name)).first;
+        if (!found->second.isValid())
+            return;
+        const auto at = itemButtonPosition(item, index);
+        g.setOpacity(1.0f);
+        g.drawImage(found->second,
+                    juce::Rectangle<float>(at.x - 11.0f, at.y - 11.0f, (float)buttonSide, (float)buttonSide),
+                    juce::RectanglePlacement::stretchToFit);
     };
     if (item->closeButton)
         drawIcon("butn_close", 0);

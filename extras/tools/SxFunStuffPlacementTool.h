@@ -85,7 +85,17 @@ protected:
     // The topmost unlocked item containing p, else the topmost locked one.
     SxFunItem* itemAt(const SxStrokePoint& imagePoint) const;
     void drawItemOutline(juce::Graphics& g, SxFunItem* item, float width, juce::Colour colour) const;
+    // The item's buttons (close, clone, lock or edit, reset) as its flags and
+    // room allow, at itemButtonPosition.
     void drawItemButtons(juce::Graphics& g, SxFunItem* item);
+    // Where this tool puts an item's button, and whether the item has room
+    // for the side buttons.
+    virtual SxStrokePoint itemButtonPosition(SxFunItem* item, int index);
+    virtual bool itemHasButtonRoom(SxFunItem* item);
+    // Button index 0, 1, 2 or 4 of an item whose top buttons sit on m along
+    // the unit vector u, spacing s apart; the reset button on bottomMiddle.
+    static SxStrokePoint placeButtonOnEdge(const SxFunItem& item, const SxStrokePoint& m, const SxStrokePoint& u,
+                                           float s, int index, bool room, const SxStrokePoint& bottomMiddle);
     // Whether the host asks for renders while editing.
     bool rendersWhileEditing() const;
 };

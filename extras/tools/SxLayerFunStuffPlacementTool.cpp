@@ -51,23 +51,6 @@ void strokeOutline(juce::Graphics& g, const SxStrokePoint c[4], float width)
     g.strokePath(path, juce::PathStrokeType(width));
 }
 
-// An item button's icon, 23 x 23 view pixels centred on at; the pictures
-// are decoded once.
-void drawItemButton(juce::Graphics& g, const juce::String& name, const SxStrokePoint& at)
-{
-    static std::map<juce::String, juce::Image> pictures;
-    auto found = pictures.find(name);
-    if (found == pictures.end())
-        found = pictures.emplace(name, sxInterfaceImage(name)).first;
-    const juce::Image& picture = found->second;
-    if (!picture.isValid())
-        return;
-    const auto side = (float)SxFunStuffPlacementTool::buttonSide;
-    g.setOpacity(1.0f);
-    g.drawImage(picture, juce::Rectangle<float>(at.x - 11.0f, at.y - 11.0f, side, side),
-                juce::RectanglePlacement::stretchToFit);
-}
-
 juce::uint8 alphaByte(float value)
 {
     return (juce::uint8)juce::jlimit(0, 255, (int)value);
@@ -182,24 +165,12 @@ SxStrokePoint SxLayerFunStuffPlacementTool::getItemButtonPosition(SxFunItem* ite
     SxStrokePoint c[4];
     for (int k = 0; k < 4; ++k)
         c[k] = toView(item->getHandlePoint(k));
-    if (index == 4)
-        return midPoint(c[1], c[3]);
     const float sinA = (float)std::sin(item->orientation);
     const float cosA = (float)std::cos(item->orientation);
     const auto top = midPoint(c[0], c[2]);
     const auto m = sxPlainPoint(top.x + spacing * sinA, top.y + spacing * cosA);
-    const auto along = [&](float steps) { return sxPlainPoint(m.x + cosA * spacing * steps, m.y - sinA * spacing * steps); };
-    const int n = 1 + (item->cloneButton ? 1 : 0) + (item->editButton || item->lockButton ? 1 : 0);
-    switch (index)
-    {
-    case 0:
-        if (n == 2 && hasRoomForButtons(item))
-            return along(item->cloneButton ? -0.5f : 0.5f);
-        return m;
-    case 1: return along(n == 3 ? -1.0f : -0.5f);
-    case 2: return along(n == 3 ? 1.0f : 0.5f);
-    default: return m;
-    }
+    return placeButtonOnEdge(*item, m, sxPlainPoint(cosA, -sinA), spacing, index, hasRoomForButtons(item),
+                             midPoint(c[1], c[3]));
 }
 
 //==== Selection and commands ========================================================
@@ -411,20 +382,7 @@ void SxLayerFunStuffPlacementTool::paintCanvasOverlay(juce::Graphics& g, const S
         for (auto* item : selected)
         {
             drawItemFrame(g, area, item, true, item->isFreeFormAspect, item->isCurrentlyLocked, 1.0f);
-            const bool room = hasRoomForButtons(item);
-            const auto button = [&](const char* name, int index) {
-                drawItemButton(g, name, getItemButtonPosition(item, 34.0f, index));
-            };
-            if (item->closeButton)
-                button("butn_close", 0);
-            if (room && item->cloneButton)
-                button("butn_clone", 2);
-            if (room && item->lockButton)
-                button(item->isCurrentlyLocked ? "butn_lock" : "butn_unlock", 1);
-            else if (room && item->editButton)
-                button("butn_edit", 1);
-            if (item->resetButton)
-                button("butn_reset", 4);
+            drawItemButtons(g, item);
         }
     }
     if (dragMode == dragMarquee)

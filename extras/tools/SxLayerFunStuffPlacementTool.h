@@ -37,6 +37,11 @@ public:
     virtual SxStrokePoint getItemButtonPosition(SxFunItem* item, float spacing, int index);
     // The top edge is at least 110 view pixels long.
     virtual bool hasRoomForButtons(SxFunItem* item);
+    SxStrokePoint itemButtonPosition(SxFunItem* item, int index) override
+    {
+        return getItemButtonPosition(item, 34.0f, index);
+    }
+    bool itemHasButtonRoom(SxFunItem* item) override { return hasRoomForButtons(item); }
     // (0, 0, 0, 0) for an empty list.
     virtual SxFloatRect unionBoundsOf(std::vector<SxFunItem*> items);
     // The sticker layer whose list holds the item; null for none.
