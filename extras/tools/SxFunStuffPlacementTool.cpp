@@ -203,6 +203,18 @@ void SxFunStuffPlacementTool::drawItemOutline(juce::Graphics& g, SxFunItem* item
     g.strokePath(outline, juce::PathStrokeType(width));
 }
 
+void SxFunStuffPlacementTool::turnAndScaleItem(SxFunItem* item, const SxStrokePoint& p, float& previousDistance,
+                                               bool keepOrientation)
+{
+    const float angle = std::atan2(p.x - item->center.x, p.y - item->center.y);
+    // The shared corner step: ratio 1 after a step through the centre, no
+    // shrinking below three handle radii on the longer side.
+    const double factor = cornerFactor(distance(p, item->center), previousDistance, item->scale);
+    item->scale = SxStrokePoint((float)(item->scale.x * factor), (float)(item->scale.y * factor));
+    if (!keepOrientation)
+        item->orientation = (double)(startOrientation - (startAngle - angle));
+}
+
 SxStrokePoint SxFunStuffPlacementTool::itemButtonPosition(SxFunItem* item, int index)
 {
     return getButtonPosition(item, canvasView, 34.0f, index);
@@ -436,13 +448,7 @@ void SxFunStuffPlacementTool::canvasMouseDrag(const juce::MouseEvent& e)
     }
     else if (dragMode == funCorner && cornersRotateAndScale)
     {
-        const double orientation = turnedTo();
-        // The shared corner step: ratio 1 after a step through the centre,
-        // no shrinking below three handle radii on the longer side.
-        const double factor = cornerFactor(distance(p, item->center), lastCentreDistance, item->scale);
-        item->scale = SxStrokePoint((float)(item->scale.x * factor), (float)(item->scale.y * factor));
-        if (!shift)
-            item->orientation = orientation;
+        turnAndScaleItem(item, p, lastCentreDistance, shift);
     }
     else if (dragMode == funCorner)
     {

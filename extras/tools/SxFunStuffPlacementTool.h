@@ -88,6 +88,10 @@ protected:
     // The item's buttons (close, clone, lock or edit, reset) as its flags and
     // room allow, at itemButtonPosition.
     void drawItemButtons(juce::Graphics& g, SxFunItem* item);
+    // A corner step about the item's centre to image point p: scales by the
+    // distance ratio (previousDistance follows p) and, unless kept, turns by
+    // the angle swept since the press.
+    void turnAndScaleItem(SxFunItem* item, const SxStrokePoint& p, float& previousDistance, bool keepOrientation);
     // Where this tool puts an item's button, and whether the item has room
     // for the side buttons.
     virtual SxStrokePoint itemButtonPosition(SxFunItem* item, int index);

@@ -691,16 +691,6 @@ void SxLayerFunStuffPlacementTool::moveGroup(const std::vector<SxFunItem*>& sele
     lastPoint = p;
 }
 
-void SxLayerFunStuffPlacementTool::turnSingle(SxFunItem* item, const SxStrokePoint& p, bool shiftHeld)
-{
-    const float angle = std::atan2(p.x - item->center.x, p.y - item->center.y);
-    const double factor = cornerFactor(p.getDistanceFrom(item->center), lastRadius, item->scale);
-    item->scale = sxPlainPoint((float)(item->scale.x * factor), (float)(item->scale.y * factor));
-    if (!shiftHeld)
-        item->orientation = (double)(startOrientation - (startAngle - angle));
-    item->update();
-}
-
 void SxLayerFunStuffPlacementTool::canvasMouseDrag(const juce::MouseEvent& e)
 {
     if (dragMode == dragMarquee)
@@ -742,7 +732,8 @@ void SxLayerFunStuffPlacementTool::canvasMouseDrag(const juce::MouseEvent& e)
     }
     else if (isCornerMode(dragMode))
     {
-        turnSingle(selected.front(), p, shiftHeld);
+        turnAndScaleItem(selected.front(), p, lastRadius, shiftHeld);
+        selected.front()->update();
     }
     else if (isEdgeMode(dragMode) && selected.size() == 1)
     {

@@ -124,7 +124,6 @@ private:
     void searchAndSelect(const std::vector<SxFunItem*>& all, bool ctrlHeld);
     void moveSingle(SxFunItem* item, const SxStrokePoint& p, bool shiftHeld);
     void moveGroup(const std::vector<SxFunItem*>& selected, const SxStrokePoint& p, bool shiftHeld);
-    void turnSingle(SxFunItem* item, const SxStrokePoint& p, bool shiftHeld);
     // The option component and the tool row follow the selection count.
     void followSelectionCount();
     void rebuildGroupBox();
