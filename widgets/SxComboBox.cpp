@@ -182,8 +182,14 @@ SxComboBox::SxComboBox(const juce::String& name, int maximumPopupHeight, bool pr
 SxComboBox::~SxComboBox()
 {
     hidePopup();
-    popupArea.reset();
+    deletePopupArea();
     setLookAndFeel(nullptr);
+}
+
+void SxComboBox::deletePopupArea()
+{
+    delete popupArea.getComponent();
+    popupArea = nullptr;
 }
 
 juce::Label* SxComboBox::getTextLabel() const
@@ -259,11 +265,12 @@ void SxComboBox::showPopup()
         juce::Rectangle<int> area(0, box.getY() - border, topLevel->getWidth(), areaHeight);
         if (area.getBottom() > topLevel->getHeight())
             area.setY(box.getBottom() + border - areaHeight);
-        popupArea = std::make_unique<juce::Component>("SxComboBoxPopupArea");
+        deletePopupArea();
+        popupArea = new juce::Component("SxComboBoxPopupArea");
         popupArea->setInterceptsMouseClicks(false, true);
         popupArea->setBounds(area);
-        topLevel->addAndMakeVisible(popupArea.get());
-        options = options.withParentComponent(popupArea.get());
+        topLevel->addAndMakeVisible(popupArea.getComponent());
+        options = options.withParentComponent(popupArea.getComponent());
     }
 
     menu.showMenuAsync(options, [safeThis = juce::Component::SafePointer<SxComboBox>(this)](int result) {

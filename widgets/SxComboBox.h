@@ -61,8 +61,14 @@ public:
     juce::LookAndFeel* popupLookAndFeel = nullptr;
 
 private:
+    // Deletes the pop-up area if it still exists.
+    void deletePopupArea();
+
     std::unique_ptr<SxComboBoxLookAndFeel> look;
-    std::unique_ptr<juce::Component> popupArea;
+    // The area the menu opens in, a child of the top-level component. The box
+    // made it and deletes it, unless the top-level component, deleting its
+    // children on closing, already has.
+    juce::Component::SafePointer<juce::Component> popupArea;
     int lastSelectedId = 0;
 };
 

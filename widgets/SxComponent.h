@@ -32,7 +32,8 @@ bool sxDismiss(juce::Component* component);
 // Places the component by a relative-rectangle expression of four terms
 // ("0, 0, left + parent.width, top + parent.height") and keeps the text with
 // the component, where sxStoredBoundsExpression reads it back. Integer bounds
-// set later leave the stored text as it was.
+// set later leave the stored text as it was. An expression naming the parent
+// or a sibling waits until the component has a parent.
 void sxSetBounds(juce::Component& component, const juce::String& expression);
 juce::String sxStoredBoundsExpression(const juce::Component& component);
 

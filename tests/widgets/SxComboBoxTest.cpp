@@ -190,6 +190,47 @@ TEST(SxComboBoxTest, TheOpenMenuStaysWithinTheMaximumHeight)
     juce::PopupMenu::dismissAllActiveMenus();
 }
 
+TEST(SxComboBoxTest, AWindowThatDeletesItsChildrenFirstLeavesTheBoxNothingToDelete)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+    // The box lives in a panel owned elsewhere (as a sticker's font list is);
+    // its pop-up area lies in the window, which deletes its children on
+    // closing before the panel's owner deletes the box.
+    juce::Component window;
+    window.setBounds(0, 0, 1280, 800);
+    juce::Component panel;
+    panel.setBounds(100, 100, 400, 300);
+    window.addAndMakeVisible(panel);
+    auto box = std::make_unique<SxComboBox>("textFontComboBox", 120, true);
+    for (int i = 1; i <= 30; ++i)
+        box->addItem("Font " + juce::String(i), i);
+    panel.addAndMakeVisible(*box);
+    box->setBounds(20, 40, 200, 26);
+    box->showPopup();
+    ASSERT_FALSE(box->getPopupBounds().isEmpty());
+    juce::PopupMenu::dismissAllActiveMenus();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+
+    window.removeChildComponent(&panel);
+    window.deleteAllChildren();
+    EXPECT_TRUE(box->getPopupBounds().isEmpty());
+    box.reset();
+
+    // Without the window closing, the box deletes its area itself.
+    auto again = std::make_unique<SxComboBox>("textFontComboBox", 120, true);
+    again->addItem("Font 1", 1);
+    window.addAndMakeVisible(panel);
+    panel.addAndMakeVisible(*again);
+    again->setBounds(20, 40, 200, 26);
+    again->showPopup();
+    juce::PopupMenu::dismissAllActiveMenus();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    ASSERT_EQ(window.getNumChildComponents(), 2);
+    again.reset();
+    EXPECT_EQ(window.getNumChildComponents(), 1);
+}
+
 TEST(SxLabelComboBoxTest, TheBoxStartsAfterTheCaptionAndTheOwnerGetsTheInnerBox)
 {
     juce::Component panel;

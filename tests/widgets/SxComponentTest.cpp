@@ -60,6 +60,49 @@ TEST(SxComponentTest, BoundsExpressionIsKeptAndIntegerBoundsSurviveOnlyWithoutTh
     sxDeleteChildrenLastFirst(parent);
 }
 
+TEST(SxComponentTest, AnExpressionNamingOtherComponentsWaitsForAParentWithoutAnError)
+{
+    struct Case
+    {
+        const char* expression;
+        juce::Rectangle<int> placed, afterResize;
+    };
+    const Case cases[] = {
+        {"0, 0, left + parent.width, top + parent.height", {0, 0, 400, 300}, {0, 0, 200, 100}},
+        {"10, 20, parent.width - 10, top + 30", {10, 20, 380, 30}, {10, 20, 180, 30}},
+        {"caption.right + 5, 0, left + 50, top + 20", {65, 0, 50, 20}, {65, 0, 50, 20}},
+        // Only its own edges: placed at once.
+        {"5, 5, left + 100, top + 40", {5, 5, 100, 40}, {5, 5, 100, 40}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.expression);
+        juce::Component parent;
+        parent.setBounds(0, 0, 400, 300);
+        juce::Component caption;
+        caption.setComponentID("caption");
+        caption.setBounds(0, 0, 60, 20);
+        parent.addAndMakeVisible(caption);
+        SxComponent child("child");
+
+        testing::internal::CaptureStderr();
+        child.setBounds(juce::String(c.expression));
+        const auto before = child.getBounds();
+        parent.addAndMakeVisible(child);
+        const auto errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors.find("Unknown symbol"), std::string::npos) << errors;
+        if (juce::String(c.expression).contains("."))
+            EXPECT_TRUE(before.isEmpty());
+        else
+            EXPECT_EQ(before, c.placed);
+        EXPECT_EQ(child.getBounds(), c.placed);
+        EXPECT_EQ(sxStoredBoundsExpression(child), c.expression);
+        parent.setSize(200, 100);
+        EXPECT_EQ(child.getBounds(), c.afterResize);
+        child.setPositioner(nullptr);
+    }
+}
+
 TEST(SxToolkitClockTest, TestsSetAndAdvanceTheClockUntilReset)
 {
     SxToolkitClock::set(1000);
