@@ -366,8 +366,10 @@ void SxColorPicker::closeDialog(bool reportColour)
         delete callOutBox;
         callOutBox = nullptr;
     }
-    dialogPanel->removeChildComponent(selector);
+    // The positioner goes first: its expression names the panel, which the
+    // framework would evaluate again on removal.
     selector->setPositioner(nullptr);
+    dialogPanel->removeChildComponent(selector);
     selectorHolder->addAndMakeVisible(selector);
     selector->setBounds(0, 0, 300, 300);
     dialogPanel->removeKeyListener(this);

@@ -391,7 +391,11 @@ TEST(SxColorPickerTest, DialogModeOpensASelectColorDialog)
         EXPECT_NE(chip.getDialogPanel(), nullptr)
             << "a click on the chip while the dialog is open does nothing";
         EXPECT_FALSE(chip.keyPressed(juce::KeyPress('a'), nullptr));
+        testing::internal::CaptureStderr();
         EXPECT_TRUE(chip.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey), nullptr));
+        const auto errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(errors.find("Unknown symbol"), std::string::npos)
+            << "the selector leaves the panel without its bounds naming a parent it no longer has";
         EXPECT_EQ(chip.getDialogPanel(), nullptr);
         EXPECT_EQ(host.mainComponent.getNumChildComponents(), childrenBefore);
         EXPECT_EQ(reports.colours.size(), 1u);
