@@ -120,12 +120,12 @@ void GenericAppComponent::buildUserInterface()
     subToolInsideControlComponent->toBehind(topBar);
     const juce::String barHeight(topBar->getHeight());
     sxSetBounds(*subToolInsideControlComponent,
-                "0, 1+" + barHeight + ", left + effectControlComponent.left - left, top+29");
+                "0, 1+" + barHeight + ", " + SidePanelBounds::toolRowRight + ", top+29");
     sxSetBounds(*subToolBarComp, "0, " + barHeight + ", effectControlComponent.left, top+30");
     subToolBarComp->setVisible(true);
     subToolInsideControlComponent->setVisible(true);
     sxSetBounds(*subToolInsideControlComponent,
-                "50, " + barHeight + ", left + effectControlComponent.left - left, top+30");
+                "50, " + barHeight + ", " + juce::String(SidePanelBounds::toolRowRight) + ", top+30");
     if (toolStrip != nullptr)
     {
         subToolInsideControlComponent->addAndMakeVisible(*toolStrip);
@@ -383,7 +383,7 @@ void GenericAppComponent::setTooltips()
             button->setTooltip(tip);
     if (hasToolBar() && subToolInsideControlComponent != nullptr)
         sxSetBounds(*subToolInsideControlComponent, "10, " + juce::String(topBar->getHeight()) +
-                                                        ", left + effectControlComponent.left - left, top+30");
+                                                        ", " + juce::String(SidePanelBounds::toolRowRight) + ", top+30");
 }
 
 //==== Enabling =============================================================================================

@@ -12,4 +12,7 @@ inline constexpr const char* open = "parent.width - 256, topBar.height, left + 2
 inline constexpr const char* arrowRight = "parent.width - 256 - 33, 33, left + 41, top + 30";
 // The arrow that opens the closed panel, at the window's right edge.
 inline constexpr const char* leftArrow = "parent.width - 35, 33, left + 41, top + 30";
+// The right edge of the tool row under the top bar: left of whichever arrow
+// shows, open or closed, so that no tool option lies under it.
+inline constexpr const char* toolRowRight = "effectControlComponent.left - 35";
 } // namespace SidePanelBounds

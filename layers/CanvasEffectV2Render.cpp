@@ -24,6 +24,9 @@
 
 namespace
 {
+// The seed of the painted edge's dabs.
+constexpr int paintedEdgeSeed = 5000;
+
 // Edge dabs that cannot change the brushed picture. The dabs are grey (the
 // mask's value under them) and are laid over the mask itself; a dab of 0 or
 // 255 whose whole reach lies where the mask is that same value, and which
@@ -316,6 +319,9 @@ void CanvasEffectV2::paintEdge(LayerRenderParams* params)
     const float cellWidth = (float) w / (float) cols;
     const float cellHeight = (float) h / (float) rows;
 
+    // The layer has no seed setting: its edge comes from a seed of its own,
+    // so that whatever drew before gives the same edge.
+    seedSharedRandom(paintedEdgeSeed);
     OwnedSprites dabs;
     dabs.list.reserve((size_t) (rows + 2) * (size_t) (cols + 2));
     for (int row = 0; row <= rows + 1; ++row)

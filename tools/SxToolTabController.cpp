@@ -6,6 +6,7 @@
 #include "tools/SxToolHost.h"
 #include "widgets/SxImageButton.h"
 #include "widgets/SxInterfaceImages.h"
+#include "widgets/SxSlider.h"
 
 namespace
 {
@@ -13,7 +14,98 @@ bool listed(const std::vector<SxTool*>& tools, const SxTool* tool)
 {
     return std::find(tools.begin(), tools.end(), tool) != tools.end();
 }
+
+const juce::Identifier laidOutBoundsKey("toolRowLaidOutBounds");
+const juce::Identifier hiddenToFitKey("toolRowHiddenToFit");
+
+// The option holder: fits the shown option panel into its width whenever
+// its size changes.
+class ToolOptionHolder : public SxComponent
+{
+  public:
+    ToolOptionHolder() : SxComponent("toolInsideUIComponent") {}
+    void resized() override { fitShownPanels(); }
+    void fitShownPanels()
+    {
+        // The holder and the strip reach past their parents' right edges by
+        // their own left edges; only what lies inside every parent shows.
+        int room = getWidth();
+        for (auto* parent = getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+            room = std::min(room, getLocalArea(parent, parent->getLocalBounds()).getRight());
+        for (auto* panel : getChildren())
+            fitToolOptionRow(*panel, room - panel->getX());
+    }
+};
+
+void showInHolder(SxComponent& holder, juce::Component& panel)
+{
+    holder.addAndMakeVisible(panel);
+    if (auto* fitting = dynamic_cast<ToolOptionHolder*>(&holder))
+        fitting->fitShownPanels();
+}
 } // namespace
+
+void fitToolOptionRow(juce::Component& row, int width, int minimumSliderWidth)
+{
+    struct Control
+    {
+        juce::Component* component;
+        juce::Rectangle<int> laidOut;
+        int shrink = 0;
+    };
+    std::vector<Control> controls;
+    for (auto* child : row.getChildren())
+    {
+        auto& properties = child->getProperties();
+        const bool hiddenToFit = properties[hiddenToFitKey];
+        if ((!child->isVisible() && !hiddenToFit) || sxStoredBoundsExpression(*child).contains("parent."))
+            continue;
+        if (!properties.contains(laidOutBoundsKey))
+        {
+            // From here on the row places the control: its bounds expression
+            // would put it back at its laid-out place as a neighbour moves.
+            child->setPositioner(nullptr);
+            properties.set(laidOutBoundsKey, child->getBounds().toString());
+        }
+        controls.push_back({child, juce::Rectangle<int>::fromString(properties[laidOutBoundsKey].toString())});
+    }
+
+    int deficit = -width;
+    for (const auto& control : controls)
+        deficit = std::max(deficit, control.laidOut.getRight() - width);
+    // The sliders share the deficit; one that reaches its minimum leaves the
+    // rest to the others.
+    std::vector<Control*> sliders;
+    for (auto& control : controls)
+        if (dynamic_cast<SxSlider*>(control.component) != nullptr &&
+            control.laidOut.getWidth() > minimumSliderWidth)
+            sliders.push_back(&control);
+    std::sort(sliders.begin(), sliders.end(), [](const Control* a, const Control* b) {
+        return a->laidOut.getWidth() < b->laidOut.getWidth();
+    });
+    for (size_t i = 0; i < sliders.size() && deficit > 0; ++i)
+    {
+        const int remaining = (int) (sliders.size() - i);
+        const int share = (deficit + remaining - 1) / remaining;
+        auto& slider = *sliders[i];
+        slider.shrink = std::min(share, slider.laidOut.getWidth() - minimumSliderWidth);
+        deficit -= slider.shrink;
+    }
+
+    for (auto& control : controls)
+    {
+        int shift = 0;
+        for (const auto* slider : sliders)
+            if (slider->shrink > 0 && slider->laidOut.getRight() <= control.laidOut.getX())
+                shift += slider->shrink;
+        const auto bounds = control.laidOut.withX(control.laidOut.getX() - shift)
+                                .withWidth(control.laidOut.getWidth() - control.shrink);
+        control.component->setBounds(bounds);
+        const bool fits = bounds.getRight() <= width;
+        control.component->getProperties().set(hiddenToFitKey, !fits);
+        control.component->setVisible(fits);
+    }
+}
 
 SxToolTabController::SxToolTabController(SxToolHost* toolHost) : SxComponent(juce::String()), host(toolHost) {}
 
@@ -91,7 +183,7 @@ void SxToolTabController::rebuildToolRow(bool showToolsOfLayer, bool showOptions
     divider->setImage(sxInterfaceImage("icon_vert_divider"), juce::RectanglePlacement::stretchToFit);
     sxSetBounds(*divider, juce::String::formatted("%d, 3, left + 2, top + 23", x));
 
-    optionsHolder = new SxComponent("toolInsideUIComponent");
+    optionsHolder = new ToolOptionHolder();
     addAndMakeVisible(optionsHolder);
     optionsHolder->setBounds(juce::String::formatted("%d, 0, left + parent.width, top + 24 + 3", x + 20));
     optionsHolder->setVisible(showOptions);
@@ -100,7 +192,7 @@ void SxToolTabController::rebuildToolRow(bool showToolsOfLayer, bool showOptions
     {
         h->setActiveTool(current);
         if (current->toolUIComponent != nullptr)
-            optionsHolder->addAndMakeVisible(current->toolUIComponent);
+            showInHolder(*optionsHolder, *current->toolUIComponent);
     }
     if (blockingCover != nullptr)
         blockingCover->toFront(false);
@@ -116,7 +208,7 @@ void SxToolTabController::toolActivated(SxTool* tool, bool active)
     if (auto* h = getHost(); h != nullptr && listed(h->getAppTools(), tool))
         currentTool = tool;
     if (tool->toolUIComponent != nullptr)
-        optionsHolder->addAndMakeVisible(tool->toolUIComponent);
+        showInHolder(*optionsHolder, *tool->toolUIComponent);
 }
 
 void SxToolTabController::setEnabled(bool enabled)

@@ -55,6 +55,16 @@ private:
     std::vector<juce::Component::SafePointer<SxTool>> shownTools;
 };
 
+// Fits a tool's option row into width pixels from its left edge. Laid out for
+// a wide window, the row keeps its own layout while it fits; otherwise its
+// sliders give up width in equal shares, down to minimumSliderWidth each,
+// the controls right of a shrunk slider move left by what it gave, and a
+// control that still ends beyond width is hidden until the row has room
+// again. Controls placed against the row's own edges ("parent." in their
+// bounds expression) and controls their owner hid are left alone. Called
+// again with more room, it puts every control back where it was laid out.
+void fitToolOptionRow(juce::Component& row, int width, int minimumSliderWidth = 80);
+
 // An older panel for the options of one or two tools: a caption over a
 // divider picture holding the tools. No screen builds it. The tools are not
 // owned.

@@ -1,7 +1,8 @@
 // The main window's interface: the window at 1024 x 601 and 1920 x 1080
 // empty, painted and rendering with the side panels open
 // (window-<size>-empty / -painted / -rendering), the disabled window under a
-// modal dialog (window-modal), the top bar's buttons in their four states
+// modal dialog (window-modal), the brush chosen with its option row under the
+// top bar (window-<size>-brush-options), the top bar's buttons in their four states
 // (top-bar-buttons) and a long tooltip over the top bar (top-bar-tooltip).
 #include <iostream>
 
@@ -10,6 +11,7 @@
 #include "app/VelumbraAppComponent.h"
 #include "demos/app_snapshots/AppSnapshots.h"
 #include "layers/LayerManager.h"
+#include "layers/VelumbraEffect.h"
 #include "widgets/SxImageButton.h"
 #include "widgets/SxInterfaceImages.h"
 
@@ -61,6 +63,21 @@ int writeWindowScene(const juce::File& folder, int seed)
             tip.setTopLeftPosition(original->getX() + 12, original->getBottom() + 12);
             failed += writeAppSnapshot(*component, folder, "top-bar-tooltip");
             component->removeChildComponent(&tip);
+        }
+
+        // The selected layer's brush chosen: its options fill the row under
+        // the top bar up to the panel's arrow.
+        if (auto* allaPrima = dynamic_cast<VelumbraEffect*>(component->getDocument()->getLayerManager().getSelectedLayer());
+            allaPrima != nullptr && allaPrima->brushOnTool != nullptr)
+        {
+            if (!allaPrima->brushOnTool->isActive())
+                allaPrima->brushOnTool->buttonClicked(allaPrima->brushOnTool);
+            failed += writeAppSnapshot(*component, folder, prefix + "-brush-options");
+        }
+        else
+        {
+            std::cerr << "the painted photo has no brush tool to choose\n";
+            ++failed;
         }
         component->shutdownComponent();
     }

@@ -3,6 +3,7 @@
 // tool, the mouse intercept, pointers before an image, and a brush-off stroke
 // through the view on the product's own stack.
 #include "tests/app/AppComponentFixtures.h"
+#include "tests/support/ComponentSearch.h"
 #include "tests/support/ToolNames.h"
 
 #include "app/AppStartup.h"
@@ -339,5 +340,71 @@ TEST_F(MainComponentTools, ABrushOffStrokeThroughTheViewRepaintsOnlyItsRegionAnd
     component->setActiveTool(nullptr);
     allaPrima->brushOffTool = nullptr;
     VelumbraEffect::sharedBrushSize = savedSize;
+    component->shutdownComponent();
+}
+
+TEST_F(MainComponentTools, AtTheSmallestWindowWidthTheBrushOptionsFitLeftOfThePanelArrowAndComeBackWhenWide)
+{
+    const ScopedAppStartup startup;
+    const ScratchFolder scratch;
+    auto component = std::make_unique<VelumbraAppComponent>();
+    component->setSize(1920, 800);
+    component->initialiseComponent();
+    component->buildUserInterface();
+    component->setTooltips();
+    ASSERT_TRUE(component->openImage(writePhoto(scratch, "photo.png", 300, 200), false));
+    ASSERT_TRUE(pumpUntil([&] { return !component->isRenderInProgress(); }, 120000));
+    // A new photo selects Alla Prima and shows its tools; the brush is chosen.
+    auto* allaPrima = dynamic_cast<VelumbraEffect*>(component->getDocument()->getLayerManager().getSelectedLayer());
+    ASSERT_NE(allaPrima, nullptr);
+    ASSERT_NE(allaPrima->brushOnTool, nullptr);
+    if (!allaPrima->brushOnTool->isActive())
+        allaPrima->brushOnTool->buttonClicked(allaPrima->brushOnTool);
+    SxToolTabController* strip = component->getToolStrip();
+    ASSERT_TRUE(strip != nullptr && strip->optionsHolder != nullptr);
+    juce::Component* row = allaPrima->brushOnTool->toolUIComponent;
+    ASSERT_EQ(row->getParentComponent(), strip->optionsHolder);
+    ASSERT_GE(row->getNumChildComponents(), 6);
+
+    std::vector<juce::Rectangle<int>> wide;
+    for (auto* child : row->getChildren())
+        wide.push_back(child->getBounds());
+
+    // The smallest window, with the side panel closed and then open: the
+    // row keeps clear of the arrow that shows.
+    component->setSize(1024, 800);
+    const auto expectRowClearOf = [&](const char* arrowName) {
+        SCOPED_TRACE(arrowName);
+        juce::Component* arrow = findDescendantNamed(*component, arrowName);
+        ASSERT_NE(arrow, nullptr);
+        ASSERT_TRUE(arrow->isEnabled());
+        // What shows of the row: the part inside the tool bar.
+        const juce::Rectangle<int> rowArea = component->getLocalArea(row, row->getLocalBounds())
+                                                 .getIntersection(component->findChildWithID(
+                                                     "subToolInsideControlComponent")->getBounds());
+        for (auto* child : row->getChildren())
+        {
+            SCOPED_TRACE(child->getName().toStdString());
+            EXPECT_TRUE(child->isVisible());
+            EXPECT_TRUE(row->getLocalBounds().contains(child->getBounds()));
+            const auto area = component->getLocalArea(row, child->getBounds());
+            EXPECT_TRUE(rowArea.contains(area));
+            EXPECT_FALSE(area.intersects(arrow->getBounds()));
+        }
+    };
+    ASSERT_EQ(component->findChildWithID("effectControlComponent")->getX(), component->getWidth());
+    expectRowClearOf("leftArrowButton");
+    component->controlChanged(findDescendantNamed(*component, "leftArrowButton"));
+    pumpFor(400);
+    ASSERT_LT(component->findChildWithID("effectControlComponent")->getX(), component->getWidth());
+    expectRowClearOf("arrowRightButton");
+
+    // Wide again, every control is back where the row laid it out.
+    component->setSize(1920, 800);
+    for (int i = 0; i < row->getNumChildComponents(); ++i)
+    {
+        EXPECT_EQ(row->getChildComponent(i)->getBounds(), wide[(size_t) i]) << i;
+        EXPECT_TRUE(row->getChildComponent(i)->isVisible()) << i;
+    }
     component->shutdownComponent();
 }

@@ -154,6 +154,24 @@ TEST_F(PaintingTest, TheSameSeedsPaintTheSameBytes)
     }
 }
 
+TEST_F(PaintingTest, TheCanvasEdgeIsTheSameWhateverDrewFromTheSharedGeneratorBefore)
+{
+    // Two fresh stacks, so that neither keeps the other's edge; the stroke
+    // layer seeds itself, so only the canvas layer could tell them apart.
+    std::unique_ptr<SxImageRgbaBytes> first;
+    {
+        PaintingStack stack;
+        first = stack.renderCopySeeded(3);
+    }
+    PaintingStack stack;
+    seedSharedRandom(91);
+    for (int i = 0; i < 17; ++i)
+        nextSharedRandomFloat();
+    SxImageRgbaBytes* second = stack.fixture.manager.render(nullptr, false, false);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    EXPECT_TRUE(sameBytes(*first, *second));
+}
+
 TEST_F(PaintingTest, WithTheBrushMaskClearedTheCanvasShows)
 {
     PaintingStack stack;
