@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "extras/tools/SxFunItem.h"
 #include "extras/tools/SxFunStuffPlacementToolCallback.h"
@@ -10,6 +9,7 @@
 #include "layers/LayerManager.h"
 #include "tools/SxCanvasView.h"
 #include "tools/SxToolHost.h"
+#include "widgets/SxComponent.h"
 #include "widgets/SxInterfaceImages.h"
 
 namespace
