@@ -21,17 +21,22 @@ constexpr int maxTextLength = 1000;
 
 const char* const greetings[] = {"Aha!", "Yes!", "Huh?", "Hey", "Hi", "Whats Up?", "Cool Beans", "Sup?"};
 
-// The installed fonts, one per typeface name at the default height, gathered
-// once for every bubble and list.
-const juce::Array<juce::Font>& installedFonts()
+// The installed typeface names, gathered once for every bubble and list.
+// Only names are kept for the whole process: a font kept in a static would
+// hold its typeface past the framework's shutdown.
+const juce::StringArray& installedTypefaceNames()
 {
-    static const juce::Array<juce::Font> fonts = [] {
-        juce::Array<juce::Font> list;
-        for (const auto& name : juce::Font::findAllTypefaceNames())
-            list.add(juce::Font(name, juce::Font().getHeight(), juce::Font::plain));
-        return list;
-    }();
-    return fonts;
+    static const juce::StringArray names = juce::Font::findAllTypefaceNames();
+    return names;
+}
+
+// One font per installed typeface name, at the default height.
+juce::Array<juce::Font> installedFonts()
+{
+    juce::Array<juce::Font> list;
+    for (const auto& name : installedTypefaceNames())
+        list.add(juce::Font(name, juce::Font().getHeight(), juce::Font::plain));
+    return list;
 }
 
 // A picture of the sticker table through the framework's image cache.
@@ -108,9 +113,9 @@ juce::Font SxBubbleLookAndFeel::getPopupMenuFont()
 
 juce::Font SxBubbleLookAndFeel::fontNamed(const juce::String& name)
 {
-    for (const auto& font : installedFonts())
-        if (font.getTypefaceName().equalsIgnoreCase(name))
-            return font;
+    for (const auto& installed : installedTypefaceNames())
+        if (installed.equalsIgnoreCase(name))
+            return juce::Font(installed, juce::Font().getHeight(), juce::Font::plain);
     return juce::Font();
 }
 
