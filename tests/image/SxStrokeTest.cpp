@@ -512,3 +512,44 @@ TEST(SxStroke, ReplayRebuildsTheBrushOnlyWhenItsSizeDiffers)
     mask.paintStrokeList({strokeOf({{40, 40}}, 12.7f, 1.0f)});
     EXPECT_EQ(strokeReplayBrushBuilds() - before, 3);
 }
+
+// The replayed bytes of a fixed mix of strokes stay as they are: painting and
+// erasing over a patterned mask, dabs cut by every edge, pressures that vary
+// along a stroke, one above 1 and one below 0, opacities up to and past 1 and
+// brushes of whole and fractional diameters. Any change in the stamping or in
+// the order of the dabs moves the digest.
+TEST(SxStroke, ReplayedMaskBytesArePinned)
+{
+    SxImageAlphaByte mask(131, 77);
+    for (int y = 0; y < mask.getHeight(); ++y)
+        for (int x = 0; x < mask.getWidth(); ++x)
+            mask.setValue(x, y, (std::uint8_t) ((x * 7 + y * 3) % 256));
+
+    const auto wave = [](int count, float x0, float x1, float y0, float amplitude, float pressure0, float pressure1) {
+        std::vector<SxStrokePoint> points;
+        for (int i = 0; i < count; ++i)
+        {
+            const float t = (float) i / (float) (count - 1);
+            // Pressure steps every fourth dab, so runs of equal pressure occur.
+            const float p = pressure0 + (pressure1 - pressure0) * (float) (i / 4) * 4.0f / (float) (count - 1);
+            points.push_back({x0 + (x1 - x0) * t, y0 + amplitude * std::sin(t * 5.0f), p, 0, 0, 0});
+        }
+        return points;
+    };
+    mask.paintStrokeList({
+        strokeOf(wave(30, -15.0f, 145.0f, 10.0f, 12.0f, 0.2f, 1.0f), 40.0f, 1.0f),
+        strokeOf(wave(20, 130.0f, -8.0f, 70.0f, -9.0f, 1.0f, 0.7f), 23.6f, 0.4f, 1),
+        strokeOf(wave(12, 20.0f, 110.0f, 40.0f, 20.0f, 0.5f, 1.0f), 9.0f, 0.3f),
+        strokeOf(wave(6, 60.0f, 90.0f, 35.0f, 5.0f, 1.5f, 1.5f), 17.0f, 1.0f),
+        strokeOf(wave(5, 30.0f, 50.0f, 60.0f, 5.0f, 1.0f, 1.0f), 31.0f, 180.0f),
+        strokeOf(wave(8, 0.0f, 131.0f, 40.0f, 30.0f, 1.0f, 1.0f), 64.0f, 2.0f, 1),
+        strokeOf(wave(4, 80.0f, 100.0f, 20.0f, 4.0f, -0.5f, -0.5f), 15.0f, 0.8f, 1),
+        strokeOf(wave(10, 10.0f, 120.0f, 30.0f, 25.0f, 0.9f, 0.3f), 120.0f, 0.6f),
+    });
+
+    std::uint64_t digest = 14695981039346656037ull; // FNV-1a over the bytes, row by row
+    for (int y = 0; y < mask.getHeight(); ++y)
+        for (int x = 0; x < mask.getWidth(); ++x)
+            digest = (digest ^ mask.getValue(x, y)) * 1099511628211ull;
+    EXPECT_EQ(digest, 15010049479834675560ull);
+}
