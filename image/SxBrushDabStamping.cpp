@@ -1,6 +1,7 @@
 #include "image/SxBrushDabStamping.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "image/SxBrush.h"
 #include "image/SxFloatPlane.h"
@@ -136,6 +137,81 @@ void forEachGatedDabPixel(const SxImageAlphaByte* gate, const SxStrokePoint& poi
         }
     }
 }
+
+// What a painting dab of coverage t adds at a pressure, and how a value takes it.
+inline int paintWeight(int t, std::uint8_t opacity, float pressure) noexcept
+{
+    const int u = (int) ((float) t / 255.0f * (float) opacity);
+    return (int) ((float) u * pressure);
+}
+
+inline std::uint8_t painted(int value, int weight) noexcept
+{
+    return (std::uint8_t) (value + weight * (255 - value) / 255);
+}
+
+// What an erasing dab of coverage t takes away at a pressure, and what is left.
+inline float eraseAmount(int t, float strength, float pressure) noexcept
+{
+    return ((float) t * strength) * pressure;
+}
+
+inline std::uint8_t erased(int value, float amount) noexcept
+{
+    return (std::uint8_t) std::clamp((int) ((float) value - amount), 0, 255);
+}
+
+// Ungated dabs of one brush at a run of points. The dab's coverage is turned
+// once into a per-pixel weight table (weightOf(t, pressure), t = 0 giving a
+// weight that leaves the value as it is) and rebuilt only when the pressure
+// changes, so stamping is a plain row loop apply(value, weight) the compiler
+// can vectorise. weightOf returns false when the pressure gives weights the
+// table cannot hold; such dabs go to stampOne.
+template <typename Weight, typename WeightOf, typename Apply, typename StampOne>
+void stampDabRun(SxImageAlphaByte& mask, const SxStrokePointList& points, SxBrush& brush, WeightOf weightOf,
+                 Apply apply, StampOne stampOne)
+{
+    if (points.empty())
+        return;
+    const SxImageAlphaByte* stamp = brush.getScaledDab(1.0f, 1.0f);
+    const int w = stamp->getWidth(), h = stamp->getHeight();
+    std::vector<Weight> weights((std::size_t) w * (std::size_t) h);
+    bool built = false, fits = false;
+    float builtPressure = 0.0f;
+    for (const SxStrokePoint& point : points)
+    {
+        if (!built || !(point.pressure == builtPressure))
+        {
+            Weight byCoverage[256];
+            fits = true;
+            for (int t = 0; t < 256 && fits; ++t)
+                fits = weightOf(t, point.pressure, byCoverage[t]);
+            for (int y = 0; fits && y < h; ++y)
+            {
+                const std::uint8_t* stampRow = stamp->getRowPointer(y);
+                Weight* weightRow = weights.data() + (std::ptrdiff_t) y * w;
+                for (int x = 0; x < w; ++x)
+                    weightRow[x] = byCoverage[stampRow[x]];
+            }
+            built = true;
+            builtPressure = point.pressure;
+        }
+        if (!fits)
+        {
+            stampOne(point);
+            continue;
+        }
+        const Footprint f(point, w, h, mask.getWidth(), mask.getHeight());
+        for (int py = f.y0; py <= f.y1; ++py)
+        {
+            std::uint8_t* row = mask.getRowPointer(py) + f.x0;
+            const Weight* weightRow = weights.data() + (std::ptrdiff_t) (py - f.top) * w + (f.x0 - f.left);
+            const int n = f.x1 - f.x0 + 1;
+            for (int i = 0; i < n; ++i)
+                row[i] = apply(row[i], weightRow[i]);
+        }
+    }
+}
 } // namespace
 
 //==== Brush-dab stamping (members) ============================================
@@ -144,11 +220,8 @@ void SxImageAlphaByte::paintBrushDab(const SxImageAlphaByte* gate, const SxStrok
                                      SxBrush& brush)
 {
     forEachGatedDabPixel(gate, point, brush, width, height, [&](int px, int py, int t) {
-        const int u = (int) ((float) t / 255.0f * (float) opacity);
-        const int v = (int) ((float) u * point.pressure);
         std::uint8_t& value = getRowPointer(py)[px];
-        const int d = value;
-        value = (std::uint8_t) (d + v * (255 - d) / 255);
+        value = painted(value, paintWeight(t, opacity, point.pressure));
     });
 }
 
@@ -157,9 +230,33 @@ void SxImageAlphaByte::eraseBrushDab(const SxImageAlphaByte* gate, const SxStrok
 {
     forEachGatedDabPixel(gate, point, brush, width, height, [&](int px, int py, int t) {
         std::uint8_t& value = getRowPointer(py)[px];
-        const float rest = (float) value - ((float) t * strength) * point.pressure;
-        value = (std::uint8_t) std::clamp((int) rest, 0, 255);
+        value = erased(value, eraseAmount(t, strength, point.pressure));
     });
+}
+
+void SxImageAlphaByte::paintBrushDabs(const SxStrokePointList& points, std::uint8_t opacity, SxBrush& brush)
+{
+    stampDabRun<std::uint8_t>(
+        *this, points, brush,
+        [opacity](int t, float pressure, std::uint8_t& weight) {
+            const int v = paintWeight(t, opacity, pressure);
+            weight = (std::uint8_t) v;
+            return v >= 0 && v <= 255;
+        },
+        [](std::uint8_t value, std::uint8_t weight) { return painted(value, weight); },
+        [&](const SxStrokePoint& point) { paintBrushDab(nullptr, point, opacity, brush); });
+}
+
+void SxImageAlphaByte::eraseBrushDabs(const SxStrokePointList& points, SxBrush& brush, float strength)
+{
+    stampDabRun<float>(
+        *this, points, brush,
+        [strength](int t, float pressure, float& amount) {
+            // No coverage takes nothing, whatever the pressure.
+            amount = t == 0 ? 0.0f : eraseAmount(t, strength, pressure);
+            return true;
+        },
+        [](std::uint8_t value, float amount) { return erased(value, amount); }, [](const SxStrokePoint&) {});
 }
 
 void SxImageRgbaBytes::stampBrushDab(const SxImageAlphaByte* gate, const SxStrokePoint& point, SxBrush& brush)

@@ -177,6 +177,10 @@ public:
                        SxBrush& brush);
     // Takes the dab away, scaled by strength and the point's pressure; never below 0.
     void eraseBrushDab(const SxImageAlphaByte* gate, const SxStrokePoint& point, SxBrush& brush, float strength);
+    // The same, ungated, at every point in order: the results equal one call
+    // per point, done faster for long runs of one brush.
+    void paintBrushDabs(const SxStrokePointList& points, std::uint8_t opacity, SxBrush& brush);
+    void eraseBrushDabs(const SxStrokePointList& points, SxBrush& brush, float strength);
 
     //==== Recorded strokes (image/SxStroke.cpp) ===============================
     // Replays the strokes in order into this mask, a dab at every point with

@@ -194,14 +194,11 @@ void SxImageAlphaByte::paintStrokeList(const std::vector<SxStroke>& strokes)
             // Strength is the opacity as it stands (above 1 it only erases
             // harder); a non-number erases nothing.
             const float strength = stroke.opacity > 0.0f ? std::min(stroke.opacity, 255.0f) : 0.0f;
-            for (const SxStrokePoint& point : stroke.line)
-                eraseBrushDab(nullptr, point, brush, strength);
+            eraseBrushDabs(stroke.line, brush, strength);
         }
         else
         {
-            const std::uint8_t opacity = paintOpacityByte(stroke.opacity);
-            for (const SxStrokePoint& point : stroke.line)
-                paintBrushDab(nullptr, point, opacity, brush);
+            paintBrushDabs(stroke.line, paintOpacityByte(stroke.opacity), brush);
         }
     }
 }
