@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "foundation/SxWorkerPool.h"
 #include "image/SxCImgFilters.h"
 #include "image/SxImageRgbaBytes.h"
+#include "image/SxPixelMemory.h"
 #include "image/SxRandomNumbers.h"
 
 SegmentationRgbImage::SegmentationRgbImage(int w, int h, bool zeroFill) : width(w), height(h)
@@ -136,14 +138,22 @@ namespace
 {
 // A stable sort by weight (so by weight, then position): the weights are
 // never negative, so their bit patterns sort as the numbers do; three passes
-// of 11 bits.
+// of 11 bits. Each pass counts and moves the edges in fixed parts of the
+// array on the worker threads; a part's edges of one digit go after those of
+// the parts before it, so the order is the sequential one on any number of
+// threads.
 void graphSortEdgesByWeight(GraphEdge* edges, std::size_t count)
 {
     if (count < 2)
         return;
-    std::vector<GraphEdge> spare(count);
+    constexpr std::size_t partSize = std::size_t{1} << 16;
+    constexpr std::size_t digits = 2048;
+    const std::size_t parts = (count + partSize - 1) / partSize;
+    const auto partEnd = [count](std::size_t part) { return std::min(count, (part + 1) * partSize); };
+    const std::unique_ptr<void, SxPixelMemoryFree> spare(sxAllocatePixelMemory(count * sizeof(GraphEdge), false));
+    std::vector<std::uint32_t> starts(parts * digits);
     GraphEdge* from = edges;
-    GraphEdge* to = spare.data();
+    GraphEdge* to = static_cast<GraphEdge*>(spare.get());
     const auto key = [](const GraphEdge& e)
     {
         std::uint32_t bits = 0;
@@ -152,17 +162,156 @@ void graphSortEdgesByWeight(GraphEdge* edges, std::size_t count)
     };
     for (int shift = 0; shift < 33; shift += 11)
     {
-        std::vector<std::size_t> starts(2049, 0);
-        for (std::size_t i = 0; i < count; ++i)
-            ++starts[((key(from[i]) >> shift) & 2047u) + 1];
-        for (std::size_t d = 1; d < starts.size(); ++d)
-            starts[d] += starts[d - 1];
-        for (std::size_t i = 0; i < count; ++i)
-            to[starts[(key(from[i]) >> shift) & 2047u]++] = from[i];
+        sxParallelRows(0, static_cast<int>(parts),
+                       [&](int firstPart, int endPart)
+                       {
+                           for (auto part = static_cast<std::size_t>(firstPart); part < static_cast<std::size_t>(endPart); ++part)
+                           {
+                               std::uint32_t* counts = starts.data() + part * digits;
+                               std::fill_n(counts, digits, 0u);
+                               for (std::size_t i = part * partSize; i < partEnd(part); ++i)
+                                   ++counts[(key(from[i]) >> shift) & 2047u];
+                           }
+                       },
+                       1);
+        std::uint32_t next = 0;
+        for (std::size_t d = 0; d < digits; ++d)
+            for (std::size_t part = 0; part < parts; ++part)
+            {
+                std::uint32_t& start = starts[part * digits + d];
+                const std::uint32_t n = start;
+                start = next;
+                next += n;
+            }
+        sxParallelRows(0, static_cast<int>(parts),
+                       [&](int firstPart, int endPart)
+                       {
+                           for (auto part = static_cast<std::size_t>(firstPart); part < static_cast<std::size_t>(endPart); ++part)
+                           {
+                               std::uint32_t* next = starts.data() + part * digits;
+                               for (std::size_t i = part * partSize; i < partEnd(part); ++i)
+                                   new (to + next[(key(from[i]) >> shift) & 2047u]++) GraphEdge(from[i]);
+                           }
+                       },
+                       1);
         std::swap(from, to);
     }
     if (from != edges)
-        std::memcpy(edges, from, count * sizeof(GraphEdge));
+        sxParallelRows(0, static_cast<int>(parts),
+                       [&](int firstPart, int endPart)
+                       {
+                           const std::size_t first = static_cast<std::size_t>(firstPart) * partSize;
+                           std::memcpy(edges + first, from + first,
+                                       (partEnd(static_cast<std::size_t>(endPart) - 1) - first) * sizeof(GraphEdge));
+                       },
+                       1);
+}
+
+// The forest of a merge while it runs, with each root's threshold beside its
+// links so that an edge touches one place per node. Finds and joins are those
+// of DisjointSetForest.
+struct GraphMergeNode
+{
+    std::int32_t parent;
+    std::int32_t rank;
+    std::int32_t size;
+    float threshold;
+};
+
+int graphFind(GraphMergeNode* nodes, int x)
+{
+    int root = x;
+    while (nodes[root].parent != root)
+        root = nodes[root].parent;
+    nodes[x].parent = root;
+    return root;
+}
+
+// Joins two roots by rank; returns the new root.
+int graphJoin(GraphMergeNode* nodes, int x, int y)
+{
+    GraphMergeNode& nx = nodes[x];
+    GraphMergeNode& ny = nodes[y];
+    if (nx.rank > ny.rank)
+    {
+        ny.parent = x;
+        nx.size += ny.size;
+        return x;
+    }
+    nx.parent = y;
+    ny.size += nx.size;
+    if (nx.rank == ny.rank)
+        ++ny.rank;
+    return y;
+}
+
+// The nodes of the coming edges are fetched ahead, as they lie anywhere in
+// the forest: the nodes themselves 32 edges ahead, their parents (mostly the
+// roots) 8 edges ahead, once the nodes have arrived.
+constexpr int graphNodesAhead = 32;
+constexpr int graphParentsAhead = 8;
+
+void graphFetchNodes(const GraphMergeNode* nodes, const GraphEdge* edges, int i, int edgeCount)
+{
+    if (i + graphNodesAhead < edgeCount)
+    {
+        __builtin_prefetch(nodes + edges[i + graphNodesAhead].a, 1);
+        __builtin_prefetch(nodes + edges[i + graphNodesAhead].b, 1);
+    }
+    if (i + graphParentsAhead < edgeCount)
+    {
+        __builtin_prefetch(nodes + nodes[edges[i + graphParentsAhead].a].parent, 1);
+        __builtin_prefetch(nodes + nodes[edges[i + graphParentsAhead].b].parent, 1);
+    }
+}
+
+// The threshold pass over sorted edges and, with mergeSmall, the merge of
+// components smaller than minSize along the same edges (its finds shorten
+// links even when nothing is small enough).
+std::unique_ptr<DisjointSetForest> graphMergeSortedEdges(int nodeCount, int edgeCount, const GraphEdge* edges, float k,
+                                                         bool mergeSmall, int minSize)
+{
+    const auto n = static_cast<std::size_t>(std::max(nodeCount, 0));
+    const std::unique_ptr<void, SxPixelMemoryFree> memory(sxAllocatePixelMemory(n * sizeof(GraphMergeNode), false));
+    GraphMergeNode* const forest = static_cast<GraphMergeNode*>(memory.get());
+    for (std::size_t i = 0; i < n; ++i)
+        new (forest + i) GraphMergeNode{static_cast<std::int32_t>(i), 0, 1, k};
+    int joins = 0;
+    for (int i = 0; i < edgeCount; ++i)
+    {
+        graphFetchNodes(forest, edges, i, edgeCount);
+        const GraphEdge& edge = edges[i];
+        const int a = graphFind(forest, edge.a);
+        const int b = graphFind(forest, edge.b);
+        if (a != b && edge.weight <= forest[a].threshold && edge.weight <= forest[b].threshold)
+        {
+            const int root = graphJoin(forest, a, b);
+            ++joins;
+            forest[root].threshold = edge.weight + k / static_cast<float>(forest[root].size);
+        }
+    }
+    if (mergeSmall)
+        for (int i = 0; i < edgeCount; ++i)
+        {
+            graphFetchNodes(forest, edges, i, edgeCount);
+            const int a = graphFind(forest, edges[i].a);
+            const int b = graphFind(forest, edges[i].b);
+            if (a != b && (forest[a].size < minSize || forest[b].size < minSize))
+            {
+                graphJoin(forest, a, b);
+                ++joins;
+            }
+        }
+    auto result = std::make_unique<DisjointSetForest>(nodeCount);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        DisjointSetElement& element = result->elements[i];
+        element.parent = forest[i].parent;
+        element.rank = forest[i].rank;
+        element.size = forest[i].size;
+    }
+    result->numSets -= joins;
+    return result;
 }
 
 // Smoothing, edges, threshold pass and the merge of small components: steps
@@ -203,7 +352,8 @@ std::unique_ptr<DisjointSetForest> graphBuildForest(const SegmentationRgbImage& 
     for (int y = 0; y < h; ++y)
         rowStart[static_cast<std::size_t>(y) + 1] = rowStart[static_cast<std::size_t>(y)] + rowEdges(y);
     const std::size_t edgeCount = rowStart.back();
-    std::vector<GraphEdge> edges(edgeCount);
+    const std::unique_ptr<void, SxPixelMemoryFree> edgeMemory(sxAllocatePixelMemory(edgeCount * sizeof(GraphEdge), false));
+    GraphEdge* const edges = static_cast<GraphEdge*>(edgeMemory.get());
     const auto weight = [&](int x1, int y1, int x2, int y2)
     {
         float sum = 0.0f;
@@ -220,55 +370,34 @@ std::unique_ptr<DisjointSetForest> graphBuildForest(const SegmentationRgbImage& 
                         {
                             for (int y = firstRow; y < endRow; ++y)
                             {
-                                GraphEdge* e = edges.data() + rowStart[static_cast<std::size_t>(y)];
+                                GraphEdge* e = edges + rowStart[static_cast<std::size_t>(y)];
                                 for (int x = 0; x < w; ++x)
                                 {
                                     const int p = y * w + x;
                                     if (x < w - 1)
-                                        *e++ = {weight(x, y, x + 1, y), p, p + 1};
+                                        new (e++) GraphEdge{weight(x, y, x + 1, y), p, p + 1};
                                     if (y < h - 1)
-                                        *e++ = {weight(x, y, x, y + 1), p, p + w};
+                                        new (e++) GraphEdge{weight(x, y, x, y + 1), p, p + w};
                                     if (x < w - 1 && y < h - 1)
-                                        *e++ = {weight(x, y, x + 1, y + 1), p, p + w + 1};
+                                        new (e++) GraphEdge{weight(x, y, x + 1, y + 1), p, p + w + 1};
                                     if (x < w - 1 && y > 0)
-                                        *e++ = {weight(x, y, x + 1, y - 1), p, p - w + 1};
+                                        new (e++) GraphEdge{weight(x, y, x + 1, y - 1), p, p - w + 1};
                                 }
                             }
                         });
     for (auto& channel : smoothed)
         channel.reset();
 
-    auto forest = segmentGraph(w * h, static_cast<int>(edgeCount), edges.data(), k);
-    for (const GraphEdge& edge : edges)
-    {
-        const int a = forest->find(edge.a);
-        const int b = forest->find(edge.b);
-        if (a != b && (forest->size(a) < minSize || forest->size(b) < minSize))
-            forest->join(a, b);
-    }
-    return forest;
+    graphSortEdgesByWeight(edges, edgeCount);
+    return graphMergeSortedEdges(w * h, static_cast<int>(edgeCount), edges, k, true, minSize);
 }
 } // namespace
 
 std::unique_ptr<DisjointSetForest> segmentGraph(int nodeCount, int edgeCount, GraphEdge* edges, float k)
 {
-    graphSortEdgesByWeight(edges, static_cast<std::size_t>(std::max(edgeCount, 0)));
-    auto forest = std::make_unique<DisjointSetForest>(nodeCount);
-    std::vector<float> threshold(static_cast<std::size_t>(std::max(nodeCount, 0)), k);
-    for (int i = 0; i < edgeCount; ++i)
-    {
-        const GraphEdge& edge = edges[i];
-        int a = forest->find(edge.a);
-        const int b = forest->find(edge.b);
-        if (a != b && edge.weight <= threshold[static_cast<std::size_t>(a)] &&
-            edge.weight <= threshold[static_cast<std::size_t>(b)])
-        {
-            forest->join(a, b);
-            a = forest->find(a);
-            threshold[static_cast<std::size_t>(a)] = edge.weight + k / static_cast<float>(forest->size(a));
-        }
-    }
-    return forest;
+    edgeCount = std::max(edgeCount, 0);
+    graphSortEdgesByWeight(edges, static_cast<std::size_t>(edgeCount));
+    return graphMergeSortedEdges(nodeCount, edgeCount, edges, k, false, 0);
 }
 
 std::unique_ptr<DisjointSetForest> segmentRgbImage(const SegmentationRgbImage& rgb, float sigma, float k,

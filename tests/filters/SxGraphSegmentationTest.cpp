@@ -11,6 +11,8 @@
 #include <juce_core/juce_core.h>
 
 #include "filters/SxGraphSegmentation.h"
+#include "filters/SxSegmentationHelpers.h"
+#include "foundation/SxWorkerPool.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxRandomNumbers.h"
 
@@ -49,6 +51,28 @@ std::unique_ptr<SxImageRgbaBytes> graphTwoHalves(int width, int height)
         }
     return image;
 }
+// Blocks of a few flat colours with coarse noise: many edges of equal weight,
+// so the labels show the order in which ties are taken.
+SegmentationRgbImage graphTiedBlocks(int width, int height)
+{
+    SegmentationRgbImage rgb(width, height, true);
+    juce::Random random(11);
+    const std::uint8_t levels[4] = {40, 90, 150, 220};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const int block = (x / 23 + 3 * (y / 17)) % 4;
+            std::uint8_t* p = rgb.pixel(x, y);
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<std::uint8_t>(levels[(block + c) % 4] + 4 * random.nextInt(3));
+        }
+    return rgb;
+}
+
+struct WorkerThreadsRestorer
+{
+    ~WorkerThreadsRestorer() { sxSetWorkerThreadCount(0); }
+};
 } // namespace
 
 TEST(GraphSegmentation, KernelAndSmoothing)
@@ -192,4 +216,39 @@ TEST(GraphSegmentation, ImageEntryPointsFollowTheRegionsAndKeepAlpha)
         }
     segmentImageToPalette(untouched, 0.5f, 300.0f, 100.0f, {});
     EXPECT_EQ(0, std::memcmp(untouched.getData(), original->getData(), 60 * 40 * sizeof(SxRgbaPixel)));
+}
+
+TEST(GraphSegmentation, LabelsOfAPictureWithTiesArePinnedOnAnyNumberOfThreads)
+{
+    // The labels (each pixel's root) of a picture big enough that the edges
+    // are sorted in several parts; a change in how ties are ordered or how
+    // components merge moves them.
+    const WorkerThreadsRestorer restorer;
+    const SegmentationRgbImage rgb = graphTiedBlocks(257, 181);
+    struct Case
+    {
+        float sigma, k;
+        int minSize;
+        int components;
+        std::uint32_t labelChecksum;
+    };
+    const Case cases[] = {
+        {0.0f, 300.0f, 20, 142, 1407697886u}, {0.5f, 300.0f, 100, 138, 563486642u}, {0.8f, 50.0f, 0, 1030, 3227112259u}};
+    for (const int threads : {1, 3, 8})
+    {
+        sxSetWorkerThreadCount(threads);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << threads << " threads, sigma " << c.sigma << ", k " << c.k);
+            int count = -1;
+            const auto forest = segmentRgbImage(rgb, c.sigma, c.k, c.minSize, count);
+            std::vector<std::int32_t> labels(static_cast<std::size_t>(rgb.width * rgb.height));
+            for (std::size_t p = 0; p < labels.size(); ++p)
+                labels[p] = forest->find(static_cast<int>(p));
+            EXPECT_EQ(count, c.components);
+            EXPECT_EQ(adler32Checksum(1, reinterpret_cast<const std::uint8_t*>(labels.data()),
+                                      static_cast<std::uint32_t>(labels.size() * sizeof(std::int32_t)), false),
+                      c.labelChecksum);
+        }
+    }
 }
