@@ -52,10 +52,9 @@ struct SizeClient : DocumentSizeAddonCallback
 
 int writeDocumentSizeScenes(const juce::File& folder, int seed)
 {
-    auto component = makeSnapshotMainComponent();
-    if (!paintSampleSnapshotPhoto(*component, folder, seed))
+    auto component = makePaintedSnapshotComponent(folder, seed);
+    if (component == nullptr)
         return 1;
-    component->getDocumentViewComponent()->fitToWindow(false);
     int failed = 0;
     {
         MainWithStatusStrip whole(*component);

@@ -63,15 +63,6 @@ void strokeOffAndOn(VelumbraAppComponent& component, BrushToolKind* on, BrushToo
     component.setActiveTool(nullptr);
 }
 
-std::unique_ptr<VelumbraAppComponent> paintedComponent(const juce::File& folder, int seed)
-{
-    auto component = makeSnapshotMainComponent();
-    if (!paintSampleSnapshotPhoto(*component, folder, seed))
-        return nullptr;
-    component->getDocumentViewComponent()->fitToWindow(false);
-    return component;
-}
-
 int finish(std::unique_ptr<VelumbraAppComponent> component, Layer& layer)
 {
     layer.destroyControls();
@@ -82,7 +73,7 @@ int finish(std::unique_ptr<VelumbraAppComponent> component, Layer& layer)
 
 int writeBrushMaskScene(const juce::File& folder, int seed)
 {
-    auto component = paintedComponent(folder, seed);
+    auto component = makePaintedSnapshotComponent(folder, seed);
     if (component == nullptr)
         return 1;
     const float savedSize = BrushAddon::sharedBrushSize;
@@ -103,7 +94,7 @@ int writeBrushMaskScene(const juce::File& folder, int seed)
 
 int writePointListScene(const juce::File& folder, int seed)
 {
-    auto component = paintedComponent(folder, seed);
+    auto component = makePaintedSnapshotComponent(folder, seed);
     if (component == nullptr)
         return 1;
     const float savedSize = BrushPointListAddon::sharedBrushSize;
@@ -137,7 +128,7 @@ int writePointListScene(const juce::File& folder, int seed)
 
 int writeEllipseScene(const juce::File& folder, int seed)
 {
-    auto component = paintedComponent(folder, seed);
+    auto component = makePaintedSnapshotComponent(folder, seed);
     if (component == nullptr)
         return 1;
     auto& layer = addHostLayer<EllipseAddon>(*component);
@@ -179,7 +170,7 @@ public:
 
 int writePointListPanelScene(const juce::File& folder, int seed)
 {
-    auto component = paintedComponent(folder, seed);
+    auto component = makePaintedSnapshotComponent(folder, seed);
     if (component == nullptr)
         return 1;
     const float savedSize = BrushPointListAddon::sharedBrushSize;
@@ -207,7 +198,7 @@ int writePointListPanelScene(const juce::File& folder, int seed)
 
 int writeHandTintToolBarScene(const juce::File& folder, int seed)
 {
-    auto component = paintedComponent(folder, seed);
+    auto component = makePaintedSnapshotComponent(folder, seed);
     if (component == nullptr)
         return 1;
     const HandTintBrushPointListAddon::Shared saved = HandTintBrushPointListAddon::shared;
@@ -237,7 +228,7 @@ int writeHandTintToolBarScene(const juce::File& folder, int seed)
 // (addons-hand-tint-colourise).
 int writeHandTintPanelScenes(const juce::File& folder, int seed)
 {
-    auto component = paintedComponent(folder, seed);
+    auto component = makePaintedSnapshotComponent(folder, seed);
     if (component == nullptr)
         return 1;
     const HandTintBrushPointListAddon::Shared saved = HandTintBrushPointListAddon::shared;

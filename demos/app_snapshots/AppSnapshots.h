@@ -57,6 +57,9 @@ std::unique_ptr<VelumbraAppComponent> makeSnapshotWindowContent(int width, int h
 // Opens the sample photo of the seed in a main component and waits until it
 // is painted; false (said on the error stream) when it could not be.
 bool paintSampleSnapshotPhoto(VelumbraAppComponent& component, const juce::File& folder, int seed);
+// A main component with the sample photo painted and fitted into its view;
+// null when the photo could not be painted.
+std::unique_ptr<VelumbraAppComponent> makePaintedSnapshotComponent(const juce::File& folder, int seed);
 
 // A mouse event of the main mouse source on the view.
 juce::MouseEvent snapshotViewEvent(juce::Component& view, juce::Point<float> position, juce::Point<float> downAt);

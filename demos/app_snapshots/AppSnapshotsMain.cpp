@@ -99,6 +99,15 @@ bool paintSampleSnapshotPhoto(VelumbraAppComponent& component, const juce::File&
     return true;
 }
 
+std::unique_ptr<VelumbraAppComponent> makePaintedSnapshotComponent(const juce::File& folder, int seed)
+{
+    auto component = makeSnapshotMainComponent();
+    if (!paintSampleSnapshotPhoto(*component, folder, seed))
+        return nullptr;
+    component->getDocumentViewComponent()->fitToWindow(false);
+    return component;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2)

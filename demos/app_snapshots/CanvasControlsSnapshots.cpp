@@ -114,10 +114,9 @@ juce::MouseEvent canvasSceneViewEvent(juce::Component& view, juce::Point<float> 
 int writeCanvasControlsScene(const juce::File& folder, int seed)
 {
     int failed = 0;
-    auto component = makeSnapshotMainComponent();
-    if (!paintSampleSnapshotPhoto(*component, folder, seed))
+    auto component = makePaintedSnapshotComponent(folder, seed);
+    if (component == nullptr)
         return 1;
-    component->getDocumentViewComponent()->fitToWindow(false);
     CanvasEffectV2* canvas = canvasLayerOf(*component);
     if (canvas == nullptr)
     {

@@ -45,11 +45,10 @@ void dragAlongS(GenericAppDocument& view, juce::Point<float> start, float width,
 
 int writeExtraToolScenes(const juce::File& folder, int seed)
 {
-    auto component = makeSnapshotMainComponent();
-    if (!paintSampleSnapshotPhoto(*component, folder, seed))
+    auto component = makePaintedSnapshotComponent(folder, seed);
+    if (component == nullptr)
         return 1;
     GenericAppDocument& view = *component->getDocumentViewComponent();
-    view.fitToWindow(false);
     int failed = 0;
 
     IgnoredPicks picks;

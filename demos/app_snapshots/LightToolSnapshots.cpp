@@ -75,11 +75,10 @@ juce::Image litView(GenericAppDocument& view, SxLightTool& tool, SxShading& shad
 
 int writeLightToolScenes(const juce::File& folder, int seed)
 {
-    auto component = makeSnapshotMainComponent();
-    if (!paintSampleSnapshotPhoto(*component, folder, seed))
+    auto component = makePaintedSnapshotComponent(folder, seed);
+    if (component == nullptr)
         return 1;
     GenericAppDocument& view = *component->getDocumentViewComponent();
-    view.fitToWindow(false);
     int failed = 0;
 
     SxShading shading;

@@ -111,11 +111,10 @@ SxHeld<SxImageRgbaBytes> litCreases(const SxImageRgbaBytes& shown, const SceneCr
 
 int writeSegmentCreaseScenes(const juce::File& folder, int seed)
 {
-    auto component = makeSnapshotMainComponent();
-    if (!paintSampleSnapshotPhoto(*component, folder, seed))
+    auto component = makePaintedSnapshotComponent(folder, seed);
+    if (component == nullptr)
         return 1;
     GenericAppDocument& view = *component->getDocumentViewComponent();
-    view.fitToWindow(false);
     int failed = 0;
 
     SceneSegments segments;

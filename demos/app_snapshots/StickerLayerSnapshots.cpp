@@ -50,11 +50,10 @@ SxFunItem* sticker(SxImageRgbaBytes* picture, float x, float y, float size, doub
 
 int writeStickerLayerScenes(const juce::File& folder, int seed)
 {
-    auto component = makeSnapshotMainComponent();
-    if (!paintSampleSnapshotPhoto(*component, folder, seed))
+    auto component = makePaintedSnapshotComponent(folder, seed);
+    if (component == nullptr)
         return 1;
     GenericAppDocument& view = *component->getDocumentViewComponent();
-    view.fitToWindow(false);
     PaintingDocument& document = *component->getDocument();
     const SxImageRgbaBytes* working = document.getWorkingImage();
     if (working == nullptr)

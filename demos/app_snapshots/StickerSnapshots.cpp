@@ -153,10 +153,9 @@ struct StickerScene
 int writeStickerScenes(const juce::File& folder, int seed)
 {
     SxSystemRandom::setSeed(seed);
-    auto component = makeSnapshotMainComponent();
-    if (!paintSampleSnapshotPhoto(*component, folder, seed))
+    auto component = makePaintedSnapshotComponent(folder, seed);
+    if (component == nullptr)
         return 1;
-    component->getDocumentViewComponent()->fitToWindow(false);
     int failed = 0;
     {
         StickerScene scene(*component);
