@@ -29,18 +29,6 @@ bool sameGeometry(const SxTransform& a, const SxTransform& b)
            a.scale.y == b.scale.y && a.orientation == b.orientation;
 }
 
-// The closed outline 0 -> 2 -> 3 -> 1 of viewed corners.
-juce::Path outlineOf(const SxStrokePoint corners[4])
-{
-    juce::Path path;
-    path.startNewSubPath(corners[0].x, corners[0].y);
-    path.lineTo(corners[2].x, corners[2].y);
-    path.lineTo(corners[3].x, corners[3].y);
-    path.lineTo(corners[1].x, corners[1].y);
-    path.closeSubPath();
-    return path;
-}
-
 // The three handle-button pictures, decoded once.
 const juce::Image& buttonImage(int button)
 {
@@ -825,7 +813,7 @@ void SxPlacementTool::dragSingle(const std::vector<SxPlacement*>& list, const st
     }
     else if (dragMode >= dragTop && dragMode <= dragLeft)
     {
-        const int handle = dragMode == dragTop ? 4 : dragMode == dragBottom ? 5 : dragMode == dragLeft ? 6 : 7;
+        const int handle = edgeHandleOf(dragMode);
         p->dragHandle(handle, cur, shiftHeld, false, defaultSize());
         runResizeConstraints(p, before);
     }
@@ -907,7 +895,7 @@ void SxPlacementTool::dragGroup(const std::vector<SxPlacement*>& selected, const
     }
     else if (dragMode >= dragTop && dragMode <= dragLeft)
     {
-        const int handle = dragMode == dragTop ? 4 : dragMode == dragBottom ? 5 : dragMode == dragLeft ? 6 : 7;
+        const int handle = edgeHandleOf(dragMode);
         groupBox.dragHandle(handle, cur, shiftHeld, false, defaultSize());
         groupBox.update();
         groupBoxPrevious.update();
@@ -1123,4 +1111,20 @@ void SxPlacementTool::timerCallback(int timerID)
         if (indexOf(list, p) >= 0)
             stillListed.push_back(p);
     renderRegion(getUnionBounds(stillListed), false);
+}
+
+juce::Path SxPlacementTool::outlineOf(const SxStrokePoint corners[4])
+{
+    juce::Path path;
+    path.startNewSubPath(corners[0].x, corners[0].y);
+    path.lineTo(corners[2].x, corners[2].y);
+    path.lineTo(corners[3].x, corners[3].y);
+    path.lineTo(corners[1].x, corners[1].y);
+    path.closeSubPath();
+    return path;
+}
+
+int SxPlacementTool::edgeHandleOf(int mode)
+{
+    return mode == dragTop ? 4 : mode == dragBottom ? 5 : mode == dragLeft ? 6 : 7;
 }

@@ -171,6 +171,10 @@ public:
     static int& lastToggleIndex(int initialValue);
 
 protected:
+    // The closed outline 0 -> 2 -> 3 -> 1 of a placement's corners.
+    static juce::Path outlineOf(const SxStrokePoint corners[4]);
+    // The SxTransform handle (4 top, 5 bottom, 6 left, 7 right) a side mode drags.
+    static int edgeHandleOf(int dragMode);
     // The unit step of an arrow key (x right, y down); false for other keys.
     static bool arrowKeyDirection(int keyCode, float& dx, float& dy);
     // The client's list; empty without a callback.

@@ -193,14 +193,8 @@ void SxFunStuffPlacementTool::drawItemOutline(juce::Graphics& g, SxFunItem* item
     SxStrokePoint p[4];
     for (int i = 0; i < 4; ++i)
         p[i] = toView(item->getHandlePoint(i));
-    juce::Path outline;
-    outline.startNewSubPath(p[0].x, p[0].y);
-    outline.lineTo(p[2].x, p[2].y);
-    outline.lineTo(p[3].x, p[3].y);
-    outline.lineTo(p[1].x, p[1].y);
-    outline.closeSubPath();
     g.setColour(colour);
-    g.strokePath(outline, juce::PathStrokeType(width));
+    g.strokePath(outlineOf(p), juce::PathStrokeType(width));
 }
 
 void SxFunStuffPlacementTool::turnAndScaleItem(SxFunItem* item, const SxStrokePoint& p, float& previousDistance,

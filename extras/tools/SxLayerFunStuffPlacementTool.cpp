@@ -29,28 +29,6 @@ bool isEdgeMode(int mode)
     return mode >= SxPlacementTool::dragTop && mode <= SxPlacementTool::dragLeft;
 }
 
-int edgeHandleOf(int mode)
-{
-    switch (mode)
-    {
-    case SxPlacementTool::dragTop: return 4;
-    case SxPlacementTool::dragBottom: return 5;
-    case SxPlacementTool::dragLeft: return 6;
-    default: return 7;
-    }
-}
-
-void strokeOutline(juce::Graphics& g, const SxStrokePoint c[4], float width)
-{
-    juce::Path path;
-    path.startNewSubPath(c[0].x, c[0].y);
-    path.lineTo(c[2].x, c[2].y);
-    path.lineTo(c[3].x, c[3].y);
-    path.lineTo(c[1].x, c[1].y);
-    path.closeSubPath();
-    g.strokePath(path, juce::PathStrokeType(width));
-}
-
 juce::uint8 alphaByte(float value)
 {
     return (juce::uint8)juce::jlimit(0, 255, (int)value);
@@ -342,9 +320,9 @@ void SxLayerFunStuffPlacementTool::drawFrame(juce::Graphics& g, const SxFloatRec
         c[k] = toView(placement.getHandlePoint(k));
     const juce::uint8 e = locked ? 140 : 200;
     g.setColour(juce::Colour(0, 0, 0).withAlpha(alphaByte((selectedStyle ? 100.0f : 45.0f) * alpha)));
-    strokeOutline(g, c, 3.0f);
+    g.strokePath(outlineOf(c), juce::PathStrokeType(3.0f));
     g.setColour(juce::Colour(e, e, e).withAlpha(alphaByte(255.0f * alpha)));
-    strokeOutline(g, c, selectedStyle ? 2.0f : 1.0f);
+    g.strokePath(outlineOf(c), juce::PathStrokeType(selectedStyle ? 2.0f : 1.0f));
     if (!selectedStyle)
         return;
     for (const auto& corner : c)
