@@ -41,31 +41,48 @@ DisjointSetForest::DisjointSetForest(int elementCount)
         elements[static_cast<std::size_t>(i)].parent = i;
 }
 
-int DisjointSetForest::find(int x)
+namespace
+{
+// The find and the join by rank of a forest of nodes with parent, rank and
+// size: DisjointSetForest's elements, and the compact nodes of a merge.
+template <typename Node>
+int findRoot(Node* nodes, int x)
 {
     int root = x;
-    while (elements[static_cast<std::size_t>(root)].parent != root)
-        root = elements[static_cast<std::size_t>(root)].parent;
-    elements[static_cast<std::size_t>(x)].parent = root;
+    while (nodes[root].parent != root)
+        root = nodes[root].parent;
+    nodes[x].parent = root;
     return root;
+}
+
+// Joins two roots by rank; returns the new root.
+template <typename Node>
+int joinRoots(Node* nodes, int x, int y)
+{
+    Node& nx = nodes[x];
+    Node& ny = nodes[y];
+    if (nx.rank > ny.rank)
+    {
+        ny.parent = x;
+        nx.size += ny.size;
+        return x;
+    }
+    nx.parent = y;
+    ny.size += nx.size;
+    if (nx.rank == ny.rank)
+        ++ny.rank;
+    return y;
+}
+} // namespace
+
+int DisjointSetForest::find(int x)
+{
+    return findRoot(elements.data(), x);
 }
 
 void DisjointSetForest::join(int x, int y)
 {
-    DisjointSetElement& ex = elements[static_cast<std::size_t>(x)];
-    DisjointSetElement& ey = elements[static_cast<std::size_t>(y)];
-    if (ex.rank > ey.rank)
-    {
-        ey.parent = x;
-        ex.size += ey.size;
-    }
-    else
-    {
-        ex.parent = y;
-        ey.size += ex.size;
-        if (ex.rank == ey.rank)
-            ++ey.rank;
-    }
+    joinRoots(elements.data(), x, y);
     --numSets;
 }
 
@@ -208,8 +225,7 @@ void graphSortEdgesByWeight(GraphEdge* edges, std::size_t count)
 }
 
 // The forest of a merge while it runs, with each root's threshold beside its
-// links so that an edge touches one place per node. Finds and joins are those
-// of DisjointSetForest.
+// links so that an edge touches one place per node.
 struct GraphMergeNode
 {
     std::int32_t parent;
@@ -217,33 +233,6 @@ struct GraphMergeNode
     std::int32_t size;
     float threshold;
 };
-
-int graphFind(GraphMergeNode* nodes, int x)
-{
-    int root = x;
-    while (nodes[root].parent != root)
-        root = nodes[root].parent;
-    nodes[x].parent = root;
-    return root;
-}
-
-// Joins two roots by rank; returns the new root.
-int graphJoin(GraphMergeNode* nodes, int x, int y)
-{
-    GraphMergeNode& nx = nodes[x];
-    GraphMergeNode& ny = nodes[y];
-    if (nx.rank > ny.rank)
-    {
-        ny.parent = x;
-        nx.size += ny.size;
-        return x;
-    }
-    nx.parent = y;
-    ny.size += nx.size;
-    if (nx.rank == ny.rank)
-        ++ny.rank;
-    return y;
-}
 
 // The nodes of the coming edges are fetched ahead, as they lie anywhere in
 // the forest: the nodes themselves 32 edges ahead, their parents (mostly the
@@ -281,11 +270,11 @@ std::unique_ptr<DisjointSetForest> graphMergeSortedEdges(int nodeCount, int edge
     {
         graphFetchNodes(forest, edges, i, edgeCount);
         const GraphEdge& edge = edges[i];
-        const int a = graphFind(forest, edge.a);
-        const int b = graphFind(forest, edge.b);
+        const int a = findRoot(forest, edge.a);
+        const int b = findRoot(forest, edge.b);
         if (a != b && edge.weight <= forest[a].threshold && edge.weight <= forest[b].threshold)
         {
-            const int root = graphJoin(forest, a, b);
+            const int root = joinRoots(forest, a, b);
             ++joins;
             forest[root].threshold = edge.weight + k / static_cast<float>(forest[root].size);
         }
@@ -294,11 +283,11 @@ std::unique_ptr<DisjointSetForest> graphMergeSortedEdges(int nodeCount, int edge
         for (int i = 0; i < edgeCount; ++i)
         {
             graphFetchNodes(forest, edges, i, edgeCount);
-            const int a = graphFind(forest, edges[i].a);
-            const int b = graphFind(forest, edges[i].b);
+            const int a = findRoot(forest, edges[i].a);
+            const int b = findRoot(forest, edges[i].b);
             if (a != b && (forest[a].size < minSize || forest[b].size < minSize))
             {
-                graphJoin(forest, a, b);
+                joinRoots(forest, a, b);
                 ++joins;
             }
         }
