@@ -421,10 +421,7 @@ void SxLightTool::paintCanvasOverlay(juce::Graphics& g, const SxFloatRect&)
             continue;
         juce::Graphics::ScopedSaveState saved(g);
         const auto drawButton = [&g, &position, this](int index) {
-            const auto rect = getButtonRect(position, index);
-            g.drawImage(SxToolButtons::buttonImage(index),
-                        {rect.left, rect.top, rect.right - rect.left + 1.0f, rect.bottom - rect.top + 1.0f},
-                        juce::RectanglePlacement::stretchToFit);
+            SxToolButtons::drawButton(g, position, index, showEditButton);
         };
         if (shading->lights.size() > 1 && !hideButtons)
             drawButton(SxToolButtons::deleteButton);
