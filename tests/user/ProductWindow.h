@@ -1,0 +1,100 @@
+#pragma once
+
+// The product's main window in this process, started as the program starts
+// it (the subsystems' start-up, the default alert look, the window with the
+// product component, the command line's photo, then the start-up step on the
+// loop's first pass), with a user's hands on it.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "app/AppStartup.h"
+#include "app/DovoMainWindow.h"
+#include "app/GenericAppComponent.h"
+#include "app/SxSamplePhoto.h"
+#include "image/SxImageRgbaBytes.h"
+#include "app/VelumbraProApplication.h"
+#include "panels/SxInfoWizardController.h"
+#include "tests/support/QuietXErrors.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/UserInput.h"
+
+class ProductWindow
+{
+public:
+    // photo: opened as the command line opens it (none when it does not exist).
+    explicit ProductWindow(const juce::File& photo = {})
+    {
+        window = std::make_unique<DovoMainWindow>();
+        if (photo.existsAsFile())
+            handleCommandLine(*window, "\"" + photo.getFullPathName() + "\"");
+        juce::Component::SafePointer<GenericAppComponent> started(window->getMainComponent());
+        juce::MessageManager::callAsync([started] {
+            if (started != nullptr)
+                started->onStartupComplete();
+        });
+        UserInput::waitFor([this] { return window->isShowing() && window->getPeer() != nullptr; });
+        UserInput::settle(300);
+    }
+
+    ~ProductWindow()
+    {
+        // As the application's shutdown: the component stops its threads first.
+        while (juce::Component::getNumCurrentlyModalComponents() > 0)
+            if (auto* modal = juce::Component::getCurrentlyModalComponent())
+                modal->exitModalState(0);
+            else
+                break;
+        UserInput::settle(100);
+        if (auto* component = window->getMainComponent())
+            component->shutdownComponent();
+        window.reset();
+        UserInput::settle(50);
+    }
+
+    DovoMainWindow& getWindow() { return *window; }
+
+    // The tips tour a first start shows, closed as a user closes it (Escape);
+    // false when it stays.
+    bool closeStartupTips(UserInput& user)
+    {
+        if (!UserInput::waitFor([this] { return component().getTipsWizard() != nullptr; }, 3000))
+            return true;
+        user.moveTo(*component().getTipsWizard());
+        user.key(juce::KeyPress(juce::KeyPress::escapeKey));
+        return UserInput::waitFor([this] {
+            auto* tips = component().getTipsWizard();
+            return tips == nullptr || !tips->isShowing();
+        }, 5000);
+    }
+    GenericAppComponent& component() { return *window->getMainComponent(); }
+
+    // No whole-document render runs and nothing waits to be rendered.
+    bool waitUntilIdle(int timeoutMs = 60000)
+    {
+        return UserInput::waitFor([this] { return !component().isRenderInProgress(); }, timeoutMs);
+    }
+
+    // A photo of the sample generator's, written to file (JPEG or PNG by its ending).
+    static bool writeSamplePhoto(const juce::File& file, int width = 900, int height = 600, std::uint32_t seed = 1)
+    {
+        std::unique_ptr<SxImageRgbaBytes, void (*)(SxImageRgbaBytes*)> photo(
+            makeSamplePhoto(width, height, seed, 4), [](SxImageRgbaBytes* image) { image->release(); });
+        if (photo == nullptr)
+            return false;
+        auto* format = juce::ImageFileFormat::findImageFormatForFileExtension(file);
+        if (format == nullptr)
+            return false;
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        return out.openedOk() && format->writeImageToStream(photo->toImage(), out);
+    }
+
+private:
+    const ScopedQuietXErrors quiet;
+    const ScopedAppStartup subsystems;
+    const ScopedDefaultAlertLook alertLook;
+    std::unique_ptr<DovoMainWindow> window;
+};
