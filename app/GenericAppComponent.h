@@ -433,7 +433,7 @@ class GenericAppComponent : public juce::Component,
     void showPreferences();
     void openProductsPage();
     // Opens an address in the system's default browser.
-    void openUrl(const juce::String& url);
+    bool openUrl(const juce::String& url);
     // The preferences panel's "cancelPreferenceButton" and
     // "savePreferenceDoneButton": slides the panel away; true when control
     // was one of them.

@@ -227,9 +227,9 @@ void GenericAppComponent::openProductsPage()
     openMakerPage("/products.html");
 }
 
-void GenericAppComponent::openUrl(const juce::String& url)
+bool GenericAppComponent::openUrl(const juce::String& url)
 {
-    SxOpener::openUrl(url);
+    return SxOpener::openUrl(url);
 }
 
 juce::File GenericAppComponent::getPresetFolder()

@@ -57,7 +57,7 @@ class GenericAppComponent::Features : public OnlineFeatureHost,
     void runSavePresetCommand() override;
     void showInfo() override { component.showInfo(); }
     void openProductsPage() override { component.openProductsPage(); }
-    void openUrl(const juce::String& url) override { component.openUrl(url); }
+    bool openUrl(const juce::String& url) override { return component.openUrl(url); }
     bool openMakerPage(const juce::String& path) override { return component.openMakerPage(path); }
     void showEmailSignupDialog() override { component.showEmailSignupDialog(); }
     bool isInterestedInFileDrag(const juce::StringArray& files) override

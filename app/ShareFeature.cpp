@@ -6,6 +6,7 @@
 #include "panels/SxProShareController.h"
 #include "panels/SxProShareSendToAppController.h"
 #include "platform/SxDeferredDelete.h"
+#include "platform/SxOpener.h"
 #include "widgets/SxCallOutBox.h"
 
 namespace
@@ -18,9 +19,15 @@ bool isPlainMailAddress(const juce::String& address)
         return false;
     return address.containsOnly("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._%+-@");
 }
+// The settings file as the user finds it.
+juce::String settingsFileName(juce::PropertiesFile* settings)
+{
+    return settings != nullptr ? settings->getFile().getFullPathName() : juce::String("the settings file");
+}
 } // namespace
 
 ShareFeature::ShareFeature(ShareFeatureHost& shareHost) : host(shareHost) {}
+
 
 ShareFeature::~ShareFeature()
 {
@@ -153,8 +160,12 @@ void ShareFeature::shareItemChosen(int id)
     case 8:
     {
         const juce::String page = settings != nullptr ? settings->getValue(socialPageKey) : juce::String();
-        if (page.startsWithIgnoreCase("https://"))
-            host.openUrl(page);
+        if (!page.startsWithIgnoreCase("https://"))
+            tellUser("Follow Us", "No social page is set. Its https address goes in the setting \"" +
+                                      juce::String(socialPageKey) + "\" of " + settingsFileName(settings) + ".");
+        else if (!host.openUrl(page))
+            tellUser("Follow Us", "The page " + page + " could not be opened: no program to open web pages (" +
+                                      SxOpener::getOpenerProgram() + ") could be started.");
         break;
     }
     case 9:
@@ -165,13 +176,20 @@ void ShareFeature::shareItemChosen(int id)
         const juce::String address =
             settings != nullptr ? settings->getValue(supportAddressKey) : juce::String();
         if (!isPlainMailAddress(address))
+        {
+            tellUser("Email Support", "No support address is set. The address goes in the setting \"" +
+                                          juce::String(supportAddressKey) + "\" of " + settingsFileName(settings) +
+                                          ".");
             break;
+        }
         const juce::String details = sendTo != nullptr ? sendTo->getPlatformDetails() : juce::String();
         const juce::String subject = "Request For Service : " + host.getAppName() +
                                      "  Platform : " + juce::SystemStats::getOperatingSystemName() + " " +
                                      details;
-        host.openUrl("mailto:" + address + "?subject=" + juce::URL::addEscapeChars(subject, true) +
-                     "&Body=%20");
+        if (!host.openUrl("mailto:" + address + "?subject=" + juce::URL::addEscapeChars(subject, true) +
+                          "&Body=%20"))
+            tellUser("Email Support", "No e-mail program could be started (" + SxOpener::getOpenerProgram() +
+                                          "). Please write to " + address + ".");
         break;
     }
     case 11:

@@ -53,7 +53,8 @@ class ShareFeatureHost
     virtual void runSavePresetCommand() = 0;
     virtual void showInfo() = 0;
     virtual void openProductsPage() = 0;
-    virtual void openUrl(const juce::String& url) = 0;
+    // False when the address could not be handed to the desktop opener.
+    virtual bool openUrl(const juce::String& url) = 0;
     virtual bool openMakerPage(const juce::String& path) = 0;
     virtual void showEmailSignupDialog() = 0;
 
@@ -140,8 +141,10 @@ class ShareFeature : private ShareHost, private SxProShareDialogCallback, privat
         return host.getCurrentPhotoFile().getFileNameWithoutExtension();
     }
     void showSavingOverlay(bool show) override;
+    // Said in the window and written to the log.
     void tellUser(const juce::String& title, const juce::String& text) override
     {
+        juce::Logger::writeToLog(title + ": " + text);
         host.showMessageBox(title, text);
     }
 

@@ -546,6 +546,7 @@ void PresetImageList::toggleEditMode()
     if (isEditModeShown())
     {
         editShown = false;
+        setWantsKeyboardFocus(false);
         host.endModal(this);
         for (auto* icon : deleteIcons)
         {
@@ -569,6 +570,10 @@ void PresetImageList::toggleEditMode()
     {
         editShown = true;
         host.showModal(this, false);
+        // Escape reaches the strip while it holds the window.
+        setWantsKeyboardFocus(true);
+        if (isShowing())
+            grabKeyboardFocus();
         for (auto* icon : deleteIcons)
         {
             icon->setAlpha(0.0f);
@@ -584,6 +589,29 @@ void PresetImageList::toggleEditMode()
                 heart->setInterceptsMouseClicks(true, true);
             }
     }
+}
+
+void PresetImageList::leaveEditModeSoon()
+{
+    // Once the press that asked for it is over: the controls the edit mode
+    // disabled come back then, and a button under a pointer still held would
+    // take the release as its own click (the remove button would enter the
+    // mode again).
+    startTimer(leaveTimer, 1);
+}
+
+void PresetImageList::inputAttemptWhenModal()
+{
+    if (isEditModeShown())
+        leaveEditModeSoon();
+}
+
+bool PresetImageList::keyPressed(const juce::KeyPress& key)
+{
+    if (!key.isKeyCode(juce::KeyPress::escapeKey) || !isEditModeShown())
+        return false;
+    leaveEditModeSoon();
+    return true;
 }
 
 //==============================================================================
@@ -644,6 +672,13 @@ void PresetImageList::timerCallback(int timerId)
         if (favouritesChanged)
             reload();
     }
+    else if (timerId == leaveTimer)
+    {
+        if (juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+            startTimer(leaveTimer, 20);
+        else if (isEditModeShown())
+            toggleEditMode();
+    }
 }
 
 void PresetImageList::buttonClicked(juce::Button* button)
@@ -675,7 +710,11 @@ void PresetImageList::buttonClicked(juce::Button* button)
                 picture.deleteFile();
         editModeOnRebuild = true;
         longPressArmed = false;
+        // The strip stays where the user scrolled it.
+        const auto place = scroller != nullptr ? scroller->getViewPosition() : juce::Point<int>();
         reload();
+        if (scroller != nullptr)
+            scroller->setViewPosition(place);
         if (deleteIcons.isEmpty())
         {
             editModeOnRebuild = false;

@@ -47,6 +47,7 @@ public:
     static constexpr int reorderTimer = 200;
     static constexpr int reorderMilliseconds = 350;
     static constexpr int fadeMilliseconds = 300;
+    static constexpr int leaveTimer = 300;
 
     // host serves the working image, the settings and the folders; it
     // outlives the list.
@@ -75,6 +76,11 @@ public:
     void paint(juce::Graphics&) override {}
     void resized() override;
     void dismiss() override { toggleEditMode(); }
+    // While the edit mode holds the window, a click outside the strip (the
+    // remove button again, the painting) or Escape leaves it; nothing is
+    // applied and the strip keeps its place.
+    void inputAttemptWhenModal() override;
+    bool keyPressed(const juce::KeyPress& key) override;
     void buttonClicked(juce::Button* button) override;
     void timerCallback(int timerId) override;
 
@@ -126,6 +132,8 @@ protected:
     juce::File findPictureFileFor(const juce::File& preset) const;
     PresetRenderedCacheImage* findRenderedPreview(const juce::File& preset) const;
     void fadeTo(juce::Component* component, float alpha);
+    // Leaves the edit mode, when it is still shown, once no mouse button is down.
+    void leaveEditModeSoon();
     void placeScroller();
 
 private:

@@ -115,10 +115,16 @@ TEST_F(AppComponentTest, ShareEntriesOpenTheirAddressesAndSendThePainting)
     juce::PropertiesFile& settings = *s.component->getSettings();
     settings.setValue(SxOpener::makerWebHostKey, "maker.example:8443");
 
+    // Unset, the user is told where the setting goes; nothing is opened.
     s.component->shareItemChosen(8);
     s.component->shareItemChosen(10);
     juce::Thread::sleep(200);
     EXPECT_FALSE(s.opened.exists());
+    ASSERT_EQ(s.component->messageBoxes.size(), 2);
+    EXPECT_TRUE(s.component->messageBoxes[0].startsWith("Follow Us: No social page is set."));
+    EXPECT_TRUE(s.component->messageBoxes[0].contains(settings.getFile().getFullPathName()));
+    EXPECT_TRUE(s.component->messageBoxes[1].startsWith("Email Support: No support address is set."));
+    s.component->messageBoxes.clear();
 
     s.component->shareItemChosen(9);
     EXPECT_EQ(s.lastOpened(), "https://maker.example:8443/newsletter-signup.html\n--end--\n");
@@ -133,6 +139,17 @@ TEST_F(AppComponentTest, ShareEntriesOpenTheirAddressesAndSendThePainting)
                               "Platform%20%3A%20" +
                                   juce::URL::addEscapeChars(juce::SystemStats::getOperatingSystemName(), true) +
                                   "%20&Body=%20\n--end--\n");
+    EXPECT_TRUE(s.component->messageBoxes.isEmpty());
+
+    // Set, but no opener can be started: the user is told that too.
+    setenv("VELUMBRA_OPENER", s.scratch.file("no such opener").getFullPathName().toRawUTF8(), 1);
+    s.component->shareItemChosen(8);
+    s.component->shareItemChosen(10);
+    setenv("VELUMBRA_OPENER", s.opener.getFullPathName().toRawUTF8(), 1);
+    ASSERT_EQ(s.component->messageBoxes.size(), 2);
+    EXPECT_TRUE(s.component->messageBoxes[0].startsWith("Follow Us: The page https://social.example/dovomar could not be opened"));
+    EXPECT_TRUE(s.component->messageBoxes[1].contains("Please write to help@maker.example."));
+    s.component->messageBoxes.clear();
 
     const ScratchFolder photos;
     ASSERT_TRUE(openAndRender(*s.component, writePhoto(photos, "holiday snap.png", 64, 48)));
