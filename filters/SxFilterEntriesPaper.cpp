@@ -83,14 +83,14 @@ void paperShadeWithPlane(SxImageRgbaBytes& image, const SxFloatPlane& plane)
         }
 }
 
-// The grey in a few flat levels: plateaus with steep walls, as embossing gives.
-SxFloatPlane paperTerraces(const SxImageRgbaBytes& image)
+// The grey as a smooth relief, slopes and all, blurred so that grain does not
+// fray the shadows' edges. The crisp march sees any slope that rises faster
+// than its ray, so the strength (the ray's flatness) sets how gentle a slope
+// still casts a shadow.
+SxFloatPlane paperSmoothedGrey(const SxImageRgbaBytes& image)
 {
     SxFloatPlane plane = paperGreyPlane(image);
-    // Smoothed first, so that grain does not fray the plateaus' walls.
     boxBlurFloatPlane(&plane, &plane, 4.0f * static_cast<float>(std::max(image.getWidth(), image.getHeight())) / 1024.0f);
-    for (long i = 0; i < static_cast<long>(plane.width) * plane.height; ++i)
-        plane.data[i] = std::min(std::floor(plane.data[i] * 4.0f), 3.0f) / 4.0f;
     return plane;
 }
 
@@ -162,6 +162,11 @@ std::vector<SxFilterKey> paperShadowKeys(double strength)
     return {{"azimuth", 0.375, -1, 1}, {"elevation", 0.3, 0, 1}, {"opacity", 0.6, 0, 1},
             {"radius", 20, 0, 400}, {"strength", strength, 0, 100}, {"width", 0.05, 0, 1}};
 }
+
+// The crisp shadows' default strength: their ray rises 1 / (6.5 x strength x
+// the light's tangent) of the grey's range per pixel at 1024, so at 20 the
+// gentle slopes of soft shapes (clouds, hills) cast shadows, not only walls.
+constexpr double crispShadowStrength = 20;
 
 SxFloatPlane paperShadowCreases(const SxImageRgbaBytes& image, const SxFilterValues& v)
 {
@@ -249,17 +254,16 @@ void addPaperFilters(SxFilterList& list)
                   paperShadowLight(shading, v);
                   renderSoftShadowPaper(shading, d, nullptr, paperShadowCreases(d, v), v.number("strength"));
               })});
-    list.add({"shadow-paper",
-              "Crisp shadows that the picture's grey in four flat levels (embossed plateaus) casts on it",
-              SxFilterPlanes::colour, SxFilterPlanes::colour, paperShadowKeys(6),
+    list.add({"shadow-paper", "Crisp shadows that the picture's smoothed grey, as a relief, casts on it",
+              SxFilterPlanes::colour, SxFilterPlanes::colour, paperShadowKeys(crispShadowStrength),
               colourFilter([](const auto& s, auto& d, const auto& v) {
                   SxShading shading;
                   paperShadowLight(shading, v);
-                  renderShadowPaper(shading, d, nullptr, paperTerraces(s), v.number("strength"));
+                  renderShadowPaper(shading, d, nullptr, paperSmoothedGrey(s), v.number("strength"));
               })});
     list.add({"shadow-paper-dual",
-              "Crisp shadows of two height planes (the grey in four flat levels, crease grooves) on the picture",
-              SxFilterPlanes::colour, SxFilterPlanes::colour, paperShadowKeys(6),
+              "Crisp shadows of two height planes (the picture's smoothed grey, crease grooves) on the picture",
+              SxFilterPlanes::colour, SxFilterPlanes::colour, paperShadowKeys(crispShadowStrength),
               colourFilter([](const auto& s, auto& d, const auto& v) {
                   SxShading shading;
                   paperShadowLight(shading, v);
@@ -267,7 +271,7 @@ void addPaperFilters(SxFilterList& list)
                       paperCreasePlane(d.getWidth(), d.getHeight(), 9,
                                   v.number("width") * 0.5f * static_cast<float>(std::max(d.getWidth(), d.getHeight())),
                                   0.3f, 8);
-                  renderShadowPaperDualDepth(shading, d, nullptr, paperTerraces(s), grooves, v.number("strength"));
+                  renderShadowPaperDualDepth(shading, d, nullptr, paperSmoothedGrey(s), grooves, v.number("strength"));
               })});
     list.add({"drop-shadows",
               "The picture cut to an ellipse, raised by its grey, casting a shadow on white paper (one light)",

@@ -3,6 +3,7 @@
 #include "filters/SxFilterEntries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "filters/SxLocalContrastMask.h"
@@ -20,16 +21,25 @@
 
 namespace
 {
-// The pencil's width in pixels: pencil at 1024, at least 2 (the drivers take
-// whole pixels, and a pencil below 1.5 has no pixel within its radius).
+// The pencil's width in pixels: pencil at 1024 rounded to an even number of
+// whole pixels, at least 2. The pencil's dab is centred at half its width:
+// an even width puts that centre on a pixel, which takes the full graphite,
+// while an odd or fractional one puts it between four pixels that the
+// dab's steep fall-off leaves at a few hundredths of it (a 3-pixel pencil
+// peaks at 8 %), so its lines come out nearly white.
 float pencilWidth(const SxImageRgbaBytes& image, const SxFilterValues& v)
 {
-    return std::max(v.number("pencil") * filterSizeUnit(image), 2.0f);
+    const float width = v.number("pencil") * filterSizeUnit(image);
+    return std::max(2.0f * std::round(width * 0.5f), 2.0f);
 }
 
 const SxFilterKey pencilKey = {"pencil", 2, 0.1, 100};
 const SxFilterKey hatchKey = {"hatch", 30, 1, 1000};
 const SxFilterKey densityKey = {"density", 2000, 0, 200000, true};
+// Hatching lays one stroke of the picture's colour per grid cell, whatever the
+// tone: its shading is only as deep as the strokes cover the paper, so the
+// hatching entries lay three times as many.
+const SxFilterKey hatchDensityKey = {"density", 6000, 0, 200000, true};
 const SxFilterKey angleKey = {"angle", 45, -360, 360};
 // How much graphite the paper's tooth takes: at grain g the tooth's values from
 // 255 (1 - 0.75 g) up let graphite through, ramping to full at 255; 0 is no
@@ -121,7 +131,7 @@ void addPencilFilters(SxFilterList& list)
               "Pattern strokes in the picture's colours drawn with the pencil on white: pattern 0 tone hatching, 1 "
               "random scatter, 7 squiggles, 9 arches (others draw nothing); pencil and hatch in pixels at 1024",
               SxFilterPlanes::colour, SxFilterPlanes::colour,
-              {{"pattern", 0, 0, 9, true}, densityKey, hatchKey, randomnessKey, pencilKey, angleKey, grainKey,
+              {{"pattern", 0, 0, 9, true}, hatchDensityKey, hatchKey, randomnessKey, pencilKey, angleKey, grainKey,
                seedFilterKey()},
               colourFilter([](const auto& s, auto& d, const auto& v) {
                   seedStrokeRandomness(v);
@@ -140,7 +150,7 @@ void addPencilFilters(SxFilterList& list)
               "A coloured-pencil drawing on white: hatching along the tone and lines along the edges; pencil and "
               "hatch in pixels at 1024",
               SxFilterPlanes::colour, SxFilterPlanes::colour,
-              {densityKey, hatchKey, randomnessKey, pencilKey, angleKey, grainKey, seedFilterKey()},
+              {hatchDensityKey, hatchKey, randomnessKey, pencilKey, angleKey, grainKey, seedFilterKey()},
               colourFilter([](const auto& s, auto& d, const auto& v) {
                   seedStrokeRandomness(v);
                   fillWhite(d);

@@ -49,10 +49,14 @@ SxFilterRun seedsFilter(bool randomColours)
         });
 }
 
+// The block move threshold defaults to 0.2: at 0 a block moves whenever a
+// neighbour's histogram fits it the least bit better, and on smooth gradients
+// the quantised histograms keep handing blocks along the colour bins'
+// borders, into ragged superpixels that run the picture's whole height.
 std::vector<SxFilterKey> seedsKeys(bool seeded)
 {
     std::vector<SxFilterKey> keys{{"superpixels", 400, 1, 100000, true}, {"bins", 5, 1, 16, true},
-                                  {"neighbourhood", 1, 0, 10, true},     {"threshold", 0, -1, 1},
+                                  {"neighbourhood", 1, 0, 10, true},     {"threshold", 0.2, -1, 1},
                                   {"iterations", 4, 0, 20, true},        {"spatial-weight", 0.25, 0, 1}};
     if (seeded)
         keys.push_back(seedFilterKey());
