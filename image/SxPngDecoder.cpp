@@ -42,6 +42,27 @@ bool readPngSize(const std::uint8_t* data, std::size_t size, std::int64_t& width
     return true;
 }
 
+// Whether every chunk before the image data (the chunks png_read_info reads)
+// lies wholly inside the file, its check value included. libpng allocates and
+// clears the length a chunk declares before reading it, so a few hundred bytes
+// declaring a 2 GB text chunk would take 2 GB for a moment; a chunk running
+// past the end fails the read anyway.
+bool chunksBeforeImageDataFit(const std::uint8_t* data, std::size_t size)
+{
+    std::size_t position = sizeof(pngSignature);
+    while (size - position >= 8)
+    {
+        if (std::memcmp(data + position + 4, "IDAT", 4) == 0)
+            return true;
+        const std::size_t length = readBigEndian32(data + position);
+        const std::size_t rest = size - position - 8;
+        if (rest < 4 || length > rest - 4)
+            return false;
+        position += 12 + length;
+    }
+    return false;
+}
+
 // The libpng state of one decode. The functions that may long-jump back into
 // their own setjmp hold no objects with destructors; this owner does.
 struct PngReader
@@ -120,6 +141,8 @@ bool readPngRows(PngReader& r, png_bytepp rows)
 
 SxImageRgbaBytes* decodePng(const std::uint8_t* data, std::size_t size, SxDecodeProblem*)
 {
+    if (!matchesPng(data, size) || !chunksBeforeImageDataFit(data, size))
+        return nullptr;
     PngReader reader(data, size);
     reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
     if (reader.png == nullptr)

@@ -33,9 +33,12 @@ bool sxDismiss(juce::Component* component);
 // ("0, 0, left + parent.width, top + parent.height") and keeps the text with
 // the component, where sxStoredBoundsExpression reads it back. Integer bounds
 // set later leave the stored text as it was. An expression naming the parent
-// or a sibling waits until the component has a parent.
+// or a sibling is resolved only while the component has a parent (and the
+// sibling is there); it follows the parent the component is moved to.
 void sxSetBounds(juce::Component& component, const juce::String& expression);
 juce::String sxStoredBoundsExpression(const juce::Component& component);
+// Places the component as sxSetBounds does, leaving the stored text as it was.
+void sxApplyBounds(juce::Component& component, const juce::String& expression);
 
 // The base of the toolkit's components: a framework component that reloads
 // itself from its bound variables on update() and tells an optional listener

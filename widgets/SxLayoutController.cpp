@@ -250,7 +250,7 @@ void SxLayoutController::placeRow(juce::Component& component, int y)
             // stays what its owner gave, so the next layout starts from it again.
             const juce::String expression = keptExpressionAt(stored, y, component.getHeight());
             if (expression.isNotEmpty())
-                juce::RelativeRectangle(expression).applyToComponent(component);
+                sxApplyBounds(component, expression);
             else
                 component.setTopLeftPosition(0, y);
             return;
@@ -259,9 +259,8 @@ void SxLayoutController::placeRow(juce::Component& component, int y)
     component.setPositioner(nullptr);
     if (component.getHeight() == 0)
         component.setSize(component.getWidth(), 45);
-    juce::RelativeRectangle("0, " + juce::String(y) + ", left + parent.width, top + " +
-                            juce::String(component.getHeight()))
-        .applyToComponent(component);
+    sxApplyBounds(component, "0, " + juce::String(y) + ", left + parent.width, top + " +
+                                 juce::String(component.getHeight()));
 }
 
 void SxLayoutController::layoutRows()

@@ -256,8 +256,9 @@ int writeHandTintPanelScenes(const juce::File& folder, int seed)
         const std::pair<SxTool*, const char*> pages[] = {{addon.brushOnTool, "addons-hand-tint-page0"},
                                                          {addon.brushOffTool, "addons-hand-tint-page1"},
                                                          {addon.eyeDropperTool, "addons-hand-tint-page2"}};
-        for (const auto& [tool, name] : pages)
+        for (const auto& [pageTool, name] : pages)
         {
+            SxTool* const tool = pageTool; // a lambda can capture this name
             tool->triggerClick();
             pumpUntil([&] { return tool->isActive(); }, 2000);
             // The tab container fades to the page.

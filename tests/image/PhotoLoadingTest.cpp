@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <png.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include "image/SxExifReading.h"
@@ -378,6 +379,42 @@ TEST(PhotoLoading, SmallFilesDeclaringHugeSizesMakeNoImage)
         EXPECT_EQ(problem, SxDecodeProblem::damaged);
         EXPECT_EQ(SxImageRgbaBytes::peekNextImageNumber(), nextImage);
     }
+}
+
+// A chunk before the image data declaring far more bytes than the file holds
+// is refused before libpng allocates (and clears) what it declares; a text
+// chunk that fits leaves the picture as it is.
+TEST(PhotoLoading, PngChunkLongerThanTheFileTakesNoMemory)
+{
+    const Bytes png = encodePng(makeImage(4, 4, [](int, int) { return juce::Colours::blue; }));
+    const auto withChunkAfterHeader = [&](std::uint32_t declared, const std::string& text)
+    {
+        Bytes chunk;
+        for (int i = 0; i < 4; ++i)
+            chunk.push_back(std::uint8_t(declared >> (24 - 8 * i)));
+        chunk.insert(chunk.end(), {'t', 'E', 'X', 't'});
+        chunk.insert(chunk.end(), text.begin(), text.end());
+        const auto crc = static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, uInt(chunk.size() - 4)));
+        for (int i = 0; i < 4; ++i)
+            chunk.push_back(std::uint8_t(crc >> (24 - 8 * i)));
+        Bytes bytes(png.begin(), png.begin() + 33); // signature and IHDR
+        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+        bytes.insert(bytes.end(), png.begin() + 33, png.end());
+        return bytes;
+    };
+    const std::string note = std::string("Comment") + '\0' + "a note";
+
+    const Bytes fitting = withChunkAfterHeader(std::uint32_t(note.size()), note);
+    std::unique_ptr<SxImageRgbaBytes> image(decodeImage(fitting.data(), fitting.size()));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(pixelAt(*image, 3, 3), SxRgbaPixel::fromArgb(255, 0, 0, 255));
+
+    const Bytes hostile = withChunkAfterHeader(0x7ff00000, note);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(decodeImage(hostile.data(), hostile.size()), nullptr);
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kilobytes more at the peak";
 }
 
 // CMYK JPEGs, with the Adobe marker (inverted inks) and without, give the

@@ -103,6 +103,36 @@ TEST(SxComponentTest, AnExpressionNamingOtherComponentsWaitsForAParentWithoutAnE
     }
 }
 
+TEST(SxComponentTest, APlacedComponentOutOfItsParentKeepsItsBoundsAndFollowsTheNextParent)
+{
+    juce::Component first, second;
+    first.setBounds(0, 0, 400, 300);
+    second.setBounds(0, 0, 200, 100);
+    SxComponent child("child");
+    first.addAndMakeVisible(child);
+
+    testing::internal::CaptureStderr();
+    sxSetBounds(child, "10, 20, parent.width - 10, top + 30");
+    EXPECT_EQ(child.getBounds(), juce::Rectangle<int>(10, 20, 380, 30));
+    first.removeChildComponent(&child);
+    EXPECT_EQ(child.getBounds(), juce::Rectangle<int>(10, 20, 380, 30)) << "not sized from zeros";
+    child.setSize(50, 10);
+    EXPECT_EQ(child.getBounds(), juce::Rectangle<int>(10, 20, 50, 10));
+
+    second.addAndMakeVisible(child);
+    EXPECT_EQ(child.getBounds(), juce::Rectangle<int>(10, 20, 180, 30));
+    second.setSize(300, 100);
+    EXPECT_EQ(child.getWidth(), 280) << "follows the parent it was moved to";
+    first.setSize(100, 100);
+    EXPECT_EQ(child.getWidth(), 280) << "no longer follows the one it left";
+    second.removeChildComponent(&child);
+    first.addAndMakeVisible(child);
+    EXPECT_EQ(child.getWidth(), 80);
+    const auto errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.find("Unknown symbol"), std::string::npos) << errors;
+    child.setPositioner(nullptr);
+}
+
 TEST(SxToolkitClockTest, TestsSetAndAdvanceTheClockUntilReset)
 {
     SxToolkitClock::set(1000);

@@ -80,6 +80,27 @@ TEST(SxLayoutControllerTest, FullWidthRowsStackWithTheGapAndAnimatedLayoutAddsTh
     EXPECT_EQ(column.controller.totalHeight, 164);
 }
 
+TEST(SxLayoutControllerTest, LayingOutAgainPlacesTheRowsWithoutAnError)
+{
+    Column column;
+    auto* a = column.row("a", 30);
+    auto* b = column.row("b", 40);
+    for (auto* row : {a, b})
+        column.controller.addFullWidthRow(row, false);
+
+    testing::internal::CaptureStderr();
+    column.controller.layoutRows();
+    column.controller.layoutRows(); // takes every row out of the column and puts it back
+    column.controller.setSize(300, 600);
+    column.controller.removeRow(a);
+    column.controller.layoutRows();
+    const auto errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.find("Unknown symbol"), std::string::npos) << errors;
+    EXPECT_EQ(b->getBounds(), juce::Rectangle<int>(0, 10, 300, 40));
+    EXPECT_EQ(a->getWidth(), 300) << "the row taken out keeps its place";
+    delete a;
+}
+
 TEST(SxLayoutControllerTest, PairAndTripleRowsShareTheWidth)
 {
     Column column;

@@ -68,7 +68,9 @@ TEST(SxColorPaletteListTest, PalettesWithPreviewsFillTwoTilesARowSortedByName)
     ListFixture f;
     f.open();
     ASSERT_EQ(f.host.modal.size(), 1u) << "modal from the start";
-    EXPECT_EQ(f.list->getParentComponent(), &f.host.panelArea);
+    EXPECT_TRUE(f.list->isVisible());
+    EXPECT_EQ(f.list->getScreenBounds(), f.host.panelArea.getScreenBounds().translated(256, 0))
+        << "beside the panel area, where it slides in from";
     EXPECT_EQ(f.tileNames().joinIntoString(","), "A,B,C");
 
     // A 256-pixel panel area: the scroller is 250 wide, tiles of 105 with gaps of 13.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "extras/controls/SxColorPaletteFiles.h"
 #include "extras/controls/SxColorPaletteList.h"
 #include "extras/controls/SxColorSelectorPro.h"
 #include "extras/controls/SxColourSelectorBase.h"
@@ -41,6 +42,13 @@ struct ProFixture
     ChangeCount owner;
     juce::Component panel;
     std::unique_ptr<SxColorSelectorPro> pro;
+};
+
+// Counts what the history tells it.
+struct GridHistoryNews : ColorHistoryChangedCallback
+{
+    void colorHistoryChanged(std::vector<SxRgbaPixel>, bool) override { ++calls; }
+    int calls = 0;
 };
 
 struct GridOwner : ColorHistoryComponentOwner
@@ -112,6 +120,11 @@ TEST(SxColorSelectorProTest, AddAndRemoveEditTheHistoryAndThePaletteMenuLoadsOne
     EXPECT_FALSE(f.history.containsColor(f.colour));
     EXPECT_FALSE(f.pro->removeButton->isEnabled());
 
+    {
+        ColorHistoryAddon sea;
+        sea.setColors({proTeal, proTeal});
+        ASSERT_TRUE(SxColorPaletteFiles::writePalette(SxColorPaletteFiles::paletteFileForName("Sea"), sea));
+    }
     f.host.mainComponent.addAndMakeVisible(f.host.panelArea);
     f.pro->buttonClicked(f.pro->loadButton);
     ASSERT_NE(f.pro->popover, nullptr);
@@ -120,10 +133,10 @@ TEST(SxColorSelectorProTest, AddAndRemoveEditTheHistoryAndThePaletteMenuLoadsOne
     ASSERT_EQ(f.host.panelArea.getNumChildComponents(), 1) << "the palette list opened";
     auto* list = dynamic_cast<SxColorPaletteList*>(f.host.panelArea.getChildComponent(0));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->paletteCallback, f.pro.get());
+    ASSERT_EQ(list->tileButtons.size(), 1);
+    // The palette chosen in the list is loaded into this selector.
+    list->buttonClicked(list->tileButtons[0]);
     delete list;
-
-    f.pro->paletteChosen("Sea", {proTeal, proTeal});
     EXPECT_EQ(f.history.getColors(), (std::vector<SxRgbaPixel>{proTeal, proTeal}));
     EXPECT_EQ(f.pro->colorButtons[1]->colour, juce::Colour(30, 160, 170));
     EXPECT_EQ(f.owner.changes, 1);
@@ -135,11 +148,12 @@ TEST(ColorHistoryComponentTest, ClicksGoToTheOwnerAndTheGridStopsListeningWhenIt
     ColorHistoryAddon history;
     history.setColors({proRed, proTeal});
     GridOwner owner;
+    GridHistoryNews earlier;
+    history.setChangedCallback(&earlier);
     juce::Component panel;
     panel.setBounds(0, 0, 230, 200);
     auto grid = std::make_unique<ColorHistoryComponent>("colorHistory", &history, &owner);
     panel.addAndMakeVisible(grid.get());
-    EXPECT_EQ(history.getChangedCallback(), grid.get());
     EXPECT_EQ(grid->getHeight(), 198);
     EXPECT_EQ(grid->colorButtons[7]->getBounds(), juce::Rectangle<int>(0, 28, 23, 23));
 
@@ -150,6 +164,8 @@ TEST(ColorHistoryComponentTest, ClicksGoToTheOwnerAndTheGridStopsListeningWhenIt
     grid->buttonClicked(grid->removeButton);
     EXPECT_FALSE(grid->removeButton->isEnabled());
     EXPECT_EQ(owner.events.joinIntoString(","), "add,chosen 30,remove");
+    history.addColor(SxRgbaPixel::fromArgb(255, 5, 6, 7));
+    EXPECT_EQ(earlier.calls, 0) << "the grid took the history's news from the earlier listener";
 
     grid.reset();
     EXPECT_EQ(history.getChangedCallback(), nullptr);

@@ -37,6 +37,13 @@ const SxRgbaPixel historyRed = SxRgbaPixel::fromArgb(255, 200, 20, 20);
 const SxRgbaPixel historyGreen = SxRgbaPixel::fromArgb(255, 20, 200, 20);
 const SxRgbaPixel historyBlue = SxRgbaPixel::fromArgb(255, 20, 20, 200);
 
+// Counts what the history tells it.
+struct HistoryNews : ColorHistoryChangedCallback
+{
+    void colorHistoryChanged(std::vector<SxRgbaPixel>, bool) override { ++calls; }
+    int calls = 0;
+};
+
 struct HistoryRowFixture
 {
     HistoryRowFixture()
@@ -188,16 +195,19 @@ TEST(SxLabelColorPickerWithColorHistoryTest, AChosenPaletteBecomesTheHistoryAndF
 TEST(SxLabelColorPickerWithColorHistoryTest, TheRowStopsListeningWhenItGoes)
 {
     HistoryRowFixture f;
-    EXPECT_EQ(f.history.getChangedCallback(), f.row.get());
+    // Listening: a colour added elsewhere shows in the row's first button.
+    f.history.addColor(SxRgbaPixel::fromArgb(255, 120, 60, 10));
+    EXPECT_EQ(f.row->colorButtons[0]->colour, juce::Colour(120, 60, 10));
     f.row.reset();
     EXPECT_EQ(f.history.getChangedCallback(), nullptr);
-    f.history.addColor(historyRed); // would reach a deleted row
+    f.history.addColor(SxRgbaPixel::fromArgb(255, 10, 60, 120)); // would reach a deleted row
 
     // A row that is no longer the listener leaves the newer one alone.
-    ColorHistoryChangedCallback newer;
+    HistoryNews newer;
     SxRgbaPixel colour;
     auto row = std::make_unique<SxLabelColorPickerWithColorHistory>("a", "A", &f.history, &colour, false, false);
     f.history.setChangedCallback(&newer);
     row.reset();
-    EXPECT_EQ(f.history.getChangedCallback(), &newer);
+    f.history.addColor(SxRgbaPixel::fromArgb(255, 60, 120, 10));
+    EXPECT_EQ(newer.calls, 1) << "the newer listener still hears the history";
 }
