@@ -1,5 +1,6 @@
 #include "app/DovoMainWindow.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "app/GenericAppComponent.h"
@@ -61,6 +62,52 @@ DovoMainWindow::~DovoMainWindow()
     clearContentComponent();
     component = nullptr;
     setLookAndFeel(nullptr);
+}
+
+DovoMainWindow::ClosedWindowRepainter::ClosedWindowRepainter(juce::Component& windowToRepaint)
+    : window(windowToRepaint)
+{
+    startTimer(40);
+}
+
+DovoMainWindow::ClosedWindowRepainter::~ClosedWindowRepainter()
+{
+    stopTimer();
+}
+
+void DovoMainWindow::ClosedWindowRepainter::timerCallback()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    // What closed since the last look: gone, hidden or off the desktop.
+    for (auto it = shown.begin(); it != shown.end();)
+    {
+        juce::Component* other = it->component.getComponent();
+        if (other != nullptr && other->isVisible() && other->isOnDesktop())
+        {
+            ++it;
+            continue;
+        }
+        if (window.isShowing())
+        {
+            const auto area = window.getLocalArea(nullptr, it->screenBounds).getIntersection(window.getLocalBounds());
+            if (!area.isEmpty())
+                window.repaint(area);
+        }
+        it = shown.erase(it);
+    }
+    // What shows now, with where it is.
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+    {
+        juce::Component* other = desktop.getComponent(i);
+        if (other == nullptr || other == &window || !other->isVisible())
+            continue;
+        auto known = std::find_if(shown.begin(), shown.end(),
+                                  [other](const Shown& entry) { return entry.component.getComponent() == other; });
+        if (known != shown.end())
+            known->screenBounds = other->getScreenBounds();
+        else
+            shown.push_back({other, other->getScreenBounds()});
+    }
 }
 
 bool DovoMainWindow::isWindowConstructed() noexcept

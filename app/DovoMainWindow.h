@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "app/SxMainWindowLookAndFeel.h"
@@ -35,10 +37,34 @@ public:
 private:
     void storeWindowState();
 
+    // Repaints at once the part of this window that a closing menu, alert or
+    // tooltip of this program uncovers: the framework reads the X server's
+    // exposure of that part into its queue while it destroys the closing
+    // window and handles it only with the next event that arrives, so the
+    // old paint would stay until then (a pointer move, say).
+    class ClosedWindowRepainter : private juce::Timer
+    {
+    public:
+        explicit ClosedWindowRepainter(juce::Component& window);
+        ~ClosedWindowRepainter() override;
+
+    private:
+        void timerCallback() override;
+
+        struct Shown
+        {
+            juce::Component::SafePointer<juce::Component> component;
+            juce::Rectangle<int> screenBounds;
+        };
+        juce::Component& window;
+        std::vector<Shown> shown;
+    };
+
     // The menu bar's, pop-up menus' and bubbles' look; before the content,
     // which goes first.
     SxMainWindowLookAndFeel windowLook;
     GenericAppComponent* component = nullptr; // owned as the window's content
+    ClosedWindowRepainter closedWindowRepainter{*this};
 };
 
 // The command line of the program's own start: "-r in,out" records the batch

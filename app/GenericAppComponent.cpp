@@ -22,6 +22,25 @@
 namespace
 {
 GenericAppComponent* componentInstance = nullptr;
+
+// The framework's tooltip window takes the component of the last mouse event
+// as the one under the pointer; that goes stale when the window appears or
+// its contents move under a still pointer. This one shows a tip only for the
+// component the pointer is over now.
+class PointerTooltipWindow : public juce::TooltipWindow
+{
+  public:
+    using juce::TooltipWindow::TooltipWindow;
+
+    juce::String getTipFor(juce::Component& component) override
+    {
+        const juce::Point<int> pointer = juce::Desktop::getMousePosition();
+        juce::Component* over = juce::Desktop::getInstance().findComponentAt(pointer);
+        if (over == nullptr || (over != &component && !component.isParentOf(over)))
+            return {};
+        return juce::TooltipWindow::getTipFor(component);
+    }
+};
 } // namespace
 
 GenericAppComponent::GenericAppComponent()
@@ -335,7 +354,7 @@ void GenericAppComponent::timerCallback(int timerId)
             startTimer(presetPreviewTimer, 100);
         break;
     case defaultsSavedTimer:
-        showMessageBox("Default Settings",
+        showNotice("Default Settings",
                        "Your current layers and effects have been saved as a default setting. The next time you "
                        "open an image these settings will be applied automatically");
         break;
@@ -393,7 +412,13 @@ void GenericAppComponent::timerCallback(int timerId)
 
 void GenericAppComponent::showMessageBox(const juce::String& title, const juce::String& text)
 {
-    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title, text, "OK", this);
+    juce::AlertWindow::showMessageBoxAsync(messageBoxIcon, title, text, "OK", this);
+}
+
+void GenericAppComponent::showNotice(const juce::String& title, const juce::String& text)
+{
+    const juce::ScopedValueSetter<juce::MessageBoxIconType> icon(messageBoxIcon, juce::MessageBoxIconType::InfoIcon);
+    showMessageBox(title, text);
 }
 
 //==== Modal display ==================================================================================
@@ -464,7 +489,7 @@ void GenericAppComponent::showTooltips()
         return;
     if (tooltipWindow == nullptr)
     {
-        tooltipWindow = std::make_unique<juce::TooltipWindow>(nullptr, 800);
+        tooltipWindow = std::make_unique<PointerTooltipWindow>(nullptr, 800);
         tooltipWindow->setLookAndFeel(lookAndFeel.get());
     }
 }

@@ -764,6 +764,8 @@ class GenericAppComponent : public juce::Component,
     virtual void startupStep();
     // The framework's message box (tests count them instead).
     virtual void showMessageBox(const juce::String& title, const juce::String& text);
+    // The same box telling of a success: the information icon in place of the warning sign.
+    void showNotice(const juce::String& title, const juce::String& text);
     // Ends the program (after a batch render): the framework's quit.
     virtual void quitApplication();
     // Whether the space bar is held now (tests answer for the keyboard).
@@ -854,6 +856,8 @@ class GenericAppComponent : public juce::Component,
     std::unique_ptr<SxActivityContainer> activityOverlay;
     std::unique_ptr<RenderThread> activeRenderThread;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    // The icon of the next message box (showNotice asks for the information icon).
+    juce::MessageBoxIconType messageBoxIcon = juce::MessageBoxIconType::WarningIcon;
     SxUndo undoStore;
     SxToolSelection toolSelection;
     // Declared after the pan tool, so the strip (which gives back the tools it
