@@ -250,6 +250,10 @@ class GenericAppComponent : public juce::Component,
     virtual void undo();
     virtual void redo();
     SxUndo& getUndoStore() noexcept { return undoStore; }
+    // Undo, redo and the layers panel's "+" follow the document: undo and
+    // redo are on only while the controls are and there is a step to take,
+    // "+" while the stack is under the layer limit.
+    void updateButtonStates();
 
     //==== Effects ==================================================================================
     const std::vector<EffectGroup>& getEffectGroups() const;

@@ -404,6 +404,15 @@ void GenericAppComponent::enableControls()
         toolStrip->setEnabled(true);
     commandManager->commandStatusChanged();
     menuItemsChanged();
+    updateButtonStates();
+}
+
+void GenericAppComponent::updateButtonStates()
+{
+    setControlEnabled(undoButton, controlsEnabled && undoStore.canUndo());
+    setControlEnabled(redoButton, controlsEnabled && undoStore.canRedo());
+    if (layerPanel != nullptr)
+        layerPanel->updateAddButton();
 }
 
 void GenericAppComponent::disableControls()

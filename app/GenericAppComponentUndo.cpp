@@ -16,6 +16,7 @@ void GenericAppComponent::documentLayerChanged()
 
 void GenericAppComponent::undoStepRecorded()
 {
+    updateButtonStates();
     if (settingsStore == nullptr)
         return;
     const int count = settingsStore->getIntValue("freshProjectUndoCount", 0);
@@ -26,7 +27,11 @@ void GenericAppComponent::undoStepRecorded()
 
 void GenericAppComponent::undo()
 {
-    if (session == nullptr || isRenderInProgress() || !session->undo())
+    if (session == nullptr || isRenderInProgress())
+        return;
+    const bool loaded = session->undo();
+    updateButtonStates();
+    if (!loaded)
         return;
     LayerManager& manager = document->getLayerManager();
     showLayerControls(manager.getSelectedLayers().size() == 1 ? manager.getSelectedLayer() : nullptr);
@@ -34,7 +39,11 @@ void GenericAppComponent::undo()
 
 void GenericAppComponent::redo()
 {
-    if (session == nullptr || isRenderInProgress() || !session->redo())
+    if (session == nullptr || isRenderInProgress())
+        return;
+    const bool loaded = session->redo();
+    updateButtonStates();
+    if (!loaded)
         return;
     LayerManager& manager = document->getLayerManager();
     showLayerControls(manager.getSelectedLayers().size() == 1 ? manager.getSelectedLayer() : nullptr);

@@ -18,6 +18,10 @@ class SxUndo
     SxPropertySet redo();
     void reset();
 
+    // An older / newer snapshot than the current one is there to load.
+    bool canUndo() const noexcept { return current > 0; }
+    bool canRedo() const noexcept { return current >= 0 && current < top; }
+
     int getCurrent() const noexcept { return current; }
     int getTop() const noexcept { return top; }
 

@@ -77,6 +77,8 @@ public:
     void rescaleToImage(SxImageRgbaBytes* from, SxImageRgbaBytes* to) override;
     void restoreScale(SxImageRgbaBytes* from, SxImageRgbaBytes* to) override;
     bool isCanvasLayer() const override { return false; }
+    // Its page scrolls with a scroll bar and the wheel.
+    bool showsTabScrollbar() const override { return true; }
 
     //==== Render (VelumbraSignatureLayerRender.cpp) ================================
     void process(LayerRenderParams* params) override;

@@ -257,8 +257,9 @@ void VelumbraSignatureLayer::buildControls()
 
     page.addRow(container, false);
     page.setSpaceAbove(container, -4);
-    if (page.controller != nullptr)
-        page.controller->layoutRows();
+    // The page, not only its rows: the scrolled column takes the rows'
+    // height, or nothing of the page shows.
+    page.layoutRows();
     refreshControls();
 }
 
@@ -294,6 +295,13 @@ void VelumbraSignatureLayer::refreshControls()
         paintColourChip->update();
     if (textColourChip != nullptr)
         textColourChip->update();
+    const auto pages = getTabPages();
+    if (sigStyleSegment != nullptr && !pages.empty() && pages.front()->controller != nullptr)
+    {
+        SxMainTabComponent& page = *pages.front();
+        page.controller->clearPendingVisibility();
+        page.updateVisibility(400, true);
+    }
 }
 
 void VelumbraSignatureLayer::forgetControls() noexcept

@@ -260,6 +260,8 @@ void LayerController::rebuildRows()
         }
     if (removeButton != nullptr)
         removeButton->setEnabled(!anySelected || anyNonCanvasSelected);
+    // The rows may come back from an undo or a loaded stack: "+" follows them.
+    updateAddButton();
 
     if (layerManager->getNumLayers() > 1)
         scrollToSelection();
@@ -482,8 +484,7 @@ LayerItem* LayerController::showAddedLayer(Layer* layer)
     showSelectedRow(row, false);
     resized();
     notifyListeners(layer);
-    if (maxLayerCount >= 0 && (int)rows.size() >= maxLayerCount && addLayerButton != nullptr)
-        addLayerButton->setEnabled(false);
+    updateAddButton();
     return row;
 }
 
@@ -641,8 +642,7 @@ void LayerController::duplicateSelected()
         layoutRows();
         resized();
     }
-    if (maxLayerCount >= 0 && (int)rows.size() >= maxLayerCount && addLayerButton != nullptr)
-        addLayerButton->setEnabled(false);
+    updateAddButton();
     if (auto* host = SxToolkitHost::getInstance())
         host->focusDocumentView();
 }
@@ -698,8 +698,7 @@ void LayerController::removeSelected()
         notifyListeners(nullptr);
     }
     resized();
-    if (maxLayerCount >= 0 && addLayerButton != nullptr && (int)rows.size() < maxLayerCount)
-        addLayerButton->setEnabled(true);
+    updateAddButton();
 }
 
 void LayerController::removeRow(LayerItem* row)

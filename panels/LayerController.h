@@ -89,6 +89,7 @@ public:
     // Slides every row to its slot; new rows fade in 175 ms later.
     virtual void layoutRows();
     virtual LayerItem* findRow(Layer* layer) const;
+    // "+" is enabled exactly while the stack is under the layer limit.
     virtual void updateAddButton();
     // The row index whose slot centre lies nearest the row's centre.
     virtual int nearestRowIndex(LayerItem* row) const;

@@ -1,7 +1,9 @@
 // The signature's and Background Paint's controls as the panel shows them:
 // the signature's "Adjust" page with the Type panel (signature-type-page)
 // and the Paint panel with a drawing in its preview (signature-paint-page),
-// its placement tool's option row (signature-tools), and Background Paint's
+// the Type page as the control panel shows a newly chosen layer
+// (signature-page-shown), its placement tool's option row
+// (signature-tools), and Background Paint's
 // page without the stroke-conform slider (background-paint-page).
 #include <cmath>
 
@@ -14,6 +16,7 @@
 #include "widgets/ColorComponent.h"
 #include "widgets/SxComboBox.h"
 #include "widgets/SxMainTabComponent.h"
+#include "widgets/SxMainTabController.h"
 
 namespace
 {
@@ -54,6 +57,34 @@ int writeSignaturePages(const juce::File& folder, int)
     return failed;
 }
 
+// The Type page as the control panel shows a newly chosen layer: the page
+// built, then handed to the panel's page stack, selected and given its tool
+// row, with nothing laying it out by hand (signature-page-shown).
+int writeSignatureShownPage(const juce::File& folder, int)
+{
+    VelumbraSignatureLayer layer;
+    layer.text = "J. Velumbra";
+    layer.currentSelectedFont = VelumbraSignatureLayer::findFontId("Dancing Script");
+    layer.alignmentMode = 0;
+    SnapshotGreyArea panel(256, 470, 53);
+    SxMainTabController pages;
+    panel.addAndMakeVisible(pages);
+    pages.setBounds(0, 0, 256, 470);
+    layer.buildControls();
+    for (SxMainTabComponent* page : layer.getTabPages())
+        pages.addPage(page);
+    pages.buildTabs();
+    pages.selectPage(0, false);
+    layer.buildToolButtons();
+    // Let the page's rows settle.
+    pumpUntil([] { return false; }, 700);
+    const int failed = writeAppSnapshot(panel, folder, "signature-page-shown");
+    pages.removeAllPages();
+    layer.destroyControls();
+    VelumbraSignatureLayer::deleteSharedFontCombo();
+    return failed;
+}
+
 int writeSignatureTools(const juce::File& folder, int)
 {
     VelumbraSignatureLayer layer;
@@ -86,6 +117,7 @@ int writeBackgroundPaintPage(const juce::File& folder, int)
 }
 
 const AppSnapshotRegistration signaturePages("signature-pages", writeSignaturePages);
+const AppSnapshotRegistration signatureShownPage("signature-page-shown", writeSignatureShownPage);
 const AppSnapshotRegistration signatureTools("signature-tools", writeSignatureTools);
 const AppSnapshotRegistration backgroundPaintPage("background-paint-page", writeBackgroundPaintPage);
 } // namespace
