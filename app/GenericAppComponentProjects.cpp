@@ -3,6 +3,7 @@
 #include "app/GenericAppComponentFeatures.h"
 
 #include "app/SxFileDialog.h"
+#include "platform/SxModalAnswer.h"
 
 ColorHistoryAddon& GenericAppComponent::getColorHistory()
 {
@@ -68,13 +69,12 @@ void GenericAppComponent::askYesNoCancel(const juce::String& title, const juce::
 {
     juce::AlertWindow::showYesNoCancelBox(juce::MessageBoxIconType::QuestionIcon, title, text, "Yes", "No",
                                           "Cancel", this,
-                                          juce::ModalCallbackFunction::create(std::move(answer)));
+                                          sxModalAnswer(std::move(answer)));
 }
 
 void GenericAppComponent::askOkCancel(const juce::String& title, const juce::String& text,
                                       std::function<void(bool)> answer)
 {
     juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::QuestionIcon, title, text, "OK", "Cancel", this,
-                                       juce::ModalCallbackFunction::create(
-                                           [answer = std::move(answer)](int result) { answer(result != 0); }));
+                                       sxModalAnswer([answer = std::move(answer)](int result) { answer(result != 0); }));
 }

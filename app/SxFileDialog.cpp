@@ -1,6 +1,7 @@
 #include "app/SxFileDialog.h"
 
 #include "platform/SxDeferredDelete.h"
+#include "platform/SxModalAnswer.h"
 #include "widgets/SxToolkitHost.h"
 
 namespace
@@ -149,6 +150,7 @@ SxFileDialog* SxFileDialog::show(juce::Component& parent, const juce::String& ti
     else
         dialog->enterModalState(false);
     dialog->toFront(true);
+    dialog->focusNameBox();
     return dialog;
 }
 
@@ -183,6 +185,16 @@ SxFileDialog::SxFileDialog(const juce::String& title, Mode dialogMode, const juc
     browser->setFilenameBoxLabel("Name:");
     browser->addListener(this);
     addAndMakeVisible(*browser);
+    // Return in the name box answers at once (a typed full path too, where the
+    // browser alone would only show its folder); Escape there cancels.
+    for (auto* child : browser->getChildren())
+        if (auto* box = dynamic_cast<juce::TextEditor*>(child))
+            nameBox = box;
+    if (nameBox != nullptr)
+    {
+        nameBox->onReturnKey = [this] { accept(); };
+        nameBox->onEscapeKey = [this] { cancel(); };
+    }
 
     titleLabel.setText(title, juce::dontSendNotification);
     titleLabel.setFont(juce::Font(15.0f, juce::Font::bold));
@@ -253,6 +265,21 @@ bool SxFileDialog::keyPressed(const juce::KeyPress& key)
     return false;
 }
 
+void SxFileDialog::focusNameBox()
+{
+    if (nameBox == nullptr || !nameBox->isShowing())
+        return;
+    nameBox->grabKeyboardFocus();
+    // A save proposes a name: its stem is selected, so typing replaces it and
+    // keeps the ending.
+    const juce::String name = nameBox->getText();
+    if (mode == Mode::save && name.isNotEmpty())
+    {
+        const int dot = name.lastIndexOfChar('.');
+        nameBox->setHighlightedRegion({0, dot > 0 ? dot : name.length()});
+    }
+}
+
 void SxFileDialog::selectFilter(int index)
 {
     if (index < 1 || index > (int)filters.size())
@@ -281,8 +308,9 @@ void SxFileDialog::fileDoubleClicked(const juce::File&)
 
 void SxFileDialog::accept()
 {
-    if (answered)
+    if (answered || asking)
         return;
+    // The name box's text: a name in the shown folder, or a path of its own.
     juce::File file = browser->getSelectedFile(0);
     if (file == browser->getRoot())
         return;
@@ -305,6 +333,10 @@ void SxFileDialog::accept()
         finish(file);
         return;
     }
+    // The answer comes on a later message (not inside the framework's walk
+    // over its modal windows): it ends this dialog and the save runs a modal
+    // activity window.
+    asking = true;
     juce::Component::SafePointer<SxFileDialog> dialog(this);
     juce::AlertWindow::showAsync(juce::MessageBoxOptions()
                                      .withIconType(juce::MessageBoxIconType::WarningIcon)
@@ -314,11 +346,16 @@ void SxFileDialog::accept()
                                      .withButton("Overwrite")
                                      .withButton("Cancel")
                                      .withAssociatedComponent(this),
-                                 [dialog, file](int result) {
+                                 sxModalAnswer([dialog, file](int result) {
+                                     auto* d = dialog.getComponent();
+                                     if (d == nullptr)
+                                         return;
+                                     d->asking = false;
                                      if (result == 1)
-                                         if (auto* d = dialog.getComponent())
-                                             d->finish(file);
-                                 });
+                                         d->finish(file);
+                                     else
+                                         d->focusNameBox();
+                                 }));
 }
 
 void SxFileDialog::cancel()

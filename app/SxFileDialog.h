@@ -34,6 +34,12 @@ struct SxFileDialogFilterChoice
 // endModal), and asynchronous: show() returns at once and the answer reaches
 // the callback later, the chosen file or File() when cancelled. The dialog
 // deletes itself after answering.
+//
+// The keyboard: the name box has the focus at open (in a save, the proposed
+// name's stem selected, so typing replaces it); Return there accepts what it
+// names, a name in the shown folder or a full path of its own (a folder is
+// shown instead); a save over an existing file first asks "File already
+// exists"; Escape cancels.
 class SxFileDialog : public juce::Component,
                      private juce::FileBrowserListener,
                      private juce::ComboBox::Listener,
@@ -77,10 +83,11 @@ class SxFileDialog : public juce::Component,
     juce::ComboBox& getFilterBox() noexcept { return filterBox; }
     juce::TextButton& getAcceptButton() noexcept { return acceptButton; }
     juce::TextButton& getCancelButton() noexcept { return cancelButton; }
+    juce::TextEditor* getNameBox() noexcept { return nameBox; }
     const SxFileDialogFilterChoice& getFilterChoice() const noexcept { return choice; }
 
-    // Accepts the file named in the browser (as the accept button does) /
-    // cancels (as Escape and the cancel button do).
+    // Accepts the file named in the browser (as the accept button and Return
+    // do) / cancels (as Escape and the cancel button do).
     void accept();
     void cancel();
 
@@ -94,6 +101,7 @@ class SxFileDialog : public juce::Component,
     SxFileDialog(const juce::String& title, Mode mode, const juce::File& start, const juce::String& callerFilter,
                  Callback callback);
 
+    void focusNameBox();
     void selectFilter(int index);
     void finish(const juce::File& file);
 
@@ -113,5 +121,9 @@ class SxFileDialog : public juce::Component,
     juce::Label titleLabel, filterLabel;
     juce::ComboBox filterBox;
     juce::TextButton acceptButton, cancelButton;
+    // The browser's name box (null if the framework's browser has none).
+    juce::TextEditor* nameBox = nullptr;
     bool answered = false;
+    // The overwrite question is open or its answer is on its way.
+    bool asking = false;
 };

@@ -2,6 +2,7 @@
 
 #include "panels/PresetBrowserHost.h"
 #include "panels/PresetFileOrder.h"
+#include "platform/SxModalAnswer.h"
 #include "widgets/ColorComponent.h"
 #include "widgets/SxImageButton.h"
 #include "widgets/SxInterfaceImages.h"
@@ -536,10 +537,10 @@ void PresetManager::showAppMenu(juce::Component* anchor)
     if (auto* window = host.getMainWindow())
         menu.setLookAndFeel(&window->getLookAndFeel());
     juce::Component::SafePointer<PresetManager> self(this);
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(anchor), [self](int id) {
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(anchor), sxModalAnswer([self](int id) {
         if (self != nullptr && id > 0 && self->callback != nullptr)
             self->callback->categoryChosen(id - 1, 0, true);
-    });
+    }));
 }
 
 void PresetManager::openPanel()

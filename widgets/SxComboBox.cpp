@@ -1,5 +1,6 @@
 #include "widgets/SxComboBox.h"
 
+#include "platform/SxModalAnswer.h"
 #include "widgets/SxInterfaceImages.h"
 #include "widgets/SxLabel.h"
 #include "widgets/SxToolkitHost.h"
@@ -273,14 +274,14 @@ void SxComboBox::showPopup()
         options = options.withParentComponent(popupArea.getComponent());
     }
 
-    menu.showMenuAsync(options, [safeThis = juce::Component::SafePointer<SxComboBox>(this)](int result) {
+    menu.showMenuAsync(options, sxModalAnswer([safeThis = juce::Component::SafePointer<SxComboBox>(this)](int result) {
         if (auto* box = safeThis.getComponent())
         {
             box->hidePopup();
             if (result != 0)
                 box->setSelectedId(result);
         }
-    });
+    }));
 }
 
 juce::Rectangle<int> SxComboBox::getPopupBounds() const

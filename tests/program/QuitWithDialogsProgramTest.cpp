@@ -1,0 +1,213 @@
+// The real program with one of its dialogs or questions open: Ctrl+Q, and a
+// second start handing a photo over. Each ends with the program going on
+// (the dialog still answerable) or quitting with exit 0, and never with a
+// crash report.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "app/SxPhotoSaving.h"
+#include "app/SxSamplePhoto.h"
+#include "image/SxImageRgbaBytes.h"
+#include "tests/program/ProgramTestSupport.h"
+#include "tests/support/UserInput.h"
+
+namespace
+{
+constexpr int startTimeoutMs = 400000;
+
+class QuitWithDialogs : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.isUp()) << "Xvfb did not start";
+        for (const char* name : {"photo.jpg", "other.jpg", "handed.jpg"})
+        {
+            const std::unique_ptr<SxImageRgbaBytes> photo(makeSamplePhoto(160, 100, 3));
+            ASSERT_EQ(savePhotoFile(*photo, scratch.file(name), {}), SxPhotoSaveResult::saved) << name;
+        }
+    }
+
+    // Starts the program with photo.jpg, its window shown and the first
+    // start's tips closed; the pointer rests on the window (the keyboard goes
+    // where the pointer is on a screen without a window manager).
+    void startProgram()
+    {
+        ++runs;
+        program = std::make_unique<StartedProcess>(
+            juce::StringArray{VELUMBRA_PRO_PROGRAM, "photo.jpg"}, juce::StringArray{"DISPLAY=" + display.getName()},
+            scratch.file("out" + juce::String(runs) + ".txt"), errors(), -1, scratch.folder);
+        ASSERT_TRUE(waitForWindow(display.getName(), "photo.jpg", startTimeoutMs).has_value()) << errorText();
+        user.moveTo({640, 400});
+        // The first render, then the tips tour a first start shows.
+        waitUntilStill();
+        key(juce::KeyPress(juce::KeyPress::escapeKey), 500);
+        waitUntilStill();
+    }
+
+    //==== What the screen shows ==========================================================================
+    juce::Image screen() { return user.grabScreen({0, 0, 1280, 800}); }
+    static bool same(const juce::Image& a, const juce::Image& b)
+    {
+        const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly), db(b, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < a.getHeight(); ++y)
+            if (std::memcmp(da.getLinePointer(y), db.getLinePointer(y), (size_t)(da.lineStride)) != 0)
+                return false;
+        return true;
+    }
+    // Until two looks 1.5 s apart show the same (at most maxMs).
+    void waitUntilStill(int maxMs = 120000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)maxMs;
+        juce::Image last = screen();
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            juce::Thread::sleep(1500);
+            juce::Image now = screen();
+            if (same(last, now))
+                return;
+            last = now;
+        }
+    }
+    // The action changes what the screen shows within timeoutMs.
+    bool changesScreen(const std::function<void()>& action, int timeoutMs = 20000)
+    {
+        const juce::Image before = screen();
+        action();
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            if (!same(before, screen()))
+                return true;
+            juce::Thread::sleep(300);
+        }
+        return false;
+    }
+
+    void key(const juce::KeyPress& press, int thenWaitMs = 800)
+    {
+        user.key(press);
+        juce::Thread::sleep(thenWaitMs);
+    }
+    void type(const juce::String& text)
+    {
+        user.type(text);
+        juce::Thread::sleep(300);
+    }
+
+    juce::File errors() const { return scratch.file("err" + juce::String(runs) + ".txt"); }
+    juce::String errorText() const { return errors().loadFileAsString(); }
+
+    static juce::File crashReports()
+    {
+        return juce::File(juce::SystemStats::getEnvironmentVariable("XDG_DATA_HOME", {}))
+            .getChildFile("DovomarCommon/CrashDumps");
+    }
+    static int crashReportCount() { return crashReports().getNumberOfChildFiles(juce::File::findFiles); }
+
+    static const juce::KeyPress ctrl(char c)
+    {
+        return juce::KeyPress(c, juce::ModifierKeys::commandModifier, 0);
+    }
+
+    VirtualDisplay display;
+    ScratchFolder scratch{"quitting"};
+    UserInput user{display.getName()};
+    std::unique_ptr<StartedProcess> program;
+    int runs = 0;
+};
+
+struct OpenDialog
+{
+    const char* name;
+    std::function<void()> open;
+};
+} // namespace
+
+// Ctrl+Q with each dialog or question open: the program quits with exit 0 or
+// goes on; going on, Escape closes what is open and Ctrl+Q then quits.
+TEST_F(QuitWithDialogs, CtrlQWithEachDialogOpenEndsCleanly)
+{
+    ASSERT_TRUE(user.isReady());
+    const std::vector<OpenDialog> dialogs = {
+        {"the save dialog", [&] { key(ctrl('s')); }},
+        {"File already exists",
+         [&] {
+             key(ctrl('s'));
+             type("other");
+             key(juce::KeyPress(juce::KeyPress::returnKey));
+         }},
+        {"the Get Photo dialog", [&] { key(ctrl('o')); }},
+        {"the Save Preset dialog",
+         [&] { key(juce::KeyPress('s', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0)); }},
+    };
+    for (const OpenDialog& dialog : dialogs)
+    {
+        SCOPED_TRACE(dialog.name);
+        if (program == nullptr || !program->isRunning())
+            startProgram();
+        ASSERT_TRUE(program->isRunning()) << errorText();
+        ASSERT_TRUE(changesScreen(dialog.open)) << "nothing opened";
+        juce::Thread::sleep(1500);
+        ASSERT_TRUE(program->isRunning()) << errorText();
+        key(ctrl('q'), 5000);
+        if (program->isRunning())
+        {
+            // It goes on: what is open takes its answer, then Ctrl+Q quits.
+            key(juce::KeyPress(juce::KeyPress::escapeKey), 1500);
+            key(juce::KeyPress(juce::KeyPress::escapeKey), 1500);
+            key(ctrl('q'), 3000);
+        }
+        ASSERT_TRUE(program->waitForExit(120000)) << "still running after Ctrl+Q";
+        EXPECT_EQ(program->exitCode(), 0) << "signal " << program->endingSignal() << "\n" << errorText();
+        EXPECT_EQ(crashReportCount(), 0) << crashReports().getFullPathName();
+    }
+}
+
+// A second start hands a photo over while a dialog or question is open: it
+// ends at once with 0, the first goes on and opens the photo once the dialog
+// is closed.
+TEST_F(QuitWithDialogs, APhotoHandedOverWithADialogOpenWaitsForIt)
+{
+    ASSERT_TRUE(user.isReady());
+    const std::vector<OpenDialog> dialogs = {
+        {"the save dialog", [&] { key(ctrl('s')); }},
+        {"File already exists",
+         [&] {
+             key(ctrl('s'));
+             type("other");
+             key(juce::KeyPress(juce::KeyPress::returnKey));
+         }},
+        {"the Save Preset dialog",
+         [&] { key(juce::KeyPress('s', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0)); }},
+    };
+    startProgram();
+    juce::String expectedTitle = "photo.jpg";
+    for (const OpenDialog& dialog : dialogs)
+    {
+        SCOPED_TRACE(dialog.name);
+        ASSERT_TRUE(program->isRunning()) << errorText();
+        ASSERT_TRUE(changesScreen(dialog.open)) << "nothing opened";
+        juce::Thread::sleep(1500);
+        const juce::String handed = expectedTitle == "handed.jpg" ? "photo.jpg" : "handed.jpg";
+        StartedProcess second({VELUMBRA_PRO_PROGRAM, handed}, {"DISPLAY=" + display.getName()},
+                              scratch.file("second-out.txt"), scratch.file("second-err.txt"), -1, scratch.folder);
+        ASSERT_TRUE(second.waitForExit(60000));
+        EXPECT_EQ(second.exitCode(), 0) << scratch.file("second-err.txt").loadFileAsString();
+        juce::Thread::sleep(2000);
+        ASSERT_TRUE(program->isRunning()) << errorText();
+
+        key(juce::KeyPress(juce::KeyPress::escapeKey), 1500);
+        key(juce::KeyPress(juce::KeyPress::escapeKey), 1500);
+        EXPECT_TRUE(waitForWindow(display.getName(), handed, 60000).has_value()) << "the handed photo opens";
+        expectedTitle = handed;
+        waitUntilStill();
+    }
+    key(ctrl('q'), 3000);
+    ASSERT_TRUE(program->waitForExit(120000));
+    EXPECT_EQ(program->exitCode(), 0) << "signal " << program->endingSignal() << "\n" << errorText();
+    EXPECT_EQ(crashReportCount(), 0) << crashReports().getFullPathName();
+}
