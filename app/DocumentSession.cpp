@@ -180,15 +180,16 @@ UnreadLayers DocumentSession::loadProjectStack(SxPropertySet& set)
     return getStack().loadFromPropertySet(set, &document, &options, true);
 }
 
-void DocumentSession::loadHostActionStack(SxPropertySet& set)
+UnreadLayers DocumentSession::loadHostActionStack(SxPropertySet& set)
 {
     if (host != nullptr)
         host->stackWillBeLoaded(false);
     LayerManager& manager = getStack();
     manager.removeAllLayers(false, true);
     LayerStateOptions options;
-    manager.loadFromPropertySet(set, &document, &options, false);
+    UnreadLayers unread = manager.loadFromPropertySet(set, &document, &options, false);
     manager.markAllDirty();
+    return unread;
 }
 
 bool DocumentSession::loadStartupLayers(SxPropertySet& set)

@@ -85,8 +85,9 @@ class DocumentSession : public LayerStackEditor
     // left out or changed.
     UnreadLayers loadProjectStack(SxPropertySet& set);
     // The plug-in host's recorded stack in place of the new photo's effect
-    // layers, all dirty (the replay renders it at full size).
-    void loadHostActionStack(SxPropertySet& set);
+    // layers, all dirty (the replay renders it at full size); the layers left
+    // out or changed.
+    UnreadLayers loadHostActionStack(SxPropertySet& set);
     // Stored start-up layers over a new photo, all dirty and rendered; false
     // (nothing rendered) when the set leaves no effect layer.
     bool loadStartupLayers(SxPropertySet& set);

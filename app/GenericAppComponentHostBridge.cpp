@@ -41,7 +41,10 @@ class GenericAppComponent::BridgeHost : public PluginHostBridge::Host
         component.beginPhotoSetUp(std::move(photo), {});
     }
     void finishNewPhoto() override { component.setUpOpenedPhoto(false); }
-    void loadActionStack(SxPropertySet& set) override { component.session->loadHostActionStack(set); }
+    UnreadLayers loadActionStack(SxPropertySet& set) override
+    {
+        return component.session->loadHostActionStack(set);
+    }
     void fitViewToWindow() override
     {
         if (component.documentView != nullptr)
