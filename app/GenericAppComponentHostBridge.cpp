@@ -50,7 +50,7 @@ class GenericAppComponent::BridgeHost : public PluginHostBridge::Host
         if (component.documentView != nullptr)
             component.documentView->fitToWindow(false);
     }
-    void suppressRenderRequests() override { component.renderRequestsSuppressed = true; }
+    void suppressRenderRequests() override { component.session->setRendersSuppressed(true); }
     bool isRenderInProgress() override { return component.isRenderInProgress(); }
     SxHeld<SxImageRgbaBytes> renderFullResolution() override { return component.renderFullResolution(); }
 
