@@ -43,7 +43,7 @@ DocumentSession::DocumentSession(PaintingDocument& doc, SxUndo& undo)
 {
     // A render asked for while a save held the stack starts once it is free.
     busy.setWhenIdle([this] {
-        if (renderDeferred)
+        if (renderDeferred || undoStepDeferred)
             triggerAsyncUpdate();
     });
 }
@@ -83,6 +83,14 @@ void DocumentSession::recordUndoStep()
 {
     if (!hasWorkingImage())
         return;
+    // A job reads the stack (a save may hold it at full size): the step is
+    // taken once it lets go.
+    if (isBusy())
+    {
+        undoStepDeferred = true;
+        return;
+    }
+    undoStepDeferred = false;
     undoStore.push(makeUndoSnapshot());
     if (host != nullptr)
         host->undoStepRecorded();
@@ -277,7 +285,11 @@ void DocumentSession::endSetUp()
 
 void DocumentSession::handleAsyncUpdate()
 {
-    if (renderDeferred && !settingUp && !isBusy())
+    if (isBusy())
+        return;
+    if (undoStepDeferred)
+        recordUndoStep();
+    if (renderDeferred && !settingUp)
     {
         const bool overlay = deferredOverlay;
         renderDeferred = deferredOverlay = false;
@@ -301,7 +313,7 @@ void DocumentSession::renderThreadFinished(int serial)
 void DocumentSession::stopRenders()
 {
     rendersStopped = true;
-    renderDeferred = deferredOverlay = false;
+    renderDeferred = deferredOverlay = undoStepDeferred = false;
     cancelPendingUpdate();
     if (renderThread != nullptr)
     {

@@ -101,7 +101,9 @@ class DocumentSession : public LayerStackEditor, private juce::AsyncUpdater
     // The stack's settings (nested), with "ActiveUndoLayer" when exactly one
     // layer is selected.
     SxPropertySet makeUndoSnapshot();
-    // Pushes a snapshot of the stack; nothing without a working image.
+    // Pushes a snapshot of the stack; nothing without a working image. While
+    // a job holds the stack (a save may have it at full size) the step is
+    // taken once the last hold is released.
     void recordUndoStep() override;
     // The history starts over at the current stack.
     void startUndoHistory();
@@ -173,6 +175,7 @@ class DocumentSession : public LayerStackEditor, private juce::AsyncUpdater
     bool settingUp = false;
     bool renderDeferred = false;
     bool deferredOverlay = false;
+    bool undoStepDeferred = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(DocumentSession)
 };

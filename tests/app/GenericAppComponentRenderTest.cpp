@@ -248,8 +248,9 @@ TEST_F(AppComponentTest, StartupSettingsBuildEveryNewPhotosLayers)
 }
 
 // A render asked for while the full-size render for a save reads the stack
-// (a timer's request) starts no second worker on that stack: it waits, and
-// runs once the save has let go of the stack.
+// (a timer's request) starts no second worker on that stack, and a layer's
+// change then records no undo step of the stack as it is at full size: both
+// wait, and run once the save has let go of the stack.
 TEST_F(AppComponentTest, ARenderAskedForDuringAFullSizeSaveWaitsForTheSave)
 {
     const ScratchFolder scratch;
@@ -261,10 +262,14 @@ TEST_F(AppComponentTest, ARenderAskedForDuringAFullSizeSaveWaitsForTheSave)
     shared.hold = true;
     component->getDocument()->getLayerManager().markAllDirty();
     bool asked = false, secondWorker = false, startedDuringSave = false;
+    const int undoTop = component->getUndoStore().getTop();
+    int undoTopDuringSave = -1;
     juce::MessageManager::callAsync([&] {
         startedDuringSave = shared.entered.wait(20000);
         component->requestRender();
         secondWorker = component->getActiveRenderThread() != nullptr;
+        component->getDocument()->layerChanged();
+        undoTopDuringSave = component->getUndoStore().getTop();
         asked = true;
         shared.hold = false;
         shared.released.signal();
@@ -276,8 +281,10 @@ TEST_F(AppComponentTest, ARenderAskedForDuringAFullSizeSaveWaitsForTheSave)
     ASSERT_NE(full, nullptr);
     EXPECT_EQ(full->getWidth(), 300);
     EXPECT_EQ(full->getHeight(), 200);
+    EXPECT_EQ(undoTopDuringSave, undoTop);
 
-    // Then the request that waited is rendered.
+    // Then the step is taken and the request that waited is rendered.
+    EXPECT_TRUE(pumpUntil([&] { return component->getUndoStore().getTop() == undoTop + 1; }, 5000));
     EXPECT_TRUE(pumpUntil([&] { return component->getActiveRenderThread() != nullptr; }, 5000));
     ASSERT_TRUE(pumpUntil([&] { return !component->isRenderInProgress(); }));
     EXPECT_EQ(component->getActivityOverlay(), nullptr);
