@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -8,11 +9,19 @@
 // the preset and project saves and send-to each hold the token for as long as
 // they run, their modal loops included. What would replace or edit the stack
 // (opening a photo or a project, a hand-off, a drop, undo, presets, crop)
-// asks it first and waits or is refused while it is held.
+// asks it first and waits or is refused while it is held. The document's
+// session (DocumentSession) owns the token.
 //
 // Message thread only. A hold may outlive the token it came from.
 class DocumentBusyToken
 {
+    struct State
+    {
+        int holders = 0;
+        // Called when the last hold is released; cleared with the token.
+        std::function<void()> whenIdle;
+    };
+
   public:
     // One job's share of the token; empty once released or moved from.
     class Hold
@@ -25,7 +34,7 @@ class DocumentBusyToken
             if (this != &other)
             {
                 release();
-                holders = std::move(other.holders);
+                state = std::move(other.state);
             }
             return *this;
         }
@@ -35,23 +44,33 @@ class DocumentBusyToken
 
         void release() noexcept
         {
-            if (holders != nullptr)
-                --*holders;
-            holders.reset();
+            if (state == nullptr)
+                return;
+            const std::shared_ptr<State> released = std::move(state);
+            if (--released->holders == 0 && released->whenIdle)
+                released->whenIdle();
         }
-        bool isHeld() const noexcept { return holders != nullptr; }
+        bool isHeld() const noexcept { return state != nullptr; }
 
       private:
         friend class DocumentBusyToken;
-        explicit Hold(std::shared_ptr<int> count) noexcept : holders(std::move(count)) { ++*holders; }
+        explicit Hold(std::shared_ptr<State> shared) noexcept : state(std::move(shared)) { ++state->holders; }
 
-        std::shared_ptr<int> holders;
+        std::shared_ptr<State> state;
     };
 
-    [[nodiscard]] Hold hold() { return Hold(holders); }
+    DocumentBusyToken() = default;
+    ~DocumentBusyToken() { state->whenIdle = nullptr; }
+    DocumentBusyToken(const DocumentBusyToken&) = delete;
+    DocumentBusyToken& operator=(const DocumentBusyToken&) = delete;
+
+    [[nodiscard]] Hold hold() { return Hold(state); }
     // Some job holds the token.
-    bool isBusy() const noexcept { return *holders > 0; }
+    bool isBusy() const noexcept { return state->holders > 0; }
+    // Called (on the message thread) each time the last hold is released;
+    // it must not throw.
+    void setWhenIdle(std::function<void()> callback) { state->whenIdle = std::move(callback); }
 
   private:
-    std::shared_ptr<int> holders = std::make_shared<int>(0);
+    std::shared_ptr<State> state = std::make_shared<State>();
 };

@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "app/PaintingDocument.h"
+#include "app/RenderThread.h"
 #include "app/StackFiles.h"
 #include "app/SxUndo.h"
+#include "image/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
 #include "layers/LayerAppHost.h"
 #include "layers/LayerManager.h"
@@ -39,9 +41,18 @@ bool holdsKnownLayer(const SxPropertySet& set, int first)
 DocumentSession::DocumentSession(PaintingDocument& doc, SxUndo& undo)
     : LayerStackEditor(doc.getLayerManager(), &doc), document(doc), undoStore(undo)
 {
+    // A render asked for while a save held the stack starts once it is free.
+    busy.setWhenIdle([this] {
+        if (renderDeferred || undoStepDeferred)
+            triggerAsyncUpdate();
+    });
 }
 
-DocumentSession::~DocumentSession() = default;
+DocumentSession::~DocumentSession()
+{
+    stopRenders();
+    masterReference.clear();
+}
 
 bool DocumentSession::hasWorkingImage() const
 {
@@ -72,6 +83,14 @@ void DocumentSession::recordUndoStep()
 {
     if (!hasWorkingImage())
         return;
+    // A job reads the stack (a save may hold it at full size): the step is
+    // taken once it lets go.
+    if (isBusy())
+    {
+        undoStepDeferred = true;
+        return;
+    }
+    undoStepDeferred = false;
     undoStore.push(makeUndoSnapshot());
     if (host != nullptr)
         host->undoStepRecorded();
@@ -101,18 +120,20 @@ bool DocumentSession::loadSnapshot(SxPropertySet snapshot)
 
 bool DocumentSession::undo()
 {
-    return hasWorkingImage() && loadSnapshot(undoStore.undo());
+    return hasWorkingImage() && mayChangeStack() && loadSnapshot(undoStore.undo());
 }
 
 bool DocumentSession::redo()
 {
-    return hasWorkingImage() && loadSnapshot(undoStore.redo());
+    return hasWorkingImage() && mayChangeStack() && loadSnapshot(undoStore.redo());
 }
 
 //==== Effects ================================================================================
 
 bool DocumentSession::showEffect(int index, bool requestRenderAfter, bool record)
 {
+    if (!mayChangeStack())
+        return false;
     LayerManager& manager = getStack();
     const int layersBefore = manager.getNumLayers();
     document.showEffect(index, false);
@@ -132,6 +153,8 @@ bool DocumentSession::showEffect(int index, bool requestRenderAfter, bool record
 
 Layer* DocumentSession::addLayer(Layer* prototype, bool select)
 {
+    if (!mayChangeStack())
+        return nullptr;
     Layer* added = document.addLayer(prototype, select);
     if (added == nullptr)
         return nullptr;
@@ -146,6 +169,8 @@ Layer* DocumentSession::addLayer(Layer* prototype, bool select)
 
 DocumentSession::PresetOutcome DocumentSession::applyPreset(SxPropertySet& set, bool add, UnreadLayers& unread)
 {
+    if (!mayChangeStack())
+        return PresetOutcome::refused;
     LayerManager& manager = getStack();
     SxPropertySet layers = add ? asLayerPreset(set) : SxPropertySet();
     SxPropertySet& stored = add ? layers : set;
@@ -180,15 +205,16 @@ UnreadLayers DocumentSession::loadProjectStack(SxPropertySet& set)
     return getStack().loadFromPropertySet(set, &document, &options, true);
 }
 
-void DocumentSession::loadHostActionStack(SxPropertySet& set)
+UnreadLayers DocumentSession::loadHostActionStack(SxPropertySet& set)
 {
     if (host != nullptr)
         host->stackWillBeLoaded(false);
     LayerManager& manager = getStack();
     manager.removeAllLayers(false, true);
     LayerStateOptions options;
-    manager.loadFromPropertySet(set, &document, &options, false);
+    UnreadLayers unread = manager.loadFromPropertySet(set, &document, &options, false);
     manager.markAllDirty();
+    return unread;
 }
 
 bool DocumentSession::loadStartupLayers(SxPropertySet& set)
@@ -211,4 +237,91 @@ void DocumentSession::renderAll()
 {
     getStack().markAllDirty();
     document.requestRender();
+}
+
+//==== Whole-document renders =================================================================
+
+void DocumentSession::requestRender(bool showOverlay, const SxFloatRect* rect)
+{
+    if (rendersSuppressed || rendersStopped || renderThread != nullptr)
+        return;
+    if (settingUp || isBusy())
+    {
+        // The whole stack once the set-up ends or the job lets go.
+        renderDeferred = true;
+        deferredOverlay = deferredOverlay || showOverlay;
+        return;
+    }
+    SxImageRgbaBytes* working = document.getWorkingImage();
+    const int width = working != nullptr ? working->getWidth() : 0;
+    const int height = working != nullptr ? working->getHeight() : 0;
+    SxFloatRect r = rect != nullptr ? *rect : SxFloatRect::ofImage(width, height);
+    r = SxFloatRect(juce::jmax(0.0f, r.left), juce::jmax(0.0f, r.top), juce::jmin((float)(width - 1), r.right),
+                    juce::jmin((float)(height - 1), r.bottom));
+    startRender(r, showOverlay);
+}
+
+void DocumentSession::startRender(const SxFloatRect& rect, bool showOverlay)
+{
+    DocumentBusyToken::Hold hold = busy.hold();
+    renderDeferred = deferredOverlay = false;
+    if (renderHost != nullptr)
+        renderHost->renderStarting(showOverlay);
+    getStack().setMemorySaving(false);
+    renderThread = std::make_unique<RenderThread>(*this, rect, ++renderSerial, std::move(hold));
+    renderThread->startThread();
+}
+
+void DocumentSession::endSetUp()
+{
+    settingUp = false;
+    if (renderDeferred && !isBusy())
+    {
+        const bool overlay = deferredOverlay;
+        renderDeferred = deferredOverlay = false;
+        requestRender(overlay, nullptr);
+    }
+}
+
+void DocumentSession::handleAsyncUpdate()
+{
+    if (isBusy())
+        return;
+    if (undoStepDeferred)
+        recordUndoStep();
+    if (renderDeferred && !settingUp)
+    {
+        const bool overlay = deferredOverlay;
+        renderDeferred = deferredOverlay = false;
+        requestRender(overlay, nullptr);
+    }
+}
+
+void DocumentSession::renderThreadFinished(int serial)
+{
+    if (renderThread == nullptr || renderThread->getSerial() != serial)
+        return;
+    // The worker has posted its message as its last step.
+    renderThread->waitForThreadToExit(-1);
+    if (renderHost != nullptr)
+        renderHost->renderFinished();
+    renderThread.reset();
+    if (renderHost != nullptr)
+        renderHost->renderEnded();
+}
+
+void DocumentSession::stopRenders()
+{
+    rendersStopped = true;
+    renderDeferred = deferredOverlay = undoStepDeferred = false;
+    cancelPendingUpdate();
+    if (renderThread != nullptr)
+    {
+        // The worker may be waiting for the message-manager lock in a view
+        // setter: asking it to exit makes that wait give up, so the wait below
+        // ends once the render has returned.
+        renderThread->signalThreadShouldExit();
+        renderThread->waitForThreadToExit(-1);
+        renderThread.reset();
+    }
 }

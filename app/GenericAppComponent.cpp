@@ -142,6 +142,7 @@ void GenericAppComponent::initialiseComponent()
     document = createDocument();
     document->setHost(this);
     session = std::make_unique<DocumentSession>(*document, undoStore);
+    session->setRenderHost(this);
     layersDelegate = std::make_unique<GenericAppLayersPanelDelegate>(*this);
     document->registerEffects();
 
@@ -255,15 +256,8 @@ void GenericAppComponent::shutdownComponent()
     features->about.stop();
     features->presets.stop();
     features->projects.stop();
-    if (activeRenderThread != nullptr)
-    {
-        // The worker may be waiting for the message-manager lock in a view
-        // setter: asking it to exit makes that wait give up, so the wait below
-        // ends once the render has returned.
-        activeRenderThread->signalThreadShouldExit();
-        activeRenderThread->waitForThreadToExit(-1);
-        activeRenderThread.reset();
-    }
+    if (session != nullptr)
+        session->stopRenders();
     if (activityOverlay != nullptr)
     {
         endModal(activityOverlay.get());
@@ -282,7 +276,7 @@ void GenericAppComponent::releaseOldPhoto()
     if (documentView != nullptr)
         documentView->setImage(nullptr);
     setActiveTool(nullptr);
-    settingUp = true;
+    session->beginSetUp();
 }
 
 void GenericAppComponent::beginPhotoSetUp(SxHeld<SxImageRgbaBytes> photo, SxPhotoResolution resolution)
@@ -388,7 +382,11 @@ void GenericAppComponent::timerCallback(int timerId)
         closePreferencesPanel();
         break;
     case presetApplyTimer:
-        applyPresetFile(getChosenPresetFile());
+        // The chosen preset waits while a render or a save holds the stack.
+        if (isRenderInProgress())
+            startTimer(presetApplyTimer, 100);
+        else
+            applyPresetFile(getChosenPresetFile());
         break;
     case projectSaveTimer:
         features->projects.saveChosenProject();

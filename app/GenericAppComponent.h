@@ -53,16 +53,17 @@ class ColorHistoryAddon;
 // The main window's content: it holds the painting document (the photo, its
 // layer stack and the effect groups, shared with the painting command), the
 // document view that shows it, the settings store, the undo store and the
-// command manager, and decides where and when the stack renders.
+// command manager, and shows the stack's renders.
 //
-// Whole-document renders run on one RenderThread at a time behind a modal
-// "Rendering..." overlay; region renders after an interactive edit run at
-// once on the calling thread; the full-size render for saving runs on the
-// worker of a modal activity window; preset and project saves write a
-// snapshot of the document on such a worker. Each of these jobs holds the
-// document's busy token while it runs: new photos are then refused (drops)
-// or wait (paths handed over by a second start, see isRenderInProgress), so
-// nothing frees an image a worker reads.
+// Whole-document renders run on the session's one RenderThread at a time
+// (DocumentSession schedules them) behind a modal "Rendering..." overlay;
+// region renders after an interactive edit run at once on the calling
+// thread; the full-size render for saving runs on the worker of a modal
+// activity window; preset and project saves write a snapshot of the document
+// on such a worker. Each of these jobs holds the session's busy token while
+// it runs: new photos are then refused (drops) or wait (paths handed over by
+// a second start, see isRenderInProgress), and the session refuses changes of
+// the stack, so nothing frees an image a worker reads.
 //
 // It is also the tools' host (SxToolHost): it holds the one current tool of
 // the application, owns the pan tool ("panTool") and the tool strip, and hands
@@ -78,6 +79,7 @@ class GenericAppComponent : public juce::Component,
                             public PresetManagerCallback,
                             public SxToolHost,
                             public PaintingDocumentHost,
+                            private DocumentRenderHost,
                             public AppTimers,
                             public juce::FileDragAndDropTarget,
                             public juce::ApplicationCommandTarget,
@@ -235,11 +237,18 @@ class GenericAppComponent : public juce::Component,
     // A job reads the document off the message thread: a whole-document or
     // full-size render, a preset or project save, or send-to (the document's
     // busy token is held).
-    bool isRenderInProgress() const noexcept { return busy.isBusy(); }
-    bool isRenderInProgress() override { return busy.isBusy(); }
+    bool isRenderInProgress() const noexcept { return session != nullptr && session->isBusy(); }
+    bool isRenderInProgress() override { return session != nullptr && session->isBusy(); }
     // The whole-document render's worker, or null.
-    RenderThread* getActiveRenderThread() const noexcept { return activeRenderThread.get(); }
-    void setRenderRequestsSuppressed(bool suppressed) noexcept { renderRequestsSuppressed = suppressed; }
+    RenderThread* getActiveRenderThread() const noexcept
+    {
+        return session != nullptr ? session->getRenderThread() : nullptr;
+    }
+    void setRenderRequestsSuppressed(bool suppressed) noexcept
+    {
+        if (session != nullptr)
+            session->setRendersSuppressed(suppressed);
+    }
     // One-shot: the next render shows no overlay.
     void suppressNextActivityOverlay() noexcept { nextOverlaySuppressed = true; }
     virtual bool isActivityOverlayAllowed();
@@ -775,13 +784,11 @@ class GenericAppComponent : public juce::Component,
     // Whether the space bar is held now (tests answer for the keyboard).
     virtual bool isSpaceBarDown() const;
 
-  public:
-    // The completion message of render serial, on the message thread: collects
-    // and shows the result when that render is still the current one.
-    void renderThreadFinished(int serial);
-
   private:
-    void startRenderThread(const SxFloatRect& rect, bool showOverlay);
+    // The session's whole-document renders: the overlay, then the result.
+    void renderStarting(bool showOverlay) override;
+    void renderFinished() override;
+    void renderEnded() override;
     // scrollLayers: the layers panel is brought to the selection once more
     // after its rows were rebuilt (an opened project is not).
     void setUpOpenedPhoto(bool fitLater, bool scrollLayers = true);
@@ -858,7 +865,6 @@ class GenericAppComponent : public juce::Component,
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::unique_ptr<SxMainLookAndFeel> lookAndFeel;
     std::unique_ptr<SxActivityContainer> activityOverlay;
-    std::unique_ptr<RenderThread> activeRenderThread;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     // The icon of the next message box (showNotice asks for the information icon).
     juce::MessageBoxIconType messageBoxIcon = juce::MessageBoxIconType::WarningIcon;
@@ -873,11 +879,8 @@ class GenericAppComponent : public juce::Component,
     juce::String lastOpenProblem;
     juce::Rectangle<int> lastRegionUpdated;
     int previousVersionNumber = 0;
-    int renderSerial = 0;
     bool batchRequested = false;
     bool useImageLocation = true;
-    DocumentBusyToken busy;
-    bool renderRequestsSuppressed = false;
     bool nextOverlaySuppressed = false;
     bool quitting = false;
     bool beepOnClickOutsideModal = true;
@@ -885,9 +888,4 @@ class GenericAppComponent : public juce::Component,
     bool showingOriginal = false;
     bool imageSetUp = false;
     bool shutDown = false;
-    // While a new photo is set up, its render request waits for the first
-    // undo snapshot (the worker must not read the layers meanwhile).
-    bool settingUp = false;
-    bool deferredRender = false;
-    bool deferredRenderOverlay = false;
 };

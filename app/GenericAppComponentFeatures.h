@@ -69,7 +69,7 @@ class GenericAppComponent::Features : public OnlineFeatureHost,
         component.filesDropped(files, x, y);
     }
     SxImageRgbaBytes* renderFullResolution() override { return component.renderFullResolution().release(); }
-    DocumentBusyToken::Hold holdDocument() override { return component.busy.hold(); }
+    DocumentBusyToken::Hold holdDocument() override { return component.session->holdStack(); }
     juce::File getCurrentPhotoFile() override;
     void showActivityOverlay(const juce::String& text, bool spinning, bool show) override
     {
@@ -140,7 +140,7 @@ class GenericAppComponent::Features : public OnlineFeatureHost,
     }
 
     //==== ProjectsFeatureHost ======================================================================
-    bool hasRenderThread() override { return component.activeRenderThread != nullptr; }
+    bool hasRenderThread() override { return component.getActiveRenderThread() != nullptr; }
     bool isShutDown() override { return component.shutDown; }
     juce::String getProjectExtension() override { return component.getProjectExtension(); }
     void chooseProjectFile(const juce::String& title, bool save, const juce::File& start,

@@ -104,7 +104,6 @@ void GenericAppComponent::setUpOpenedPhoto(bool fitLater, bool scrollLayers)
         documentView->fitToWindow(false);
     }
     session->startUndoHistory();
-    settingUp = false;
     // A new photo: the browser leaves edit mode and forgets its previews.
     if (presetPanel != nullptr)
         presetPanel->closePresetList(true);
@@ -122,12 +121,7 @@ void GenericAppComponent::setUpOpenedPhoto(bool fitLater, bool scrollLayers)
         startTimer(fitToWindowTimer, 1500);
     checkForNotices();
 
-    if (deferredRender)
-    {
-        const bool overlay = deferredRenderOverlay;
-        deferredRender = deferredRenderOverlay = false;
-        documentRenderRequested(overlay, nullptr);
-    }
+    session->endSetUp();
 }
 
 bool GenericAppComponent::documentAddStartupLayers()
@@ -250,7 +244,7 @@ void GenericAppComponent::saveChosenFile(const juce::File& file)
 
 bool GenericAppComponent::runBatchRender(juce::String& problem)
 {
-    renderRequestsSuppressed = true;
+    session->setRendersSuppressed(true);
     if (!openImage(batchInput, false))
     {
         problem = lastOpenProblem;

@@ -41,13 +41,16 @@ class GenericAppComponent::BridgeHost : public PluginHostBridge::Host
         component.beginPhotoSetUp(std::move(photo), {});
     }
     void finishNewPhoto() override { component.setUpOpenedPhoto(false); }
-    void loadActionStack(SxPropertySet& set) override { component.session->loadHostActionStack(set); }
+    UnreadLayers loadActionStack(SxPropertySet& set) override
+    {
+        return component.session->loadHostActionStack(set);
+    }
     void fitViewToWindow() override
     {
         if (component.documentView != nullptr)
             component.documentView->fitToWindow(false);
     }
-    void suppressRenderRequests() override { component.renderRequestsSuppressed = true; }
+    void suppressRenderRequests() override { component.session->setRendersSuppressed(true); }
     bool isRenderInProgress() override { return component.isRenderInProgress(); }
     SxHeld<SxImageRgbaBytes> renderFullResolution() override { return component.renderFullResolution(); }
 

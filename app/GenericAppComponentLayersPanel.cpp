@@ -39,7 +39,7 @@ void GenericAppComponent::resetLayersToDefaults()
         return;
     documentSetActiveTool(nullptr);
     showLayerControls(nullptr);
-    settingUp = true;
+    session->beginSetUp();
     session->resetToDefaults();
     setUpOpenedPhoto(false);
     session->renderAll();

@@ -2,7 +2,6 @@
 
 #include "app/GenericAppDocument.h"
 #include "app/PluginHostBridge.h"
-#include "app/RenderThread.h"
 #include "foundation/SxTiming.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
@@ -37,52 +36,29 @@ void GenericAppComponent::requestRender()
 void GenericAppComponent::documentRenderRequested(bool showOverlay, const SxFloatRect* rect)
 {
     markTimingStart2();
-    SxFloatRect r;
-    SxImageRgbaBytes* working = document != nullptr ? document->getWorkingImage() : nullptr;
-    const int width = working != nullptr ? working->getWidth() : 0;
-    const int height = working != nullptr ? working->getHeight() : 0;
-    r = rect != nullptr ? *rect : SxFloatRect::ofImage(width, height);
-    r = SxFloatRect(juce::jmax(0.0f, r.left), juce::jmax(0.0f, r.top), juce::jmin((float)(width - 1), r.right),
-                    juce::jmin((float)(height - 1), r.bottom));
-
-    if (renderRequestsSuppressed || activeRenderThread != nullptr || shutDown)
-        return;
-    if (settingUp)
-    {
-        deferredRender = true;
-        deferredRenderOverlay = deferredRenderOverlay || showOverlay;
-        return;
-    }
-    startRenderThread(r, showOverlay);
+    if (session != nullptr)
+        session->requestRender(showOverlay, rect);
 }
 
-void GenericAppComponent::startRenderThread(const SxFloatRect& rect, bool showOverlay)
+void GenericAppComponent::renderStarting(bool showOverlay)
 {
-    DocumentBusyToken::Hold hold = busy.hold();
     if (documentView != nullptr)
         documentView->repaint();
-
     showActivityOverlay("Rendering...", true, isActivityOverlayAllowed() && showOverlay);
     if (!activityOverlay->isCurrentlyModal(false))
         showModal(activityOverlay.get(), true);
-
-    document->getLayerManager().setMemorySaving(false);
-    activeRenderThread = std::make_unique<RenderThread>(*this, rect, ++renderSerial, std::move(hold));
-    activeRenderThread->startThread();
 }
 
-void GenericAppComponent::renderThreadFinished(int serial)
+void GenericAppComponent::renderFinished()
 {
-    if (activeRenderThread == nullptr || activeRenderThread->getSerial() != serial)
-        return;
-    // The worker has posted its message as its last step.
-    activeRenderThread->waitForThreadToExit(-1);
-
     onRenderComplete();
     if (activityOverlay != nullptr)
         endModal(activityOverlay.get());
     removeActivityOverlay();
-    activeRenderThread.reset();
+}
+
+void GenericAppComponent::renderEnded()
+{
     logRenderComplete();
     startWaitingProjectSave();
 }
@@ -147,7 +123,9 @@ SxHeld<SxImageRgbaBytes> GenericAppComponent::renderFullResolution()
     if (document == nullptr || document->getSourceImage() == nullptr)
         return nullptr;
 
-    DocumentBusyToken::Hold hold = busy.hold();
+    // No render starts while the stack is read at full size: a request
+    // meanwhile waits for the hold's end.
+    DocumentBusyToken::Hold hold = session->holdStack();
     if (documentView != nullptr)
     {
         documentView->setToolDrawingSuppressed(true);

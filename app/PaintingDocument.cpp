@@ -41,7 +41,7 @@ PaintingDocument::~PaintingDocument()
 
 void PaintingDocument::releaseDocumentImages()
 {
-    renderResult = nullptr;
+    renderResult.reset();
     releaseAndClear(workingImage);
     releaseAndClear(sourceImage);
 }
@@ -116,7 +116,7 @@ void PaintingDocument::fitWorkingSize(int width, int height, const SxFloatRect& 
 void PaintingDocument::setUpNewImage(bool resetFlag)
 {
     layerManager->removeAllLayers(true, true);
-    renderResult = nullptr;
+    renderResult.reset();
     releaseAndClear(workingImage);
     if (sourceImage == nullptr)
         return;
@@ -172,6 +172,14 @@ EffectGroup* PaintingDocument::getCurrentEffectGroup() noexcept
     if (currentGroup < 0 || currentGroup >= (int)effectGroups.size())
         return nullptr;
     return &effectGroups[(size_t)currentGroup];
+}
+
+SxImageRgbaBytes* PaintingDocument::keepRenderResult(SxImageRgbaBytes* result)
+{
+    if (result != nullptr)
+        result->retain();
+    renderResult.reset(result);
+    return result;
 }
 
 void PaintingDocument::giveLayerToDocument(Layer& layer)
@@ -276,16 +284,14 @@ SxImageRgbaBytes* PaintingDocument::renderPreview()
     const juce::ScopedLock exclusive(stackRenderLock());
     renderPending = false;
     layerManager->setMemorySaving(false);
-    renderResult = layerManager->render(nullptr, false, false);
-    return renderResult;
+    return keepRenderResult(layerManager->render(nullptr, false, false));
 }
 
 SxImageRgbaBytes* PaintingDocument::renderRegionNow(const SxFloatRect& rect, bool fastRender)
 {
     const juce::ScopedLock exclusive(stackRenderLock());
     layerManager->setMemorySaving(false);
-    renderResult = layerManager->render(&rect, fastRender, false);
-    return renderResult;
+    return keepRenderResult(layerManager->render(&rect, fastRender, false));
 }
 
 SxImageRgbaBytes* PaintingDocument::renderFullResolution(bool renderPreviewAfter)
@@ -302,7 +308,7 @@ SxImageRgbaBytes* PaintingDocument::renderFullResolution(bool renderPreviewAfter
     photoLayer->setPhoto(full);
     layerManager->rescaleAllToImage(workingImage, full);
     // The previous preview lives in the layers' caches, which this render replaces.
-    renderResult = nullptr;
+    renderResult.reset();
 
     SxImageRgbaBytes* result = layerManager->render(nullptr, false, true);
 

@@ -8,6 +8,7 @@
 #include "app/EffectGroup.h"
 #include "app/SxPhotoEncoders.h"
 #include "foundation/SxGeometry.h"
+#include "foundation/SxSmartPtr.h"
 #include "image/SxPhotoLoading.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManagerCallback.h"
@@ -129,13 +130,14 @@ class PaintingDocument : public LayerManagerCallback, public LayerCallback
     //==== Rendering ==================================================================
     // Asks for a whole-document render (renderRequested).
     virtual void requestRender();
-    // Renders the stack at the working size; the result stays the producing
-    // layer's (as renderResult). Null without layers.
+    // Renders the stack at the working size; the result is the producing
+    // layer's, and the document keeps a reference on it (getRenderResult).
+    // Null without layers.
     SxImageRgbaBytes* renderPreview();
     // Renders rect of the stack at once, for an interactive edit (a brush
     // dab, a slider): memory saving off, the dirty layers render afresh and
     // the clean ones bring only rect up to date from their caches. The result
-    // stays the producing layer's (as renderResult). Null without layers.
+    // is kept as renderPreview's is. Null without layers.
     SxImageRgbaBytes* renderRegionNow(const SxFloatRect& rect, bool fastRender);
     // Renders the stack from the full-size photo with the stack's memory
     // saving on, and hands the result over (the caller owns it; null without
@@ -145,8 +147,10 @@ class PaintingDocument : public LayerManagerCallback, public LayerCallback
     // again too, as the window shows it.
     SxImageRgbaBytes* renderFullResolution(bool renderPreviewAfter = true);
     bool isRenderPending() const noexcept { return renderPending; }
-    // The last preview result (owned by the layer that made it), or null.
-    SxImageRgbaBytes* getRenderResult() const noexcept { return renderResult; }
+    // The last preview result, or null. The document holds a reference on
+    // it, as the view holds the images it shows: it stays valid when the
+    // layer that made it is removed, until the next render replaces it.
+    SxImageRgbaBytes* getRenderResult() const noexcept { return renderResult.get(); }
 
     //==== LayerManagerCallback =========================================================
     void renderRequested(bool showOverlay, const SxFloatRect* rect) override;
@@ -173,12 +177,14 @@ class PaintingDocument : public LayerManagerCallback, public LayerCallback
   private:
     void releaseDocumentImages();
     void giveLayerToDocument(Layer& layer);
+    // A reference on result in place of the one held (null: none).
+    SxImageRgbaBytes* keepRenderResult(SxImageRgbaBytes* result);
 
     std::unique_ptr<LayerManager> layerManager;
     PaintingDocumentHost* host = nullptr;
     SxImageRgbaBytes* sourceImage = nullptr;
     SxImageRgbaBytes* workingImage = nullptr;
-    SxImageRgbaBytes* renderResult = nullptr;
+    SxHeld<SxImageRgbaBytes> renderResult;
     SxPhotoResolution resolution;
     juce::File currentPhotoFile;
     std::vector<EffectGroup> effectGroups;

@@ -164,6 +164,16 @@ void PluginHostBridge::readActionData()
     if (replay)
         host->suppressRenderRequests();
 
+    // A replay needs its recorded stack whole: an action file that cannot be
+    // read, or layers of it that this version cannot read, would write back
+    // a different painting as if it were the recorded one.
+    SxPropertySet recorded;
+    if (replay && !readHostActionData(paths.actionData, recorded))
+    {
+        host->refuseHostExchange("the recorded action " + paths.actionData.getFullPathName() + " cannot be read");
+        return;
+    }
+
     host->startNewPhoto(std::move(source));
 
     // The host's selection at the working size, for the previews.
@@ -176,9 +186,16 @@ void PluginHostBridge::readActionData()
 
     if (replay)
     {
-        SxPropertySet set;
-        readHostActionData(paths.actionData, set);
-        host->loadActionStack(set);
+        const UnreadLayers unread = host->loadActionStack(recorded);
+        if (!unread.empty())
+        {
+            juce::StringArray names;
+            for (const auto& layer : unread)
+                names.add(layer.name.isNotEmpty() ? layer.name : "layer " + juce::String(layer.position));
+            host->refuseHostExchange("the recorded action holds layers this version cannot read: " +
+                                     names.joinIntoString(", "));
+            return;
+        }
     }
     host->finishNewPhoto();
     if (replay)

@@ -11,6 +11,7 @@
 #include "app/HostBridge.h"
 #include "foundation/SxGeometry.h"
 #include "foundation/SxSmartPtr.h"
+#include "layers/LayerManager.h"
 #include "widgets/SxToolkitCallbacks.h"
 
 class PaintingDocument;
@@ -57,8 +58,9 @@ class PluginHostBridge : private SxControlChangedCallback, private juce::Timer
         // wait until finishNewPhoto has set the photo up.
         virtual void startNewPhoto(SxHeld<SxImageRgbaBytes> photo) = 0;
         virtual void finishNewPhoto() = 0;
-        // The recorded stack in place of the new photo's effect layers.
-        virtual void loadActionStack(SxPropertySet& set) = 0;
+        // The recorded stack in place of the new photo's effect layers; the
+        // layers left out or changed.
+        virtual UnreadLayers loadActionStack(SxPropertySet& set) = 0;
         virtual void fitViewToWindow() = 0;
         // No render requests from now on (a replay renders at full size).
         virtual void suppressRenderRequests() = 0;
@@ -107,6 +109,8 @@ class PluginHostBridge : private SxControlChangedCallback, private juce::Timer
     bool readHostImage(const juce::File& file, bool headerOnly, juce::String& problem);
     // The image just read becomes the photo: the normal start, or the replay
     // of the recorded action, which renders at full size, writes back and quits.
+    // A replay whose action file cannot be read, or which holds layers that
+    // cannot be read, is refused as a damaged exchange.
     void readActionData();
 
     //==== Writing back ========================================================

@@ -7,6 +7,7 @@
 #include "app/FactoryPresets.h"
 #include "app/PaintingDocument.h"
 #include "app/PresetPreviewThread.h"
+#include "app/SaveWorkerGate.h"
 #include "app/StackFiles.h"
 #include "foundation/SxAppServices.h"
 #include "image/SxImageRgbaBytes.h"
@@ -45,7 +46,12 @@ class SavePresetActivityWindow : public ThreadedActivityWindow
         : ThreadedActivityWindow("Saving Preset...", 10000), snapshot(snapshot)
     {
     }
-    void run() override { saved = writePresetSnapshot(snapshot, problem); }
+    void run() override
+    {
+        if (saveWorkerGate())
+            saveWorkerGate()();
+        saved = writePresetSnapshot(snapshot, problem);
+    }
 
     const PresetSnapshot& snapshot;
     juce::String problem;
@@ -270,6 +276,8 @@ bool PresetsFeature::applyPresetSet(SxPropertySet& set, bool add, const juce::St
         return true;
     }
     host.removeActivityOverlay();
+    if (outcome == DocumentSession::PresetOutcome::refused)
+        return false;
     if (outcome == DocumentSession::PresetOutcome::tooManyLayers)
         host.showTooManyLayersAlert();
     else

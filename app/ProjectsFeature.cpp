@@ -4,6 +4,7 @@
 
 #include "app/DocumentSession.h"
 #include "app/PaintingDocument.h"
+#include "app/SaveWorkerGate.h"
 #include "app/StackFiles.h"
 #include "image/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
@@ -75,7 +76,12 @@ class SaveProjectActivityWindow : public ThreadedActivityWindow
         : ThreadedActivityWindow("Saving Project...", 10000), target(std::move(target)), snapshot(snapshot)
     {
     }
-    void run() override { saved = writeProjectSnapshot(target, snapshot, problem); }
+    void run() override
+    {
+        if (saveWorkerGate())
+            saveWorkerGate()();
+        saved = writeProjectSnapshot(target, snapshot, problem);
+    }
 
     const juce::File target;
     ProjectSnapshot& snapshot;

@@ -43,6 +43,12 @@ void LayerStackEditor::adopt(Layer& layer)
 
 void LayerStackEditor::addLayers(const std::vector<Layer*>& layers, Place place)
 {
+    if (!mayChangeStack())
+    {
+        for (Layer* layer : layers)
+            delete layer;
+        return;
+    }
     LayerManager& manager = stack;
     std::vector<Layer*> added;
     for (Layer* layer : layers)
@@ -72,6 +78,11 @@ void LayerStackEditor::insertLayer(Layer* layer, int index)
 {
     if (layer == nullptr)
         return;
+    if (!mayChangeStack())
+    {
+        delete layer;
+        return;
+    }
     LayerManager& manager = stack;
     adopt(*layer);
     manager.insertLayer(layer, index);
@@ -88,6 +99,8 @@ void LayerStackEditor::insertLayer(Layer* layer, int index)
 
 void LayerStackEditor::removeLayers(const std::vector<Layer*>& layers, Layer* selectAfter)
 {
+    if (!mayChangeStack())
+        return;
     LayerManager& manager = stack;
     bool removed = false;
     for (Layer* layer : layers)
@@ -111,7 +124,7 @@ void LayerStackEditor::removeLayers(const std::vector<Layer*>& layers, Layer* se
 
 void LayerStackEditor::removeSubLayer(Layer* parent, Layer* subLayer)
 {
-    if (parent == nullptr || subLayer == nullptr)
+    if (parent == nullptr || subLayer == nullptr || !mayChangeStack())
         return;
     parent->removeSubLayer(subLayer);
     // Out of its parent's list nobody else owns it.
@@ -138,6 +151,8 @@ void LayerStackEditor::subLayerAdded(SubLayer* subLayer)
 
 void LayerStackEditor::arrangeLayers(const std::vector<Layer*>& order)
 {
+    if (!mayChangeStack())
+        return;
     LayerManager& manager = stack;
     // Only a reordering of the same layers is taken.
     std::vector<Layer*> current;
@@ -152,6 +167,8 @@ void LayerStackEditor::arrangeLayers(const std::vector<Layer*>& order)
 
 void LayerStackEditor::layersMoved(Layer* lowestMoved)
 {
+    if (!mayChangeStack())
+        return;
     LayerManager& manager = stack;
     if (lowestMoved != nullptr && manager.findLayer(lowestMoved) >= 1)
         manager.markDirtyFrom(lowestMoved, false);
@@ -168,7 +185,7 @@ void LayerStackEditor::layersMoved(Layer* lowestMoved)
 
 void LayerStackEditor::setLayerVisible(Layer* layer, bool visible)
 {
-    if (layer == nullptr)
+    if (layer == nullptr || !mayChangeStack())
         return;
     LayerManager& manager = stack;
     layer->setVisible(visible);
@@ -186,6 +203,8 @@ void LayerStackEditor::setLayerVisible(Layer* layer, bool visible)
 
 void LayerStackEditor::randomizeLayer(Layer* layer)
 {
+    if (!mayChangeStack())
+        return;
     LayerManager& manager = stack;
     if (layer != nullptr && manager.findLayer(layer) >= 1)
     {

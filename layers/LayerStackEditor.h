@@ -37,9 +37,12 @@ class StackChangeListener
 // The edits of a layer stack that the layers panel asks for. Every command
 // changes the stack, records its undo step (recordUndoStep) and asks for the
 // render it needs, in that order, then tells the listeners. Layers handed to
-// a command become the stack's. Nothing here checks for a running render:
-// callers refuse while the stack is busy. The application's document
-// session is one; tests of the panel use one over a plain stack.
+// a command become the stack's. Every command first asks mayChangeStack and,
+// refused, changes nothing, records nothing and tells no one (layers handed
+// to it are deleted); a caller that runs later than the user asked (a timer)
+// asks it too and tries again later. The application's document session is
+// one, which refuses while a job holds the stack; tests of the panel use one
+// over a plain stack.
 class LayerStackEditor
 {
   public:
@@ -59,6 +62,8 @@ class LayerStackEditor
 
     // Pushes an undo snapshot of the stack.
     virtual void recordUndoStep() = 0;
+    // Whether the stack may change now (here always).
+    virtual bool mayChangeStack() { return true; }
 
     //==== Adding ===============================================================================
     enum class Place

@@ -876,6 +876,15 @@ void LayerController::timerCallback(int timerId)
     case dropRenderTimer:
         if (LayerStackEditor* editor = getStackEditor())
         {
+            // The drop's render and step wait while the stack is held (a
+            // render or a save reads it); the stack takes the rows' order
+            // again then, in case the drag's own changes were refused.
+            if (!editor->mayChangeStack())
+            {
+                startTimer(dropRenderTimer, 160);
+                break;
+            }
+            rebuildStackInRowOrder();
             LayerStackEditor::PanelScope fromPanel(*editor);
             const bool known = lowestMovedRow > 0 && lowestMovedRow < (int)rows.size();
             editor->layersMoved(known ? rows[(size_t)lowestMovedRow]->getLayer() : nullptr);

@@ -650,14 +650,15 @@ void PresetManager::timerCallback(int timerId)
         }
         saveOpened(false);
     }
-    else if (timerId == tabTimer)
+    else if (timerId == tabTimer || timerId == appTimer)
     {
-        if (callback != nullptr)
+        // The choice changes the document's stack: while a render or a save
+        // holds it, the choice waits and asks again.
+        if (callback != nullptr && callback->isRenderInProgress())
+            startTimer(timerId, pendingChoiceMilliseconds);
+        else if (callback != nullptr && timerId == tabTimer)
             callback->effectChosen(pendingTabIndex);
-    }
-    else if (timerId == appTimer)
-    {
-        if (callback != nullptr)
+        else if (callback != nullptr)
             callback->categoryChosen(pendingAppIndex, 0, true);
     }
 }

@@ -8,7 +8,8 @@
 class PresetManagerCallback
 {
 public:
-    // Not called by the browser.
+    // A render or a save holds the document's stack: a choice the browser
+    // reports later than it was made (after its tab has scrolled) waits.
     virtual bool isRenderInProgress() { return false; }
     // Apply this preset file.
     virtual void presetChosen(const juce::File& preset) {}

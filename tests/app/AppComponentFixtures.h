@@ -41,9 +41,9 @@ class HoldingEffect : public Layer
         std::atomic<int> workerRenders{0};
         std::atomic<int> messageThreadRenders{0};
         std::atomic<bool> viewUpdateSkipped{false};
-        // Holds a worker that stores the layer's settings (a save reading the
-        // stack off the message thread) the same way.
-        std::atomic<bool> holdSave{false};
+        // Layers' settings stored off the message thread: a save that reads
+        // the live stack on its worker instead of the snapshot taken for it.
+        std::atomic<int> liveSettingsReads{0};
 
         void reset()
         {
@@ -54,7 +54,7 @@ class HoldingEffect : public Layer
             workerRenders = 0;
             messageThreadRenders = 0;
             viewUpdateSkipped = false;
-            holdSave = false;
+            liveSettingsReads = 0;
         }
     };
     static Shared& shared()
@@ -69,12 +69,8 @@ class HoldingEffect : public Layer
     void saveState(SxPropertySet& set, LayerStateOptions* options) override
     {
         Layer::saveState(set, options);
-        Shared& s = shared();
-        if (s.holdSave && !juce::MessageManager::getInstance()->isThisTheMessageThread())
-        {
-            s.entered.signal();
-            s.released.wait(-1);
-        }
+        if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
+            ++shared().liveSettingsReads;
         set.setIntValue("level", level);
     }
     void loadState(SxPropertySet& set, LayerStateOptions* options) override

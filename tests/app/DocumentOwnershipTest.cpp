@@ -9,6 +9,7 @@
 
 #include "app/DovoMainWindow.h"
 #include "app/HandOffQueue.h"
+#include "app/SaveWorkerGate.h"
 #include "app/StackRenderLock.h"
 #include "app/SxCommandLine.h"
 #include "panels/LayerController.h"
@@ -233,20 +234,23 @@ TEST_F(DocumentOwnershipTest, APhotoHandedOverDuringASaveOpensAfterIt)
         const juce::File second = writePhoto(scratch, "second.png", 120, 90);
         auto handOffs = makeHandOffQueue(*component);
 
-        // A worker that stores the layers waits until the photo has come;
-        // the photo comes inside the save window's loop.
+        // The save's worker waits at its gate until the photo has come; the
+        // photo comes inside the save window's loop. The worker writes the
+        // snapshot taken for it and never reads the live layers.
         HoldingEffect::Shared& held = HoldingEffect::shared();
         held.reset();
-        held.holdSave = true;
+        juce::WaitableEvent photoCame;
+        saveWorkerGate() = [&photoCame] { photoCame.wait(20000); };
         bool cameDuringSave = false;
         juce::MessageManager::callAsync([&] {
             cameDuringSave = shownActivityBox(*component->getDocumentViewComponent(), c.title) != nullptr;
             handOffs->add(handOffLine(second));
-            held.released.signal();
+            photoCame.signal();
         });
         const juce::File written = c.save(*component, scratch);
-        held.holdSave = false;
+        saveWorkerGate() = nullptr;
         EXPECT_TRUE(cameDuringSave);
+        EXPECT_EQ(held.liveSettingsReads.load(), 0) << "the save read the live layers on its worker";
 
         // The document is still the saved one, and the file holds it whole.
         EXPECT_EQ(first, component->getDocument()->getCurrentPhotoFile());

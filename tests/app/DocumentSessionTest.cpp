@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/DocumentSession.h"
+#include "panels/LayerController.h"
 #include "tests/app/ProjectAndPresetFixtures.h"
 
 // A preset none of whose stored layers this program knows would leave the
@@ -88,4 +91,102 @@ TEST_F(ProjectAndPresetTest, AnEffectLayerAddedWithoutThePanelIsSelectedAndUndoa
     component->undo();
     ASSERT_TRUE(settle(*component));
     EXPECT_EQ(3, layers.getNumLayers());
+}
+
+// Choices the program carries out some time after the user made them (a
+// tab chosen while its row scrolls, a preset chosen in the browser, layers
+// dropped in a new order) ask the session again when their time comes: while
+// a render holds the stack they wait, changing nothing, and they are carried
+// out once it ends.
+TEST_F(ProjectAndPresetTest, LateChoicesWaitWhileARenderHoldsTheStack)
+{
+    const ScratchFolder scratch;
+    auto component = makeFilesComponent(scratch);
+    component->buildUserInterface();
+    ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "photo.png", 64, 48)));
+    setLevels(*component, {1, 2});
+    const juce::File preset = writeLevelsPreset(*component, "Three", {4, 5, 6}, 0);
+    ASSERT_TRUE(settle(*component));
+    PresetManager* browser = presetBrowserOf(*component);
+    LayerController* panel = component->getLayerPanel();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_NE(panel, nullptr);
+
+    int layersBefore = 0, undoBefore = 0;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> choose;
+        std::function<bool()> carriedOut;
+    };
+    const Case cases[] = {
+        {"a tab chosen while its row scrolls",
+         [&] {
+             PresetManager::pendingTabIndex = 0;
+             browser->startTimer(PresetManager::tabTimer, PresetManager::pendingChoiceMilliseconds);
+         },
+         [&] { return layersOf(*component).getNumLayers() == layersBefore + 1; }},
+        {"a preset chosen in the browser", [&] { component->presetChosen(preset); },
+         [&] { return levelsOf(*component) == std::vector<int>{4, 5, 6}; }},
+        {"layers dropped in a new order", [&] { panel->startTimer(LayerController::dropRenderTimer, 160); },
+         [&] { return component->getUndoStore().getTop() == undoBefore + 1; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        layersBefore = layersOf(*component).getNumLayers();
+        undoBefore = component->getUndoStore().getTop();
+        const juce::String before = stackOf(*component);
+        c.choose();
+        ASSERT_TRUE(startHeldRender(*component));
+        pumpFor(900);
+        EXPECT_EQ(before, stackOf(*component));
+        EXPECT_EQ(undoBefore, component->getUndoStore().getTop());
+        EXPECT_FALSE(c.carriedOut());
+
+        HoldingEffect::shared().hold = false;
+        HoldingEffect::shared().released.signal();
+        EXPECT_TRUE(pumpUntil(c.carriedOut, 5000));
+        ASSERT_TRUE(settle(*component));
+        EXPECT_TRUE(component->messageBoxes.isEmpty()) << component->messageBoxes.joinIntoString("\n");
+    }
+}
+
+// While a job holds the stack the session's commands change nothing: undo,
+// a preset, an effect from the browser and the panel's edits are refused.
+TEST_F(ProjectAndPresetTest, TheSessionRefusesCommandsWhileARenderHoldsTheStack)
+{
+    const ScratchFolder scratch;
+    auto component = makeFilesComponent(scratch);
+    ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "photo.png", 64, 48)));
+    setLevels(*component, {1, 2});
+    const juce::File preset = writeLevelsPreset(*component, "Three", {4, 5, 6}, 0);
+    component->getSession()->recordUndoStep();
+    ASSERT_TRUE(settle(*component));
+    const juce::String before = stackOf(*component);
+    const int undoTop = component->getUndoStore().getTop();
+
+    ASSERT_TRUE(startHeldRender(*component));
+    DocumentSession& session = *component->getSession();
+    LayerManager& manager = layersOf(*component);
+    EXPECT_FALSE(session.mayChangeStack());
+    EXPECT_FALSE(session.undo());
+    UnreadLayers unread;
+    SxPropertySet set = readStackFile(preset).set;
+    EXPECT_EQ(session.applyPreset(set, false, unread), DocumentSession::PresetOutcome::refused);
+    EXPECT_FALSE(session.showEffect(0, true, true));
+    session.removeLayers({manager.getLayer(2)}, nullptr);
+    session.addLayers({new HoldingEffect()}, DocumentSession::Place::onTop);
+    session.arrangeLayers({manager.getLayer(2), manager.getLayer(1)});
+    session.setLayerVisible(manager.getLayer(1), false);
+    session.layersMoved(nullptr);
+    EXPECT_EQ(before, stackOf(*component));
+    EXPECT_EQ(undoTop, component->getUndoStore().getTop());
+
+    HoldingEffect::shared().hold = false;
+    HoldingEffect::shared().released.signal();
+    ASSERT_TRUE(settle(*component));
+    EXPECT_TRUE(session.mayChangeStack());
+    EXPECT_TRUE(session.undo());
+    ASSERT_TRUE(settle(*component));
 }

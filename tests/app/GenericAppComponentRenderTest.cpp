@@ -246,3 +246,46 @@ TEST_F(AppComponentTest, StartupSettingsBuildEveryNewPhotosLayers)
     ASSERT_TRUE(pumpUntil([&] { return component->messageBoxes.size() == 1; }, 3000));
     EXPECT_TRUE(component->messageBoxes[0].startsWith("Default Settings: Your current layers and effects"));
 }
+
+// A render asked for while the full-size render for a save reads the stack
+// (a timer's request) starts no second worker on that stack, and a layer's
+// change then records no undo step of the stack as it is at full size: both
+// wait, and run once the save has let go of the stack.
+TEST_F(AppComponentTest, ARenderAskedForDuringAFullSizeSaveWaitsForTheSave)
+{
+    const ScratchFolder scratch;
+    auto component = makeComponent();
+    ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "photo.png", 300, 200)));
+
+    HoldingEffect::Shared& shared = HoldingEffect::shared();
+    shared.reset();
+    shared.hold = true;
+    component->getDocument()->getLayerManager().markAllDirty();
+    bool asked = false, secondWorker = false, startedDuringSave = false;
+    const int undoTop = component->getUndoStore().getTop();
+    int undoTopDuringSave = -1;
+    juce::MessageManager::callAsync([&] {
+        startedDuringSave = shared.entered.wait(20000);
+        component->requestRender();
+        secondWorker = component->getActiveRenderThread() != nullptr;
+        component->getDocument()->layerChanged();
+        undoTopDuringSave = component->getUndoStore().getTop();
+        asked = true;
+        shared.hold = false;
+        shared.released.signal();
+    });
+    SxHeld<SxImageRgbaBytes> full = component->renderFullResolution();
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(startedDuringSave);
+    EXPECT_FALSE(secondWorker) << "a second worker rendered the stack the save was reading";
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->getWidth(), 300);
+    EXPECT_EQ(full->getHeight(), 200);
+    EXPECT_EQ(undoTopDuringSave, undoTop);
+
+    // Then the step is taken and the request that waited is rendered.
+    EXPECT_TRUE(pumpUntil([&] { return component->getUndoStore().getTop() == undoTop + 1; }, 5000));
+    EXPECT_TRUE(pumpUntil([&] { return component->getActiveRenderThread() != nullptr; }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return !component->isRenderInProgress(); }));
+    EXPECT_EQ(component->getActivityOverlay(), nullptr);
+}

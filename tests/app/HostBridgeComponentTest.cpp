@@ -129,8 +129,10 @@ TEST_F(HostBridgeComponent, TheHostsImageIsPaintedAndWrittenBackThroughTheSelect
 }
 
 // A replay renders the recorded stack on the host's image at full size,
-// writes back and quits without asking; a record that is not XML replays
-// nothing and gives the photo back.
+// writes back and quits without asking. A record that is not XML, or one
+// with a layer this version cannot read, is a damaged exchange: refused,
+// nothing written back (the host keeps its picture rather than getting it
+// back unpainted or with layers missing as if replayed).
 TEST_F(HostBridgeComponent, AReplayRendersWritesBackAndQuits)
 {
     std::string recorded;
@@ -140,19 +142,44 @@ TEST_F(HostBridgeComponent, AReplayRendersWritesBackAndQuits)
         recorded = recorder->makeActionData();
     }
     ASSERT_TRUE(juce::String(recorded).contains("Holding"));
+    juce::String unknownLayer(recorded);
+    unknownLayer = unknownLayer.replace("HoldingEffect", "HologramEffect");
+    ASSERT_NE(unknownLayer, juce::String(recorded));
 
-    for (const bool valid : {true, false})
+    const struct
     {
-        SCOPED_TRACE(valid ? "recorded stack" : "not XML");
+        const char* name;
+        juce::String record;
+        const char* refusal; // part of the reason; null: replayed
+    } cases[] = {
+        {"recorded stack", juce::String(recorded), nullptr},
+        {"not XML", "EffectName", "cannot be read"},
+        {"a layer of an unknown class", unknownLayer, "HologramEffect"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
         HostExchangeRequest request = makeRequest();
         request.replayBlock = {7, 7};
         request.record.maskPresent = 0;
         request.mask.clear();
         placeExchange(request);
-        ASSERT_TRUE(paths.actionData.replaceWithText(valid ? juce::String(recorded) : juce::String("EffectName")));
+        ASSERT_TRUE(paths.actionData.replaceWithText(c.record));
         auto component = makeHostComponent(2);
         component->reloadHostImage();
         EXPECT_EQ(component->getHostReplayLength(), 2);
+        if (c.refusal != nullptr)
+        {
+            ASSERT_EQ(component->refusals.size(), 1);
+            EXPECT_TRUE(component->refusals[0].contains(c.refusal)) << component->refusals[0];
+            EXPECT_EQ(component->quits, 0);
+            pumpFor(300);
+            EXPECT_FALSE(paths.image.exists()) << "nothing written back";
+            EXPECT_FALSE(paths.data.exists());
+            component.reset();
+            continue;
+        }
+        EXPECT_TRUE(component->refusals.isEmpty());
         EXPECT_EQ(component->quits, 1);
         HostExchangeResult result;
         ASSERT_TRUE(readHostExchangeResult(paths.image, result));
@@ -160,7 +187,7 @@ TEST_F(HostBridgeComponent, AReplayRendersWritesBackAndQuits)
         for (const auto& [x, y] : {std::pair{0, 0}, std::pair{25, 17}, std::pair{39, 29}})
             for (int c = 0; c < 3; ++c)
                 EXPECT_EQ(result.pixels[(std::size_t)y * 164 + (std::size_t)x * 4 + (std::size_t)c],
-                          valid ? 255 - hostByte(request, x, y, c) : hostByte(request, x, y, c));
+                          255 - hostByte(request, x, y, c));
         component.reset();
         paths.image.deleteFile();
         paths.data.deleteFile();

@@ -224,6 +224,34 @@ TEST(PaintingDocument, FullResolutionRenderHandsOverAFullSizeImageAndRestoresThe
     EXPECT_EQ(document.getRenderResult()->getWidth(), 1301);
 }
 
+// The last result is made by the top layer; removing that layer (the panel's
+// delete, an undo) leaves the document's result readable as it was, for the
+// view and the savers that pick it up before the next render.
+TEST(PaintingDocument, TheRenderResultOutlivesTheLayerThatMadeIt)
+{
+    TestDocument document;
+    document.setPhoto(makeGradient(60, 40));
+    Layer* top = document.addLayer(&document.prototype, false);
+    ASSERT_NE(top, nullptr);
+    for (const bool region : {false, true})
+    {
+        SCOPED_TRACE(region ? "region render" : "preview render");
+        if (region)
+            ASSERT_NE(document.renderRegionNow(SxFloatRect(0.0f, 0.0f, 10.0f, 10.0f), false), nullptr);
+        else
+            ASSERT_NE(document.renderPreview(), nullptr);
+        SxImageRgbaBytes* result = document.getRenderResult();
+        ASSERT_NE(result, nullptr);
+        const ImagePtr before(result->clone());
+
+        LayerManager& manager = document.getLayerManager();
+        manager.deleteLayer(manager.getLayer(manager.getNumLayers() - 1));
+        ASSERT_NE(document.getRenderResult(), nullptr);
+        EXPECT_TRUE(document.getRenderResult()->equals(*before));
+        document.addLayer(&document.prototype, false);
+    }
+}
+
 TEST(PaintingDocument, RegionRenderBringsTheRectUpToDateFromTheCaches)
 {
     TestDocument document;

@@ -132,6 +132,37 @@ TEST(LayerDragTest, ARowDraggedToTheTopReordersRowsAndStackAndRendersFromItsOldP
     EXPECT_FALSE(f.row(0)->getLayer()->isDirty());
 }
 
+// A drag that ends while the stack is held (a render reads it) leaves the
+// stack alone; the drop's render and step wait, and once the stack is free
+// it takes the rows' order.
+TEST(LayerDragTest, ADropWhileTheStackIsHeldWaitsAndThenTakesTheRowsOrder)
+{
+    LayersPanelFixture f;
+    f.addLayers({"A", "B", "C", "D"});
+    const juce::StringArray before = f.stackNames();
+    f.delegate.editor.held = true;
+
+    RowGesture g{f, f.row(1), onGrip};
+    g.press();
+    g.dragBy(-2 * 42 - 6);
+    g.release(-2 * 42 - 6);
+    EXPECT_EQ(f.rowNames(), juce::StringArray({"A", "C", "D", "B"}));
+    EXPECT_EQ(f.stackNames(), before);
+    const int renders = f.stack.managerCallback.renderRequests;
+
+    f.panel.timerCallback(LayerController::dropRenderTimer);
+    EXPECT_EQ(f.stackNames(), before);
+    EXPECT_EQ(f.delegate.editor.undoSteps, 0);
+    EXPECT_EQ(f.stack.managerCallback.renderRequests, renders);
+    EXPECT_TRUE(f.panel.isTimerRunning(LayerController::dropRenderTimer)) << "asks again later";
+
+    f.delegate.editor.held = false;
+    f.panel.timerCallback(LayerController::dropRenderTimer);
+    EXPECT_EQ(f.stackNames(), f.rowNames());
+    EXPECT_EQ(f.delegate.editor.undoSteps, 1);
+    EXPECT_EQ(f.stack.managerCallback.renderRequests, renders + 1);
+}
+
 TEST(LayerDragTest, ARowDroppedBelowTheCanvasEndsDirectlyAboveIt)
 {
     LayersPanelFixture f;

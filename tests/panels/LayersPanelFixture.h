@@ -43,15 +43,18 @@ public:
 };
 
 // The stack editor over the fixture's stack: counts its undo steps and the
-// renders it shows without the busy overlay.
+// renders it shows without the busy overlay; while held, it refuses changes
+// (as the document's session does while a render reads the stack).
 class CountingStackEditor : public LayerStackEditor
 {
 public:
     explicit CountingStackEditor(LayerManager& manager) : LayerStackEditor(manager, nullptr) {}
     void recordUndoStep() override { ++undoSteps; }
+    bool mayChangeStack() override { return !held; }
     void suppressNextActivityOverlay() override { overlaySuppressed = true; }
     int undoSteps = 0;
     bool overlaySuppressed = false;
+    bool held = false;
 };
 
 class FakeLayersDelegate : public LayerControllerDelegate

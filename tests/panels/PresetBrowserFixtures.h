@@ -79,9 +79,12 @@ public:
         log.add("category " + juce::String(group) + " " + juce::String(effect));
     }
     void presetPreviewsInvalidated(int index, int, bool) override { log.add("invalidated " + juce::String(index)); }
+    bool isRenderInProgress() override { return busy; }
 
     juce::StringArray groups;
     juce::StringArray log;
+    // A render or a save holds the document's stack.
+    bool busy = false;
 };
 
 // A square picture that reads as a painting: soft colour fields and strokes.

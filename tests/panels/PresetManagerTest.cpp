@@ -172,6 +172,27 @@ TEST_F(PresetManagerTest, TabClicksReportAtOnceOrAfterTheirScroll)
     EXPECT_FALSE(panel.addButton->isEnabled());
 }
 
+// A tab whose report waits for its scroll reports only when the document's
+// stack is free: while a render holds it the report waits and asks again.
+TEST_F(PresetManagerTest, AScrolledTabWaitsWhileTheDocumentIsBusy)
+{
+    useEffects({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M"});
+    buildAt(600);
+    auto& tiles = panel.categoryTabs->tiles;
+    panel.presetSegmentChosen(8, panel.categoryTabs, tiles[8]);
+    ASSERT_TRUE(panel.isTimerRunning(PresetManager::tabTimer));
+
+    callback.busy = true;
+    panel.timerCallback(PresetManager::tabTimer);
+    EXPECT_TRUE(callback.log.isEmpty());
+    EXPECT_TRUE(panel.isTimerRunning(PresetManager::tabTimer));
+    EXPECT_EQ(panel.getTimerInterval(PresetManager::tabTimer), 400);
+
+    callback.busy = false;
+    panel.timerCallback(PresetManager::tabTimer);
+    EXPECT_EQ(callback.log.joinIntoString(","), "effect 8");
+}
+
 TEST_F(PresetManagerTest, NarrowTabsAreCentredWithoutArrowsUntilTheParentShrinks)
 {
     useEffects({"A", "B"});

@@ -64,8 +64,10 @@ class HostStandIn : public testing::Test
     juce::File output() const { return scratch.file("out" + juce::String(runs) + ".txt"); }
     juce::File errors() const { return scratch.file("err" + juce::String(runs) + ".txt"); }
 
-    // An Alla Prima stack, as the program records it for a replay.
-    juce::File writeRecordedStack()
+    // An Alla Prima stack, as the program records it for a replay; with
+    // unknownClass set, a second layer of a class this version does not know
+    // sits above it (a record from a newer version).
+    juce::File writeRecordedStack(const juce::String& unknownClass = {})
     {
         const auto xml = juce::XmlDocument::parse(
             juce::File(VELUMBRA_SOURCE_DIR).getChildFile("tests/app/fixtures/alla_prima_stacks/every_setting.plist"));
@@ -78,6 +80,12 @@ class HostStandIn : public testing::Test
         stack.setStringValue("ClassName1", "VelumbraEffect");
         stack.setPropertySetValue("EffectDictionary1", state);
         stack.setStringValue("EffectName", "Alla Prima");
+        if (unknownClass.isNotEmpty())
+        {
+            stack.setIntValue("LayerCount", 2);
+            stack.setStringValue("ClassName2", unknownClass);
+            stack.setPropertySetValue("EffectDictionary2", state);
+        }
         const juce::File file = scratch.file("recorded.plist");
         EXPECT_TRUE(file.replaceWithText(stack.createXml()->toString()));
         return file;
@@ -102,6 +110,39 @@ TEST_F(HostStandIn, RefusedExchangesEndWith174AndWriteNothing)
         EXPECT_TRUE(errors().loadFileAsString().contains("refused")) << errors().loadFileAsString();
         EXPECT_TRUE(paths.image.existsAsFile()) << "the host's image stays";
         EXPECT_FALSE(paths.data.exists());
+        TearDown();
+    }
+}
+
+// A replay that cannot be made whole (a recorded layer of a class this
+// version does not know, or an action file that is not a property list) is a
+// damaged exchange: 174 with the reason on stderr, nothing written back,
+// rather than a painting with layers missing passed off as the recorded one.
+TEST_F(HostStandIn, AReplayWithUnreadableLayersIsRefusedWith174)
+{
+    const juce::File notXml = scratch.file("damaged.plist");
+    ASSERT_TRUE(notXml.replaceWithText("<plist><dict><key>LayerCount"));
+    const struct
+    {
+        const char* name;
+        juce::File record;
+        const char* reason;
+    } cases[] = {
+        {"a layer of an unknown class", writeRecordedStack("VelumbraHologramLayer"), "VelumbraHologramLayer"},
+        {"an action file that is not XML", notXml, "cannot be read"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runAs("Photoshop", {"--picture", "picture.png", "--replay", c.record.getFullPathName(), "--result",
+                                      "refused.png"}),
+                  174)
+            << errors().loadFileAsString();
+        const juce::String err = errors().loadFileAsString();
+        EXPECT_TRUE(err.contains("refused") && err.contains(c.reason)) << err;
+        EXPECT_FALSE(paths.data.exists()) << "nothing is written back";
+        EXPECT_FALSE(paths.image.existsAsFile()) << "no result in the host's image file";
+        EXPECT_FALSE(scratch.file("refused.png").exists());
         TearDown();
     }
 }
