@@ -7,6 +7,7 @@
 #include "app/SxCommandLine.h"
 #include "app/VelumbraAppComponent.h"
 #include "app/VelumbraProApplication.h"
+#include "platform/SxOsPath.h"
 
 namespace
 {
@@ -146,6 +147,13 @@ void DovoMainWindow::resized()
     juce::DocumentWindow::resized();
 }
 
+void DovoMainWindow::focusGained(FocusChangeType cause)
+{
+    juce::DocumentWindow::focusGained(cause);
+    if (component != nullptr && component->isShowing() && !isCurrentlyBlockedByAnotherModalComponent())
+        component->grabKeyboardFocus();
+}
+
 void DovoMainWindow::closeButtonPressed()
 {
     if (auto* application = GenericApplication::getApplication())
@@ -159,7 +167,7 @@ void handleCommandLine(DovoMainWindow& window, const juce::String& commandLine)
     if (component == nullptr)
         return;
     const SxCommandLineRequest request =
-        SxCommandLine::readStartCommandLine(commandLine, juce::File::getCurrentWorkingDirectory());
+        SxCommandLine::readStartCommandLine(commandLine, SxOsPath::getWorkingFolder());
     switch (request.kind)
     {
         case SxCommandLineRequest::Kind::batch:
@@ -186,7 +194,7 @@ void openFileFromOtherInstance(DovoMainWindow& window, const juce::String& comma
     if (component == nullptr)
         return;
     const SxCommandLineRequest request =
-        SxCommandLine::readHandedOverCommandLine(commandLine, juce::File::getCurrentWorkingDirectory());
+        SxCommandLine::readHandedOverCommandLine(commandLine, SxOsPath::getWorkingFolder());
     if (request.kind == SxCommandLineRequest::Kind::batch)
     {
         if (request.problem.isNotEmpty())
@@ -202,8 +210,9 @@ void openRequestedFile(GenericAppComponent& component, const SxCommandLineReques
         std::cerr << request.problem << "\n";
     else if (request.kind == SxCommandLineRequest::Kind::openImage)
     {
-        // The reason is in the log too; the terminal gets it once.
-        if (!component.openImage(request.file, true))
+        // The reason is in the log too; the terminal gets it once, and the
+        // window tells it when the file is there but cannot be read.
+        if (!component.openImageTellingWhy(request.file, true))
             std::cerr << component.getLastOpenProblem() << "\n";
     }
     else if (request.kind == SxCommandLineRequest::Kind::openProject)

@@ -410,7 +410,19 @@ void GenericAppComponent::timerCallback(int timerId)
 
 void GenericAppComponent::showMessageBox(const juce::String& title, const juce::String& text)
 {
-    juce::AlertWindow::showMessageBoxAsync(messageBoxIcon, title, text, "OK", this);
+    // Once the box has gone, the keyboard comes back to the window (when
+    // nothing else took it), so that its shortcuts work again.
+    juce::Component::SafePointer<GenericAppComponent> self(this);
+    juce::AlertWindow::showMessageBoxAsync(
+        messageBoxIcon, title, text, "OK", this, juce::ModalCallbackFunction::create([self](int) {
+            juce::MessageManager::callAsync([self] {
+                if (self == nullptr || !self->isShowing() || juce::Component::getNumCurrentlyModalComponents() > 0)
+                    return;
+                auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                if (focused == nullptr || focused == self->getTopLevelComponent())
+                    self->grabKeyboardFocus();
+            });
+        }));
 }
 
 void GenericAppComponent::showNotice(const juce::String& title, const juce::String& text)

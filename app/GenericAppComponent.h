@@ -214,6 +214,10 @@ class GenericAppComponent : public juce::Component,
     virtual bool openImage(const juce::File& file, bool fitLater);
     // Why the last photo or project that could not be opened was refused.
     const juce::String& getLastOpenProblem() const noexcept { return lastOpenProblem; }
+    // openImage for a photo the user named (Get Photo, a drop, the command
+    // line, a second start): a file that is there and cannot be read is told
+    // in the window with the reason; a missing path only goes to the log.
+    bool openImageTellingWhy(const juce::File& file, bool fitLater);
     // Interactive: the save dialog, then the full-size render and the write;
     // failures show a message box. Batch: writes the batch output.
     virtual void savePhoto();
@@ -877,6 +881,8 @@ class GenericAppComponent : public juce::Component,
     int hostKind = 0;
     juce::File batchInput, batchOutput;
     juce::String lastOpenProblem;
+    // The same for people: one sentence naming the file and the reason.
+    juce::String lastOpenReason;
     juce::Rectangle<int> lastRegionUpdated;
     int previousVersionNumber = 0;
     bool batchRequested = false;

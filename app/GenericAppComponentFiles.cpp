@@ -10,6 +10,7 @@
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
 #include "panels/PresetManager.h"
+#include "platform/SxOsPath.h"
 
 namespace
 {
@@ -25,7 +26,8 @@ bool hasOpenableEnding(const juce::String& path)
 // The first free name of out, out (1), out (2), ... keeping the ending.
 juce::File firstFreeName(const juce::File& output)
 {
-    if (!output.exists())
+    const auto isFree = [](const juce::File& file) { return SxOsPath::getKind(file) == SxOsPath::Kind::missing; };
+    if (isFree(output))
         return output;
     const juce::String extension = output.getFileExtension();
     const juce::File folder = output.getParentDirectory();
@@ -33,7 +35,7 @@ juce::File firstFreeName(const juce::File& output)
     for (int n = 1;; ++n)
     {
         const juce::File candidate = folder.getChildFile(stem + " (" + juce::String(n) + ")" + extension);
-        if (!candidate.exists())
+        if (isFree(candidate))
             return candidate;
     }
 }
@@ -47,11 +49,14 @@ void GenericAppComponent::getPhoto()
     if (SxFileDialog::findShownOver(*this) != nullptr)
         return;
     SxFileDialog::show(*this, "Image Selection", SxFileDialog::Mode::open, juce::File(),
-                       SxFileDialog::photoOpenFilter(), [this](const juce::File& file) {
-                           if (file == juce::File())
+                       SxFileDialog::photoOpenFilter(), [this](const juce::File& chosen) {
+                           if (chosen == juce::File())
                                return;
-                           if (file.existsAsFile())
-                               openImage(file, false);
+                           // The dialog lists names through the framework, which keeps
+                           // a name's bytes as they came: read them as bytes.
+                           const juce::File file = SxOsPath::fromFrameworkFile(chosen);
+                           if (SxOsPath::getKind(file) == SxOsPath::Kind::file)
+                               openImageTellingWhy(file, false);
                            if (useImageLocation && settingsStore != nullptr)
                                settingsStore->setValue("ImagePath", file.getFullPathName());
                        });
@@ -59,11 +64,15 @@ void GenericAppComponent::getPhoto()
 
 bool GenericAppComponent::openImage(const juce::File& file, bool fitLater)
 {
+    lastOpenReason = {};
     if (document == nullptr)
         return false;
+    // Paths for people and the log show a byte outside UTF-8 as U+FFFD.
+    const juce::String shownPath = SxOsPath::forDisplay(file.getFullPathName());
     if (isRenderInProgress() || shutDown)
     {
-        lastOpenProblem = "Not opening " + file.getFullPathName() + " while a render runs or the program quits";
+        lastOpenProblem = "Not opening " + shownPath + " while a render runs or the program quits";
+        lastOpenReason = "Cannot open the photo \"" + shownPath + "\" while a painting is being rendered.";
         juce::Logger::writeToLog(lastOpenProblem);
         return false;
     }
@@ -73,7 +82,8 @@ bool GenericAppComponent::openImage(const juce::File& file, bool fitLater)
     SxImageRgbaBytes* photo = loadImageFile(file, &problem);
     if (photo == nullptr)
     {
-        lastOpenProblem = "Cannot open " + file.getFullPathName() + ": " + problem.describe(file);
+        lastOpenReason = problem.describe(file);
+        lastOpenProblem = "Cannot open " + shownPath + ": " + lastOpenReason;
         juce::Logger::writeToLog(lastOpenProblem);
         return false;
     }
@@ -86,7 +96,7 @@ bool GenericAppComponent::openImage(const juce::File& file, bool fitLater)
         settingsStore->setValue("NeedsToLoadImagePath", "");
     }
     if (auto* window = getTopLevelComponent(); window != nullptr && window != this)
-        window->setName(file.getFileName());
+        window->setName(SxOsPath::forDisplay(file.getFileName()));
 
     releaseOldPhoto();
     document->replacePhoto(photo, file, readPhotoResolution(file));
@@ -94,6 +104,15 @@ bool GenericAppComponent::openImage(const juce::File& file, bool fitLater)
         juce::Logger::writeToLog("Could not keep a copy of the photo as first opened");
     setUpOpenedPhoto(fitLater);
     return true;
+}
+
+bool GenericAppComponent::openImageTellingWhy(const juce::File& file, bool fitLater)
+{
+    if (openImage(file, fitLater))
+        return true;
+    if (SxOsPath::getKind(file) == SxOsPath::Kind::file && lastOpenReason.isNotEmpty())
+        showMessageBox("Get Photo", lastOpenReason);
+    return false;
 }
 
 void GenericAppComponent::setUpOpenedPhoto(bool fitLater, bool scrollLayers)
@@ -156,7 +175,7 @@ bool GenericAppComponent::isInterestedInFileDrag(const juce::StringArray& files)
     if (isRenderInProgress())
         return false;
     for (const juce::String& path : files)
-        if (hasOpenableEnding(path))
+        if (hasOpenableEnding(SxOsPath::fromFrameworkText(path)))
             return true;
     return false;
 }
@@ -165,9 +184,11 @@ void GenericAppComponent::filesDropped(const juce::StringArray& files, int, int)
 {
     // The framework delivers a drop later than it asked isInterestedInFileDrag:
     // a render may have started meanwhile.
-    if (files.isEmpty() || !hasOpenableEnding(files[0]))
+    // The framework keeps a dropped name's bytes as they came: read them as bytes.
+    const juce::String path = files.isEmpty() ? juce::String() : SxOsPath::fromFrameworkText(files[0]);
+    if (path.isEmpty() || !hasOpenableEnding(path))
         return;
-    openImage(juce::File(files[0]), false);
+    openImageTellingWhy(juce::File(path), false);
 }
 
 //==== Saving ===========================================================================================

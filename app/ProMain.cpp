@@ -7,11 +7,16 @@
 //    and ends with 0, or with 1 for a batch request, which cannot run in the
 //    running instance;
 // 3. the application runs (VelumbraApp).
+// The arguments are read as the bytes they are (SxOsPath): a file name that is
+// not UTF-8 keeps its bytes, and the framework gets the arguments in that
+// reversible form, so it never meets bytes it cannot read.
 // From step 2 on, the framework's logger writes to the program's log
 // ("Velumbra Pro.log" in the data folder): the terminal gets only what the
 // user must know.
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,6 +26,7 @@
 #include "platform/SxCrashHandler.h"
 #include "platform/SxLogFile.h"
 #include "platform/SxMallocSettings.h"
+#include "platform/SxOsPath.h"
 #include "platform/SxPlatformFolders.h"
 #include "platform/SxSingleInstance.h"
 #include "platform/SxXLibraries.h"
@@ -50,7 +56,7 @@ int showCrashNotice(int argc, char* argv[])
 // The second start: hands the command line to the running instance.
 int handOver(const SxSingleInstance& instance, const juce::StringArray& arguments)
 {
-    const juce::String line = SxSingleInstance::buildHandOffCommandLine(arguments, juce::File::getCurrentWorkingDirectory());
+    const juce::String line = SxSingleInstance::buildHandOffCommandLine(arguments, SxOsPath::getWorkingFolder());
     if (SxCommandLine::isBatchRequest(line))
     {
         std::cerr << "Velumbra Pro is already running: a batch request (-r) runs only when it is not. "
@@ -74,7 +80,17 @@ int main(int argc, char* argv[])
 
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.add(juce::String::fromUTF8(argv[i]));
+        arguments.add(SxOsPath::fromBytes(argv[i]));
+    // What the framework reads as its command line: the program's path, then
+    // the arguments as read above (UTF-8 throughout).
+    static std::vector<std::string> frameworkArguments;
+    static std::vector<const char*> frameworkArgv;
+    frameworkArgv.push_back(argv[0]);
+    for (const auto& argument : arguments)
+        frameworkArguments.push_back(argument.toStdString());
+    for (const auto& argument : frameworkArguments)
+        frameworkArgv.push_back(argument.c_str());
+    frameworkArgv.push_back(nullptr);
 
     const juce::String appName = "Velumbra Pro";
     const SxLogFile log(SxPlatformFolders::getUserDataFolder(appName).getChildFile(appName + ".log"));
@@ -99,5 +115,5 @@ int main(int argc, char* argv[])
 
     sxKeepXLibrariesLoaded();
     juce::JUCEApplicationBase::createInstance = &createVelumbraApp;
-    return juce::JUCEApplicationBase::main(argc, (const char**)argv);
+    return juce::JUCEApplicationBase::main(argc, frameworkArgv.data());
 }

@@ -1,5 +1,7 @@
 #include "app/SxCommandLine.h"
 
+#include "platform/SxOsPath.h"
+
 namespace
 {
 juce::File resolve(const juce::String& path, const juce::File& workingFolder)
@@ -7,17 +9,20 @@ juce::File resolve(const juce::String& path, const juce::File& workingFolder)
     return workingFolder.getChildFile(path);
 }
 
+// A path for the terminal: its bytes outside UTF-8 shown as U+FFFD.
 juce::String quoted(const juce::String& path)
 {
-    return "\"" + path + "\"";
+    return "\"" + SxOsPath::forDisplay(path) + "\"";
 }
 
-// Why an existing file is needed at path and not found there; empty when it is there.
+// Why an existing file is needed at path and not found there; empty when it
+// is there. Asked of the system with the path's own bytes.
 juce::String missingFileProblem(const juce::String& path, const juce::File& file)
 {
-    if (file.existsAsFile())
+    const SxOsPath::Kind kind = SxOsPath::getKind(file);
+    if (kind == SxOsPath::Kind::file)
         return {};
-    return quoted(path) + (file.isDirectory() ? " is a folder, not a photo." : ": there is no such file.");
+    return quoted(path) + (kind == SxOsPath::Kind::folder ? " is a folder, not a photo." : ": there is no such file.");
 }
 } // namespace
 
@@ -80,15 +85,17 @@ SxCommandLineRequest readStartCommandLine(const juce::String& commandLine, const
         request.file = inputFile;
         if (output.isEmpty())
         {
-            request.problem = "-r needs the file to write after the photo and a comma: -r " + input + ",painting.jpg";
+            request.problem = "-r needs the file to write after the photo and a comma: -r " +
+                              SxOsPath::forDisplay(input) + ",painting.jpg";
             return request;
         }
         const juce::File outputFile = resolve(output, workingFolder);
         const juce::File folder = outputFile.getParentDirectory();
-        if (!folder.isDirectory())
-            request.problem = "Cannot save " + quoted(output) + ": " + folder.getFullPathName() +
-                              (folder.exists() ? " is not a folder." : " does not exist.");
-        else if (outputFile.isDirectory())
+        const SxOsPath::Kind folderKind = SxOsPath::getKind(folder);
+        if (folderKind != SxOsPath::Kind::folder)
+            request.problem = "Cannot save " + quoted(output) + ": " + SxOsPath::forDisplay(folder.getFullPathName()) +
+                              (folderKind != SxOsPath::Kind::missing ? " is not a folder." : " does not exist.");
+        else if (SxOsPath::getKind(outputFile) == SxOsPath::Kind::folder)
             request.problem = "Cannot save " + quoted(output) + ": it is a folder.";
         else
             request.output = outputFile;

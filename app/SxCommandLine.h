@@ -16,6 +16,9 @@
 // "-r \"in.jpg,out.jpg\"", "-r in.jpg,out.jpg" and "-r \"in.jpg\",\"out.jpg\""
 // all name in.jpg and out.jpg, and an output path may hold commas, "-r" and
 // the input's name. Relative paths resolve against the working folder.
+//
+// The text holds paths as SxOsPath reads them from the system's bytes (a name
+// that is not UTF-8 keeps its bytes), and files are looked for with those bytes.
 struct SxCommandLineRequest
 {
     enum class Kind

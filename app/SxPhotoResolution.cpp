@@ -6,6 +6,7 @@
 #include <tiffio.h>
 
 #include "image/SxExifReading.h"
+#include "platform/SxOsPath.h"
 
 namespace
 {
@@ -38,7 +39,7 @@ SxPhotoResolution readTiff(const juce::File& file)
         return {};
     TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreTiffMessage, nullptr);
-    TIFF* tiff = TIFFOpenExt(file.getFullPathName().toRawUTF8(), "r", options);
+    TIFF* tiff = TIFFOpenExt(SxOsPath::toBytes(file.getFullPathName()).c_str(), "r", options);
     TIFFOpenOptionsFree(options);
     if (tiff == nullptr)
         return {};
@@ -118,10 +119,10 @@ SxPhotoResolution readPhotoResolution(const juce::File& file)
     // Only the header matters; 256 KiB holds any EXIF block.
     juce::MemoryBlock bytes;
     {
-        juce::FileInputStream in(file);
-        if (!in.openedOk())
+        const SxOsPath::MappedFile mapped(file);
+        if (mapped.getData() == nullptr)
             return {};
-        in.readIntoMemoryBlock(bytes, 256 * 1024);
+        bytes.append(mapped.getData(), juce::jmin(mapped.getSize(), (std::size_t)256 * 1024));
     }
     const auto* p = static_cast<const std::uint8_t*>(bytes.getData());
     if (bytes.getSize() >= 8 && std::memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0)

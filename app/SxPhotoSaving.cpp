@@ -1,6 +1,7 @@
 #include "app/SxPhotoSaving.h"
 
 #include "image/SxImageRgbaBytes.h"
+#include "platform/SxOsPath.h"
 
 namespace
 {
@@ -20,6 +21,28 @@ bool writeInFormat(SxPhotoFormat format, const SxImageRgbaBytes& image, const ju
     }
     return false;
 }
+
+// A target whose path holds bytes outside UTF-8, which the framework's file
+// calls cannot reach: the photo is written under a plain hidden name in the
+// target's folder, reached through the open folder, then renamed onto the
+// target's own bytes.
+bool writeThroughFolder(SxPhotoFormat format, const SxImageRgbaBytes& image, const juce::File& file,
+                        SxPhotoResolution resolution)
+{
+    if (SxOsPath::getKind(file) == SxOsPath::Kind::folder)
+        return false;
+    const SxOsPath::Folder folder(file.getParentDirectory());
+    if (!folder.isOpen())
+        return false;
+    const juce::String temporaryName = ".velumbra_temp" +
+                                       juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()) +
+                                       file.getFileExtension();
+    if (writeInFormat(format, image, folder.getChild(temporaryName), resolution) &&
+        folder.rename(temporaryName, file.getFileName()))
+        return true;
+    folder.remove(temporaryName);
+    return false;
+}
 } // namespace
 
 SxPhotoSaveResult savePhotoFile(const SxImageRgbaBytes& image, const juce::File& file,
@@ -29,22 +52,28 @@ SxPhotoSaveResult savePhotoFile(const SxImageRgbaBytes& image, const juce::File&
     if (format == SxPhotoFormat::unknown)
     {
         if (problem != nullptr)
-            *problem = "Cannot save \"" + file.getFileName() +
+            *problem = "Cannot save \"" + SxOsPath::forDisplay(file.getFileName()) +
                        "\": the name must end in .jpg, .jpeg, .png, .tif or .tiff.";
         return SxPhotoSaveResult::unknownFormat;
     }
 
-    // The temporary file lies in the target's folder, so that replacing the
-    // target is a rename; it is deleted when anything fails.
-    juce::TemporaryFile temporary(file, juce::TemporaryFile::useHiddenFile);
-    const bool written = file.getParentDirectory().isDirectory() && !file.isDirectory() &&
-                         writeInFormat(format, image, temporary.getFile(), resolution) &&
-                         temporary.overwriteTargetFileWithTemporary();
+    bool written = false;
+    if (SxOsPath::hasForeignBytes(file.getFullPathName()))
+        written = writeThroughFolder(format, image, file, resolution);
+    else
+    {
+        // The temporary file lies in the target's folder, so that replacing the
+        // target is a rename; it is deleted when anything fails.
+        juce::TemporaryFile temporary(file, juce::TemporaryFile::useHiddenFile);
+        written = file.getParentDirectory().isDirectory() && !file.isDirectory() &&
+                  writeInFormat(format, image, temporary.getFile(), resolution) &&
+                  temporary.overwriteTargetFileWithTemporary();
+    }
     if (!written)
     {
         if (problem != nullptr)
             *problem = "Cannot write the " + getPhotoFormatName(format) + " file \"" +
-                       file.getFullPathName() + "\".";
+                       SxOsPath::forDisplay(file.getFullPathName()) + "\".";
         return SxPhotoSaveResult::writeFailed;
     }
     return SxPhotoSaveResult::saved;

@@ -8,6 +8,7 @@
 
 #include "image/SxImageLimits.h"
 #include "image/SxImageRgbaBytes.h"
+#include "platform/SxOsPath.h"
 
 namespace
 {
@@ -88,9 +89,7 @@ SxImageRgbaBytes* decodeImage(const void* data, std::size_t size, SxDecodeProble
 
 SxImageRgbaBytes* decodeImageFile(const juce::File& file)
 {
-    if (!file.existsAsFile())
-        return nullptr;
-    const juce::MemoryMappedFile mapped(file, juce::MemoryMappedFile::readOnly);
+    const SxOsPath::MappedFile mapped(file);
     if (mapped.getData() == nullptr || mapped.getSize() == 0)
         return nullptr;
     return decodeImage(mapped.getData(), mapped.getSize());

@@ -10,10 +10,11 @@
 #include "image/SxImageDecoding.h"
 #include "image/SxImageLimits.h"
 #include "image/SxImageRgbaBytes.h"
+#include "platform/SxOsPath.h"
 
 juce::String SxPhotoProblem::describe(const juce::File& file) const
 {
-    const juce::String start = "Cannot read the photo \"" + file.getFullPathName() + "\": ";
+    const juce::String start = "Cannot read the photo \"" + SxOsPath::forDisplay(file.getFullPathName()) + "\": ";
     const juce::String size = juce::String(width) + " x " + juce::String(height) + " pixels";
     const int side = static_cast<int>(std::sqrt(static_cast<double>(sxMaxImagePixels)));
     switch (kind)
@@ -41,12 +42,13 @@ SxImageRgbaBytes* loadImageFile(const juce::File& file, SxPhotoProblem* problem)
     if (name.endsWithIgnoreCase("TIF") || name.endsWithIgnoreCase("TIFF"))
         return loadTiffFile(file, &why);
 
-    if (!file.existsAsFile())
+    // Through the system's calls: the name may hold bytes outside UTF-8.
+    if (SxOsPath::getKind(file) != SxOsPath::Kind::file)
     {
         why.kind = SxPhotoProblem::notFound;
         return nullptr;
     }
-    const juce::MemoryMappedFile mapped(file, juce::MemoryMappedFile::readOnly);
+    const SxOsPath::MappedFile mapped(file);
     const void* bytes = mapped.getData();
     const std::size_t size = mapped.getSize();
     if (bytes == nullptr || size == 0)

@@ -8,6 +8,7 @@
 #include "image/SxImageLimits.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPhotoLoading.h"
+#include "platform/SxOsPath.h"
 
 namespace
 {
@@ -37,7 +38,7 @@ TIFF* openTiff(const juce::File& file)
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(sxMaxImagePixels) * 4);
     TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreTiffMessage, nullptr);
-    TIFF* tiff = TIFFOpenExt(file.getFullPathName().toRawUTF8(), "r", options);
+    TIFF* tiff = TIFFOpenExt(SxOsPath::toBytes(file.getFullPathName()).c_str(), "r", options);
     TIFFOpenOptionsFree(options);
     return tiff;
 }
@@ -56,7 +57,7 @@ SxImageRgbaBytes* loadTiffFile(const juce::File& file, SxPhotoProblem* problem)
     SxPhotoProblem ignored;
     SxPhotoProblem& why = problem != nullptr ? *problem : ignored;
     why = {};
-    if (!file.existsAsFile())
+    if (SxOsPath::getKind(file) != SxOsPath::Kind::file)
     {
         why.kind = SxPhotoProblem::notFound;
         return nullptr;
@@ -67,9 +68,9 @@ SxImageRgbaBytes* loadTiffFile(const juce::File& file, SxPhotoProblem* problem)
     {
         // libtiff opens every file that starts like a TIFF: the others are
         // some other kind of file.
-        char start[4] = {};
-        juce::FileInputStream in(file);
-        const bool tiffSignature = in.openedOk() && in.read(start, 4) == 4 &&
+        const SxOsPath::MappedFile mapped(file);
+        const char* start = static_cast<const char*>(mapped.getData());
+        const bool tiffSignature = start != nullptr && mapped.getSize() >= 4 &&
                                    ((start[0] == 'I' && start[1] == 'I') || (start[0] == 'M' && start[1] == 'M'));
         why.kind = tiffSignature ? SxPhotoProblem::damaged : SxPhotoProblem::unsupported;
         return nullptr;

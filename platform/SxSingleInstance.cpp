@@ -1,7 +1,7 @@
 #include "platform/SxSingleInstance.h"
 
+#include "platform/SxOsPath.h"
 #include "platform/SxPlatformFolders.h"
-#include "platform/SxTextBytes.h"
 
 #include <atomic>
 #include <chrono>
@@ -210,8 +210,8 @@ struct SxSingleInstance::Listener
         juce::String line;
         if (!readHandOffMessage(message.data(), message.size(), appName, line))
         {
-            juce::Logger::writeToLog("Single instance: a message without the application's prefix, or not UTF-8 "
-                                     "text, was refused");
+            juce::Logger::writeToLog("Single instance: a message without the application's prefix, or with a "
+                                     "zero byte, was refused");
             return;
         }
         Inbox::add(inbox, line);
@@ -327,7 +327,8 @@ bool SxSingleInstance::sendToPrimary(const juce::String& commandLine, int timeou
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
 
-    const std::string message = appName.toStdString() + "/" + commandLine.toStdString();
+    // The paths go as the bytes they name (SxOsPath), not as their text.
+    const std::string message = appName.toStdString() + "/" + SxOsPath::toBytes(commandLine);
     bool accepted = false;
     if (sendAll(connection, message.data(), message.size(), deadline) && ::shutdown(connection, SHUT_WR) == 0
         && waitReady(connection, POLLIN, deadline))
@@ -380,9 +381,16 @@ bool SxSingleInstance::readHandOffMessage(const void* data, std::size_t size, co
     const std::string prefix = appName.toStdString() + "/";
     if (size < prefix.size() || std::memcmp(data, prefix.data(), prefix.size()) != 0)
         return false;
-    // Only UTF-8 text becomes a command line: the framework's text functions
-    // read past the end of other bytes, or loop on them for ever.
-    return sxTextFromUtf8(static_cast<const char*>(data) + prefix.size(), size - prefix.size(), commandLine);
+    // A command line is the bytes of its paths, which need not be UTF-8: they
+    // become text only through SxOsPath (the framework's text functions read
+    // past the end of other bytes, or loop on them for ever). No path holds a
+    // zero byte.
+    const char* text = static_cast<const char*>(data) + prefix.size();
+    const std::size_t length = size - prefix.size();
+    if (std::memchr(text, 0, length) != nullptr)
+        return false;
+    commandLine = SxOsPath::fromBytes(text, length);
+    return true;
 }
 
 juce::String SxSingleInstance::buildHandOffCommandLine(const juce::StringArray& arguments,

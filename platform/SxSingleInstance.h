@@ -17,8 +17,10 @@
 //   command line to the primary one and ends without opening a window.
 //
 // The listener accepts only peers of the same user (SO_PEERCRED) and messages
-// under 64 KiB that start with "<appName>/" followed by UTF-8 text; everything
-// else is dropped. The lock alone decides who is primary: a socket file left
+// under 64 KiB that start with "<appName>/" followed by the command line's
+// bytes (paths as SxOsPath::toBytes gives them, so a name that is not UTF-8
+// arrives as it was; no zero byte); everything else is dropped. The lock
+// alone decides who is primary: a socket file left
 // by a crashed instance is replaced by the next primary one.
 class SxSingleInstance
 {
@@ -69,8 +71,8 @@ public:
     juce::File getSocketFile() const;
 
     // The command line in a message the listener received: the text after
-    // "<appName>/"; false for a message without that prefix or whose text is
-    // not UTF-8.
+    // "<appName>/", read with SxOsPath::fromBytes; false for a message without
+    // that prefix or with a zero byte.
     static bool readHandOffMessage(const void* data, std::size_t size, const juce::String& appName,
                                    juce::String& commandLine);
 

@@ -3,7 +3,13 @@
 // window's first size from the desktop's width.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+
 #include "app/SxCommandLine.h"
+#include "platform/SxOsPath.h"
 #include "tests/support/ScratchFolder.h"
 
 using Kind = SxCommandLineRequest::Kind;
@@ -145,6 +151,55 @@ TEST(SxCommandLine, HandedOverLinesOpenPhotosAndProjectsOnly)
         EXPECT_EQ(request.kind, c.kind) << c.line;
         EXPECT_EQ(request.problem.isNotEmpty(), c.says) << c.line << ": " << request.problem;
     }
+}
+
+// A Linux name is bytes: a Latin-1 name on the command line (read as
+// SxOsPath reads the arguments) names its own file, and what is said about
+// it shows the byte as U+FFFD.
+TEST(SxCommandLine, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    CommandLineFiles files;
+    const std::string folder = SxOsPath::toBytes(files.scratch.folder.getFullPathName()) + "/";
+    const int made = ::open((folder + "caf\xe9.png").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(made, 0);
+    ::close(made);
+    const auto line = [](const char* bytes) { return SxOsPath::fromBytes(bytes); };
+    const auto bytesOf = [](const juce::File& file) { return SxOsPath::toBytes(file.getFullPathName()); };
+    const char* const replacement = "\xef\xbf\xbd";
+    const struct
+    {
+        juce::String line;
+        Kind kind;
+        std::string input, output; // bytes in the scratch folder; empty: none
+        juce::String says;
+    } cases[] = {
+        {line("-r caf\xe9.png,out.png"), Kind::batch, "caf\xe9.png", "out.png", ""},
+        {line("-r \"caf\xe9.png,peint\xe9.jpg\""), Kind::batch, "caf\xe9.png", "peint\xe9.jpg", ""},
+        {line("caf\xe9.png"), Kind::openImage, "caf\xe9.png", "", ""},
+        {line("-r caf\xe9.png,d\xe9j\xe0/out.png"), Kind::batch, "caf\xe9.png", "",
+         juce::String::fromUTF8((std::string("d") + replacement + "j" + replacement + " does not exist").c_str())},
+        {line("-r gon\xe9.png,out.png"), Kind::none, "", "",
+         juce::String::fromUTF8((std::string("\"gon") + replacement + ".png\": there is no such file").c_str())},
+        // The UTF-8 spelling of the same name is another name.
+        {juce::String::fromUTF8("caf\xc3\xa9.png"), Kind::none, "", "", "no such file"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(SxOsPath::forDisplay(c.line).toStdString());
+        const SxCommandLineRequest request = SxCommandLine::readStartCommandLine(c.line, files.scratch.folder);
+        EXPECT_EQ(request.kind, c.kind);
+        EXPECT_EQ(bytesOf(request.file), c.input.empty() ? std::string() : folder + c.input);
+        EXPECT_EQ(bytesOf(request.output), c.output.empty() ? std::string() : folder + c.output);
+        EXPECT_EQ(request.problem.isEmpty(), c.says.isEmpty()) << request.problem;
+        EXPECT_TRUE(request.problem.contains(c.says)) << request.problem;
+        EXPECT_FALSE(SxOsPath::hasForeignBytes(request.problem)) << "the terminal gets readable text";
+    }
+
+    // A second start hands the name over as bytes too.
+    const SxCommandLineRequest handedOver =
+        SxCommandLine::readHandedOverCommandLine(SxOsPath::fromBytes((folder + "caf\xe9.png").c_str()), juce::File("/"));
+    EXPECT_EQ(handedOver.kind, Kind::openImage);
+    EXPECT_EQ(bytesOf(handedOver.file), folder + "caf\xe9.png");
 }
 
 TEST(SxCommandLine, FirstContentSizeFollowsTheDesktopWidth)

@@ -12,10 +12,14 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include "app/SxPhotoResolution.h"
 #include "app/SxPhotoSaving.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPhotoLoading.h"
+#include "platform/SxOsPath.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace
@@ -312,4 +316,47 @@ TEST(PhotoSaving, EveryFormatCarriesTheResolutionBackToTheNextDocument)
     ASSERT_TRUE(text.replaceWithText("no picture"));
     EXPECT_DOUBLE_EQ(readPhotoResolution(text).x, 72.0);
     EXPECT_DOUBLE_EQ(readPhotoResolution(scratch.file("missing.jpg")).y, 72.0);
+}
+
+// A Linux name is bytes: a painting saved under a Latin-1 name in a Latin-1
+// folder lands on exactly those bytes, in every format, replaces what was
+// there, and reads back (pixels and resolution) through the same path; a
+// failure names the file readably.
+TEST(PhotoSaving, NamesThatAreNotUtf8AreWrittenAndReadUnderTheirOwnBytes)
+{
+    ScratchFolder scratch;
+    const std::string folderBytes = SxOsPath::toBytes(scratch.folder.getFullPathName()) + "/d\xe9j\xe0";
+    ASSERT_EQ(::mkdir(folderBytes.c_str(), 0700), 0);
+    const ImagePtr painting = makePainting();
+    const SxPhotoResolution resolution{300.0, 150.0};
+    for (const char* name : {"peint\xe9.png", "peint\xe9.tif", "peint\xe9.jpg"})
+    {
+        const std::string bytes = folderBytes + "/" + name;
+        const juce::File file(SxOsPath::fromBytes(bytes.c_str()));
+        SCOPED_TRACE(SxOsPath::forDisplay(file.getFileName()).toStdString());
+        for (int round = 0; round < 2; ++round) // the second replaces the first
+            ASSERT_EQ(savePhotoFile(*painting, file, resolution), SxPhotoSaveResult::saved);
+        struct stat info;
+        EXPECT_EQ(::stat(bytes.c_str(), &info), 0) << "written under the name's own bytes";
+        const ImagePtr back(loadImageFile(file));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->getWidth(), 7);
+        EXPECT_EQ(readPhotoResolution(file).x, 300.0);
+    }
+    int entries = 0;
+    if (DIR* folder = ::opendir(folderBytes.c_str()))
+    {
+        while (const dirent* entry = ::readdir(folder))
+            entries += entry->d_name[0] != '.' || std::string(entry->d_name).size() > 2 ? 1 : 0;
+        ::closedir(folder);
+    }
+    EXPECT_EQ(entries, 3) << "no temporary file is left behind";
+
+    // A folder in the way: refused, said with the byte shown as U+FFFD.
+    const std::string taken = folderBytes + "/pris\xe9.png";
+    ASSERT_EQ(::mkdir(taken.c_str(), 0700), 0);
+    juce::String problem;
+    EXPECT_EQ(savePhotoFile(*painting, juce::File(SxOsPath::fromBytes(taken.c_str())), {}, &problem),
+              SxPhotoSaveResult::writeFailed);
+    EXPECT_TRUE(problem.contains(juce::String::fromUTF8("pris\xef\xbf\xbd.png"))) << problem;
 }

@@ -9,6 +9,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include "platform/SxOsPath.h"
 #include "platform/SxPlatformFolders.h"
 #include "platform/SxSingleInstance.h"
 #include "tests/platform/PlatformTestSupport.h"
@@ -77,7 +78,7 @@ TEST(SxSingleInstance, SecondStartHandsItsCommandLineToThePrimary)
         const bool handedOver =
             second.tryBecomePrimary() == SxSingleInstance::Role::secondary
             && second.sendToPrimary(SxSingleInstance::buildHandOffCommandLine(
-                {"my photo.jpg", "-r", "../up;one.png", "/abs/path.tif"}, working));
+                {"my photo.jpg", "-r", "../up;one.png", "/abs/path.tif", SxOsPath::fromBytes("caf\xe9.png")}, working));
         ::_exit(handedOver ? 0 : 1);
     }
     int status = 0;
@@ -87,8 +88,12 @@ TEST(SxSingleInstance, SecondStartHandsItsCommandLineToThePrimary)
 
     ASSERT_TRUE(primary.waitForReceived(5000));
     const juce::String root = runtime.scratch.folder.getFullPathName();
-    EXPECT_EQ(primary.takeReceived(),
-              juce::StringArray("\"" + root + "/pictures/my photo.jpg\" -r " + root + "/up;one.png /abs/path.tif"));
+    // A Latin-1 name arrives with its byte.
+    const juce::StringArray received = primary.takeReceived();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(SxOsPath::toBytes(received[0]), ("\"" + root + "/pictures/my photo.jpg\" -r " + root +
+                                               "/up;one.png /abs/path.tif " + root + "/pictures/caf").toStdString() +
+                                                  "\xe9.png");
     EXPECT_TRUE(primary.takeReceived().isEmpty());
 
     // A second instance object in this process is secondary too; an empty
@@ -120,8 +125,9 @@ TEST(SxSingleInstance, RefusesMessagesWithoutThePrefixOrText)
     const Case cases[] = {
         {"prefix and a path", prefix + "/tmp/x.jpg", true},
         {"a path in UTF-8", prefix + "/tmp/\xc3\x96lbild.jpg", true},
-        {"bytes that are not UTF-8 (the path loops for ever)", prefix + "\xff\xff\xbf//tmp/b", false},
-        {"a cut-off sequence at the end", prefix + "/tmp/x\xc3", false},
+        {"a Latin-1 name", prefix + "/tmp/caf\xe9.png", true},
+        {"bytes that are not UTF-8 (the framework loops on them for ever)", prefix + "\xff\xff\xbf//tmp/b", true},
+        {"a cut-off sequence at the end", prefix + "/tmp/x\xc3", true},
         {"a zero byte", prefix + std::string("/tmp/x\0y", 8), false},
         {"one byte under 64 KiB", sized(SxSingleInstance::maxMessageBytes - 1), true},
         {"64 KiB", sized(SxSingleInstance::maxMessageBytes), false},
@@ -139,7 +145,8 @@ TEST(SxSingleInstance, RefusesMessagesWithoutThePrefixOrText)
         ASSERT_EQ(received.size(), c.taken ? 1 : 0);
         if (c.taken)
         {
-            EXPECT_EQ(received[0].toStdString(), c.bytes.substr(prefix.size()));
+            // The command line holds the path's bytes exactly.
+            EXPECT_EQ(SxOsPath::toBytes(received[0]), c.bytes.substr(prefix.size()));
         }
     }
     // sendToPrimary reports a refused message as not handed over.

@@ -18,6 +18,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "platform/SxOsPath.h"
 #include "tests/support/ScratchFolder.h"
 
 extern char** environ;
@@ -29,14 +30,15 @@ public:
     // Starts program with the arguments; stdout and stderr go to the files
     // (when given), the environment is this process's with the extra entries
     // ("NAME=value") in front, descriptor extraFd (when not -1) becomes 3; it
-    // runs in workingFolder when one is given.
+    // runs in workingFolder when one is given. Arguments are paths as SxOsPath
+    // reads them: a name that is not UTF-8 goes as its own bytes.
     StartedProcess(const juce::StringArray& argv, const juce::StringArray& extraEnvironment,
                    const juce::File& out = {}, const juce::File& err = {}, int extraFd = -1,
                    const juce::File& workingFolder = {})
     {
         std::vector<std::string> args, env;
         for (const auto& a : argv)
-            args.push_back(a.toStdString());
+            args.push_back(SxOsPath::toBytes(a));
         for (const auto& e : extraEnvironment)
             env.push_back(e.toStdString());
         for (char** e = environ; *e != nullptr; ++e)

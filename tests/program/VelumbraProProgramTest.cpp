@@ -12,10 +12,23 @@
 #include "app/SxSamplePhoto.h"
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPhotoLoading.h"
+#include "platform/SxOsPath.h"
 #include "tests/program/ProgramTestSupport.h"
 
 namespace
 {
+// A path or argument of these bytes (a Linux name need not be UTF-8).
+juce::String bytes(const char* text)
+{
+    return SxOsPath::fromBytes(text);
+}
+
+// Text for people: UTF-8 source text.
+juce::String utf8(const char* text)
+{
+    return juce::String::fromUTF8(text);
+}
+
 // Long enough for a start, a render and a save under the sanitizers.
 constexpr int programTimeoutMs = 400000;
 
@@ -140,6 +153,13 @@ TEST_F(VelumbraPro, OpensItsPhotoAndTheFilesOfLaterStarts)
     EXPECT_TRUE(waitForWindow(display.getName(), "other.png", programTimeoutMs).has_value()) << firstErrors;
     EXPECT_EQ(listWindows(display.getName()).size(), 1u) << "the second start shows no window";
 
+    // A Latin-1 name is handed over as its bytes and opened; the title shows
+    // the byte as U+FFFD.
+    writePhoto(bytes("caf\xe9.png"), 90, 60);
+    EXPECT_EQ(run({bytes("caf\xe9.png")}, 30000), 0) << lastErrors();
+    EXPECT_TRUE(waitForWindow(display.getName(), utf8("caf\xef\xbf\xbd.png"), programTimeoutMs).has_value())
+        << firstErrors;
+
     // A batch cannot run in the running instance: it says so and fails.
     EXPECT_EQ(run({"-r", "photo.jpg,painting.jpg"}, 30000), 1);
     EXPECT_TRUE(lastErrors().contains("already running")) << lastErrors();
@@ -214,6 +234,32 @@ TEST(VelumbraProRunCommand, PaintsAndQuitsCleanlyOnTheScreensUsersHave)
     }
 }
 
+// A Linux name is bytes: the batch reads a Latin-1 name and writes the
+// painting under the output's exact bytes, also in a Latin-1 folder.
+TEST_F(VelumbraPro, BatchPaintsNamesThatAreNotUtf8UnderTheirOwnBytes)
+{
+    writePhoto(bytes("caf\xe9.png"), 120, 80);
+    ASSERT_EQ(::mkdir(SxOsPath::toBytes(scratch.file(bytes("d\xe9j\xe0")).getFullPathName()).c_str(), 0700), 0);
+    const struct
+    {
+        const char* argument;
+        const char* output;
+    } cases[] = {
+        {"caf\xe9.png,out.png", "out.png"},
+        {"caf\xe9.png,d\xe9j\xe0/peint\xe9.jpg", "d\xe9j\xe0/peint\xe9.jpg"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(SxOsPath::forDisplay(bytes(c.argument)).toStdString());
+        ASSERT_EQ(run({"-r", bytes(c.argument)}), 0) << lastErrors();
+        struct stat info;
+        EXPECT_EQ(::stat((SxOsPath::toBytes(scratch.folder.getFullPathName()) + "/" + c.output).c_str(), &info), 0)
+            << "the painting has the output's exact bytes";
+        expectPainting(bytes("caf\xe9.png"), bytes(c.output));
+    }
+    EXPECT_TRUE(listWindows(display.getName()).empty());
+}
+
 TEST_F(VelumbraPro, BatchGivesAnOutputWithoutEndingThePhotosEnding)
 {
     writePhoto("scan.tif", 120, 80);
@@ -224,18 +270,26 @@ TEST_F(VelumbraPro, BatchGivesAnOutputWithoutEndingThePhotosEnding)
 TEST_F(VelumbraPro, BatchFailuresSayWhyAndExitWithOne)
 {
     scratch.file("notes.jpg").replaceWithText("shopping list");
+    {
+        std::ofstream latin1(SxOsPath::toBytes(scratch.file(bytes("notes\xe9.jpg")).getFullPathName()));
+        latin1 << "shopping list";
+    }
     const struct
     {
         juce::StringArray arguments;
-        const char* says;
+        juce::String says;
     } cases[] = {
         {{"-r", "notes.jpg,out.jpg"}, "notes.jpg"},
         {{"-r", "photo.jpg,no-folder/out.jpg"}, "no-folder"},
         {{"-r", "photo.jpg"}, "needs the file to write"},
+        // Names that are not UTF-8: said with the byte shown as U+FFFD.
+        {{"-r", bytes("notes\xe9.jpg,out.jpg")}, utf8("notes\xef\xbf\xbd.jpg")},
+        {{"-r", bytes("photo.jpg,no-folder\xe9/out.jpg")}, utf8("no-folder\xef\xbf\xbd")},
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ(run(c.arguments), 1) << c.arguments.joinIntoString(" ") << "\n" << lastErrors();
+        EXPECT_EQ(run(c.arguments), 1) << SxOsPath::forDisplay(c.arguments.joinIntoString(" ")) << "\n"
+                                       << lastErrors();
         EXPECT_EQ(linesContaining(lastErrors(), c.says), 1) << "said once:\n" << lastErrors();
     }
     EXPECT_FALSE(scratch.file("out.jpg").exists());
