@@ -37,6 +37,7 @@ class SxNewsController;
 class SxAdvertisementClass;
 class GenericAppDocument;
 class RenderThread;
+class KeyboardHome;
 class SxImageAlphaByte;
 class SxActivityContainer;
 class SxColorComponent;
@@ -374,6 +375,8 @@ class GenericAppComponent : public juce::Component,
     juce::StringArray getMenuBarNames() override;
     juce::PopupMenu getMenuForIndex(int topLevelMenuIndex, const juce::String& menuName) override;
     void menuItemSelected(int, int) override {}
+    // A closed menu leaves the keyboard with the document view.
+    void menuBarActivated(bool isActive) override;
 
     // The copy of the photo as first opened, in the data folder.
     static juce::File getOriginalCopyFile();
@@ -854,6 +857,8 @@ class GenericAppComponent : public juce::Component,
     std::unique_ptr<SxActivityContainer> activityOverlay;
     std::unique_ptr<RenderThread> activeRenderThread;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    // Takes the keyboard back to the document view when nothing holds it.
+    std::unique_ptr<KeyboardHome> keyboardHome;
     SxUndo undoStore;
     SxToolSelection toolSelection;
     // Declared after the pan tool, so the strip (which gives back the tools it
