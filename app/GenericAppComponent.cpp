@@ -4,6 +4,7 @@
 
 #include "app/GenericAppComponentFeatures.h"
 #include "app/GenericAppDocument.h"
+#include "app/KeyboardHome.h"
 #include "app/PhotoCropper.h"
 #include "app/PluginHostBridge.h"
 #include "app/RenderThread.h"
@@ -64,6 +65,16 @@ GenericAppComponent::GenericAppComponent()
     lookAndFeel = std::make_unique<SxMainLookAndFeel>();
     setLookAndFeel(lookAndFeel.get());
     setWantsKeyboardFocus(true);
+    // When a dialog, an overlay or a disabled button gives the keyboard up,
+    // it comes back here, so that the shortcuts work without a click.
+    keyboardHome = std::make_unique<KeyboardHome>(*this, [this] {
+        if (shutDown || quitting)
+            return;
+        if (documentView != nullptr && documentView->isShowing())
+            documentView->grabKeyboardFocus();
+        else
+            grabKeyboardFocus();
+    });
     features = std::make_unique<Features>(*this);
     cropper = makePhotoCropper();
     hostBridge = makeHostBridge();
@@ -73,6 +84,7 @@ GenericAppComponent::~GenericAppComponent()
 {
     // Stops every timer and thread and closes the features' boxes.
     shutdownComponent();
+    keyboardHome.reset();
     componentAnimator.cancelAllAnimations(false);
     linkedAnimator.cancelAllAnimations(false);
     if (effectControlComponent != nullptr)
@@ -449,6 +461,8 @@ void GenericAppComponent::endModal(juce::Component* component)
     {
         beepOnClickOutsideModal = true;
         enableControls();
+        if (keyboardHome != nullptr)
+            keyboardHome->reclaimIfLost();
     }
     else
         beepOnClickOutsideModal = false;

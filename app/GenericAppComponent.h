@@ -37,6 +37,7 @@ class SxNewsController;
 class SxAdvertisementClass;
 class GenericAppDocument;
 class RenderThread;
+class KeyboardHome;
 class SxImageAlphaByte;
 class SxActivityContainer;
 class SxColorComponent;
@@ -391,6 +392,8 @@ class GenericAppComponent : public juce::Component,
     juce::StringArray getMenuBarNames() override;
     juce::PopupMenu getMenuForIndex(int topLevelMenuIndex, const juce::String& menuName) override;
     void menuItemSelected(int, int) override {}
+    // A closed menu leaves the keyboard with the document view.
+    void menuBarActivated(bool isActive) override;
 
     // The copy of the photo as first opened, in the data folder.
     static juce::File getOriginalCopyFile();
@@ -872,6 +875,8 @@ class GenericAppComponent : public juce::Component,
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     // The icon of the next message box (showNotice asks for the information icon).
     juce::MessageBoxIconType messageBoxIcon = juce::MessageBoxIconType::WarningIcon;
+    // Takes the keyboard back to the document view when nothing holds it.
+    std::unique_ptr<KeyboardHome> keyboardHome;
     SxUndo undoStore;
     SxToolSelection toolSelection;
     // Declared after the pan tool, so the strip (which gives back the tools it

@@ -4,6 +4,7 @@
 #include "app/GenericAppComponent.h"
 
 #include "app/GenericAppDocument.h"
+#include "app/KeyboardHome.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
 #include "platform/SxOpener.h"
@@ -282,6 +283,14 @@ bool GenericAppComponent::perform(const InvocationInfo& info)
     default:
         return false;
     }
+}
+
+void GenericAppComponent::menuBarActivated(bool isActive)
+{
+    // An open menu takes the window system's keyboard focus with it, and
+    // does not give it back when it closes.
+    if (!isActive && keyboardHome != nullptr)
+        keyboardHome->reclaimIfLost();
 }
 
 juce::StringArray GenericAppComponent::getMenuBarNames()

@@ -49,6 +49,15 @@ juce::String centreButtonBounds(int offset)
     return "(parent.width / 2 - 25) - " + juce::String(offset) + " + 140, 1, left + 50, top + 30";
 }
 
+// A top-bar button acts on a click and keeps no keyboard focus: the keys stay
+// with the document view (a focused button would take Return and lose the
+// focus when it is disabled).
+void leaveKeyboardAlone(juce::Component& button)
+{
+    button.setWantsKeyboardFocus(false);
+    button.setMouseClickGrabsKeyboardFocus(false);
+}
+
 // The round buttons draw no disabled look of their own: a disabled control
 // is dimmed.
 void setControlEnabled(juce::Component* control, bool enabled)
@@ -192,6 +201,7 @@ void GenericAppComponent::buildTopBar()
         auto* button = new SxMainMenuButton(name, sxInterfaceImage(icon), tooltip);
         button->setComponentID(name);
         button->setTooltip(tooltip);
+        leaveKeyboardAlone(*button);
         if (!shown)
         {
             unplacedButtons.emplace_back(button);
@@ -224,6 +234,7 @@ void GenericAppComponent::buildTopBar()
                                                  opaque(49, 49, 49));
         apply->setComponentID("savePhotoButton");
         apply->setTooltip(tooltip);
+        leaveKeyboardAlone(*apply);
         topBar->addAndMakeVisible(apply);
         sxSetBounds(*apply, "15, 5, left + 130, top + 24");
         apply->addListener(this);
@@ -266,6 +277,7 @@ void GenericAppComponent::buildTopBar()
     newsButton = new SxNotifyButton("newsButton", sxInterfaceImage("tool_news"), "Shows the Latest News.");
     newsButton->setComponentID("newsButton");
     newsButton->setTooltip("Shows the Latest News.");
+    leaveKeyboardAlone(*newsButton);
     topBar->addChildComponent(newsButton);
     sxSetBounds(*newsButton, "parent.width - 234, 1, left + 50, top + 30");
     newsButton->addListener(this);

@@ -14,4 +14,11 @@ public:
     // The width of the text on one line in the current font, truncated, plus
     // the label's left border (5 unless the owner changed it).
     virtual int getTextWidth();
+
+  protected:
+    // The editor of an editable label: as the framework's, except that a key
+    // with Ctrl (command) that would type a character (Ctrl+=, Ctrl+0, ...)
+    // is not typed but left to the window's shortcuts; the editor's own
+    // Ctrl keys (select all, copy, paste, undo, ...) stay with it.
+    juce::TextEditor* createEditorComponent() override;
 };
