@@ -20,8 +20,8 @@
 // under 64 KiB that start with "<appName>/" followed by the command line's
 // bytes (paths as SxOsPath::toBytes gives them, so a name that is not UTF-8
 // arrives as it was; no zero byte); everything else is dropped. The lock
-// alone decides who is primary: a socket file left
-// by a crashed instance is replaced by the next primary one.
+// alone decides who is primary: a socket file left by a crashed instance is
+// replaced by the next primary one.
 class SxSingleInstance
 {
 public:
