@@ -361,8 +361,8 @@ void GenericAppComponent::timerCallback(int timerId)
         break;
     case defaultsSavedTimer:
         showNotice("Default Settings",
-                       "Your current layers and effects have been saved as a default setting. The next time you "
-                       "open an image these settings will be applied automatically");
+                   "Your current layers and effects have been saved as a default setting. The next time you "
+                   "open an image these settings will be applied automatically");
         break;
     case fitToWindowTimer:
         if (documentView != nullptr)
