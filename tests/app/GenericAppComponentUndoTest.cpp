@@ -37,15 +37,18 @@ TEST(SxUndo, KeepsFiveSnapshotsAndForgetsRedoOnPush)
 }
 
 // canUndo and canRedo tell, at every step of a history, whether undo and
-// redo would load a snapshot (tried on a copy of the store).
+// redo would load another snapshot than the current one (tried on a copy of
+// the store; a full store's redo loads the current one again).
 TEST(SxUndo, CanUndoAndCanRedoTellWhetherAStepIsThere)
 {
     SxUndo store;
     auto check = [&store](const char* step) {
         SCOPED_TRACE(step);
         SxUndo tryUndo = store, tryRedo = store;
-        EXPECT_EQ(store.canUndo(), tryUndo.undo().getPairs().size() > 0);
-        EXPECT_EQ(store.canRedo(), tryRedo.redo().getPairs().size() > 0);
+        const bool undoLoads = tryUndo.undo().getPairs().size() > 0;
+        const bool redoLoads = tryRedo.redo().getPairs().size() > 0;
+        EXPECT_EQ(store.canUndo(), undoLoads && tryUndo.getCurrent() != store.getCurrent());
+        EXPECT_EQ(store.canRedo(), redoLoads && tryRedo.getCurrent() != store.getCurrent());
     };
     SxPropertySet set;
     set.setIntValue("n", 1);
