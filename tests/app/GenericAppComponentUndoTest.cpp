@@ -36,6 +36,44 @@ TEST(SxUndo, KeepsFiveSnapshotsAndForgetsRedoOnPush)
     EXPECT_EQ(store.undo().getIntValue("n", -1), 3);
 }
 
+// canUndo and canRedo tell, at every step of a history, whether undo and
+// redo would load another snapshot than the current one (tried on a copy of
+// the store; a full store's redo loads the current one again).
+TEST(SxUndo, CanUndoAndCanRedoTellWhetherAStepIsThere)
+{
+    SxUndo store;
+    auto check = [&store](const char* step) {
+        SCOPED_TRACE(step);
+        SxUndo tryUndo = store, tryRedo = store;
+        const bool undoLoads = tryUndo.undo().getPairs().size() > 0;
+        const bool redoLoads = tryRedo.redo().getPairs().size() > 0;
+        EXPECT_EQ(store.canUndo(), undoLoads && tryUndo.getCurrent() != store.getCurrent());
+        EXPECT_EQ(store.canRedo(), redoLoads && tryRedo.getCurrent() != store.getCurrent());
+    };
+    SxPropertySet set;
+    set.setIntValue("n", 1);
+    check("empty");
+    store.undo();
+    check("empty after an undo");
+    store.reset();
+    store.push(set);
+    check("the first snapshot");
+    for (int i = 0; i < 6; ++i)
+        store.push(set);
+    check("full");
+    for (int i = 0; i < 5; ++i)
+    {
+        store.undo();
+        check("undone");
+    }
+    EXPECT_FALSE(store.canUndo());
+    store.redo();
+    check("redone");
+    store.push(set);
+    check("pushed after an undo");
+    EXPECT_FALSE(store.canRedo());
+}
+
 TEST_F(AppComponentTest, SixChangesUndoFourTimesBackToTheSecond)
 {
     const ScratchFolder scratch;

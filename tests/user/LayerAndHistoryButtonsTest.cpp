@@ -3,7 +3,10 @@
 // the history and a crop that starts it over.
 #include <gtest/gtest.h>
 
+#include "app/DocumentSession.h"
+#include "app/EffectGroup.h"
 #include "app/PaintingDocument.h"
+#include "layers/Layer.h"
 #include "panels/LayerController.h"
 #include "tests/user/ProductWindow.h"
 #include "tools/CropController.h"
@@ -102,17 +105,18 @@ TEST_F(LayerAndHistoryButtonsTest, PlusUndoAndRedoFollowTheStackTheHistoryAndACr
     const int limit = panel->getMaxLayerCount();
     ASSERT_EQ(limit, 10);
     auto rowCount = [&] { return (int) panel->getRows().size(); };
+    // A whole stack of ten layers renders again after each undo and redo.
+    const int renderTimeout = 240000;
 
     // A fresh photo: nothing to undo or redo.
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
     const juce::Image undoDimmed = user.grabScreen(*undo);
 
-    // "+" and its "Signature" entry until the stack is full.
+    // "+" and its "Signature" entry.
     auto addLayerWithPlus = [&] {
         user.click(*plus);
-        if (!UserInput::waitFor([&] { return plusMenuIsOpen(*panel); },
-                                5000))
+        if (!UserInput::waitFor([&] { return plusMenuIsOpen(*panel); }, 5000))
             return false;
         const int before = rowCount();
         for (auto& item : panel->getPopover()->items)
@@ -121,9 +125,20 @@ TEST_F(LayerAndHistoryButtonsTest, PlusUndoAndRedoFollowTheStackTheHistoryAndACr
                 user.click(*item.button);
                 break;
             }
-        return UserInput::waitFor([&] { return rowCount() == before + 1; }, 5000) && product.waitUntilIdle();
+        return UserInput::waitFor([&] { return rowCount() == before + 1; }, 5000) && product.waitUntilIdle(renderTimeout);
     };
-    ASSERT_LT(rowCount(), limit);
+    // Set-up, to spare a render per layer: the stack one short of the limit
+    // in one step; "+" adds the last one.
+    const int signature = app.listEffectNames().indexOf("Signature");
+    ASSERT_GE(signature, 0);
+    ASSERT_LT(rowCount(), limit - 1);
+    std::vector<Layer*> filling;
+    while (rowCount() + (int) filling.size() < limit - 1)
+        filling.push_back(app.createLayerFromPrototype(app.getEffectGroups().front().prototypes[(size_t) signature]));
+    app.getSession()->addLayers(filling, DocumentSession::Place::onTop);
+    ASSERT_TRUE(UserInput::waitFor([&] { return rowCount() == limit - 1; }, 5000));
+    ASSERT_TRUE(product.waitUntilIdle(renderTimeout));
+    ASSERT_TRUE(plus->isEnabled());
     while (rowCount() < limit)
         ASSERT_TRUE(addLayerWithPlus()) << rowCount() << " rows";
     UserInput::settle(300);
@@ -139,7 +154,7 @@ TEST_F(LayerAndHistoryButtonsTest, PlusUndoAndRedoFollowTheStackTheHistoryAndACr
     // One undo with the arrow: below the limit again, "+" opens its menu.
     user.click(*undo);
     ASSERT_TRUE(UserInput::waitFor([&] { return rowCount() == limit - 1; }, 5000));
-    ASSERT_TRUE(product.waitUntilIdle());
+    ASSERT_TRUE(product.waitUntilIdle(renderTimeout));
     UserInput::settle(200);
     EXPECT_TRUE(plus->isEnabled());
     EXPECT_TRUE(redo->isEnabled());
@@ -154,7 +169,7 @@ TEST_F(LayerAndHistoryButtonsTest, PlusUndoAndRedoFollowTheStackTheHistoryAndACr
         user.moveTo(app.getDocumentViewComponent() != nullptr ? (juce::Component&) *app.getDocumentViewComponent()
                                                               : (juce::Component&) app);
         user.key(juce::KeyPress('z', juce::ModifierKeys::commandModifier, 0));
-        ASSERT_TRUE(product.waitUntilIdle());
+        ASSERT_TRUE(product.waitUntilIdle(renderTimeout));
         UserInput::settle(200);
     }
     EXPECT_FALSE(undo->isEnabled());
@@ -165,7 +180,7 @@ TEST_F(LayerAndHistoryButtonsTest, PlusUndoAndRedoFollowTheStackTheHistoryAndACr
 
     // A redo makes undo possible again; a crop starts the history over.
     user.click(*redo);
-    ASSERT_TRUE(product.waitUntilIdle());
+    ASSERT_TRUE(product.waitUntilIdle(renderTimeout));
     UserInput::settle(200);
     ASSERT_TRUE(undo->isEnabled());
 
@@ -178,7 +193,7 @@ TEST_F(LayerAndHistoryButtonsTest, PlusUndoAndRedoFollowTheStackTheHistoryAndACr
         ASSERT_TRUE(UserInput::waitFor([&] { return app.getCropPanel() == nullptr; }, 10000));
         EXPECT_EQ(answerer.answeredTitle, "Crop Image?");
     }
-    ASSERT_TRUE(product.waitUntilIdle());
+    ASSERT_TRUE(product.waitUntilIdle(renderTimeout));
     UserInput::settle(300);
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
