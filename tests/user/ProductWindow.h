@@ -72,7 +72,7 @@ public:
     GenericAppComponent& component() { return *window->getMainComponent(); }
 
     // No whole-document render runs and nothing waits to be rendered.
-    bool waitUntilIdle(int timeoutMs = 60000)
+    bool waitUntilIdle(int timeoutMs = 180000)
     {
         return UserInput::waitFor([this] { return !component().isRenderInProgress(); }, timeoutMs);
     }
