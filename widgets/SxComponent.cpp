@@ -42,6 +42,8 @@ public:
         positioner->apply();
     }
 
+    bool isUsing(const juce::RelativeRectangle& other) const { return rectangle == other; }
+
 private:
     RelativeBounds(juce::Component& component, const juce::RelativeRectangle& rectangle)
         : RelativeCoordinatePositionerBase(component), rectangle(rectangle), names(namedComponents(rectangle)),
@@ -137,7 +139,13 @@ void sxApplyBounds(juce::Component& component, const juce::String& expression)
 {
     const juce::RelativeRectangle rectangle(expression);
     if (rectangle.isDynamic())
+    {
+        // As the framework does: the same rectangle again changes nothing.
+        if (auto* current = dynamic_cast<RelativeBounds*>(component.getPositioner()))
+            if (current->isUsing(rectangle))
+                return;
         RelativeBounds::install(component, rectangle);
+    }
     else
         rectangle.applyToComponent(component);
 }
