@@ -102,7 +102,7 @@ protected:
 
 TEST_F(ModalChainsTest, EachChainEndsWithTheWindowUsable)
 {
-    openProduct();
+    ASSERT_NO_FATAL_FAILURE(openProduct());
 
     struct Chain
     {

@@ -23,7 +23,8 @@ protected:
         ASSERT_TRUE(ProductWindow::writeSamplePhoto(scratch.file("cat.png"), 600, 400));
         ASSERT_TRUE(ProductWindow::writeSamplePhoto(scratch.file("other.png"), 50, 30, 5));
         product = std::make_unique<ProductWindow>(scratch.file("cat.png"));
-        ASSERT_TRUE(product->waitUntilIdle());
+        // The first render, slow on a busy machine.
+        ASSERT_TRUE(product->waitUntilIdle(240000));
         ASSERT_TRUE(product->component().hasWorkingImage());
         ASSERT_TRUE(product->closeStartupTips(user));
         user.moveTo(product->component());

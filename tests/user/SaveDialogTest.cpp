@@ -14,7 +14,7 @@ using SaveDialogTest = ModalFlowTest;
 // proposed name's stem selected, so a typed name replaces it and Return saves.
 TEST_F(SaveDialogTest, ATypedNameAndReturnSaveUnderThatName)
 {
-    openProduct();
+    ASSERT_NO_FATAL_FAILURE(openProduct());
     ASSERT_TRUE(openSaveDialog());
     juce::TextEditor* name = dialog()->getNameBox();
     ASSERT_NE(name, nullptr);
@@ -37,7 +37,7 @@ TEST_F(SaveDialogTest, ATypedNameAndReturnSaveUnderThatName)
 // times.
 TEST_F(SaveDialogTest, SavingOverAFileAsksAndWritesOnlyOnOverwrite)
 {
-    openProduct();
+    ASSERT_NO_FATAL_FAILURE(openProduct());
     const juce::File other = scratch.file("other.png");
     const juce::MemoryBlock before = [&] { juce::MemoryBlock b; other.loadFileAsData(b); return b; }();
 
@@ -109,7 +109,7 @@ TEST_F(SaveDialogTest, SavingOverAFileAsksAndWritesOnlyOnOverwrite)
 // at once; Escape cancels.
 TEST_F(SaveDialogTest, GetPhotoOpensATypedFullPathAtOnceAndEscapeCancels)
 {
-    openProduct();
+    ASSERT_NO_FATAL_FAILURE(openProduct());
     const juce::KeyPress ctrlO('o', juce::ModifierKeys::commandModifier, 0);
 
     ASSERT_TRUE(openDialogWith(ctrlO));
