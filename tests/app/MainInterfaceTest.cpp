@@ -162,12 +162,15 @@ TEST_F(MainInterfaceTest, NestedModalDialogsKeepTheControlsOffUntilTheLast)
     const ScratchFolder scratch;
     auto component = makeInterface();
     juce::Component* undo = topBarButton(*component, "undoButton");
+    juce::Component* save = topBarButton(*component, "savePhotoButton");
     juce::Component* getPhoto = topBarButton(*component, "getPhotoButton");
     // Before an image only the get-photo button works.
-    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(save->isEnabled());
     EXPECT_TRUE(getPhoto->isEnabled());
     ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "photo.png", 300, 200)));
-    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(save->isEnabled());
+    // A fresh photo has nothing to undo.
+    EXPECT_FALSE(undo->isEnabled());
     EXPECT_TRUE(topBarButton(*component, "cropButton")->isEnabled());
 
     juce::Component first, second;
@@ -175,17 +178,18 @@ TEST_F(MainInterfaceTest, NestedModalDialogsKeepTheControlsOffUntilTheLast)
     component->addAndMakeVisible(second);
     component->showModal(&first, true);
     component->showModal(&second, false);
-    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(save->isEnabled());
     EXPECT_FALSE(component->getToolStrip()->isEnabled());
     EXPECT_TRUE(getPhoto->isEnabled());
 
     component->endModal(&second);
-    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(save->isEnabled());
     EXPECT_FALSE(component->areControlsEnabled());
     EXPECT_FALSE(component->getBeepOnClickOutsideModal());
 
     component->endModal(&first);
-    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_FALSE(undo->isEnabled());
     EXPECT_TRUE(component->areControlsEnabled());
     EXPECT_TRUE(component->getBeepOnClickOutsideModal());
 }
