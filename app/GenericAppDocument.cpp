@@ -387,6 +387,7 @@ int GenericAppDocument::getImageHeight() const
 
 void GenericAppDocument::setZoomAndOffset(float newZoom, juce::Point<float> offset)
 {
+    fitted = false;
     zoom = newZoom;
     offsetX = offset.x;
     offsetY = offset.y;
@@ -493,6 +494,7 @@ void GenericAppDocument::zoomChanged()
 
 void GenericAppDocument::zoomIn()
 {
+    fitted = false;
     const SxStrokePoint kept = getOffsetForZoom(zoomInStep(zoom));
     zoom = zoomInStep(zoom);
     offsetX = kept.x;
@@ -502,6 +504,7 @@ void GenericAppDocument::zoomIn()
 
 void GenericAppDocument::zoomOut()
 {
+    fitted = false;
     const SxStrokePoint kept = getOffsetForZoom(zoomOutStep(zoom));
     zoom = zoomOutStep(zoom);
     offsetX = kept.x;
@@ -513,6 +516,7 @@ void GenericAppDocument::setZoom(float newZoom, bool animate)
 {
     if (shownImage == nullptr)
         return;
+    fitted = false;
     const float target = zoomInStep(newZoom);
     if (animate)
     {
@@ -527,6 +531,7 @@ void GenericAppDocument::setZoomExactly(float newZoom)
 {
     if (shownImage == nullptr || !(newZoom > 0.0f) || !std::isfinite(newZoom))
         return;
+    fitted = false;
     const SxStrokePoint kept = getOffsetForZoom(newZoom);
     zoom = newZoom;
     offsetX = kept.x;
@@ -544,6 +549,7 @@ void GenericAppDocument::zoomAroundPoint(float newZoom, const SxStrokePoint& vie
     }
     if (shownImage == nullptr || !(newZoom > 0.0f) || !std::isfinite(newZoom))
         return;
+    fitted = false;
     const SxStrokePoint kept = getOffsetForZoom(newZoom);
     const float factor = newZoom / zoom * 0.5f;
     startAnimation(newZoom, kept.x + factor * ((float)(getWidth() / 2) - viewPoint.x),
@@ -561,18 +567,21 @@ void GenericAppDocument::fitToWindow(bool animate)
     if (animate)
     {
         startAnimation(fit, x, y);
+        fitted = true;
         return;
     }
     zoom = fit;
     offsetX = x;
     offsetY = y;
     zoomChanged();
+    fitted = true;
 }
 
 void GenericAppDocument::showActualSize()
 {
     if (shownImage == nullptr)
         return;
+    fitted = false;
     zoom = 1.0f;
     offsetX = ((float)getWidth() - (float)shownImage->getWidth()) / 2.0f;
     offsetY = ((float)getHeight() - (float)shownImage->getHeight()) / 2.0f;
@@ -612,6 +621,8 @@ void GenericAppDocument::panByLimited(float& dx, float& dy)
     }
     offsetX += dx;
     offsetY += dy;
+    if (dx != 0.0f || dy != 0.0f)
+        fitted = false;
     repaint();
 }
 
@@ -666,7 +677,14 @@ SxRgbaPixel GenericAppDocument::getPixelColourAtViewPoint(juce::Point<float> vie
 
 void GenericAppDocument::resized()
 {
-    if (previousSize.x != 0 || previousSize.y != 0)
+    if (fitted && shownImage != nullptr && !getLocalBounds().isEmpty())
+    {
+        // A fitted picture fits the space the view has now (the side panels
+        // slid in or out, the window was resized).
+        stopTimer(animationTimer);
+        fitToWindow(false);
+    }
+    else if (previousSize.x != 0 || previousSize.y != 0)
     {
         offsetX += (float)(getWidth() - previousSize.x) / 2.0f;
         offsetY += (float)(getHeight() - previousSize.y) / 2.0f;

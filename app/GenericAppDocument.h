@@ -275,6 +275,9 @@ class GenericAppDocument : public juce::Component,
     std::optional<juce::MouseCursor> customCursor;
     juce::Rectangle<int> lastRegionRepainted;
     juce::Point<int> previousSize;
+    // The picture was last fitted to the view (not zoomed or panned since):
+    // a resize fits it again.
+    bool fitted = false;
     float zoom = 1.0f;
     float offsetX = 0.0f, offsetY = 0.0f;
     bool toolDrawingSuppressed = false;

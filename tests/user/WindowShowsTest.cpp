@@ -238,3 +238,44 @@ TEST_F(WindowShowsTest, WhatClosesIsRepaintedAwayAndTheViewKeepsItsPicture)
         EXPECT_LT(differingShare(user, window, alertArea), 0.02) << "the notice's paint stays";
     }
 }
+
+// Tab hides both side panels, Ctrl+0 fits the painting to the wider view,
+// Tab brings the panels back: the fitted painting fits the narrower view
+// again instead of running under the panels.
+TEST_F(WindowShowsTest, AFittedPaintingFollowsTheSpaceTheViewHas)
+{
+    ASSERT_TRUE(user.isReady());
+    const juce::File photo = scratch.file("wide.png");
+    ASSERT_TRUE(ProductWindow::writeSamplePhoto(photo, 900, 600));
+    ProductWindow product(photo);
+    ASSERT_TRUE(product.waitUntilIdle());
+    ASSERT_TRUE(product.closeStartupTips(user));
+    GenericAppComponent& c = product.component();
+    GenericAppDocument& view = *c.getDocumentViewComponent();
+
+    // The painting's rectangle in the view.
+    const auto shown = [&view] {
+        const auto topLeft = view.imageToViewPoint(juce::Point<float>(0.0f, 0.0f));
+        const auto bottomRight =
+            view.imageToViewPoint(juce::Point<float>((float)view.getImageWidth(), (float)view.getImageHeight()));
+        return juce::Rectangle<float>(topLeft, bottomRight);
+    };
+    const auto settled = [&] {
+        return UserInput::waitFor([&] { return !c.areSidePanelsSliding(); }, 10000) && (UserInput::settle(600), true);
+    };
+
+    user.moveTo(view);
+    user.key(juce::KeyPress(juce::KeyPress::tabKey));
+    ASSERT_TRUE(settled());
+    const int wideWidth = view.getWidth();
+    user.key(juce::KeyPress('0', juce::ModifierKeys::commandModifier, 0));
+    ASSERT_TRUE(settled());
+    const float wideZoom = view.getZoom();
+    user.key(juce::KeyPress(juce::KeyPress::tabKey));
+    ASSERT_TRUE(settled());
+
+    ASSERT_LT(view.getWidth(), wideWidth) << "the panels came back";
+    EXPECT_LT(view.getZoom(), wideZoom);
+    EXPECT_TRUE(view.getLocalBounds().toFloat().contains(shown())) << shown().toString() << " in "
+                                                                   << view.getLocalBounds().toString();
+}
