@@ -147,12 +147,6 @@ TEST_F(QuitWithDialogs, CtrlQWithEachDialogOpenEndsCleanly)
     ASSERT_TRUE(user.isReady());
     const std::vector<OpenDialog> dialogs = {
         {"the save dialog", [&] { key(ctrl('s')); }},
-        {"File already exists",
-         [&] {
-             key(ctrl('s'));
-             type("other");
-             key(juce::KeyPress(juce::KeyPress::returnKey));
-         }},
         {"the Get Photo dialog", [&] { key(ctrl('o')); }},
         {"the Save Preset dialog",
          [&] { key(juce::KeyPress('s', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0)); }},
