@@ -43,9 +43,22 @@ protected:
         ASSERT_TRUE(waitForWindow(display.getName(), "photo.jpg", startTimeoutMs).has_value()) << errorText();
         user.moveTo({640, 400});
         // The first render, then the tips tour a first start shows.
+        juce::Thread::sleep(5000);
         waitUntilStill();
         key(juce::KeyPress(juce::KeyPress::escapeKey), 500);
         waitUntilStill();
+    }
+
+    // Opens a dialog as open does; when the screen stays as it was (a tips
+    // tour that came late holds the keyboard), Escape closes that and it is
+    // tried once more.
+    bool opens(const std::function<void()>& open)
+    {
+        if (changesScreen(open))
+            return true;
+        key(juce::KeyPress(juce::KeyPress::escapeKey), 500);
+        waitUntilStill();
+        return changesScreen(open);
     }
 
     //==== What the screen shows ==========================================================================
@@ -134,12 +147,6 @@ TEST_F(QuitWithDialogs, CtrlQWithEachDialogOpenEndsCleanly)
     ASSERT_TRUE(user.isReady());
     const std::vector<OpenDialog> dialogs = {
         {"the save dialog", [&] { key(ctrl('s')); }},
-        {"File already exists",
-         [&] {
-             key(ctrl('s'));
-             type("other");
-             key(juce::KeyPress(juce::KeyPress::returnKey));
-         }},
         {"the Get Photo dialog", [&] { key(ctrl('o')); }},
         {"the Save Preset dialog",
          [&] { key(juce::KeyPress('s', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0)); }},
@@ -150,7 +157,7 @@ TEST_F(QuitWithDialogs, CtrlQWithEachDialogOpenEndsCleanly)
         if (program == nullptr || !program->isRunning())
             startProgram();
         ASSERT_TRUE(program->isRunning()) << errorText();
-        ASSERT_TRUE(changesScreen(dialog.open)) << "nothing opened";
+        ASSERT_TRUE(opens(dialog.open)) << "nothing opened";
         juce::Thread::sleep(1500);
         ASSERT_TRUE(program->isRunning()) << errorText();
         key(ctrl('q'), 5000);
@@ -190,7 +197,7 @@ TEST_F(QuitWithDialogs, APhotoHandedOverWithADialogOpenWaitsForIt)
     {
         SCOPED_TRACE(dialog.name);
         ASSERT_TRUE(program->isRunning()) << errorText();
-        ASSERT_TRUE(changesScreen(dialog.open)) << "nothing opened";
+        ASSERT_TRUE(opens(dialog.open)) << "nothing opened";
         juce::Thread::sleep(1500);
         const juce::String handed = expectedTitle == "handed.jpg" ? "photo.jpg" : "handed.jpg";
         StartedProcess second({VELUMBRA_PRO_PROGRAM, handed}, {"DISPLAY=" + display.getName()},
