@@ -39,8 +39,18 @@ TEST_F(AppComponentTest, ViewShowsThePlaceholderUntilTheFirstImageThenFitsIt)
     EXPECT_EQ(view.getPixelColourAtViewPoint({500.0f, 400.0f}).red, 10);
     EXPECT_EQ(view.getPixelColourAtViewPoint({100.0f, 400.0f}).alpha, 0);
 
-    // Growing the view keeps the image where it is relative to the centre.
+    // A fitted image fits the grown view again: 0.95 x 900 / 100, centred.
     view.setSize(1200, 900);
+    EXPECT_NEAR(view.getZoom(), 8.55f, 1e-4f);
+    EXPECT_NEAR(view.getOffset().x, 172.5f, 1e-3f);
+    EXPECT_NEAR(view.getOffset().y, 22.5f, 1e-3f);
+
+    // Placed by the user, growing the view keeps the image where it is
+    // relative to the centre.
+    view.setSize(1000, 800);
+    view.setZoomAndOffset(7.6f, {120.0f, 20.0f});
+    view.setSize(1200, 900);
+    EXPECT_NEAR(view.getZoom(), 7.6f, 1e-5f);
     EXPECT_NEAR(view.getOffset().x, 220.0f, 1e-3f);
     EXPECT_NEAR(view.getOffset().y, 70.0f, 1e-3f);
 
