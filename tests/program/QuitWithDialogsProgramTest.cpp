@@ -51,14 +51,17 @@ protected:
 
     // Opens a dialog as open does; when the screen stays as it was (a tips
     // tour that came late holds the keyboard), Escape closes that and it is
-    // tried once more.
+    // tried again, three times in all.
     bool opens(const std::function<void()>& open)
     {
-        if (changesScreen(open))
-            return true;
-        key(juce::KeyPress(juce::KeyPress::escapeKey), 500);
-        waitUntilStill();
-        return changesScreen(open);
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (changesScreen(open))
+                return true;
+            key(juce::KeyPress(juce::KeyPress::escapeKey), 500);
+            waitUntilStill();
+        }
+        return false;
     }
 
     //==== What the screen shows ==========================================================================
