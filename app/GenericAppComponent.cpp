@@ -149,7 +149,7 @@ void GenericAppComponent::initialiseComponent()
     useImageLocation = settingsStore->getBoolValue("useImageLocation", true);
     previousVersionNumber = settingsStore->getIntValue("lastVersionNumber", 0);
     settingsStore->setValue("lastVersionNumber", versionNumber);
-    startUpdateKit();
+    features->online.startUpdateKit();
 
     document = createDocument();
     document->setHost(this);
@@ -158,10 +158,10 @@ void GenericAppComponent::initialiseComponent()
     layersDelegate = std::make_unique<GenericAppLayersPanelDelegate>(*this);
     document->registerEffects();
 
-    getColorHistory().loadHistory();
+    features->projects.getColorHistory().loadHistory();
     if (getDataResetVersion() != -1 && previousVersionNumber < getDataResetVersion())
         resetAppDataFolder();
-    installFactoryPresetsForPreviousVersion(previousVersionNumber);
+    features->presets.installFactoryPresetsForPreviousVersion(previousVersionNumber);
 
     documentView = new GenericAppDocument();
     addAndMakeVisible(documentView);
@@ -192,7 +192,7 @@ void GenericAppComponent::resized()
 void GenericAppComponent::onStartupComplete()
 {
     if (!batchRequested)
-        startOnlineContent();
+        features->online.startOnlineContent();
     startTimer(startupCompleteTimer, 100);
     if (!batchRequested)
         createShareController();
@@ -210,7 +210,7 @@ void GenericAppComponent::startupStep()
     restoreSidePanels();
     if (!batchRequested)
     {
-        showStartupTips();
+        features->share.showStartupTips();
         return;
     }
 
@@ -261,7 +261,7 @@ void GenericAppComponent::shutdownComponent()
     // No render starts any more, and nothing deferred runs.
     shutDown = true;
     stopAllTimers();
-    stopUpdateKit();
+    features->online.stopUpdateKit();
     // The share panel's box and the tips wizard are children owned by the
     // sharing feature: they go before the component's children do.
     features->share.closeWindows();
@@ -355,7 +355,7 @@ void GenericAppComponent::timerCallback(int timerId)
         if (!rendersPresetPreviews())
             break;
         if (document != nullptr && document->getWorkingImage() != nullptr && controlsEnabled && !isRenderInProgress())
-            startPresetPreviewThread();
+            features->presets.startPresetPreviewThread();
         else
             startTimer(presetPreviewTimer, 100);
         break;
@@ -391,14 +391,14 @@ void GenericAppComponent::timerCallback(int timerId)
         focusDocumentView();
         break;
     case preferencesClosedTimer:
-        closePreferencesPanel();
+        features->about.closePreferencesPanel();
         break;
     case presetApplyTimer:
         // The chosen preset waits while a render or a save holds the stack.
         if (isRenderInProgress())
             startTimer(presetApplyTimer, 100);
         else
-            applyPresetFile(getChosenPresetFile());
+            features->presets.applyPresetFile(features->presets.getChosenPresetFile());
         break;
     case projectSaveTimer:
         features->projects.saveChosenProject();

@@ -50,6 +50,10 @@ class PresetManager;
 class GenericAppComponentStretchableLayoutResizerBar;
 class LayerController;
 class ColorHistoryAddon;
+class OnlineFeature;
+class AboutFeature;
+class PresetsFeature;
+class ProjectsFeature;
 
 // The main window's content: it holds the painting document (the photo, its
 // layer stack and the effect groups, shared with the painting command), the
@@ -454,16 +458,6 @@ class GenericAppComponent : public juce::Component,
     void openProductsPage();
     // Opens an address in the system's default browser.
     bool openUrl(const juce::String& url);
-    // The preferences panel's "cancelPreferenceButton" and
-    // "savePreferenceDoneButton": slides the panel away; true when control
-    // was one of them.
-    bool handlePreferenceControl(juce::Component* control);
-    void closePreferencesPanel();
-    // The about box and the preferences panel while they are shown, else null.
-    juce::Component* getAboutBox() const noexcept;
-    juce::Component* getPreferencesPanel() const noexcept;
-    // A page on the maker's web host ("makerWebHost" in the settings).
-    bool openMakerPage(const juce::String& path);
     // The product's information page ("Dovomar Info"); nothing in the base.
     virtual void showInfo() {}
     // The product's tips wizard, whenever asked (ShareFeature.cpp).
@@ -534,21 +528,10 @@ class GenericAppComponent : public juce::Component,
     // "NeedsToLoadImagePath". Asked while a render runs, the save happens
     // when the render has ended.
     void saveProject(bool loadPendingAfterSave);
-    // Runs the "Saving Project..." window for file on the message thread; true
-    // when the project was written (the document is then saved).
-    bool saveProjectTo(const juce::File& file);
-    // The file the chooser picked for timer 303.
-    const juce::File& getProjectFileToSave() const noexcept;
-    // The document has no unsaved changes ("freshProject").
-    bool isDocumentSaved();
-    ColorHistoryAddon& getColorHistory();
 
     //==== Presets (PresetsFeature.cpp) =============================================================
     // The naming dialogs of "Save Preset" and "Save selected Layer(s) as Preset".
     void showSavePresetDialog();
-    void showSaveLayerPresetDialog();
-    SxNamingDialog* getCurrentNamingDialog() const noexcept;
-    void nameEntered(juce::String text, SxNamingDialog* dialog);
     void presetNameEntered(const juce::String& name, SxNamingDialog* dialog);
     // Writes the preset (kind 0 ".pre" the whole stack, 1 ".prel" the
     // selected layers) into the user preset folder at once. The other kind's
@@ -556,14 +539,9 @@ class GenericAppComponent : public juce::Component,
     bool writePreset(const juce::String& name, int kind, juce::String& problem);
     // The folder presets are written to: "EffectPresets" in the user data folder.
     virtual juce::File getUserPresetFolder() const;
-    // "Layer_Presets" beside it.
-    juce::File getLayerPresetFolder() const;
     // Copies the factory presets into the preset folder, in install order,
     // when it is missing or force is set.
     virtual void installFactoryPresets(bool force);
-    // The start-up decision: forced when the previous run is older than the
-    // preset reinstall version and the running version.
-    void installFactoryPresetsForPreviousVersion(int previousVersion);
     virtual int getPresetReinstallVersion() const { return -1; }
     virtual int getDataResetVersion() const { return -1; }
     // Deletes the contents of the application's user data folder (never
@@ -574,11 +552,6 @@ class GenericAppComponent : public juce::Component,
     // Applies a random look of the "Layer_Presets" group; random picks with
     // the generator when given (repeatable), else the system's.
     void applyRandomPreset(juce::Random* random = nullptr);
-    // The preset waiting for timer 300.
-    const juce::File& getChosenPresetFile() const noexcept;
-    // Applies a preset file now (timer 300's action); false when it was not
-    // applied (a render runs, the file is unreadable, too many layers).
-    bool applyPresetFile(const juce::File& file);
 
     // The preset browser's requests (isRenderInProgress above answers it too).
     void presetChosen(const juce::File& file);
@@ -593,9 +566,6 @@ class GenericAppComponent : public juce::Component,
 
     // The preview thread (never started in this product).
     virtual bool rendersPresetPreviews() const { return false; }
-    void startPresetPreviewThread();
-    void stopPresetPreviewThread();
-    bool hasPresetPreviewThread() const noexcept;
 
   protected:
     // The dialogs and boxes of projects and presets; tests answer them.
@@ -614,7 +584,7 @@ class GenericAppComponent : public juce::Component,
     // (GenericAppComponentPresetBrowser.cpp).
     virtual void reloadPresetList();
     virtual void forgetPresetPreview(const juce::File& preset);
-    virtual void showLayerPresetDialogAgain() { showSaveLayerPresetDialog(); }
+    virtual void showLayerPresetDialogAgain();
     // What the preview thread renders: the browser's presets of its current
     // category, those already previewed, and where the images go. False:
     // nothing to render.
@@ -626,35 +596,12 @@ class GenericAppComponent : public juce::Component,
     // The alert of a refused layer preset.
     virtual void showTooManyLayersAlert();
 
-  private:
-    // A job has let go of the document: the project save that waited for it runs next.
-    void startWaitingProjectSave();
-
   public:
     //==== Sharing (ShareFeature.cpp) ================================================================
     // When start-up completes: the send-to scan and the (empty) share panel.
     void createShareController();
-    // The stand-alone save button: the share panel, built and filled, in a
-    // call-out box at the button.
-    void openSavePopover();
-    // Resets the share panel and closes its box.
-    void closeShareDialog();
-    // An entry of the share panel: closes it, then 0 Save Photo, 1 Save
-    // Project, 2 Save Preset, 4 the information page, 5 the products page,
-    // 8 the social page, 9 the newsletter page, 10 the support e-mail, 11
-    // the newsletter sign-up dialog, 100-199 send-to; other ids nothing.
-    void shareItemChosen(int id);
-    // The tips wizard; without force only when it has not been shown before.
-    // True when it is open.
-    bool openTipsWizard(bool force);
-    // At start-up and when the first photo is ready: the tips, once.
-    void showStartupTips();
     // The product offers "Save Project" in the share panel.
     virtual bool offersSaveProjectInShare() const { return false; }
-    SxProShareController* getSharePanel() const noexcept;
-    SxProShareSendToAppController* getSendToController() const noexcept;
-    juce::Component* getShareBox() const noexcept;
-    SxInfoWizardController* getTipsWizard() const noexcept;
     // The settings of the social page (an https address) and the support
     // e-mail address; empty by default.
     static constexpr const char* socialPageKey = ShareFeature::socialPageKey;
@@ -664,48 +611,28 @@ class GenericAppComponent : public juce::Component,
     juce::File sendToPictureFolder{
         juce::File::getSpecialLocation(juce::File::userPicturesDirectory).getChildFile("Dovomar")};
     //==== Online services (OnlineFeature.cpp) ======================================================
-    // The maker's web host: the "makerWebHost" setting, or its default.
-    juce::String getMakerWebHost() const;
-    // Start-up: a "CheckingforUpdateThread" points the update kit at the
-    // feed and starts it; the kit's two callbacks are registered.
-    void startUpdateKit();
     // "Check for Updates": a new "CheckingforUpdateThread" asks the kit for
     // an interactive check.
     void checkForUpdates();
-    // Waits for the update threads and stops the kit; safe more than once.
-    void stopUpdateKit();
     // Asks the application to quit (systemRequestedQuit, so quitRequested
     // decides); the update kit's shutdown request arrives here, posted to
     // the message thread.
     virtual void requestQuit();
-    // The newsletter sign-up dialog (the save pop-over's action type 11,
-    // which no entry of this product carries); Ok sends the address.
-    void showEmailSignupDialog();
-    // Sends the sign-up request with "InApp Email Signup:" + the app name,
-    // on the calling thread.
-    void submitNewsletterSignup(const juce::String& address);
-    // Offers to send the newest new crash dump (nothing calls it here).
-    void checkForCrashDumps();
     // The product's reverse-domain identifier, which the news and notices
     // lists name ("com.dovomar.velumbrapro" for Velumbra Pro).
     virtual juce::String getAppId() const { return "com.dovomar." + getAppName().removeCharacters(" ").toLowerCase(); }
-    // After start-up (not in batch runs): the news controller is made and
-    // starts its download.
-    void startOnlineContent();
-    // The news controller once made, else null.
-    SxNewsController* getNewsController() const;
-    // The controller's counts: "newsButton" shows when total is not 0, its
-    // badge counts the unseen items.
-    void showNewsCount(int total, int unseen);
-    // "newsButton": the controller opens its pop-over.
-    void newsButtonClicked(juce::Component* button);
     // A new image is set up: a notice check, when the setting
     // "currentSaveCount_v2" is above 5 and the notices controller exists.
     void checkForNotices();
-    // The notices controller once made, else null; the control its bubble
-    // points at.
-    SxAdvertisementClass* getNoticesController() const;
     juce::Component* getNoticeAnchor() const;
+
+    // The feature objects (online services, sharing, the about box and
+    // preferences, presets, projects), for callers that use one.
+    OnlineFeature& getOnlineFeature() const noexcept;
+    ShareFeature& getShareFeature() const noexcept;
+    AboutFeature& getAboutFeature() const noexcept;
+    PresetsFeature& getPresetsFeature() const noexcept;
+    ProjectsFeature& getProjectsFeature() const noexcept;
 
   private:
     // The feature objects (online services, sharing, the about box and

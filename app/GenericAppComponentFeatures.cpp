@@ -50,6 +50,33 @@ juce::File GenericAppComponent::Features::getCurrentPhotoFile()
     return document != nullptr ? document->getCurrentPhotoFile() : juce::File();
 }
 
+//==== The feature objects ==============================================================================
+
+OnlineFeature& GenericAppComponent::getOnlineFeature() const noexcept
+{
+    return features->online;
+}
+
+ShareFeature& GenericAppComponent::getShareFeature() const noexcept
+{
+    return features->share;
+}
+
+AboutFeature& GenericAppComponent::getAboutFeature() const noexcept
+{
+    return features->about;
+}
+
+PresetsFeature& GenericAppComponent::getPresetsFeature() const noexcept
+{
+    return features->presets;
+}
+
+ProjectsFeature& GenericAppComponent::getProjectsFeature() const noexcept
+{
+    return features->projects;
+}
+
 //==== Sharing ==========================================================================================
 
 void GenericAppComponent::createShareController()
@@ -57,121 +84,21 @@ void GenericAppComponent::createShareController()
     features->share.createControllers();
 }
 
-void GenericAppComponent::openSavePopover()
-{
-    features->share.openSavePopover();
-}
-
-void GenericAppComponent::closeShareDialog()
-{
-    features->share.closeShareDialog();
-}
-
-void GenericAppComponent::shareItemChosen(int id)
-{
-    features->share.shareItemChosen(id);
-}
-
-bool GenericAppComponent::openTipsWizard(bool force)
-{
-    return features->share.openTipsWizard(force);
-}
-
-void GenericAppComponent::showStartupTips()
-{
-    features->share.showStartupTips();
-}
-
 void GenericAppComponent::showProductTips()
 {
-    openTipsWizard(true);
-}
-
-SxProShareController* GenericAppComponent::getSharePanel() const noexcept
-{
-    return features->share.getSharePanel();
-}
-
-SxProShareSendToAppController* GenericAppComponent::getSendToController() const noexcept
-{
-    return features->share.getSendToController();
-}
-
-juce::Component* GenericAppComponent::getShareBox() const noexcept
-{
-    return features->share.getShareBox();
-}
-
-SxInfoWizardController* GenericAppComponent::getTipsWizard() const noexcept
-{
-    return features->share.getTipsWizard();
+    features->share.openTipsWizard(true);
 }
 
 //==== Online services ==================================================================================
-
-juce::String GenericAppComponent::getMakerWebHost() const
-{
-    return features->online.getMakerWebHost();
-}
-
-void GenericAppComponent::startUpdateKit()
-{
-    features->online.startUpdateKit();
-}
 
 void GenericAppComponent::checkForUpdates()
 {
     features->online.checkForUpdates();
 }
 
-void GenericAppComponent::stopUpdateKit()
-{
-    features->online.stopUpdateKit();
-}
-
-void GenericAppComponent::showEmailSignupDialog()
-{
-    features->online.showEmailSignupDialog();
-}
-
-void GenericAppComponent::submitNewsletterSignup(const juce::String& address)
-{
-    features->online.submitNewsletterSignup(address);
-}
-
-void GenericAppComponent::checkForCrashDumps()
-{
-    features->online.checkForCrashDumps();
-}
-
-void GenericAppComponent::startOnlineContent()
-{
-    features->online.startOnlineContent();
-}
-
-SxNewsController* GenericAppComponent::getNewsController() const
-{
-    return features->online.getNewsController();
-}
-
-void GenericAppComponent::showNewsCount(int total, int unseen)
-{
-    features->online.showNewsCount(total, unseen);
-}
-
-void GenericAppComponent::newsButtonClicked(juce::Component* button)
-{
-    features->online.newsButtonClicked(button);
-}
-
 void GenericAppComponent::checkForNotices()
 {
     features->online.checkForNotices();
-}
-
-SxAdvertisementClass* GenericAppComponent::getNoticesController() const
-{
-    return features->online.getNoticesController();
 }
 
 juce::Component* GenericAppComponent::getNoticeAnchor() const
@@ -197,34 +124,9 @@ void GenericAppComponent::showPreferences()
     features->about.showPreferences();
 }
 
-bool GenericAppComponent::handlePreferenceControl(juce::Component* control)
-{
-    return features->about.handlePreferenceControl(control);
-}
-
-void GenericAppComponent::closePreferencesPanel()
-{
-    features->about.closePreferencesPanel();
-}
-
-juce::Component* GenericAppComponent::getAboutBox() const noexcept
-{
-    return features->about.getAboutBox();
-}
-
-juce::Component* GenericAppComponent::getPreferencesPanel() const noexcept
-{
-    return features->about.getPreferencesPanel();
-}
-
-bool GenericAppComponent::openMakerPage(const juce::String& path)
-{
-    return features->about.openMakerPage(path);
-}
-
 void GenericAppComponent::openProductsPage()
 {
-    openMakerPage("/products.html");
+    features->about.openMakerPage("/products.html");
 }
 
 bool GenericAppComponent::openUrl(const juce::String& url)

@@ -58,8 +58,8 @@ class GenericAppComponent::Features : public OnlineFeatureHost,
     void showInfo() override { component.showInfo(); }
     void openProductsPage() override { component.openProductsPage(); }
     bool openUrl(const juce::String& url) override { return component.openUrl(url); }
-    bool openMakerPage(const juce::String& path) override { return component.openMakerPage(path); }
-    void showEmailSignupDialog() override { component.showEmailSignupDialog(); }
+    bool openMakerPage(const juce::String& path) override { return about.openMakerPage(path); }
+    void showEmailSignupDialog() override { online.showEmailSignupDialog(); }
     bool isInterestedInFileDrag(const juce::StringArray& files) override
     {
         return component.isInterestedInFileDrag(files);
@@ -79,7 +79,7 @@ class GenericAppComponent::Features : public OnlineFeatureHost,
 
     //==== AboutFeatureHost =========================================================================
     juce::String getMakerName() override { return component.getMakerName(); }
-    juce::String getMakerWebHost() override { return component.getMakerWebHost(); }
+    juce::String getMakerWebHost() override { return online.getMakerWebHost(); }
     void closePreferencesPanelLater(int milliseconds) override
     {
         component.startTimer(GenericAppComponent::preferencesClosedTimer, milliseconds);

@@ -167,7 +167,7 @@ void GenericAppComponent::onImageReady()
         grabKeyboardFocus();
     if (documentView != nullptr)
         documentView->repaint();
-    showStartupTips();
+    features->share.showStartupTips();
 }
 
 bool GenericAppComponent::isInterestedInFileDrag(const juce::StringArray& files)

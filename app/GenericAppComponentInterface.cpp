@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "app/AboutFeature.h"
+#include "app/OnlineFeature.h"
 #include "app/GenericAppComponentStretchableLayoutResizerBar.h"
 #include "app/GenericAppDocument.h"
 #include "app/SidePanelBounds.h"
@@ -493,12 +495,12 @@ void GenericAppComponent::controlChanged(juce::Component* control)
         closeControlPanel();
     else if (name == "leftArrowButton")
         openControlPanel();
-    else if (handlePreferenceControl(control))
+    else if (getAboutFeature().handlePreferenceControl(control))
         return;
     else if (name == "savePhotoButton")
     {
         if (isHost(0))
-            openSavePopover();
+            getShareFeature().openSavePopover();
         else
             savePhoto();
     }
@@ -526,7 +528,7 @@ void GenericAppComponent::controlChanged(juce::Component* control)
             showInfo();
     }
     else if (name == "newsButton")
-        newsButtonClicked(control);
+        getOnlineFeature().newsButtonClicked(control);
     else if (name == "productsButton")
         openProductsPage();
 }

@@ -4,6 +4,7 @@
 
 #include "app/GenericAppComponent.h"
 #include "app/PaintingDocument.h"
+#include "app/PresetsFeature.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
 #include "panels/LayerController.h"
@@ -138,7 +139,7 @@ Layer* GenericAppLayersPanelDelegate::addEffectLayer(int index)
 
 void GenericAppLayersPanelDelegate::showLayerPresetSaveDialog()
 {
-    owner.showSaveLayerPresetDialog();
+    owner.getPresetsFeature().showSaveLayerPresetDialog();
 }
 
 bool GenericAppLayersPanelDelegate::hasWorkingImage()

@@ -12,17 +12,7 @@ juce::File GenericAppComponent::getUserPresetFolder() const
     return SxAppServices::getUserDataFolder().getChildFile("EffectPresets");
 }
 
-juce::File GenericAppComponent::getLayerPresetFolder() const
-{
-    return features->presets.getLayerPresetFolder();
-}
-
 void GenericAppComponent::installFactoryPresets(bool) {}
-
-void GenericAppComponent::installFactoryPresetsForPreviousVersion(int previousVersion)
-{
-    features->presets.installFactoryPresetsForPreviousVersion(previousVersion);
-}
 
 void GenericAppComponent::rebuildDefaultPresets()
 {
@@ -36,24 +26,14 @@ bool GenericAppComponent::resetAppDataFolder()
 
 //==== Saving presets ===================================================================================
 
-void GenericAppComponent::showSavePresetDialog()
-{
-    features->presets.showSavePresetDialog();
-}
-
-void GenericAppComponent::showSaveLayerPresetDialog()
+void GenericAppComponent::showLayerPresetDialogAgain()
 {
     features->presets.showSaveLayerPresetDialog();
 }
 
-SxNamingDialog* GenericAppComponent::getCurrentNamingDialog() const noexcept
+void GenericAppComponent::showSavePresetDialog()
 {
-    return features->presets.getCurrentNamingDialog();
-}
-
-void GenericAppComponent::nameEntered(juce::String text, SxNamingDialog* dialog)
-{
-    features->presets.presetNameEntered(text, dialog);
+    features->presets.showSavePresetDialog();
 }
 
 void GenericAppComponent::presetNameEntered(const juce::String& name, SxNamingDialog* dialog)
@@ -67,21 +47,6 @@ bool GenericAppComponent::writePreset(const juce::String& name, int kind, juce::
 }
 
 //==== Applying presets =================================================================================
-
-void GenericAppComponent::presetChosen(const juce::File& file)
-{
-    features->presets.presetChosen(file);
-}
-
-const juce::File& GenericAppComponent::getChosenPresetFile() const noexcept
-{
-    return features->presets.getChosenPresetFile();
-}
-
-bool GenericAppComponent::applyPresetFile(const juce::File& file)
-{
-    return features->presets.applyPresetFile(file);
-}
 
 void GenericAppComponent::showTooManyLayersAlert()
 {
@@ -107,6 +72,11 @@ void GenericAppComponent::applyRandomPreset(juce::Random* random)
 }
 
 //==== The preset browser's requests ====================================================================
+
+void GenericAppComponent::presetChosen(const juce::File& file)
+{
+    features->presets.presetChosen(file);
+}
 
 void GenericAppComponent::presetsChanged()
 {
@@ -146,19 +116,4 @@ void GenericAppComponent::categoryChosenByName(const juce::String& name, int eff
 void GenericAppComponent::presetPreviewsInvalidated(int, int, bool)
 {
     features->presets.presetPreviewsInvalidated();
-}
-
-void GenericAppComponent::startPresetPreviewThread()
-{
-    features->presets.startPresetPreviewThread();
-}
-
-void GenericAppComponent::stopPresetPreviewThread()
-{
-    features->presets.stopPresetPreviewThread();
-}
-
-bool GenericAppComponent::hasPresetPreviewThread() const noexcept
-{
-    return features->presets.hasPresetPreviewThread();
 }

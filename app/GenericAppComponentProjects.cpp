@@ -5,39 +5,14 @@
 #include "app/SxFileDialog.h"
 #include "platform/SxModalAnswer.h"
 
-ColorHistoryAddon& GenericAppComponent::getColorHistory()
-{
-    return features->projects.getColorHistory();
-}
-
-bool GenericAppComponent::isDocumentSaved()
-{
-    return features->projects.isDocumentSaved();
-}
-
 bool GenericAppComponent::writeProject(const juce::File& file, juce::String& problem)
 {
     return features->projects.writeProject(file, problem);
 }
 
-bool GenericAppComponent::saveProjectTo(const juce::File& file)
-{
-    return features->projects.saveProjectTo(file);
-}
-
 void GenericAppComponent::saveProject(bool loadPendingAfterSave)
 {
     features->projects.saveProject(loadPendingAfterSave);
-}
-
-const juce::File& GenericAppComponent::getProjectFileToSave() const noexcept
-{
-    return features->projects.getProjectFileToSave();
-}
-
-void GenericAppComponent::startWaitingProjectSave()
-{
-    features->projects.startWaitingProjectSave();
 }
 
 void GenericAppComponent::showOpenProjectDialog()

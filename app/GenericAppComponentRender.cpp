@@ -2,6 +2,7 @@
 
 #include "app/GenericAppDocument.h"
 #include "app/PluginHostBridge.h"
+#include "app/ProjectsFeature.h"
 #include "foundation/SxTiming.h"
 #include "image/SxImageAlphaByte.h"
 #include "image/SxImageRgbaBytes.h"
@@ -60,7 +61,7 @@ void GenericAppComponent::renderFinished()
 void GenericAppComponent::renderEnded()
 {
     logRenderComplete();
-    startWaitingProjectSave();
+    getProjectsFeature().startWaitingProjectSave();
 }
 
 void GenericAppComponent::onRenderComplete()
@@ -149,6 +150,6 @@ SxHeld<SxImageRgbaBytes> GenericAppComponent::renderFullResolution()
     showImage(document->getRenderResult());
     hold.release();
     logRenderComplete();
-    startWaitingProjectSave();
+    getProjectsFeature().startWaitingProjectSave();
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AboutFeature.h"
 #include "app/GenericAppComponent.h"
 
 // The product's main component: its name, its document (the canvas layer and
@@ -19,7 +20,7 @@ class VelumbraAppComponent : public GenericAppComponent
     int getPresetReinstallVersion() const override { return 66816; }
     void installFactoryPresets(bool force) override;
     // "Dovomar Info": the product's page on the maker's web host.
-    void showInfo() override { openMakerPage("/velumbra-pro/info-Desktop.html"); }
+    void showInfo() override { getAboutFeature().openMakerPage("/velumbra-pro/info-Desktop.html"); }
     std::unique_ptr<PaintingDocument> createDocument() override;
     // The host applies its own selection to what it gets back.
     void applyHostMask(SxImageRgbaBytes*, SxImageRgbaBytes*, SxImageAlphaByte*) override {}

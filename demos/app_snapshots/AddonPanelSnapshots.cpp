@@ -111,8 +111,8 @@ int writeExerciserScene(const juce::File& folder, int seed)
         TestAutomatedAddon exerciser(program);
         exerciser.setLabels(&actionLabel, &countLabel);
         auto answerDialogs = [&] {
-            if (component->getShareBox() != nullptr)
-                component->getSharePanel()->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+            if (component->getShareFeature().getShareBox() != nullptr)
+                component->getShareFeature().getSharePanel()->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
             while (auto* dialog = SxFileDialog::findShownOver(*component))
                 dialog->cancel();
         };

@@ -12,6 +12,7 @@
 // tinting the painting where they went. In the normal layout its section
 // shows a page per tool (addons-hand-tint-page0/1/2), and its paint brush
 // tints the painting in the brush colour (addons-hand-tint-colourise).
+#include "app/ProjectsFeature.h"
 #include "app/GenericAppDocument.h"
 #include "app/PaintingDocument.h"
 #include "app/VelumbraAppComponent.h"
@@ -204,7 +205,7 @@ int writeHandTintToolBarScene(const juce::File& folder, int seed)
     const HandTintBrushPointListAddon::Shared saved = HandTintBrushPointListAddon::shared;
     auto& layer = addHostLayer<HandTintBrushPointListAddon>(*component, false);
     HandTintBrushPointListAddon& addon = *layer.addon;
-    addon.colorHistory = &component->getColorHistory();
+    addon.colorHistory = &component->getProjectsFeature().getColorHistory();
     layer.buildToolButtons();
     int failed = 0;
     {
@@ -235,7 +236,7 @@ int writeHandTintPanelScenes(const juce::File& folder, int seed)
     HandTintBrushPointListAddon::shared.selectedTool = 0;
     auto& layer = addHostLayer<HandTintBrushPointListAddon>(*component, false);
     HandTintBrushPointListAddon& addon = *layer.addon;
-    addon.colorHistory = &component->getColorHistory();
+    addon.colorHistory = &component->getProjectsFeature().getColorHistory();
     addon.color = SxRgbaPixel::fromArgb(255, 40, 150, 235);
     layer.tint = SxRgbaPixel::fromArgb(170, 40, 150, 235);
     int failed = 0;

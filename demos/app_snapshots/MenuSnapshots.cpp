@@ -6,6 +6,7 @@
 // long file name (file-dialog-*).
 #include <iostream>
 
+#include "app/AboutFeature.h"
 #include "app/GenericAppDocument.h"
 #include "app/SxFileDialog.h"
 #include "app/SxMainWindowLookAndFeel.h"
@@ -162,7 +163,7 @@ int writeAboutScene(const juce::File& folder, int)
     auto component = makeMenuSceneComponent();
     component->showAboutBox();
     const int failed = writeAppSnapshot(*component, folder, "about");
-    if (auto* box = component->getAboutBox())
+    if (auto* box = component->getAboutFeature().getAboutBox())
         sxDismiss(box);
     return failed;
 }
@@ -183,7 +184,7 @@ int writePreferencesScene(const juce::File& folder, int)
     juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
     failed += writeAppSnapshot(*component, folder, "preferences-settled");
     SxToolkitClock::reset();
-    component->closePreferencesPanel();
+    component->getAboutFeature().closePreferencesPanel();
     return failed;
 }
 

@@ -6,6 +6,7 @@
 // (online/signup-long-address).
 #include <memory>
 
+#include "app/OnlineFeature.h"
 #include "app/VelumbraAppComponent.h"
 #include "demos/app_snapshots/AppSnapshots.h"
 #include "panels/SxAdvertisementClass.h"
@@ -83,7 +84,7 @@ juce::Image onlineNoticePicture(int width, int height)
 int writeNewsPopover(const juce::File& folder, int)
 {
     auto component = makeOnlineSceneComponent();
-    component->showNewsCount(4, 4);
+    component->getOnlineFeature().showNewsCount(4, 4);
     juce::Component* topBar = component->findChildWithID("topBar");
     juce::Component* anchor = topBar != nullptr ? topBar->findChildWithID("newsButton") : nullptr;
     if (anchor == nullptr)

@@ -5,6 +5,7 @@
 // written (saving-project).
 #include <iostream>
 
+#include "app/PresetsFeature.h"
 #include "app/VelumbraAppComponent.h"
 #include "demos/app_snapshots/AppSnapshots.h"
 #include "widgets/SxActivity.h"
@@ -47,8 +48,8 @@ int writeNamingDialogScene(const juce::File& folder, int seed)
         if (kind == 0)
             component->showSavePresetDialog();
         else
-            component->showSaveLayerPresetDialog();
-        SxNamingDialog* dialog = component->getCurrentNamingDialog();
+            component->getPresetsFeature().showSaveLayerPresetDialog();
+        SxNamingDialog* dialog = component->getPresetsFeature().getCurrentNamingDialog();
         pumpUntil([dialog] { return !dialog->animator.isAnimating(dialog); }, 3000);
         dialog->textEditor->setText(kind == 0 ? "Evening light" : "Soft edges");
         juce::MessageManager::getInstance()->runDispatchLoopUntil(50);

@@ -1,5 +1,6 @@
 // The about box over the canvas area and the preferences panel sliding in
 // and out over the main component.
+#include "app/AboutFeature.h"
 #include "tests/app/AppComponentFixtures.h"
 
 #include "widgets/SxPreferenceComponent.h"
@@ -38,7 +39,7 @@ TEST_F(AppComponentTest, AboutBoxIsCentredOverTheCanvasAndClosesWithEscape)
     ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "photo.png", 120, 80)));
 
     component->showAboutBox();
-    juce::Component* box = component->getAboutBox();
+    juce::Component* box = component->getAboutFeature().getAboutBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getName(), "aboutBox");
     EXPECT_EQ(box->getBounds(), juce::Rectangle<int>(184, 132, 400, 197));
@@ -48,10 +49,10 @@ TEST_F(AppComponentTest, AboutBoxIsCentredOverTheCanvasAndClosesWithEscape)
 
     // The box follows the panels.
     component->findChildWithID("effectControlComponent")->setTopLeftPosition(668, 30);
-    EXPECT_EQ(component->getAboutBox()->getX(), 134);
+    EXPECT_EQ(component->getAboutFeature().getAboutBox()->getX(), 134);
 
     EXPECT_TRUE(box->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
-    ASSERT_TRUE(pumpUntil([&] { return component->getAboutBox() == nullptr; }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return component->getAboutFeature().getAboutBox() == nullptr; }, 5000));
     EXPECT_TRUE(component->areControlsEnabled());
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
@@ -63,7 +64,7 @@ TEST_F(AppComponentTest, PreferencesSlideInAndOutAndGiveTheControlsBack)
     ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "photo.png", 120, 80)));
 
     component->showPreferences();
-    auto* panel = dynamic_cast<SxPreferenceComponent*>(component->getPreferencesPanel());
+    auto* panel = dynamic_cast<SxPreferenceComponent*>(component->getAboutFeature().getPreferencesPanel());
     ASSERT_NE(panel, nullptr);
     juce::Component::SafePointer<juce::Component> watch(panel);
     EXPECT_EQ(panel->getName(), "preferenceDialog");
@@ -72,17 +73,17 @@ TEST_F(AppComponentTest, PreferencesSlideInAndOutAndGiveTheControlsBack)
     EXPECT_FALSE(component->areControlsEnabled());
 
     // Done while it still slides in is ignored.
-    EXPECT_TRUE(component->handlePreferenceControl(panel->doneButton));
+    EXPECT_TRUE(component->getAboutFeature().handlePreferenceControl(panel->doneButton));
     ASSERT_TRUE(pumpUntil([&] { return panel->getY() == -26; }, 5000));
     pumpFor(400);
     ASSERT_NE(watch, nullptr);
     EXPECT_EQ(panel->getY(), -26);
 
     juce::TextButton other("otherButton");
-    EXPECT_FALSE(component->handlePreferenceControl(&other));
-    EXPECT_TRUE(component->handlePreferenceControl(panel->doneButton));
+    EXPECT_FALSE(component->getAboutFeature().handlePreferenceControl(&other));
+    EXPECT_TRUE(component->getAboutFeature().handlePreferenceControl(panel->doneButton));
     ASSERT_TRUE(pumpUntil([&] { return watch == nullptr; }, 5000));
-    EXPECT_EQ(component->getPreferencesPanel(), nullptr);
+    EXPECT_EQ(component->getAboutFeature().getPreferencesPanel(), nullptr);
     EXPECT_TRUE(component->areControlsEnabled());
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }

@@ -2,6 +2,8 @@
 // painting in a real window while a render runs after the stack changed under
 // it, photos handed over by a second start while a preset or a project is
 // written, and the whole-document render holding the process's render lock.
+#include "app/PresetsFeature.h"
+#include "app/ProjectsFeature.h"
 #include "tests/app/ProjectAndPresetFixtures.h"
 
 #include <cstring>
@@ -153,7 +155,7 @@ TEST_F(DocumentOwnershipTest, TheViewPaintsWhileARenderRunsAfterTheShownLayerWen
         {"an undo of the added layer", [](FilesTestComponent& component, const juce::File&) { component.undo(); }},
         {"a preset applied",
          [](FilesTestComponent& component, const juce::File& preset) {
-             EXPECT_TRUE(component.applyPresetFile(preset));
+             EXPECT_TRUE(component.getPresetsFeature().applyPresetFile(preset));
          }},
     };
     for (const Case& c : cases)
@@ -211,7 +213,7 @@ TEST_F(DocumentOwnershipTest, APhotoHandedOverDuringASaveOpensAfterIt)
         {"Saving Preset...",
          [](FilesTestComponent& component, const ScratchFolder&) {
              component.showSavePresetDialog();
-             juce::Component::SafePointer<SxNamingDialog> dialog(component.getCurrentNamingDialog());
+             juce::Component::SafePointer<SxNamingDialog> dialog(component.getPresetsFeature().getCurrentNamingDialog());
              component.presetNameEntered("Handed", dialog.getComponent());
              delete dialog.getComponent();
              return component.presetFolder.getChildFile("Handed.pre");
@@ -219,7 +221,7 @@ TEST_F(DocumentOwnershipTest, APhotoHandedOverDuringASaveOpensAfterIt)
         {"Saving Project...",
          [](FilesTestComponent& component, const ScratchFolder& scratch) {
              const juce::File project = scratch.file("handed.dovp");
-             EXPECT_TRUE(component.saveProjectTo(project));
+             EXPECT_TRUE(component.getProjectsFeature().saveProjectTo(project));
              return project;
          }},
     };
@@ -270,7 +272,7 @@ TEST_F(DocumentOwnershipTest, APhotoHandedOverDuringASaveOpensAfterIt)
         const bool preset = written.hasFileExtension(".pre");
         if (preset)
         {
-            EXPECT_TRUE(component->applyPresetFile(written));
+            EXPECT_TRUE(component->getPresetsFeature().applyPresetFile(written));
         }
         else
         {

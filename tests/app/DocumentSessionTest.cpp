@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/PresetsFeature.h"
 #include "app/DocumentSession.h"
 #include "panels/LayerController.h"
 #include "tests/app/ProjectAndPresetFixtures.h"
@@ -37,7 +38,7 @@ TEST_F(ProjectAndPresetTest, APresetWithNoReadableLayerIsRefusedAndTheStackStays
         ASSERT_TRUE(writeStackFile(scratch.file(c.file), set, {}, false, problem)) << problem;
 
         component->messageBoxes.clear();
-        EXPECT_FALSE(component->applyPresetFile(scratch.file(c.file)));
+        EXPECT_FALSE(component->getPresetsFeature().applyPresetFile(scratch.file(c.file)));
         EXPECT_EQ(before, stackOf(*component));
         EXPECT_EQ(undoTop, component->getUndoStore().getTop());
         ASSERT_EQ(1, component->messageBoxes.size());
@@ -55,7 +56,7 @@ TEST_F(ProjectAndPresetTest, APresetWithNoReadableLayerIsRefusedAndTheStackStays
     juce::String problem;
     ASSERT_TRUE(writeStackFile(scratch.file("mixed.pre"), mixed, {}, false, problem)) << problem;
     component->messageBoxes.clear();
-    EXPECT_TRUE(component->applyPresetFile(scratch.file("mixed.pre")));
+    EXPECT_TRUE(component->getPresetsFeature().applyPresetFile(scratch.file("mixed.pre")));
     ASSERT_TRUE(settle(*component));
     EXPECT_EQ(2, layersOf(*component).getNumLayers());
     EXPECT_EQ(undoTop + 1, component->getUndoStore().getTop());

@@ -144,9 +144,9 @@ TEST_F(AppComponentTest, TheExerciserRunsOnTheProductWithinTheScratchFolder)
     int saved = 0, cancelled = 0, popoversClosed = 0;
     const juce::File savedPhoto = scratch.file("exercised.jpg");
     auto answerDialogs = [&] {
-        if (component->getShareBox() != nullptr)
+        if (component->getShareFeature().getShareBox() != nullptr)
         {
-            component->getSharePanel()->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+            component->getShareFeature().getSharePanel()->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
             ++popoversClosed;
         }
         while (auto* dialog = SxFileDialog::findShownOver(*component))

@@ -37,7 +37,7 @@ struct ShareAppSetup
         component->initialiseComponent();
         component->buildUserInterface();
         component->createShareController();
-        component->getSendToController()->waitForScan(10000);
+        component->getShareFeature().getSendToController()->waitForScan(10000);
     }
     ~ShareAppSetup()
     {
@@ -78,9 +78,9 @@ TEST_F(AppComponentTest, TheSaveButtonOpensTheSharePanelAfreshEachTime)
     juce::Button* save = s.saveButton();
     ASSERT_NE(save, nullptr);
     s.component->controlChanged(save);
-    SxProShareController* panel = s.component->getSharePanel();
-    ASSERT_NE(s.component->getShareBox(), nullptr);
-    EXPECT_TRUE(s.component->getShareBox()->isCurrentlyModal(false));
+    SxProShareController* panel = s.component->getShareFeature().getSharePanel();
+    ASSERT_NE(s.component->getShareFeature().getShareBox(), nullptr);
+    EXPECT_TRUE(s.component->getShareFeature().getShareBox()->isCurrentlyModal(false));
     EXPECT_EQ(panel->getHeight(), 353);
     EXPECT_EQ(panel->getEntries().back()->name, "Receiver");
     EXPECT_EQ(panel->getEntries().back()->id, 100);
@@ -88,7 +88,7 @@ TEST_F(AppComponentTest, TheSaveButtonOpensTheSharePanelAfreshEachTime)
     s.component->controlChanged(save); // already open: nothing added
     EXPECT_EQ(panel->getEntries().size(), 6u);
     EXPECT_TRUE(panel->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
-    EXPECT_EQ(s.component->getShareBox(), nullptr);
+    EXPECT_EQ(s.component->getShareFeature().getShareBox(), nullptr);
     EXPECT_FALSE(panel->isBuilt());
     ASSERT_TRUE(pumpUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
 
@@ -99,7 +99,7 @@ TEST_F(AppComponentTest, TheSaveButtonOpensTheSharePanelAfreshEachTime)
     auto* newsletter = dynamic_cast<juce::Button*>(ShareAppSetup::findNamed(*panel, "9"));
     ASSERT_NE(newsletter, nullptr);
     newsletter->triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return s.component->getShareBox() == nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return s.component->getShareFeature().getShareBox() == nullptr; }));
     EXPECT_FALSE(panel->isBuilt());
     EXPECT_EQ(s.lastOpened(), "https://" + juce::String(SxOpener::defaultMakerWebHost) +
                                   "/newsletter-signup.html\n--end--\n");
@@ -116,8 +116,8 @@ TEST_F(AppComponentTest, ShareEntriesOpenTheirAddressesAndSendThePainting)
     settings.setValue(SxOpener::makerWebHostKey, "maker.example:8443");
 
     // Unset, the user is told where the setting goes; nothing is opened.
-    s.component->shareItemChosen(8);
-    s.component->shareItemChosen(10);
+    s.component->getShareFeature().shareItemChosen(8);
+    s.component->getShareFeature().shareItemChosen(10);
     juce::Thread::sleep(200);
     EXPECT_FALSE(s.opened.exists());
     ASSERT_EQ(s.component->messageBoxes.size(), 2);
@@ -126,15 +126,15 @@ TEST_F(AppComponentTest, ShareEntriesOpenTheirAddressesAndSendThePainting)
     EXPECT_TRUE(s.component->messageBoxes[1].startsWith("Email Support: No support address is set."));
     s.component->messageBoxes.clear();
 
-    s.component->shareItemChosen(9);
+    s.component->getShareFeature().shareItemChosen(9);
     EXPECT_EQ(s.lastOpened(), "https://maker.example:8443/newsletter-signup.html\n--end--\n");
     s.opened.deleteFile();
     settings.setValue(GenericAppComponent::socialPageKey, "https://social.example/dovomar");
-    s.component->shareItemChosen(8);
+    s.component->getShareFeature().shareItemChosen(8);
     EXPECT_EQ(s.lastOpened(), "https://social.example/dovomar\n--end--\n");
     s.opened.deleteFile();
     settings.setValue(GenericAppComponent::supportAddressKey, "help@maker.example");
-    s.component->shareItemChosen(10);
+    s.component->getShareFeature().shareItemChosen(10);
     EXPECT_EQ(s.lastOpened(), "mailto:help@maker.example?subject=Request%20For%20Service%20%3A%20Velumbra%20Test%20%20"
                               "Platform%20%3A%20" +
                                   juce::URL::addEscapeChars(juce::SystemStats::getOperatingSystemName(), true) +
@@ -143,8 +143,8 @@ TEST_F(AppComponentTest, ShareEntriesOpenTheirAddressesAndSendThePainting)
 
     // Set, but no opener can be started: the user is told that too.
     setenv("VELUMBRA_OPENER", s.scratch.file("no such opener").getFullPathName().toRawUTF8(), 1);
-    s.component->shareItemChosen(8);
-    s.component->shareItemChosen(10);
+    s.component->getShareFeature().shareItemChosen(8);
+    s.component->getShareFeature().shareItemChosen(10);
     setenv("VELUMBRA_OPENER", s.opener.getFullPathName().toRawUTF8(), 1);
     ASSERT_EQ(s.component->messageBoxes.size(), 2);
     EXPECT_TRUE(s.component->messageBoxes[0].startsWith("Follow Us: The page https://social.example/dovomar could not be opened"));
@@ -153,7 +153,7 @@ TEST_F(AppComponentTest, ShareEntriesOpenTheirAddressesAndSendThePainting)
 
     const ScratchFolder photos;
     ASSERT_TRUE(openAndRender(*s.component, writePhoto(photos, "holiday snap.png", 64, 48)));
-    s.component->shareItemChosen(100);
+    s.component->getShareFeature().shareItemChosen(100);
     ASSERT_TRUE(waitForFile(s.received));
     EXPECT_EQ(s.received.loadFileAsString(),
               s.component->sendToPictureFolder.getChildFile("holiday snap.png").getFullPathName() + "\n--end--\n");
@@ -164,8 +164,8 @@ TEST_F(AppComponentTest, ShareEntriesOpenTheirAddressesAndSendThePainting)
 TEST_F(AppComponentTest, TheTipsWizardOpensOnceByItselfAndAlwaysFromTheInfoButton)
 {
     ShareAppSetup s;
-    ASSERT_TRUE(s.component->openTipsWizard(false));
-    SxInfoWizardController* wizard = s.component->getTipsWizard();
+    ASSERT_TRUE(s.component->getShareFeature().openTipsWizard(false));
+    SxInfoWizardController* wizard = s.component->getShareFeature().getTipsWizard();
     ASSERT_NE(wizard, nullptr);
     EXPECT_EQ(wizard->getNumPages(), 4);
     // Centred on the adjust panel's left edge (1024) and the preset browser's top.
@@ -174,14 +174,14 @@ TEST_F(AppComponentTest, TheTipsWizardOpensOnceByItselfAndAlwaysFromTheInfoButto
     EXPECT_EQ(wizard->getBounds(), juce::Rectangle<int>(1024 / 2 - 340, presets->getY() / 2 - 230, 680, 512));
     EXPECT_TRUE(wizard->isCurrentlyModal(false));
     wizard->close();
-    EXPECT_EQ(s.component->getTipsWizard(), nullptr);
+    EXPECT_EQ(s.component->getShareFeature().getTipsWizard(), nullptr);
     pumpFor(20);
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 
-    EXPECT_FALSE(s.component->openTipsWizard(false));
+    EXPECT_FALSE(s.component->getShareFeature().openTipsWizard(false));
     s.component->controlChanged(ShareAppSetup::findNamed(*s.component, "infoButton"));
-    ASSERT_NE(s.component->getTipsWizard(), nullptr);
-    s.component->getTipsWizard()->close();
+    ASSERT_NE(s.component->getShareFeature().getTipsWizard(), nullptr);
+    s.component->getShareFeature().getTipsWizard()->close();
     pumpFor(20);
 }
 
@@ -197,10 +197,10 @@ TEST_F(AppComponentTest, TheMainComponentGoesWithTheSavePopoverOrTheTipsOpen)
         if (popover)
         {
             s.component->controlChanged(s.saveButton());
-            ASSERT_NE(s.component->getShareBox(), nullptr);
+            ASSERT_NE(s.component->getShareFeature().getShareBox(), nullptr);
         }
         else
-            ASSERT_TRUE(s.component->openTipsWizard(true));
+            ASSERT_TRUE(s.component->getShareFeature().openTipsWizard(true));
         ASSERT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
         s.component->quitRequested();
         s.component.reset();

@@ -1,6 +1,7 @@
 // The layers panel in the main component: built as the "layerContainer"
 // place, in step with the stack after additions, undo, redo and Select All,
 // and resetting the stack only after an OK.
+#include "app/ProjectsFeature.h"
 #include "tests/app/AppComponentFixtures.h"
 
 #include "panels/LayerController.h"
@@ -117,7 +118,7 @@ TEST_F(LayersPanelWiringTest, AnOpenedProjectShowsItsSelectedLayerInTheList)
     }
     manager.selectLayer(manager.getLayer(1), true);
     const juce::File project = scratch.file("tall.dvz");
-    ASSERT_TRUE(component->saveProjectTo(project));
+    ASSERT_TRUE(component->getProjectsFeature().saveProjectTo(project));
 
     // The list is at its top, far from the bottom layer the project selects
     // (once the rows have slid into their places).

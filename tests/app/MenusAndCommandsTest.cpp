@@ -1,5 +1,7 @@
 // The main component's commands: their keys on the component, enabled
 // states, host-kind names, the four menus, and what the commands do.
+#include "app/AboutFeature.h"
+#include "app/PresetsFeature.h"
 #include "tests/app/AppComponentFixtures.h"
 
 #include "app/SxFileDialog.h"
@@ -236,7 +238,7 @@ TEST_F(AppComponentTest, EveryCommandIsPerformedAndPagesGoToTheOpener)
         // The modal about box and preferences are closed before the next command.
         juce::ApplicationCommandTarget::InvocationInfo info(id);
         EXPECT_TRUE(component->perform(info)) << juce::String::toHexString(id);
-        if (auto* box = component->getAboutBox())
+        if (auto* box = component->getAboutFeature().getAboutBox())
             sxDismiss(box);
         // The project choosers and the preset naming dialog are cancelled.
         if (auto* dialog = SxFileDialog::findShownOver(*component))
@@ -244,14 +246,14 @@ TEST_F(AppComponentTest, EveryCommandIsPerformedAndPagesGoToTheOpener)
             dialog->cancel();
             pumpFor(20);
         }
-        if (auto* naming = component->getCurrentNamingDialog())
+        if (auto* naming = component->getPresetsFeature().getCurrentNamingDialog())
         {
             if (auto* host = SxToolkitHost::getInstance())
                 host->endModal(naming);
             delete naming;
         }
-        if (component->getPreferencesPanel() != nullptr)
-            component->closePreferencesPanel();
+        if (component->getAboutFeature().getPreferencesPanel() != nullptr)
+            component->getAboutFeature().closePreferencesPanel();
         // One start of the opener at a time, so that none of the records is lost.
         if (id == GenericAppComponent::productsPageCommand)
         {

@@ -1,3 +1,4 @@
+#include "app/OnlineFeature.h"
 #include "tests/app/AppComponentFixtures.h"
 
 #include <thread>
@@ -128,9 +129,9 @@ TEST_F(OnlineServicesTest, TheNewsButtonShowsWithItsBadgeAndNoticesWaitForTheSav
     auto* button = dynamic_cast<SxNotifyButton*>(findDescendantNamed(*component, "newsButton"));
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isVisible());
-    component->startOnlineContent();
+    component->getOnlineFeature().startOnlineContent();
     ASSERT_TRUE(pumpUntil([&] { return button->isVisible(); }));
-    EXPECT_EQ(component->getNewsController()->getShownItems().size(), 11u);
+    EXPECT_EQ(component->getOnlineFeature().getNewsController()->getShownItems().size(), 11u);
     EXPECT_EQ(button->getCount(), 9) << "the badge stops at 9";
 
     // Notices are checked on a new photo only when the save count is above 5.
@@ -141,6 +142,6 @@ TEST_F(OnlineServicesTest, TheNewsButtonShowsWithItsBadgeAndNoticesWaitForTheSav
     component->getSettings()->setValue("currentSaveCount_v2", 6);
     ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "photo2.png", 60, 40)));
     EXPECT_TRUE(pumpUntil([&] { return server.requestsFor("/notify/WinOS.dovoNotification").size() == 1
-                                       && !component->getNoticesController()->isChecking(); }, 5000));
+                                       && !component->getOnlineFeature().getNoticesController()->isChecking(); }, 5000));
     component->shutdownComponent();
 }

@@ -2,6 +2,7 @@
 // "presetControlComponent" with its show button on the main component,
 // enabled with the controls, following the shown effect, and closing its
 // edit mode when a new photo is set up.
+#include "app/PresetsFeature.h"
 #include "tests/app/AppComponentFixtures.h"
 
 #include "foundation/SxAppServices.h"
@@ -50,7 +51,7 @@ TEST_F(AppComponentTest, PresetBrowserFollowsTheMainComponent)
         laterListed = laterListed || thumbnail->presetFile.getFileName() == later.getFileName();
     EXPECT_TRUE(laterListed);
     browser->presetChosen(later);
-    EXPECT_EQ(component->getChosenPresetFile().getFileName(), later.getFileName());
+    EXPECT_EQ(component->getPresetsFeature().getChosenPresetFile().getFileName(), later.getFileName());
     later.deleteFile();
 
     // A new photo ends the edit mode.

@@ -1,6 +1,7 @@
 // Presets: writing and applying them, the naming dialogs and the replace
 // question, the layer limit, the random look, the factory presets and the
 // preview thread.
+#include "app/PresetsFeature.h"
 #include "tests/app/ProjectAndPresetFixtures.h"
 
 #include <set>
@@ -36,10 +37,10 @@ TEST_F(ProjectAndPresetTest, PresetsApplyBackUnchangedAndLayerPresetsAddUpToTheL
 
     // ".pre" replaces the stack, ".prel" adds its layers on top.
     setLevels(*component, {9});
-    EXPECT_TRUE(component->applyPresetFile(look));
+    EXPECT_TRUE(component->getPresetsFeature().applyPresetFile(look));
     ASSERT_TRUE(settle(*component));
     EXPECT_EQ((std::vector<int>{4, 7}), levelsOf(*component));
-    EXPECT_TRUE(component->applyPresetFile(three));
+    EXPECT_TRUE(component->getPresetsFeature().applyPresetFile(three));
     ASSERT_TRUE(settle(*component));
     EXPECT_EQ((std::vector<int>{4, 7, 1, 2, 3}), levelsOf(*component));
 
@@ -47,14 +48,14 @@ TEST_F(ProjectAndPresetTest, PresetsApplyBackUnchangedAndLayerPresetsAddUpToTheL
     const juce::File layerFolder = scratch.folder.getChildFile("Layer_Presets");
     ASSERT_TRUE(layerFolder.createDirectory());
     ASSERT_TRUE(look.copyFileTo(layerFolder.getChildFile("Kept.pre")));
-    EXPECT_TRUE(component->applyPresetFile(layerFolder.getChildFile("Kept.pre")));
+    EXPECT_TRUE(component->getPresetsFeature().applyPresetFile(layerFolder.getChildFile("Kept.pre")));
     ASSERT_TRUE(settle(*component));
     EXPECT_EQ((std::vector<int>{4, 7, 1, 2, 3, 4, 7}), levelsOf(*component));
     EXPECT_TRUE(component->messageBoxes.isEmpty()) << component->messageBoxes.joinIntoString("\n");
 
     // Nine layers and three more: the alert, and the nine stay.
     setLevels(*component, {1, 2, 3, 4, 5, 6, 7, 8, 9});
-    EXPECT_FALSE(component->applyPresetFile(three));
+    EXPECT_FALSE(component->getPresetsFeature().applyPresetFile(three));
     EXPECT_EQ(1, component->tooManyLayersAlerts);
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}), levelsOf(*component));
     auto* alert = presetTestChildNamed(*component, "ExceededLayers");
@@ -112,7 +113,7 @@ TEST_F(ProjectAndPresetTest, TheNamingDialogAsksBeforeReplacingAndComesBackOnCan
     ASSERT_TRUE(softLayers.existsAsFile());
 
     const auto enterName = [&](const juce::String& name) {
-        SxNamingDialog* dialog = component->getCurrentNamingDialog();
+        SxNamingDialog* dialog = component->getPresetsFeature().getCurrentNamingDialog();
         ASSERT_NE(nullptr, dialog);
         EXPECT_EQ(juce::String("PresetSaveDialog"), dialog->getName());
         // Clicks count once the dialog has slid in.
@@ -131,8 +132,8 @@ TEST_F(ProjectAndPresetTest, TheNamingDialogAsksBeforeReplacingAndComesBackOnCan
     EXPECT_FALSE(component->presetFolder.getChildFile("Soft.pre").exists());
     EXPECT_TRUE(softLayers.existsAsFile());
     pumpFor(250);
-    EXPECT_EQ(nullptr, component->getCurrentNamingDialog());
-    ASSERT_TRUE(pumpUntil([&] { return component->getCurrentNamingDialog() != nullptr; }, 2000));
+    EXPECT_EQ(nullptr, component->getPresetsFeature().getCurrentNamingDialog());
+    ASSERT_TRUE(pumpUntil([&] { return component->getPresetsFeature().getCurrentNamingDialog() != nullptr; }, 2000));
 
     // OK: Soft.pre is written and Soft.prel goes; the list reloads.
     component->okCancelAnswer = true;
@@ -145,10 +146,10 @@ TEST_F(ProjectAndPresetTest, TheNamingDialogAsksBeforeReplacingAndComesBackOnCan
     EXPECT_EQ(stackOf(*component), pairsOf(written.set));
 
     // The layer-preset dialog has its own name and caption.
-    component->showSaveLayerPresetDialog();
-    ASSERT_NE(nullptr, component->getCurrentNamingDialog());
-    EXPECT_EQ(juce::String("PresetLayersSaveDialog"), component->getCurrentNamingDialog()->getName());
-    delete component->getCurrentNamingDialog();
+    component->getPresetsFeature().showSaveLayerPresetDialog();
+    ASSERT_NE(nullptr, component->getPresetsFeature().getCurrentNamingDialog());
+    EXPECT_EQ(juce::String("PresetLayersSaveDialog"), component->getPresetsFeature().getCurrentNamingDialog()->getName());
+    delete component->getPresetsFeature().getCurrentNamingDialog();
 }
 
 TEST_F(ProjectAndPresetTest, ASeededRandomLookAppliesTheChosenEntry)
@@ -174,7 +175,7 @@ TEST_F(ProjectAndPresetTest, ASeededRandomLookAppliesTheChosenEntry)
         component->applyRandomPreset(&random);
         ASSERT_TRUE(settle(*component));
         EXPECT_EQ((std::vector<int>{21 + pick, 21 + pick}), levelsOf(*component)) << seed;
-        EXPECT_EQ("R" + juce::String(21 + pick) + ".pre", component->getChosenPresetFile().getFileName());
+        EXPECT_EQ("R" + juce::String(21 + pick) + ".pre", component->getPresetsFeature().getChosenPresetFile().getFileName());
     }
 }
 
@@ -328,5 +329,5 @@ TEST_F(ProjectAndPresetTest, ThePreviewThreadRendersEffectPresetsOnceAndStopWait
     ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "photo.png", 64, 48)));
     component->startTimer(GenericAppComponent::presetPreviewTimer, 10);
     pumpFor(150);
-    EXPECT_FALSE(component->hasPresetPreviewThread());
+    EXPECT_FALSE(component->getPresetsFeature().hasPresetPreviewThread());
 }

@@ -1,5 +1,7 @@
 // Project files: the round trip, the older forms and damaged files, and the
 // Save Project / Open Project flows with their questions.
+#include "app/PresetsFeature.h"
+#include "app/ProjectsFeature.h"
 #include "tests/app/ProjectAndPresetFixtures.h"
 
 #include <csignal>
@@ -36,26 +38,26 @@ TEST_F(ProjectAndPresetTest, AReopenedProjectHasTheSameStackPhotoResolutionAndCo
     auto component = makeFilesComponent(scratch);
     ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "photo.png", 300, 200)));
     setLevels(*component, {3, 8});
-    component->getColorHistory().setColors({SxRgbaPixel::fromArgb(255, 10, 20, 30)});
+    component->getProjectsFeature().getColorHistory().setColors({SxRgbaPixel::fromArgb(255, 10, 20, 30)});
     const juce::String stack = stackOf(*component);
     SxHeld<SxImageRgbaBytes> source(component->getDocument()->getSourceImage()->clone());
 
     const juce::File project = scratch.file("work.dovp");
-    ASSERT_TRUE(component->saveProjectTo(project));
-    EXPECT_TRUE(component->isDocumentSaved());
+    ASSERT_TRUE(component->getProjectsFeature().saveProjectTo(project));
+    EXPECT_TRUE(component->getProjectsFeature().isDocumentSaved());
     const StackFileContents contents = readStackFile(project);
     EXPECT_EQ(StackFileKind::ver3, contents.kind);
     EXPECT_GT(contents.previewLength, 0);
 
     // Something else is opened, then the project again.
     ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "other.png", 120, 90)));
-    component->getColorHistory().clearColors();
+    component->getProjectsFeature().getColorHistory().clearColors();
     component->openProject(project);
     ASSERT_TRUE(settle(*component));
     EXPECT_EQ(stack, stackOf(*component));
     EXPECT_TRUE(sameBytes(*source, *component->getDocument()->getSourceImage()));
     EXPECT_EQ(72.0, component->getDocument()->getResolution().x);
-    EXPECT_EQ(SxRgbaPixel::fromArgb(255, 10, 20, 30), component->getColorHistory().getColors().at(0));
+    EXPECT_EQ(SxRgbaPixel::fromArgb(255, 10, 20, 30), component->getProjectsFeature().getColorHistory().getColors().at(0));
     EXPECT_EQ(project.getFullPathName(), component->getSettings()->getValue("ImagePath"));
     EXPECT_TRUE(component->messageBoxes.isEmpty()) << component->messageBoxes.joinIntoString("\n");
 
@@ -166,12 +168,12 @@ TEST_F(ProjectAndPresetTest, SaveProjectNamesTheFileAndCancelChangesNothing)
     // and drops the file that was waiting to open.
     component->documentLayerChanged();
     component->documentLayerChanged();
-    ASSERT_FALSE(component->isDocumentSaved());
+    ASSERT_FALSE(component->getProjectsFeature().isDocumentSaved());
     component->getSettings()->setValue("NeedsToLoadImagePath", scratch.file("photo.png").getFullPathName());
     component->chooserAnswer = juce::File();
     component->saveProject(true);
     pumpFor(200);
-    EXPECT_FALSE(component->isDocumentSaved());
+    EXPECT_FALSE(component->getProjectsFeature().isDocumentSaved());
     EXPECT_EQ(juce::String(), component->getSettings()->getValue("NeedsToLoadImagePath"));
 
     // A project saved in place that cannot be written (the process may write
@@ -188,7 +190,7 @@ TEST_F(ProjectAndPresetTest, SaveProjectNamesTheFileAndCancelChangesNothing)
     component->saveProject(false);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(component->isDocumentSaved());
+    EXPECT_FALSE(component->getProjectsFeature().isDocumentSaved());
     EXPECT_EQ(juce::String("old"), inPlace.loadFileAsString());
     ASSERT_FALSE(component->messageBoxes.isEmpty());
     EXPECT_TRUE(component->messageBoxes.strings.getLast().startsWith("Save Project: "));
@@ -201,13 +203,13 @@ TEST_F(ProjectAndPresetTest, AnsweringYesSavesFirstAndOpensTheProjectAfterTheWri
     ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "first.png", 64, 48)));
     const juce::File wanted = scratch.file("wanted.dovp");
     setLevels(*component, {5});
-    ASSERT_TRUE(component->saveProjectTo(wanted));
+    ASSERT_TRUE(component->getProjectsFeature().saveProjectTo(wanted));
 
     ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "second.png", 50, 40)));
     setLevels(*component, {9});
     component->documentLayerChanged();
     component->documentLayerChanged();
-    ASSERT_FALSE(component->isDocumentSaved());
+    ASSERT_FALSE(component->getProjectsFeature().isDocumentSaved());
 
     // Cancel: nothing happens.
     component->yesNoCancelAnswer = 0;
@@ -237,7 +239,7 @@ TEST_F(ProjectAndPresetTest, ASaveAskedForDuringARenderHappensWhenTheRenderEnds)
 
     // Saved in place (the document is a project), and under a chosen name.
     const juce::File inPlace = scratch.file("in place.dovp");
-    ASSERT_TRUE(component->saveProjectTo(inPlace));
+    ASSERT_TRUE(component->getProjectsFeature().saveProjectTo(inPlace));
     ASSERT_TRUE(inPlace.deleteFile());
     struct Case
     {
@@ -252,7 +254,7 @@ TEST_F(ProjectAndPresetTest, ASaveAskedForDuringARenderHappensWhenTheRenderEnds)
         component->chooserTitles.clear();
         component->documentLayerChanged();
         component->documentLayerChanged();
-        ASSERT_FALSE(component->isDocumentSaved());
+        ASSERT_FALSE(component->getProjectsFeature().isDocumentSaved());
 
         ASSERT_TRUE(startHeldRender(*component));
 
@@ -270,7 +272,7 @@ TEST_F(ProjectAndPresetTest, ASaveAskedForDuringARenderHappensWhenTheRenderEnds)
         ASSERT_TRUE(pumpUntil([&] { return c.written.existsAsFile(); }, 20000));
         ASSERT_TRUE(settle(*component));
         EXPECT_EQ(StackFileKind::ver3, readStackFile(c.written).kind);
-        EXPECT_TRUE(component->isDocumentSaved());
+        EXPECT_TRUE(component->getProjectsFeature().isDocumentSaved());
         EXPECT_TRUE(component->messageBoxes.isEmpty()) << component->messageBoxes.joinIntoString("\n");
     }
 }
@@ -282,7 +284,7 @@ TEST_F(ProjectAndPresetTest, FilesWithAnUnreadableLayerOpenAndSayWhichOne)
     ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "photo.png", 64, 48)));
     const juce::File project = scratch.file("work.dovp");
     setLevels(*component, {3, 8});
-    ASSERT_TRUE(component->saveProjectTo(project));
+    ASSERT_TRUE(component->getProjectsFeature().saveProjectTo(project));
     const juce::File look = writeLevelsPreset(*component, "Look", {4, 7}, 0);
     const juce::File layers = writeLevelsPreset(*component, "Layers", {1, 2}, 1);
 
@@ -315,7 +317,7 @@ TEST_F(ProjectAndPresetTest, FilesWithAnUnreadableLayerOpenAndSayWhichOne)
         if (c.file == project)
             component->openProject(damaged);
         else
-            EXPECT_TRUE(component->applyPresetFile(damaged));
+            EXPECT_TRUE(component->getPresetsFeature().applyPresetFile(damaged));
         ASSERT_TRUE(settle(*component));
         EXPECT_EQ(c.levelsAfter, levelsOf(*component));
         EXPECT_EQ(component->messageBoxes,

@@ -156,7 +156,7 @@ TEST_F(ModalChainsTest, EachChainEndsWithTheWindowUsable)
              auto* info = findNamed(product->component(), "infoButton");
              ASSERT_NE(info, nullptr);
              user.click(*info);
-             ASSERT_TRUE(UserInput::waitFor([&] { return product->component().getTipsWizard() != nullptr; }, 5000));
+             ASSERT_TRUE(UserInput::waitFor([&] { return product->component().getShareFeature().getTipsWizard() != nullptr; }, 5000));
              ASSERT_TRUE(product->closeStartupTips(user));
          }},
         {"The share panel, Escape",

@@ -137,8 +137,8 @@ TEST_F(PresetStripAndShareTest, TheShareEntriesSayWhyTheyCannotOpen)
         auto* save = findDescendantNamed(c, "savePhotoButton");
         ASSERT_NE(save, nullptr);
         user.click(*save);
-        ASSERT_TRUE(UserInput::waitFor([&] { return c.getShareBox() != nullptr && c.getShareBox()->isShowing(); }, 5000));
-        auto* button = findDescendantNamed(*c.getShareBox(), entry);
+        ASSERT_TRUE(UserInput::waitFor([&] { return c.getShareFeature().getShareBox() != nullptr && c.getShareFeature().getShareBox()->isShowing(); }, 5000));
+        auto* button = findDescendantNamed(*c.getShareFeature().getShareBox(), entry);
         ASSERT_NE(button, nullptr);
         user.click(*button);
         juce::AlertWindow* message = nullptr;

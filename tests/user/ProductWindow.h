@@ -60,12 +60,12 @@ public:
     // false when it stays.
     bool closeStartupTips(UserInput& user)
     {
-        if (!UserInput::waitFor([this] { return component().getTipsWizard() != nullptr; }, 3000))
+        if (!UserInput::waitFor([this] { return component().getShareFeature().getTipsWizard() != nullptr; }, 3000))
             return true;
-        user.moveTo(*component().getTipsWizard());
+        user.moveTo(*component().getShareFeature().getTipsWizard());
         user.key(juce::KeyPress(juce::KeyPress::escapeKey));
         return UserInput::waitFor([this] {
-            auto* tips = component().getTipsWizard();
+            auto* tips = component().getShareFeature().getTipsWizard();
             return tips == nullptr || !tips->isShowing();
         }, 5000);
     }

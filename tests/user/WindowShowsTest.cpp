@@ -151,7 +151,7 @@ TEST_F(WindowShowsTest, ATooltipShowsOnlyForWhatIsUnderThePointer)
 
     ProductWindow product(photo);
     ASSERT_TRUE(product.waitUntilIdle());
-    ASSERT_TRUE(product.component().getTipsWizard() == nullptr) << "a second start shows the tips tour";
+    ASSERT_TRUE(product.component().getShareFeature().getTipsWizard() == nullptr) << "a second start shows the tips tour";
     UserInput::settle(2500);
     EXPECT_TRUE(shownTooltip() == nullptr) << "a tip shows with the pointer over the painting";
 
