@@ -253,8 +253,20 @@ TEST_F(AppComponentTest, StartupSettingsBuildEveryNewPhotosLayers)
 // wait, and run once the save has let go of the stack.
 TEST_F(AppComponentTest, ARenderAskedForDuringAFullSizeSaveWaitsForTheSave)
 {
+    // Counts the whole-document renders that came back to the message thread.
+    struct CountingComponent : public TestAppComponent
+    {
+        int completed = 0;
+        void onRenderComplete() override
+        {
+            ++completed;
+            TestAppComponent::onRenderComplete();
+        }
+    };
     const ScratchFolder scratch;
-    auto component = makeComponent();
+    auto component = std::make_unique<CountingComponent>();
+    component->setSize(1280, 800);
+    component->initialiseComponent();
     ASSERT_TRUE(openAndRender(*component, writePhoto(scratch, "photo.png", 300, 200)));
 
     HoldingEffect::Shared& shared = HoldingEffect::shared();
@@ -284,8 +296,9 @@ TEST_F(AppComponentTest, ARenderAskedForDuringAFullSizeSaveWaitsForTheSave)
     EXPECT_EQ(undoTopDuringSave, undoTop);
 
     // Then the step is taken and the request that waited is rendered.
+    const int completedBefore = component->completed;
     EXPECT_TRUE(pumpUntil([&] { return component->getUndoStore().getTop() == undoTop + 1; }, 5000));
-    EXPECT_TRUE(pumpUntil([&] { return component->getActiveRenderThread() != nullptr; }, 5000));
+    EXPECT_TRUE(pumpUntil([&] { return component->completed > completedBefore; }, 10000));
     ASSERT_TRUE(pumpUntil([&] { return !component->isRenderInProgress(); }));
     EXPECT_EQ(component->getActivityOverlay(), nullptr);
 }
