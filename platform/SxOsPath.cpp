@@ -1,4 +1,5 @@
 #include "platform/SxOsPath.h"
+#include "platform/SxTextBytes.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -43,46 +44,6 @@ void appendUtf8(std::string& out, std::uint32_t c)
     }
 }
 
-// The length of the well-formed UTF-8 sequence at p (at most left bytes) and
-// its character; 0 when the bytes there are not one.
-int readSequence(const std::uint8_t* p, std::size_t left, std::uint32_t& value) noexcept
-{
-    const std::uint8_t lead = p[0];
-    int extra = 0;
-    std::uint32_t smallest = 0;
-    if (lead >= 0xC2 && lead <= 0xDF)
-    {
-        extra = 1;
-        value = lead & 0x1Fu;
-        smallest = 0x80;
-    }
-    else if (lead >= 0xE0 && lead <= 0xEF)
-    {
-        extra = 2;
-        value = lead & 0x0Fu;
-        smallest = 0x800;
-    }
-    else if (lead >= 0xF0 && lead <= 0xF4)
-    {
-        extra = 3;
-        value = lead & 0x07u;
-        smallest = 0x10000;
-    }
-    else
-        return 0;
-    if (left < static_cast<std::size_t>(extra) + 1)
-        return 0;
-    for (int i = 1; i <= extra; ++i)
-    {
-        if ((p[i] & 0xC0u) != 0x80u)
-            return 0;
-        value = (value << 6) | (p[i] & 0x3Fu);
-    }
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return 0;
-    return extra + 1;
-}
-
 template <typename Visit>
 void forEachChar(const juce::String& text, Visit visit)
 {
@@ -108,7 +69,7 @@ juce::String fromBytes(const char* bytes, std::size_t size)
             continue;
         }
         std::uint32_t value = 0;
-        const int length = readSequence(p + i, size - i, value);
+        const int length = sxReadUtf8Sequence(p + i, size - i, value);
         if (length > 0 && !standsForByte(value))
         {
             utf8.append(reinterpret_cast<const char*>(p + i), static_cast<std::size_t>(length));

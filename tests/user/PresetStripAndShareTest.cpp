@@ -2,6 +2,8 @@
 // with the pointer and the keyboard on the product's window.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/GenericAppDocument.h"
 #include "app/ShareFeature.h"
 #include "app/SxUndo.h"
@@ -37,9 +39,19 @@ protected:
         return state;
     }
 
+    // The window with the photo painted and the tips tour closed.
+    ProductWindow& open()
+    {
+        shown = std::make_unique<ProductWindow>(photo);
+        EXPECT_TRUE(shown->waitUntilIdle());
+        EXPECT_TRUE(shown->closeStartupTips(user));
+        return *shown;
+    }
+
     ScratchFolder scratch;
     UserInput user;
     juce::File photo;
+    std::unique_ptr<ProductWindow> shown;
 };
 } // namespace
 
@@ -47,9 +59,7 @@ protected:
 // a click on the painting each leave it without applying a preset.
 TEST_F(PresetStripAndShareTest, EscapeTheTrashOrTheCanvasLeaveTheDeleteModeWithoutApplying)
 {
-    ProductWindow product(photo);
-    ASSERT_TRUE(product.waitUntilIdle());
-    ASSERT_TRUE(product.closeStartupTips(user));
+    ProductWindow& product = open();
     GenericAppComponent& c = product.component();
     PresetImageList* strip = c.getPresetBrowser()->presetList;
     ASSERT_NE(strip, nullptr);
@@ -84,9 +94,7 @@ TEST_F(PresetStripAndShareTest, EscapeTheTrashOrTheCanvasLeaveTheDeleteModeWitho
 // where the user scrolled it.
 TEST_F(PresetStripAndShareTest, DeletingAPresetKeepsTheStripsPlace)
 {
-    ProductWindow product(photo);
-    ASSERT_TRUE(product.waitUntilIdle());
-    ASSERT_TRUE(product.closeStartupTips(user));
+    ProductWindow& product = open();
     GenericAppComponent& c = product.component();
     PresetImageList* strip = c.getPresetBrowser()->presetList;
     ASSERT_NE(strip, nullptr);
@@ -125,9 +133,7 @@ TEST_F(PresetStripAndShareTest, DeletingAPresetKeepsTheStripsPlace)
 // the window; the answer closes the message and the window goes on.
 TEST_F(PresetStripAndShareTest, TheShareEntriesSayWhyTheyCannotOpen)
 {
-    ProductWindow product(photo);
-    ASSERT_TRUE(product.waitUntilIdle());
-    ASSERT_TRUE(product.closeStartupTips(user));
+    ProductWindow& product = open();
     GenericAppComponent& c = product.component();
     const juce::File opened = scratch.file("opened");
 
