@@ -10,12 +10,14 @@
 
 //==== What the features ask of the component ===========================================================
 
-juce::Point<int> GenericAppComponent::Features::getWizardAnchor()
+std::pair<juce::String, juce::String> GenericAppComponent::Features::getWizardAnchor()
 {
-    const juce::Component* adjust = component.effectControlComponent;
-    const juce::Component* presets = component.presetPanel;
-    return {adjust != nullptr ? adjust->getX() : component.getWidth() - 256,
-            presets != nullptr ? presets->getY() : component.getHeight()};
+    // The panels by their IDs, so that the wizard follows them as they slide
+    // in after start-up.
+    const bool adjust = component.findChildWithID("effectControlComponent") != nullptr;
+    const bool presets = component.findChildWithID("presetControlComponent") != nullptr;
+    return {adjust ? "effectControlComponent.left" : "parent.width - 256",
+            presets ? "presetControlComponent.top" : "parent.height"};
 }
 
 void GenericAppComponent::Features::runSaveProjectCommand()

@@ -46,7 +46,7 @@ class GenericAppComponent::Features : public OnlineFeatureHost,
         component.showMessageBox(title, text);
     }
     juce::Component* getSaveButton() override { return component.savePhotoButton; }
-    juce::Point<int> getWizardAnchor() override;
+    std::pair<juce::String, juce::String> getWizardAnchor() override;
     bool offersSaveProjectInShare() override { return component.offersSaveProjectInShare(); }
     bool hasProductTips() override { return component.hasProductTips(); }
     bool isInteractiveSession() override { return !component.batchRequested && !component.isPluginMode(); }

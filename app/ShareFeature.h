@@ -35,8 +35,9 @@ class ShareFeatureHost
     // The stand-alone save button the share panel's box points at, or null.
     virtual juce::Component* getSaveButton() = 0;
     // The left edge of the adjust panel and the top edge of the preset
-    // browser: the tips wizard centres itself on them.
-    virtual juce::Point<int> getWizardAnchor() = 0;
+    // browser, as terms of a bounds expression: the tips wizard centres
+    // itself on them.
+    virtual std::pair<juce::String, juce::String> getWizardAnchor() = 0;
     // The product's switches.
     virtual bool offersSaveProjectInShare() = 0;
     virtual bool hasProductTips() = 0;
@@ -124,7 +125,7 @@ class ShareFeature : private ShareHost, private SxProShareDialogCallback, privat
     juce::PropertiesFile* getShareSettings() override { return host.getSettings(); }
     juce::String getShareAppName() override { return host.getAppName(); }
     juce::Component* getWizardParent() override { return &host.getFeatureParent(); }
-    juce::Point<int> getWizardAnchor() override { return host.getWizardAnchor(); }
+    std::pair<juce::String, juce::String> getWizardAnchor() override { return host.getWizardAnchor(); }
     void showShareModal(juce::Component* c, bool flag) override { host.showModal(c, flag); }
     void endShareModal(juce::Component* c) override { host.endModal(c); }
     void showProductInfo() override { host.showInfo(); }

@@ -34,8 +34,10 @@ public:
     // The component the wizard is shown on (the main component).
     virtual juce::Component* getWizardParent() = 0;
     // The left edge of the adjust panel and the top edge of the preset
-    // browser, in the parent's coordinates: the wizard centres itself on them.
-    virtual juce::Point<int> getWizardAnchor() = 0;
+    // browser, as terms of a bounds expression in the parent (a sibling's edge,
+    // or a number): the wizard centres itself on them and follows them as the
+    // panels slide.
+    virtual std::pair<juce::String, juce::String> getWizardAnchor() = 0;
     // Modal display without a modal loop (the main controls are disabled meanwhile).
     virtual void showShareModal(juce::Component* component, bool flag) = 0;
     virtual void endShareModal(juce::Component* component) = 0;

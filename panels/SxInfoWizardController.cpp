@@ -43,8 +43,9 @@ SxInfoWizardController::SxInfoWizardController(ShareHost& owner, const juce::Arr
     setWantsKeyboardFocus(true);
     juce::Component* parent = host.getWizardParent();
     parent->addAndMakeVisible(this);
-    const juce::Point<int> anchor = host.getWizardAnchor();
-    setBounds(anchor.x / 2 - 340, anchor.y / 2 - 230, (int)size.x, (int)size.y + barHeight);
+    const auto [anchorX, anchorY] = host.getWizardAnchor();
+    sxSetBounds(*this, "((" + anchorX + ") / 2) - 340, ((" + anchorY + ") / 2) - 230, left + " +
+                           juce::String((int)size.x) + ", top + " + juce::String((int)size.y + barHeight));
 
     dotHolder = new SxComponent("wizardPageHolderComp");
     addAndMakeVisible(dotHolder);

@@ -33,7 +33,7 @@ class ShareSnapshotHost : public ShareHost
     juce::PropertiesFile* getShareSettings() override { return nullptr; }
     juce::String getShareAppName() override { return "Velumbra Pro"; }
     juce::Component* getWizardParent() override { return &parent; }
-    juce::Point<int> getWizardAnchor() override { return {parent.getWidth() - 256, parent.getHeight() - 140}; }
+    std::pair<juce::String, juce::String> getWizardAnchor() override { return {"parent.width - 256", "parent.height - 140"}; }
     void showShareModal(juce::Component*, bool) override {}
     void endShareModal(juce::Component*) override {}
     void showProductInfo() override {}

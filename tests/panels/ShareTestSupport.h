@@ -39,7 +39,7 @@ public:
     juce::PropertiesFile* getShareSettings() override { return settings.get(); }
     juce::String getShareAppName() override { return "Velumbra Pro"; }
     juce::Component* getWizardParent() override { return &parent; }
-    juce::Point<int> getWizardAnchor() override { return {1100, 760}; }
+    std::pair<juce::String, juce::String> getWizardAnchor() override { return {"1100", "760"}; }
     void showShareModal(juce::Component* component, bool flag) override
     {
         modal.push_back(component->getName());

@@ -177,7 +177,7 @@ private:
 struct ShownWindow
 {
     juce::String title;
-    int width = 0, height = 0;
+    int x = 0, y = 0, width = 0, height = 0;
 };
 
 // The named windows on the display, children of the root.
@@ -199,6 +199,10 @@ inline std::vector<ShownWindow> listWindows(const juce::String& display)
             line.fromLastOccurrenceOf(")", false, false).trim().upToFirstOccurrenceOf("+", false, false);
         window.width = geometry.upToFirstOccurrenceOf("x", false, false).getIntValue();
         window.height = geometry.fromFirstOccurrenceOf("x", false, false).getIntValue();
+        // The last "+x+y" is the position on the screen.
+        const juce::String position = line.trim().fromLastOccurrenceOf(" ", false, false);
+        window.x = position.fromFirstOccurrenceOf("+", false, false).upToFirstOccurrenceOf("+", false, false).getIntValue();
+        window.y = position.fromLastOccurrenceOf("+", false, false).getIntValue();
         windows.push_back(window);
     }
     return windows;

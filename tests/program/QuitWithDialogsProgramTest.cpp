@@ -1,5 +1,5 @@
-// The real program with one of its dialogs or questions open: Ctrl+Q, and a
-// second start handing a photo over. Each ends with the program going on
+// The real program with one of its dialogs, questions or panels open: Ctrl+Q,
+// and a second start handing a photo over. Each ends with the program going on
 // (the dialog still answerable) or quitting with exit 0, and never with a
 // crash report.
 #include <gtest/gtest.h>
@@ -31,22 +31,28 @@ protected:
         }
     }
 
-    // Starts the program with photo.jpg, its window shown and the first
-    // start's tips closed; the pointer rests on the window (the keyboard goes
-    // where the pointer is on a screen without a window manager).
-    void startProgram()
+    // Starts the program with photo.jpg, its window shown and, unless told
+    // otherwise, the first start's tips closed; the pointer rests on the
+    // window (the keyboard goes where the pointer is on a screen without a
+    // window manager).
+    void startProgram(bool closeTips = true)
     {
         ++runs;
         program = std::make_unique<StartedProcess>(
             juce::StringArray{VELUMBRA_PRO_PROGRAM, "photo.jpg"}, juce::StringArray{"DISPLAY=" + display.getName()},
             scratch.file("out" + juce::String(runs) + ".txt"), errors(), -1, scratch.folder);
-        ASSERT_TRUE(waitForWindow(display.getName(), "photo.jpg", startTimeoutMs).has_value()) << errorText();
-        user.moveTo({640, 400});
+        const auto shown = waitForWindow(display.getName(), "photo.jpg", startTimeoutMs);
+        ASSERT_TRUE(shown.has_value()) << errorText();
+        window = *shown;
+        user.moveTo({window.x + window.width / 2, window.y + window.height / 2});
         // The first render, then the tips tour a first start shows.
         juce::Thread::sleep(5000);
         waitUntilStill();
-        key(juce::KeyPress(juce::KeyPress::escapeKey), 500);
-        waitUntilStill();
+        if (closeTips)
+        {
+            key(juce::KeyPress(juce::KeyPress::escapeKey), 500);
+            waitUntilStill();
+        }
     }
 
     // Opens a dialog as open does; when the screen stays as it was (a tips
@@ -59,6 +65,41 @@ protected:
             if (changesScreen(open))
                 return true;
             key(juce::KeyPress(juce::KeyPress::escapeKey), 500);
+            waitUntilStill();
+        }
+        return false;
+    }
+
+    // Clicks the menu bar's first menu, then goes right to the menu at index.
+    void openMenu(int index)
+    {
+        user.clickAt({window.x + 20, window.y + 12});
+        juce::Thread::sleep(800);
+        for (int i = 0; i < index; ++i)
+            key(juce::KeyPress(juce::KeyPress::rightKey), 500);
+    }
+
+    // As a user closes what is open: Escape, and again once the screen has
+    // come to rest, until done() or three presses.
+    void closeWithEscape(const std::function<bool()>& done)
+    {
+        for (int press = 0; press < 3 && !done(); ++press)
+        {
+            key(juce::KeyPress(juce::KeyPress::escapeKey), 300);
+            waitUntilStill();
+        }
+    }
+
+    // Ctrl+Q as a user presses it: when the program is still there a while
+    // later (a render holds the window, or a dialog was still closing), the
+    // screen is let come to rest and Ctrl+Q pressed again.
+    bool quitsWithCtrlQ()
+    {
+        for (int press = 0; press < 5; ++press)
+        {
+            key(ctrl('q'), 0);
+            if (program->waitForExit(20000))
+                return true;
             waitUntilStill();
         }
         return false;
@@ -133,6 +174,7 @@ protected:
     ScratchFolder scratch{"quitting"};
     UserInput user{display.getName()};
     std::unique_ptr<StartedProcess> program;
+    ShownWindow window;
     int runs = 0;
 };
 
@@ -143,35 +185,70 @@ struct OpenDialog
 };
 } // namespace
 
-// Ctrl+Q with each dialog or question open: the program quits with exit 0 or
-// goes on; going on, Escape closes what is open and Ctrl+Q then quits.
+// Ctrl+Q with each dialog, question or panel open: the program quits with
+// exit 0 or goes on; going on, Escape closes what is open and Ctrl+Q then
+// quits.
 TEST_F(QuitWithDialogs, CtrlQWithEachDialogOpenEndsCleanly)
 {
     ASSERT_TRUE(user.isReady());
     const std::vector<OpenDialog> dialogs = {
+        // The tour a first start shows: left open.
+        {"the start-up tips tour", nullptr},
         {"the save dialog", [&] { key(ctrl('s')); }},
         {"the Get Photo dialog", [&] { key(ctrl('o')); }},
         {"the Save Preset dialog",
          [&] { key(juce::KeyPress('s', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0)); }},
+        {"File already exists",
+         [&] {
+             key(ctrl('s'));
+             type("other");
+             key(juce::KeyPress(juce::KeyPress::returnKey));
+         }},
+        // File: the last item quits, the one above it is Preferences.
+        {"Preferences",
+         [&] {
+             openMenu(0);
+             key(juce::KeyPress(juce::KeyPress::upKey), 200);
+             key(juce::KeyPress(juce::KeyPress::upKey), 200);
+             key(juce::KeyPress(juce::KeyPress::returnKey));
+         }},
+        // Help: About first; the tips above its last two items (the update
+        // check and the products page).
+        {"About",
+         [&] {
+             openMenu(3);
+             key(juce::KeyPress(juce::KeyPress::downKey), 200);
+             key(juce::KeyPress(juce::KeyPress::returnKey));
+         }},
+        {"the tips from the Help menu",
+         [&] {
+             openMenu(3);
+             for (int up = 0; up < 3; ++up)
+                 key(juce::KeyPress(juce::KeyPress::upKey), 200);
+             key(juce::KeyPress(juce::KeyPress::returnKey));
+         }},
     };
     for (const OpenDialog& dialog : dialogs)
     {
         SCOPED_TRACE(dialog.name);
         if (program == nullptr || !program->isRunning())
-            startProgram();
+        {
+            ASSERT_NO_FATAL_FAILURE(startProgram(dialog.open != nullptr));
+        }
         ASSERT_TRUE(program->isRunning()) << errorText();
-        ASSERT_TRUE(opens(dialog.open)) << "nothing opened";
+        if (dialog.open != nullptr)
+        {
+            ASSERT_TRUE(opens(dialog.open)) << "nothing opened";
+        }
         juce::Thread::sleep(1500);
         ASSERT_TRUE(program->isRunning()) << errorText();
-        key(ctrl('q'), 5000);
-        if (program->isRunning())
+        key(ctrl('q'), 0);
+        if (!program->waitForExit(5000))
         {
             // It goes on: what is open takes its answer, then Ctrl+Q quits.
-            key(juce::KeyPress(juce::KeyPress::escapeKey), 1500);
-            key(juce::KeyPress(juce::KeyPress::escapeKey), 1500);
-            key(ctrl('q'), 3000);
+            closeWithEscape([] { return false; });
+            ASSERT_TRUE(quitsWithCtrlQ()) << "still running after Ctrl+Q";
         }
-        ASSERT_TRUE(program->waitForExit(120000)) << "still running after Ctrl+Q";
         EXPECT_EQ(program->exitCode(), 0) << "signal " << program->endingSignal() << "\n" << errorText();
         EXPECT_EQ(crashReportCount(), 0) << crashReports().getFullPathName();
     }
@@ -193,8 +270,9 @@ TEST_F(QuitWithDialogs, APhotoHandedOverWithADialogOpenWaitsForIt)
          }},
         {"the Save Preset dialog",
          [&] { key(juce::KeyPress('s', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0)); }},
+        {"the Get Photo dialog", [&] { key(ctrl('o')); }},
     };
-    startProgram();
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     juce::String expectedTitle = "photo.jpg";
     for (const OpenDialog& dialog : dialogs)
     {
@@ -210,14 +288,12 @@ TEST_F(QuitWithDialogs, APhotoHandedOverWithADialogOpenWaitsForIt)
         juce::Thread::sleep(2000);
         ASSERT_TRUE(program->isRunning()) << errorText();
 
-        key(juce::KeyPress(juce::KeyPress::escapeKey), 1500);
-        key(juce::KeyPress(juce::KeyPress::escapeKey), 1500);
+        closeWithEscape([&] { return waitForWindow(display.getName(), handed, 0).has_value(); });
         EXPECT_TRUE(waitForWindow(display.getName(), handed, 60000).has_value()) << "the handed photo opens";
         expectedTitle = handed;
         waitUntilStill();
     }
-    key(ctrl('q'), 3000);
-    ASSERT_TRUE(program->waitForExit(120000));
+    ASSERT_TRUE(quitsWithCtrlQ()) << "still running after Ctrl+Q";
     EXPECT_EQ(program->exitCode(), 0) << "signal " << program->endingSignal() << "\n" << errorText();
     EXPECT_EQ(crashReportCount(), 0) << crashReports().getFullPathName();
 }

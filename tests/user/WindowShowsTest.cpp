@@ -1,7 +1,7 @@
 // What the product's window shows, as the X server shows it: a tooltip only
 // for what is under the pointer, nothing left of a menu or an alert once it
-// closes, the painting unchanged behind a dialog, and the success notice with
-// the information icon.
+// closes, the painting unchanged behind a dialog, the success notice with
+// the information icon, and the tips tour in one place.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -180,9 +180,12 @@ TEST_F(WindowShowsTest, WhatClosesIsRepaintedAwayAndTheViewKeepsItsPicture)
     ASSERT_TRUE(ProductWindow::writeSamplePhoto(photo, 451, 300));
     ProductWindow product(photo);
     ASSERT_TRUE(product.waitUntilIdle());
+    auto tipsTour = [&] { return product.component().getShareFeature().getTipsWizard(); };
+    ASSERT_TRUE(UserInput::waitFor([&] { return tipsTour() != nullptr; }, 5000));
+    UserInput::settle(1800); // the delayed fit and the panels' slide
+    const auto startupTipsArea = tipsTour()->getScreenBounds();
     ASSERT_TRUE(product.closeStartupTips(user));
     ASSERT_TRUE(product.waitUntilIdle());
-    UserInput::settle(1800); // the delayed fit and the panels' slide
 
     auto& window = product.getWindow();
     auto& view = *product.component().getDocumentViewComponent();
@@ -236,6 +239,15 @@ TEST_F(WindowShowsTest, WhatClosesIsRepaintedAwayAndTheViewKeepsItsPicture)
         ASSERT_TRUE(UserInput::waitFor([] { return shownAlert() == nullptr; }, 3000));
         UserInput::settle(300);
         EXPECT_LT(differingShare(user, window, alertArea), 0.02) << "the notice's paint stays";
+    }
+
+    {
+        SCOPED_TRACE("the tips tour from the Help menu stands where the start-up one stood");
+        ASSERT_TRUE(openMenu(user, product, "Help"));
+        ASSERT_TRUE(chooseMenuItem(user, "Product Tips"));
+        ASSERT_TRUE(UserInput::waitFor([&] { return tipsTour() != nullptr && tipsTour()->isShowing(); }, 3000));
+        EXPECT_EQ(tipsTour()->getScreenBounds().toString(), startupTipsArea.toString());
+        ASSERT_TRUE(product.closeStartupTips(user));
     }
 }
 
