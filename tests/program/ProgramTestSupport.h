@@ -178,6 +178,8 @@ struct ShownWindow
 {
     juce::String title;
     int width = 0, height = 0;
+    // The top-left corner on the screen.
+    int x = 0, y = 0;
 };
 
 // The named windows on the display, children of the root.
@@ -195,10 +197,13 @@ inline std::vector<ShownWindow> listWindows(const juce::String& display)
             continue;
         ShownWindow window;
         window.title = line.fromFirstOccurrenceOf("\"", false, false).upToFirstOccurrenceOf("\": ", false, false);
-        const juce::String geometry =
-            line.fromLastOccurrenceOf(")", false, false).trim().upToFirstOccurrenceOf("+", false, false);
+        const juce::String placed = line.fromLastOccurrenceOf(")", false, false).trim().upToFirstOccurrenceOf(" ", false, false);
+        const juce::String geometry = placed.upToFirstOccurrenceOf("+", false, false);
         window.width = geometry.upToFirstOccurrenceOf("x", false, false).getIntValue();
         window.height = geometry.fromFirstOccurrenceOf("x", false, false).getIntValue();
+        const juce::StringArray corner = juce::StringArray::fromTokens(placed.fromFirstOccurrenceOf("+", false, false), "+", "");
+        window.x = corner[0].getIntValue();
+        window.y = corner[1].getIntValue();
         windows.push_back(window);
     }
     return windows;
