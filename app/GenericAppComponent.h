@@ -667,8 +667,6 @@ class GenericAppComponent : public juce::Component,
     bool readHostImage(const juce::File& file, bool headerOnly, juce::String& problem);
     // After the host's image is read: the normal start, or the replay of the
     // recorded action, which renders at full size, writes back and quits.
-    // The replay's write-back, once no render runs.
-    void saveReplayWhenIdle();
     virtual void readActionData();
     // Converts the full-size result into the host's layout (the host mask
     // and the colour profile applied); the bytes wait in getHostOutput.

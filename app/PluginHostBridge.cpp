@@ -199,15 +199,16 @@ void PluginHostBridge::readActionData()
     }
     host->finishNewPhoto();
     if (replay)
-        saveReplayWhenIdle();
+        saveWhenIdle();
 }
 
-void PluginHostBridge::saveReplayWhenIdle()
+void PluginHostBridge::saveWhenIdle()
 {
     if (shutDown)
         return;
-    // Setting up the photo may have started a preview render; the replay's
-    // write-back waits for it instead of being refused by it.
+    // A preview render may be running (setting up the photo starts one, and
+    // so does the user's last change); the write-back waits for it instead of
+    // being refused by it.
     if (host->isRenderInProgress())
     {
         startTimer(50);
@@ -219,7 +220,7 @@ void PluginHostBridge::saveReplayWhenIdle()
 void PluginHostBridge::timerCallback()
 {
     stopTimer();
-    saveReplayWhenIdle();
+    saveWhenIdle();
 }
 
 //==== The previews =======================================================================================
@@ -384,7 +385,8 @@ bool PluginHostBridge::handleQuitControl(juce::Component* control)
         return false;
     if (name == "pluginQuitAlertApplyButton")
     {
-        host->savePhoto();
+        // The alert has gone: the answer is kept even when a render runs.
+        saveWhenIdle();
         return true;
     }
     if (name == "pluginQuitAlertQuitButton")

@@ -164,8 +164,9 @@ class PluginHostBridge : private SxControlChangedCallback, private juce::Timer
   private:
     bool isPluginMode() { return host->isHost(1); }
     bool exchangesFiles() { return host->isHost(2) || host->isHost(9) || host->isHost(10); }
-    // The replay's write-back, once no render runs.
-    void saveReplayWhenIdle();
+    // The write-back (of a replay, or Apply in the quit alert), once no
+    // render runs.
+    void saveWhenIdle();
     // The quit alert reports here.
     void controlChanged(juce::Component* control) override { handleQuitControl(control); }
     void timerCallback() override;

@@ -1,10 +1,12 @@
 // The program as a host's editor, started by the host's stand-in under the
 // file names by which the program knows its host: refused exchanges end with
-// exit code 174, a replay paints at full size, writes back and quits, and a
-// host that hands over a path needs no exchange files.
+// exit code 174, a replay paints at full size, writes back and quits, a quit
+// asked for by the user asks "Quit or Apply?" first, and a host that hands
+// over a path needs no exchange files.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include "app/HostBridge.h"
@@ -14,6 +16,7 @@
 #include "image/SxImageRgbaBytes.h"
 #include "image/SxPhotoLoading.h"
 #include "tests/program/ProgramTestSupport.h"
+#include "tests/support/UserInput.h"
 
 namespace
 {
@@ -170,6 +173,122 @@ TEST_F(HostStandIn, AReplayPaintsAtFullSizeWritesBackAndQuits)
         juce::MemoryBlock done;
         ASSERT_TRUE(paths.data.loadFileAsData(done));
         EXPECT_EQ(done.getSize(), 4u);
+        TearDown();
+    }
+}
+
+namespace
+{
+// The "Quit or Apply?" alert of the program's window, where the user finds
+// it: 600 wide, centred on the window's content under the 24-pixel menu bar,
+// its top 25 above the content's; its buttons, 97 wide, have their centres
+// 150 below its top, their left edges at 194 (Cancel), 366 (Quit) and 473
+// (Apply) from its left.
+struct QuitOrApplyAlert
+{
+    explicit QuitOrApplyAlert(const ShownWindow& window)
+        : left(window.x + (window.width - 600) / 2), buttonsY(window.y + 24 - 25 + 150)
+    {
+    }
+    juce::Point<int> cancel() const { return {left + 194 + 97 / 2, buttonsY}; }
+    juce::Point<int> quit() const { return {left + 366 + 97 / 2, buttonsY}; }
+    juce::Point<int> apply() const { return {left + 473 + 97 / 2, buttonsY}; }
+
+    // The blue Apply button shows (a strip beside its text).
+    bool isShown(UserInput& user) const
+    {
+        const juce::Image strip = user.grabScreen(juce::Rectangle<int>(apply().x - 40, buttonsY - 3, 12, 6));
+        int blue = 0;
+        for (int y = 0; y < strip.getHeight(); ++y)
+            for (int x = 0; x < strip.getWidth(); ++x)
+            {
+                const juce::Colour c = strip.getPixelAt(x, y);
+                blue += c.getBlue() > c.getRed() + 40 ? 1 : 0;
+            }
+        return blue * 2 > strip.getWidth() * strip.getHeight();
+    }
+
+    int left, buttonsY;
+};
+
+// Until shown() answers wanted, looking every 200 ms (at most timeoutMs).
+bool waitForLook(const std::function<bool()>& shown, bool wanted, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (shown() != wanted)
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep(200);
+    }
+    return true;
+}
+} // namespace
+
+// In plug-in mode Ctrl+Q asks "Quit or Apply?". Apply, even while the first
+// render still runs: the painting is written back once it is done and the
+// program quits. Cancel: the program goes on and the next Ctrl+Q asks again;
+// Quit: it quits writing nothing back. Both end with exit 0.
+TEST_F(HostStandIn, AQuitRequestAsksQuitOrApply)
+{
+    UserInput user(display.getName());
+    ASSERT_TRUE(user.isReady());
+    const juce::File crashReports = juce::File(juce::SystemStats::getEnvironmentVariable("XDG_DATA_HOME", {}))
+                                        .getChildFile("DovomarCommon/CrashDumps");
+    const struct
+    {
+        const char* name;
+        bool cancelFirst, apply;
+    } answers[] = {{"Apply while the first render runs", false, true}, {"Cancel, then Quit", true, false}};
+    for (const auto& answer : answers)
+    {
+        SCOPED_TRACE(answer.name);
+        juce::StringArray arguments{"--picture", "picture.png"};
+        if (answer.apply)
+            arguments.addArray({"--result", "applied.png"});
+        auto host = startAs("Photoshop", arguments);
+        const auto window = waitForWindow(display.getName(), "Velumbra Pro", standInTimeoutMs);
+        ASSERT_TRUE(window.has_value()) << errors().loadFileAsString();
+        // The host's image is read (and its file removed) once the window is
+        // up; its first render starts then.
+        ASSERT_TRUE(waitForLook([&] { return paths.image.exists(); }, false, 60000));
+        const QuitOrApplyAlert alert(*window);
+        const auto asks = [&] {
+            // The keyboard goes where the pointer is (no window manager).
+            user.moveTo({window->x + window->width / 2, window->y + window->height / 2});
+            user.key(juce::KeyPress('q', juce::ModifierKeys::commandModifier, 0));
+            const bool shown = waitForLook([&] { return alert.isShown(user); }, true, 20000);
+            juce::Thread::sleep(400); // it takes no answer while it slides in
+            return shown;
+        };
+        ASSERT_TRUE(asks()) << "no Quit or Apply?";
+        if (answer.cancelFirst)
+        {
+            user.clickAt(alert.cancel());
+            ASSERT_TRUE(waitForLook([&] { return alert.isShown(user); }, false, 10000));
+            juce::Thread::sleep(1000);
+            ASSERT_TRUE(host->isRunning()) << errors().loadFileAsString();
+            EXPECT_FALSE(paths.data.exists()) << "nothing is written back";
+            ASSERT_TRUE(asks()) << "the next Ctrl+Q does not ask again";
+        }
+        user.clickAt(answer.apply ? alert.apply() : alert.quit());
+        ASSERT_TRUE(host->waitForExit(60000)) << "still running";
+        EXPECT_EQ(host->exitCode(), 0) << errors().loadFileAsString();
+        if (answer.apply)
+        {
+            EXPECT_TRUE(output().loadFileAsString().contains("application: Velumbra Pro"));
+            const std::unique_ptr<SxImageRgbaBytes> painting(loadImageFile(scratch.file("applied.png")));
+            ASSERT_NE(painting, nullptr);
+            EXPECT_EQ(painting->getWidth(), 120);
+            EXPECT_EQ(painting->getHeight(), 80);
+            EXPECT_EQ(paths.data.getSize(), 4);
+        }
+        else
+        {
+            EXPECT_FALSE(paths.image.exists()) << "no painting is written back";
+            EXPECT_FALSE(paths.data.exists());
+        }
+        EXPECT_EQ(crashReports.getNumberOfChildFiles(juce::File::findFiles), 0);
         TearDown();
     }
 }

@@ -195,8 +195,8 @@ inline std::vector<ShownWindow> listWindows(const juce::String& display)
             continue;
         ShownWindow window;
         window.title = line.fromFirstOccurrenceOf("\"", false, false).upToFirstOccurrenceOf("\": ", false, false);
-        const juce::String geometry =
-            line.fromLastOccurrenceOf(")", false, false).trim().upToFirstOccurrenceOf("+", false, false);
+        const juce::String placed = line.fromLastOccurrenceOf(")", false, false).trim().upToFirstOccurrenceOf(" ", false, false);
+        const juce::String geometry = placed.upToFirstOccurrenceOf("+", false, false);
         window.width = geometry.upToFirstOccurrenceOf("x", false, false).getIntValue();
         window.height = geometry.fromFirstOccurrenceOf("x", false, false).getIntValue();
         // The last "+x+y" is the position on the screen.

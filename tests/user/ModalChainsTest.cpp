@@ -5,7 +5,12 @@
 
 #include <functional>
 
+#include "layers/Layer.h"
+#include "panels/LayerController.h"
+#include "panels/LayerItem.h"
+#include "tests/platform/PlatformTestSupport.h"
 #include "tests/user/ModalFlowTest.h"
+#include "widgets/SxComboBox.h"
 #include "widgets/SxNamingDialog.h"
 
 namespace
@@ -89,6 +94,42 @@ protected:
         user.key(juce::KeyPress(juce::KeyPress::returnKey));
     }
 
+    // The layer preset file of name (layer presets are kept beside the
+    // stack presets, in the user's preset folder).
+    juce::File layerPresetFile(const juce::String& name)
+    {
+        return product->component().getUserPresetFolder().getChildFile(name + ".prel");
+    }
+
+    // The layers panel's top non-canvas row clicked (selected alone), then
+    // "Save Layer Preset" from the panel's pop-over.
+    void openLayerPresetDialog()
+    {
+        LayerController* panel = product->component().getLayerPanel();
+        ASSERT_NE(panel, nullptr);
+        LayerItem* row = nullptr;
+        for (auto* candidate : panel->getRows())
+            if (!candidate->isCanvasRow())
+                row = candidate;
+        ASSERT_NE(row, nullptr) << "the stack has no layer above the photo";
+        user.click(*row, {row->getWidth() / 2, row->getHeight() / 2});
+        ASSERT_TRUE(UserInput::waitFor([&] { return row->getLayer()->isSelected(); }, 5000));
+        user.click(*panel->getDuplicateButton());
+        SxImageButton* item = nullptr;
+        ASSERT_TRUE(UserInput::waitFor([&] {
+            item = nullptr;
+            if (auto* menu = panel->getPopover())
+                for (auto& entry : menu->items)
+                    if (entry.text == "Save Layer Preset" && entry.button->isShowing())
+                        item = entry.button;
+            return item != nullptr;
+        }, 5000));
+        UserInput::settle(300);
+        ASSERT_TRUE(item->isEnabled());
+        user.click(*item);
+        ASSERT_TRUE(waitForNamingDialog());
+    }
+
     void answerQuestion(const juce::String& title, const juce::String& button)
     {
         ASSERT_TRUE(UserInput::waitFor([&] { return question(title) != nullptr; }, 10000)) << title;
@@ -102,7 +143,13 @@ protected:
 
 TEST_F(ModalChainsTest, EachChainEndsWithTheWindowUsable)
 {
-    ASSERT_NO_FATAL_FAILURE(openProduct());
+    // A program of the maker's beside the photo, found by the share panel's
+    // "Send To..." list (the folder is looked through once, at start-up).
+    const juce::File programs = scratch.file("programs");
+    const juce::File received = scratch.file("received");
+    ASSERT_TRUE(programs.createDirectory());
+    writeRecordingProgram(programs.getChildFile("Receiver"), received);
+    ASSERT_NO_FATAL_FAILURE(openProduct([&](GenericAppComponent& c) { c.sendToProgramFolder = programs; }));
 
     struct Chain
     {
@@ -133,6 +180,47 @@ TEST_F(ModalChainsTest, EachChainEndsWithTheWindowUsable)
              answerQuestion("Replace Preset?", "OK");
              EXPECT_TRUE(UserInput::waitFor(
                  [&] { return presetFile("Soft").getLastModificationTime().getYear() > 2001; }, 60000));
+         }},
+        {"Save Layer Preset under a new name",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openLayerPresetDialog());
+             user.type("Brushy");
+             user.key(juce::KeyPress(juce::KeyPress::returnKey));
+             EXPECT_TRUE(UserInput::waitFor([&] { return layerPresetFile("Brushy").existsAsFile(); }, 60000));
+             EXPECT_FALSE(presetFile("Brushy").exists());
+         }},
+        {"Save Layer Preset, Escape",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openLayerPresetDialog());
+             user.type("Gone");
+             user.key(juce::KeyPress(juce::KeyPress::escapeKey));
+             EXPECT_TRUE(UserInput::waitFor([&] { return findNamed(product->component(), "presetNameBox") == nullptr; }, 5000));
+             UserInput::settle(300);
+             EXPECT_FALSE(layerPresetFile("Gone").exists());
+         }},
+        {"Save Layer Preset, Replace Preset? Cancel: the naming dialog again, another name",
+         [&] {
+             layerPresetFile("Brushy").setLastModificationTime(juce::Time(2001, 0, 1, 0, 0));
+             ASSERT_NO_FATAL_FAILURE(openLayerPresetDialog());
+             user.type("Brushy");
+             user.key(juce::KeyPress(juce::KeyPress::returnKey));
+             answerQuestion("Replace Preset?", "Cancel");
+             ASSERT_TRUE(waitForNamingDialog()) << "the naming dialog comes back";
+             user.type("Other");
+             user.key(juce::KeyPress(juce::KeyPress::returnKey));
+             EXPECT_TRUE(UserInput::waitFor([&] { return layerPresetFile("Other").existsAsFile(); }, 60000))
+                 << "the dialog that came back saves the selected layers";
+             EXPECT_EQ(layerPresetFile("Brushy").getLastModificationTime().getYear(), 2001);
+         }},
+        {"Save Layer Preset, Replace Preset? OK",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openLayerPresetDialog());
+             user.type("Brushy");
+             user.key(juce::KeyPress(juce::KeyPress::returnKey));
+             answerQuestion("Replace Preset?", "OK");
+             EXPECT_TRUE(UserInput::waitFor(
+                 [&] { return layerPresetFile("Brushy").getLastModificationTime().getYear() > 2001; }, 60000));
+             EXPECT_FALSE(presetFile("Brushy").exists());
          }},
         {"Preferences from the File menu, Done",
          [&] {
@@ -195,6 +283,22 @@ TEST_F(ModalChainsTest, EachChainEndsWithTheWindowUsable)
              user.type("Soft");
              user.key(juce::KeyPress(juce::KeyPress::returnKey));
              answerQuestion("Replace Preset?", "OK");
+         }},
+        {"The share panel's Send To: the picture written and the program started with it",
+         [&] {
+             auto* save = findNamed(product->component(), "savePhotoButton");
+             ASSERT_NE(save, nullptr);
+             user.click(*save);
+             auto* entry = waitForInTopModal("100");
+             ASSERT_NE(entry, nullptr) << "the program is not listed";
+             UserInput::settle(500);
+             user.click(*entry);
+             const juce::File picture = juce::File::getSpecialLocation(juce::File::userPicturesDirectory)
+                                            .getChildFile("Dovomar")
+                                            .getChildFile("cat.png");
+             ASSERT_TRUE(waitForFile(received, 60000)) << "the program was not started";
+             EXPECT_EQ(received.loadFileAsString(), picture.getFullPathName() + "\n--end--\n");
+             EXPECT_EQ(imageSize(picture), juce::Point<int>(600, 400));
          }},
     };
 

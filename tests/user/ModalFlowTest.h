@@ -5,6 +5,7 @@
 // answering its shortcuts once nothing modal is left.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/SxFileDialog.h"
@@ -16,13 +17,13 @@ class ModalFlowTest : public testing::Test
 {
 protected:
     // The product with cat.png (600 x 400) open and its tips closed; other.png
-    // (50 x 30) beside it.
-    void openProduct()
+    // (50 x 30) beside it. prepare: as ProductWindow's.
+    void openProduct(const std::function<void(GenericAppComponent&)>& prepare = {})
     {
         ASSERT_TRUE(user.isReady());
         ASSERT_TRUE(ProductWindow::writeSamplePhoto(scratch.file("cat.png"), 600, 400));
         ASSERT_TRUE(ProductWindow::writeSamplePhoto(scratch.file("other.png"), 50, 30, 5));
-        product = std::make_unique<ProductWindow>(scratch.file("cat.png"));
+        product = std::make_unique<ProductWindow>(scratch.file("cat.png"), prepare);
         // The first render, slow on a busy machine.
         ASSERT_TRUE(product->waitUntilIdle(240000));
         ASSERT_TRUE(product->component().hasWorkingImage());

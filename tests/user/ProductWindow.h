@@ -6,6 +6,7 @@
 // loop's first pass), with a user's hands on it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -25,9 +26,14 @@ class ProductWindow
 {
 public:
     // photo: opened as the command line opens it (none when it does not exist).
-    explicit ProductWindow(const juce::File& photo = {})
+    // prepare: given the component before the command line and the start-up
+    // step (where settings read only at start-up are set).
+    explicit ProductWindow(const juce::File& photo = {},
+                           const std::function<void(GenericAppComponent&)>& prepare = {})
     {
         window = std::make_unique<DovoMainWindow>();
+        if (prepare)
+            prepare(*window->getMainComponent());
         if (photo.existsAsFile())
             handleCommandLine(*window, "\"" + photo.getFullPathName() + "\"");
         juce::Component::SafePointer<GenericAppComponent> started(window->getMainComponent());
