@@ -147,13 +147,6 @@ void DovoMainWindow::resized()
     juce::DocumentWindow::resized();
 }
 
-void DovoMainWindow::focusGained(FocusChangeType cause)
-{
-    juce::DocumentWindow::focusGained(cause);
-    if (component != nullptr && component->isShowing() && !isCurrentlyBlockedByAnotherModalComponent())
-        component->grabKeyboardFocus();
-}
-
 void DovoMainWindow::closeButtonPressed()
 {
     if (auto* application = GenericApplication::getApplication())

@@ -24,10 +24,6 @@ public:
     void moved() override;
     void resized() override;
     void closeButtonPressed() override;
-    // The window itself gets the keyboard when it comes to the front with
-    // nothing inside to give it back to (the message box or dialog that had
-    // it is gone): the main component takes it, so its shortcuts work.
-    void focusGained(FocusChangeType cause) override;
 
     GenericAppComponent* getMainComponent() const noexcept { return component; }
 

@@ -15,6 +15,7 @@
 #include "image/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
+#include "platform/SxModalAnswer.h"
 #include "platform/SxPlatformFolders.h"
 #include "widgets/ColorComponent.h"
 #include "widgets/ColorHistoryAddon.h"
@@ -422,19 +423,9 @@ void GenericAppComponent::timerCallback(int timerId)
 
 void GenericAppComponent::showMessageBox(const juce::String& title, const juce::String& text)
 {
-    // Once the box has gone, the keyboard comes back to the window (when
-    // nothing else took it), so that its shortcuts work again.
-    juce::Component::SafePointer<GenericAppComponent> self(this);
-    juce::AlertWindow::showMessageBoxAsync(
-        messageBoxIcon, title, text, "OK", this, juce::ModalCallbackFunction::create([self](int) {
-            juce::MessageManager::callAsync([self] {
-                if (self == nullptr || !self->isShowing() || juce::Component::getNumCurrentlyModalComponents() > 0)
-                    return;
-                auto* focused = juce::Component::getCurrentlyFocusedComponent();
-                if (focused == nullptr || focused == self->getTopLevelComponent())
-                    self->grabKeyboardFocus();
-            });
-        }));
+    // Once the box has gone, the keyboard goes back where it was, so that the
+    // window's shortcuts work again.
+    juce::AlertWindow::showMessageBoxAsync(messageBoxIcon, title, text, "OK", this, sxModalAnswer([](int) {}));
 }
 
 void GenericAppComponent::showNotice(const juce::String& title, const juce::String& text)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/SxPhotoSaving.h"
 #include "app/SxSamplePhoto.h"
@@ -17,6 +18,12 @@
 namespace
 {
 constexpr int startTimeoutMs = 400000;
+
+struct OpenDialog
+{
+    const char* name;
+    std::function<void()> open;
+};
 
 class QuitWithDialogs : public testing::Test
 {
@@ -68,6 +75,23 @@ protected:
             waitUntilStill();
         }
         return false;
+    }
+
+    // The file dialogs and the question between them, each opened with its shortcut.
+    std::vector<OpenDialog> fileDialogs()
+    {
+        return {
+            {"the save dialog", [&] { key(ctrl('s')); }},
+            {"the Get Photo dialog", [&] { key(ctrl('o')); }},
+            {"the Save Preset dialog",
+             [&] { key(juce::KeyPress('s', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0)); }},
+            {"File already exists",
+             [&] {
+                 key(ctrl('s'));
+                 type("other");
+                 key(juce::KeyPress(juce::KeyPress::returnKey));
+             }},
+        };
     }
 
     // Clicks the menu bar's first menu, then goes right to the menu at index.
@@ -178,11 +202,6 @@ protected:
     int runs = 0;
 };
 
-struct OpenDialog
-{
-    const char* name;
-    std::function<void()> open;
-};
 } // namespace
 
 // Ctrl+Q with each dialog, question or panel open: the program quits with
@@ -191,19 +210,14 @@ struct OpenDialog
 TEST_F(QuitWithDialogs, CtrlQWithEachDialogOpenEndsCleanly)
 {
     ASSERT_TRUE(user.isReady());
-    const std::vector<OpenDialog> dialogs = {
-        // The tour a first start shows: left open.
-        {"the start-up tips tour", nullptr},
-        {"the save dialog", [&] { key(ctrl('s')); }},
-        {"the Get Photo dialog", [&] { key(ctrl('o')); }},
-        {"the Save Preset dialog",
-         [&] { key(juce::KeyPress('s', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0)); }},
-        {"File already exists",
-         [&] {
-             key(ctrl('s'));
-             type("other");
-             key(juce::KeyPress(juce::KeyPress::returnKey));
-         }},
+    // The tour a first start shows, left open, first.
+    std::vector<OpenDialog> dialogs = {{"the start-up tips tour", nullptr}};
+    const std::vector<OpenDialog> files = fileDialogs();
+    dialogs.insert(dialogs.end(), files.begin(), files.end());
+    const std::vector<OpenDialog> fromTheWindow = {
+        // The top bar's save button (82 to 132 across, 1 to 31 down in the
+        // bar under the 24-pixel menu bar) opens the share panel.
+        {"the share panel", [&] { user.clickAt({window.x + 107, window.y + 24 + 16}); }},
         // File: the last item quits, the one above it is Preferences.
         {"Preferences",
          [&] {
@@ -228,6 +242,7 @@ TEST_F(QuitWithDialogs, CtrlQWithEachDialogOpenEndsCleanly)
              key(juce::KeyPress(juce::KeyPress::returnKey));
          }},
     };
+    dialogs.insert(dialogs.end(), fromTheWindow.begin(), fromTheWindow.end());
     for (const OpenDialog& dialog : dialogs)
     {
         SCOPED_TRACE(dialog.name);
@@ -260,18 +275,7 @@ TEST_F(QuitWithDialogs, CtrlQWithEachDialogOpenEndsCleanly)
 TEST_F(QuitWithDialogs, APhotoHandedOverWithADialogOpenWaitsForIt)
 {
     ASSERT_TRUE(user.isReady());
-    const std::vector<OpenDialog> dialogs = {
-        {"the save dialog", [&] { key(ctrl('s')); }},
-        {"File already exists",
-         [&] {
-             key(ctrl('s'));
-             type("other");
-             key(juce::KeyPress(juce::KeyPress::returnKey));
-         }},
-        {"the Save Preset dialog",
-         [&] { key(juce::KeyPress('s', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0)); }},
-        {"the Get Photo dialog", [&] { key(ctrl('o')); }},
-    };
+    const std::vector<OpenDialog> dialogs = fileDialogs();
     ASSERT_NO_FATAL_FAILURE(startProgram());
     juce::String expectedTitle = "photo.jpg";
     for (const OpenDialog& dialog : dialogs)

@@ -68,6 +68,22 @@ protected:
         return found != nullptr && found->isShowing() ? found : nullptr;
     }
 
+    // Opens the share panel with the save button and clicks its entry named
+    // id; false when the entry does not show.
+    bool chooseShareEntry(const juce::String& id)
+    {
+        auto* save = findNamed(product->component(), "savePhotoButton");
+        if (save == nullptr)
+            return false;
+        user.click(*save);
+        auto* entry = waitForInTopModal(id);
+        if (entry == nullptr)
+            return false;
+        UserInput::settle(500);
+        user.click(*entry);
+        return true;
+    }
+
     // A naming dialog shows and has slid in (it takes no answer while it slides).
     bool waitForNamingDialog()
     {
@@ -258,13 +274,7 @@ TEST_F(ModalChainsTest, EachChainEndsWithTheWindowUsable)
          }},
         {"The share panel's Save, then the save dialog's Escape",
          [&] {
-             auto* save = findNamed(product->component(), "savePhotoButton");
-             ASSERT_NE(save, nullptr);
-             user.click(*save);
-             auto* entry = waitForInTopModal("0");
-             ASSERT_NE(entry, nullptr);
-             UserInput::settle(500);
-             user.click(*entry);
+             ASSERT_TRUE(chooseShareEntry("0"));
              // The save starts a moment after the panel closes.
              ASSERT_TRUE(UserInput::waitFor([&] { return dialog() != nullptr; }, 10000));
              user.key(juce::KeyPress(juce::KeyPress::escapeKey));
@@ -272,13 +282,7 @@ TEST_F(ModalChainsTest, EachChainEndsWithTheWindowUsable)
          }},
         {"The share panel's Save Preset, then Replace Preset? OK",
          [&] {
-             auto* save = findNamed(product->component(), "savePhotoButton");
-             ASSERT_NE(save, nullptr);
-             user.click(*save);
-             auto* entry = waitForInTopModal("2");
-             ASSERT_NE(entry, nullptr);
-             UserInput::settle(500);
-             user.click(*entry);
+             ASSERT_TRUE(chooseShareEntry("2"));
              ASSERT_TRUE(waitForNamingDialog());
              user.type("Soft");
              user.key(juce::KeyPress(juce::KeyPress::returnKey));
@@ -286,13 +290,7 @@ TEST_F(ModalChainsTest, EachChainEndsWithTheWindowUsable)
          }},
         {"The share panel's Send To: the picture written and the program started with it",
          [&] {
-             auto* save = findNamed(product->component(), "savePhotoButton");
-             ASSERT_NE(save, nullptr);
-             user.click(*save);
-             auto* entry = waitForInTopModal("100");
-             ASSERT_NE(entry, nullptr) << "the program is not listed";
-             UserInput::settle(500);
-             user.click(*entry);
+             ASSERT_TRUE(chooseShareEntry("100")) << "the program is not listed";
              const juce::File picture = juce::File::getSpecialLocation(juce::File::userPicturesDirectory)
                                             .getChildFile("Dovomar")
                                             .getChildFile("cat.png");
