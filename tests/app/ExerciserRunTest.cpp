@@ -1,5 +1,5 @@
-// The exerciser on the product's main component and the sample photo: the
-// script, then 60 seeded random steps, answered as a host answers them (save
+// The exerciser on the product's main component (working at a smaller size)
+// and a photo of the sample generator's: the script, then 60 seeded random steps, answered as a host answers them (save
 // dialogs with a scratch file or cancelled, the crop question with yes),
 // without writing outside the test's folders, opening anything or reaching
 // past the loopback web host.
@@ -17,6 +17,7 @@
 #include "app/SxFileDialog.h"
 #include "app/SxSamplePhoto.h"
 #include "app/VelumbraAppComponent.h"
+#include "app/VelumbraPaintingDocument.h"
 #include "foundation/SxSystemRandom.h"
 #include "panels/SxProShareController.h"
 #include "platform/SxOpener.h"
@@ -25,6 +26,15 @@
 
 namespace
 {
+// The product's document working at up to 700 pixels on the longer side: the
+// exerciser's checks do not depend on the size, and each of its steps renders
+// the whole stack (about a sixth of the pixels of the product's 1750).
+class SmallWorkingDocument : public VelumbraPaintingDocument
+{
+  public:
+    SxFloatRect getMaxWorkingSize() const override { return SxFloatRect(0.0f, 0.0f, 700.0f, 700.0f); }
+};
+
 // The product's component with its message boxes and quitting recorded.
 class ExercisedComponent : public VelumbraAppComponent
 {
@@ -33,6 +43,7 @@ class ExercisedComponent : public VelumbraAppComponent
     int quits = 0;
 
   protected:
+    std::unique_ptr<PaintingDocument> createDocument() override { return std::make_unique<SmallWorkingDocument>(); }
     void showMessageBox(const juce::String& title, const juce::String& text) override
     {
         messageBoxes.add(title + ": " + text);
@@ -126,7 +137,7 @@ TEST_F(AppComponentTest, TheExerciserRunsOnTheProductWithinTheScratchFolder)
     component->buildUserInterface();
     const juce::File photo = scratch.file("sample-photo.jpg");
     {
-        SxImageRgbaBytes* sample = makeSamplePhoto(2400, 1600, 1, juce::SystemStats::getNumCpus());
+        SxImageRgbaBytes* sample = makeSamplePhoto(960, 640, 1, juce::SystemStats::getNumCpus());
         ASSERT_EQ(savePhotoFile(*sample, photo, {}), SxPhotoSaveResult::saved);
         sample->release();
     }
