@@ -261,18 +261,28 @@ TEST_F(HostStandIn, AQuitRequestAsksQuitOrApply)
             juce::Thread::sleep(400); // it takes no answer while it slides in
             return shown;
         };
+        // A click while the alert still slides is not taken: a user clicks again.
+        const auto answers = [&](juce::Point<int> button) {
+            for (int click = 0; click < 3; ++click)
+            {
+                user.clickAt(button);
+                if (waitForLook([&] { return alert.isShown(user); }, false, 10000))
+                    return true;
+            }
+            return false;
+        };
         ASSERT_TRUE(asks()) << "no Quit or Apply?";
         if (answer.cancelFirst)
         {
-            user.clickAt(alert.cancel());
-            ASSERT_TRUE(waitForLook([&] { return alert.isShown(user); }, false, 10000));
+            ASSERT_TRUE(answers(alert.cancel()));
             juce::Thread::sleep(1000);
             ASSERT_TRUE(host->isRunning()) << errors().loadFileAsString();
             EXPECT_FALSE(paths.data.exists()) << "nothing is written back";
             ASSERT_TRUE(asks()) << "the next Ctrl+Q does not ask again";
         }
-        user.clickAt(answer.apply ? alert.apply() : alert.quit());
-        ASSERT_TRUE(host->waitForExit(60000)) << "still running";
+        ASSERT_TRUE(answers(answer.apply ? alert.apply() : alert.quit()));
+        // Apply waits for the first render, slow on a busy machine.
+        ASSERT_TRUE(host->waitForExit(standInTimeoutMs)) << "still running";
         EXPECT_EQ(host->exitCode(), 0) << errors().loadFileAsString();
         if (answer.apply)
         {

@@ -185,7 +185,10 @@ inline std::vector<ShownWindow> listWindows(const juce::String& display)
 {
     juce::ChildProcess xwininfo;
     std::vector<ShownWindow> windows;
-    if (!xwininfo.start(juce::StringArray{"env", "DISPLAY=" + display, "xwininfo", "-root", "-children"}))
+    // Titles come as UTF-8 whatever the caller's locale (without one, xwininfo
+    // escapes every byte outside ASCII).
+    if (!xwininfo.start(
+            juce::StringArray{"env", "DISPLAY=" + display, "LC_ALL=C.UTF-8", "xwininfo", "-root", "-children"}))
         return windows;
     const juce::String text = xwininfo.readAllProcessOutput();
     for (const auto& line : juce::StringArray::fromLines(text))
