@@ -69,6 +69,17 @@ class AppTimers : public juce::MultiTimer
             stopTimer(id);
     }
 
+    // A step the user chose in a dialog or panel that has gone still waits on
+    // its timer: the project write, the naming dialog shown again, Save Photo
+    // after the save pop-over.
+    bool isChosenStepWaiting() const
+    {
+        for (const TimerIds id : {projectSaveTimer, presetDialogAgainTimer, layerPresetDialogAgainTimer, savePopoverTimer})
+            if (isTimerRunning(id))
+                return true;
+        return false;
+    }
+
     static constexpr bool idsAreDistinct()
     {
         const std::size_t count = sizeof(allTimerIds) / sizeof(allTimerIds[0]);

@@ -459,6 +459,14 @@ void GenericAppComponent::endModal(juce::Component* component)
         beepOnClickOutsideModal = false;
 }
 
+bool GenericAppComponent::isHandOffHeld() const
+{
+    // Opened behind a save dialog, a handed photo would be what the dialog
+    // then saves under the name chosen for the painting it was opened over.
+    return isRenderInProgress() || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0 ||
+           sxModalAnswersWaiting() > 0 || isChosenStepWaiting();
+}
+
 //==== Activity overlay ===============================================================================
 
 bool GenericAppComponent::isActivityOverlayAllowed()

@@ -67,7 +67,7 @@ class ProjectsFeature;
 // activity window; preset and project saves write a snapshot of the document
 // on such a worker. Each of these jobs holds the session's busy token while
 // it runs: new photos are then refused (drops) or wait (paths handed over by
-// a second start, see isRenderInProgress), and the session refuses changes of
+// a second start, see isHandOffHeld), and the session refuses changes of
 // the stack, so nothing frees an image a worker reads.
 //
 // It is also the tools' host (SxToolHost): it holds the one current tool of
@@ -248,6 +248,12 @@ class GenericAppComponent : public juce::Component,
     // busy token is held).
     bool isRenderInProgress() const noexcept { return session != nullptr && session->isBusy(); }
     bool isRenderInProgress() override { return session != nullptr && session->isBusy(); }
+    // A photo or project handed over by a second start waits while this is
+    // true: a job holds the document, or the user is in the middle of
+    // something whose answer acts on the open document (a dialog, question,
+    // pop-over or menu is open, its answer has not run yet, or a step chosen
+    // in it waits on its timer).
+    bool isHandOffHeld() const;
     // The whole-document render's worker, or null.
     RenderThread* getActiveRenderThread() const noexcept
     {

@@ -9,9 +9,10 @@
 // arrive at any time on the message thread, also inside the modal loops of
 // the full-resolution render and of the preset and project saves, while
 // their workers still read the open photo: opening another one then would
-// free images in use. So a line is opened only while the document is not
-// busy (isBusy answers the document's busy token); until then it waits here
-// and the queue looks again every pollIntervalMs. Lines are opened in the
+// free images in use. Nor while a dialog or question is open: its answer
+// acts on the photo beneath it. So a line is opened only while isBusy says
+// neither holds (the application asks the main component's isHandOffHeld);
+// until then it waits here and the queue looks again every pollIntervalMs. Lines are opened in the
 // order they came, each one only once the render the previous one started
 // is over.
 class HandOffQueue : private juce::Timer

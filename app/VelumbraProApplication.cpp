@@ -135,7 +135,7 @@ void GenericApplication::initialise(const juce::String& line)
     handleCommandLine(*mainWindow, line);
 
     handOffs = std::make_unique<HandOffQueue>(
-        [this] { return mainComponent != nullptr && mainComponent->isRenderInProgress(); },
+        [this] { return mainComponent != nullptr && mainComponent->isHandOffHeld(); },
         [this](const juce::String& handedOver) {
             if (mainWindow != nullptr)
                 openFileFromOtherInstance(*mainWindow, handedOver);

@@ -16,3 +16,7 @@
 // runs, to the component that had it when the window was asked for, where
 // closing the window left it nowhere.
 juce::ModalComponentManager::Callback* sxModalAnswer(std::function<void(int)> answer);
+
+// How many answers made by sxModalAnswer have not run yet (their window is
+// still up, or its answer waits for its message). Message thread only.
+int sxModalAnswersWaiting();

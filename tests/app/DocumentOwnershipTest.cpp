@@ -126,7 +126,7 @@ class DocumentOwnershipTest : public ProjectAndPresetTest
     }
     static std::unique_ptr<HandOffQueue> makeHandOffQueue(FilesTestComponent& component)
     {
-        return std::make_unique<HandOffQueue>([&component] { return component.isRenderInProgress(); },
+        return std::make_unique<HandOffQueue>([&component] { return component.isHandOffHeld(); },
                                               [&component](const juce::String& line) {
                                                   openRequestedFile(component,
                                                                     SxCommandLine::readHandedOverCommandLine(

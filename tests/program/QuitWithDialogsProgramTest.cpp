@@ -270,36 +270,38 @@ TEST_F(QuitWithDialogs, CtrlQWithEachDialogOpenEndsCleanly)
 }
 
 // A second start hands a photo over while a dialog or question is open: it
-// ends at once with 0, the first goes on and opens the photo once the dialog
-// is closed, and never leaves a crash report.
+// ends at once with 0, and the first keeps the photo the dialog was opened
+// over until the dialog is answered (a save then writes the painting it was
+// asked for), then opens the handed one. After them, Ctrl+Q quits with 0 and
+// no crash report.
 TEST_F(QuitWithDialogs, APhotoHandedOverWithADialogOpenWaitsForIt)
 {
     ASSERT_TRUE(user.isReady());
     const std::vector<OpenDialog> dialogs = fileDialogs();
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    juce::String expectedTitle = "photo.jpg";
+    juce::String shownTitle = "photo.jpg";
     for (const OpenDialog& dialog : dialogs)
     {
         SCOPED_TRACE(dialog.name);
         ASSERT_TRUE(program->isRunning()) << errorText();
         ASSERT_TRUE(opens(dialog.open)) << "nothing opened";
         juce::Thread::sleep(1500);
-        const juce::String handed = expectedTitle == "handed.jpg" ? "photo.jpg" : "handed.jpg";
+        const juce::String handed = shownTitle == "handed.jpg" ? "photo.jpg" : "handed.jpg";
         StartedProcess second({VELUMBRA_PRO_PROGRAM, handed}, {"DISPLAY=" + display.getName()},
                               scratch.file("second-out.txt"), scratch.file("second-err.txt"), -1, scratch.folder);
         ASSERT_TRUE(second.waitForExit(60000));
         EXPECT_EQ(second.exitCode(), 0) << scratch.file("second-err.txt").loadFileAsString();
         juce::Thread::sleep(2000);
         ASSERT_TRUE(program->isRunning()) << errorText();
+        EXPECT_TRUE(waitForWindow(display.getName(), shownTitle, 0).has_value())
+            << "the handed photo replaced the one beneath the open dialog";
 
         closeWithEscape([&] { return waitForWindow(display.getName(), handed, 0).has_value(); });
         EXPECT_TRUE(waitForWindow(display.getName(), handed, 60000).has_value()) << "the handed photo opens";
-        expectedTitle = handed;
+        shownTitle = handed;
         waitUntilStill();
     }
-    // The program is still there and has left no crash report. It is stopped
-    // by the test, not quit with Ctrl+Q: after several hand-overs, the last
-    // with Get Photo open, Ctrl+Q can go unanswered, a fault not traced yet.
-    EXPECT_TRUE(program->isRunning()) << errorText();
+    ASSERT_TRUE(quitsWithCtrlQ()) << "still running after Ctrl+Q";
+    EXPECT_EQ(program->exitCode(), 0) << "signal " << program->endingSignal() << "\n" << errorText();
     EXPECT_EQ(crashReportCount(), 0) << crashReports().getFullPathName();
 }
