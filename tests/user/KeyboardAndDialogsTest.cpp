@@ -18,12 +18,9 @@ protected:
 TEST_F(KeyboardAndDialogsTest, CtrlSOpensTheSaveDialogAndEscapeClosesIt)
 {
     ASSERT_TRUE(user.isReady());
-    const juce::File photo = scratch.file("cat.png");
-    ASSERT_TRUE(ProductWindow::writeSamplePhoto(photo, 600, 400));
-    ProductWindow product(photo);
-    ASSERT_TRUE(product.waitUntilIdle());
-    ASSERT_TRUE(product.component().hasWorkingImage());
-    ASSERT_TRUE(product.closeStartupTips(user));
+    const auto opened = ProductWindow::openOnSamplePhoto(user, scratch.file("cat.png"), 600, 400);
+    ASSERT_NE(opened, nullptr);
+    ProductWindow& product = *opened;
 
     user.moveTo(product.component());
     user.key(juce::KeyPress('s', juce::ModifierKeys::commandModifier, 0));

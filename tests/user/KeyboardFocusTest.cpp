@@ -24,12 +24,8 @@ protected:
     void openWindow()
     {
         ASSERT_TRUE(user.isReady());
-        const juce::File photo = scratch.file("meadow.png");
-        ASSERT_TRUE(ProductWindow::writeSamplePhoto(photo, 600, 400));
-        product = std::make_unique<ProductWindow>(photo);
-        ASSERT_TRUE(product->waitUntilIdle());
-        ASSERT_TRUE(product->component().hasWorkingImage());
-        ASSERT_TRUE(product->closeStartupTips(user));
+        product = ProductWindow::openOnSamplePhoto(user, scratch.file("meadow.png"), 600, 400);
+        ASSERT_NE(product, nullptr);
         ASSERT_TRUE(waitUntilQuiet());
     }
 

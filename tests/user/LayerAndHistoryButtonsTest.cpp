@@ -86,12 +86,9 @@ protected:
 TEST_F(LayerAndHistoryButtonsTest, PlusUndoAndRedoFollowTheStackTheHistoryAndACrop)
 {
     ASSERT_TRUE(user.isReady());
-    const juce::File photo = scratch.file("field.png");
-    // Small, so that the ten layers render quickly.
-    ASSERT_TRUE(ProductWindow::writeSamplePhoto(photo, 300, 200));
-    ProductWindow product(photo);
-    ASSERT_TRUE(product.waitUntilIdle());
-    ASSERT_TRUE(product.closeStartupTips(user));
+    const auto opened = ProductWindow::openOnSamplePhoto(user, scratch.file("field.png"), 300, 200);
+    ASSERT_NE(opened, nullptr);
+    ProductWindow& product = *opened;
     GenericAppComponent& app = product.component();
     LayerController* panel = app.getLayerPanel();
     ASSERT_NE(panel, nullptr);

@@ -21,13 +21,10 @@ protected:
     void openProduct(const std::function<void(GenericAppComponent&)>& prepare = {})
     {
         ASSERT_TRUE(user.isReady());
-        ASSERT_TRUE(ProductWindow::writeSamplePhoto(scratch.file("cat.png"), 600, 400));
         ASSERT_TRUE(ProductWindow::writeSamplePhoto(scratch.file("other.png"), 50, 30, 5));
-        product = std::make_unique<ProductWindow>(scratch.file("cat.png"), prepare);
-        // The first render, slow on a busy machine.
-        ASSERT_TRUE(product->waitUntilIdle(240000));
-        ASSERT_TRUE(product->component().hasWorkingImage());
-        ASSERT_TRUE(product->closeStartupTips(user));
+        // The first render is slow on a busy machine.
+        product = ProductWindow::openOnSamplePhoto(user, scratch.file("cat.png"), 600, 400, prepare, 240000);
+        ASSERT_NE(product, nullptr);
         user.moveTo(product->component());
     }
 

@@ -24,8 +24,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(user.isReady());
-        photo = scratch.file("meadow.png");
-        ASSERT_TRUE(ProductWindow::writeSamplePhoto(photo, 600, 400));
     }
 
     // The stack and the history as they stand: a preset applied changes both.
@@ -40,17 +38,14 @@ protected:
     }
 
     // The window with the photo painted and the tips tour closed.
-    ProductWindow& open()
+    bool open()
     {
-        shown = std::make_unique<ProductWindow>(photo);
-        EXPECT_TRUE(shown->waitUntilIdle());
-        EXPECT_TRUE(shown->closeStartupTips(user));
-        return *shown;
+        shown = ProductWindow::openOnSamplePhoto(user, scratch.file("meadow.png"), 600, 400);
+        return shown != nullptr;
     }
 
     ScratchFolder scratch;
     UserInput user;
-    juce::File photo;
     std::unique_ptr<ProductWindow> shown;
 };
 } // namespace
@@ -59,7 +54,8 @@ protected:
 // a click on the painting each leave it without applying a preset.
 TEST_F(PresetStripAndShareTest, EscapeTheTrashOrTheCanvasLeaveTheDeleteModeWithoutApplying)
 {
-    ProductWindow& product = open();
+    ASSERT_TRUE(open());
+    ProductWindow& product = *shown;
     GenericAppComponent& c = product.component();
     PresetImageList* strip = c.getPresetBrowser()->presetList;
     ASSERT_NE(strip, nullptr);
@@ -94,7 +90,8 @@ TEST_F(PresetStripAndShareTest, EscapeTheTrashOrTheCanvasLeaveTheDeleteModeWitho
 // where the user scrolled it.
 TEST_F(PresetStripAndShareTest, DeletingAPresetKeepsTheStripsPlace)
 {
-    ProductWindow& product = open();
+    ASSERT_TRUE(open());
+    ProductWindow& product = *shown;
     GenericAppComponent& c = product.component();
     PresetImageList* strip = c.getPresetBrowser()->presetList;
     ASSERT_NE(strip, nullptr);
@@ -133,7 +130,8 @@ TEST_F(PresetStripAndShareTest, DeletingAPresetKeepsTheStripsPlace)
 // the window; the answer closes the message and the window goes on.
 TEST_F(PresetStripAndShareTest, TheShareEntriesSayWhyTheyCannotOpen)
 {
-    ProductWindow& product = open();
+    ASSERT_TRUE(open());
+    ProductWindow& product = *shown;
     GenericAppComponent& c = product.component();
     const juce::File opened = scratch.file("opened");
 

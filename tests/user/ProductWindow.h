@@ -62,6 +62,34 @@ public:
 
     DovoMainWindow& getWindow() { return *window; }
 
+    // The window on a sample photo of width x height written to photo, as a
+    // user finds it after starting: the first render over (within
+    // renderTimeoutMs) and the start-up tips closed. Null, with the failure
+    // recorded, when it does not come that far.
+    static std::unique_ptr<ProductWindow> openOnSamplePhoto(UserInput& user, const juce::File& photo, int width,
+                                                            int height,
+                                                            const std::function<void(GenericAppComponent&)>& prepare = {},
+                                                            int renderTimeoutMs = 180000)
+    {
+        if (!writeSamplePhoto(photo, width, height))
+        {
+            ADD_FAILURE() << "cannot write " << photo.getFullPathName();
+            return nullptr;
+        }
+        auto product = std::make_unique<ProductWindow>(photo, prepare);
+        if (!product->waitUntilIdle(renderTimeoutMs) || !product->component().hasWorkingImage())
+        {
+            ADD_FAILURE() << "the photo was not painted";
+            return nullptr;
+        }
+        if (!product->closeStartupTips(user))
+        {
+            ADD_FAILURE() << "the start-up tips stay";
+            return nullptr;
+        }
+        return product;
+    }
+
     // The tips tour a first start shows, closed as a user closes it (Escape);
     // false when it stays.
     bool closeStartupTips(UserInput& user)

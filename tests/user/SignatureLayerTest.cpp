@@ -86,11 +86,9 @@ protected:
 TEST_F(SignatureLayerTest, AddedWithPlusItShowsItsControlsAndPaintsATypedName)
 {
     ASSERT_TRUE(user.isReady());
-    const juce::File photo = scratch.file("lake.png");
-    ASSERT_TRUE(ProductWindow::writeSamplePhoto(photo, 900, 600));
-    ProductWindow product(photo);
-    ASSERT_TRUE(product.waitUntilIdle());
-    ASSERT_TRUE(product.closeStartupTips(user));
+    const auto opened = ProductWindow::openOnSamplePhoto(user, scratch.file("lake.png"), 900, 600);
+    ASSERT_NE(opened, nullptr);
+    ProductWindow& product = *opened;
     GenericAppComponent& app = product.component();
     LayerController* panel = app.getLayerPanel();
     ASSERT_NE(panel, nullptr);

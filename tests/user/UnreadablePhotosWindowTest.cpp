@@ -102,7 +102,6 @@ TEST_F(UnreadablePhotosWindowTest, GetPhotoWithAFileThatCannotBeReadSaysSoAndKee
 {
     ASSERT_TRUE(user.isReady());
     const juce::File photo = scratch.file("cat.png");
-    ASSERT_TRUE(ProductWindow::writeSamplePhoto(photo, 600, 400));
     const juce::File whole = scratch.file("whole.jpg");
     ASSERT_TRUE(ProductWindow::writeSamplePhoto(whole, 600, 400));
     juce::MemoryBlock jpeg;
@@ -114,9 +113,9 @@ TEST_F(UnreadablePhotosWindowTest, GetPhotoWithAFileThatCannotBeReadSaysSoAndKee
     const juce::File empty = scratch.file("empty.png");
     ASSERT_TRUE(empty.create());
 
-    ProductWindow product(photo);
-    ASSERT_TRUE(product.waitUntilIdle());
-    ASSERT_TRUE(product.closeStartupTips(user));
+    const auto opened = ProductWindow::openOnSamplePhoto(user, photo, 600, 400);
+    ASSERT_NE(opened, nullptr);
+    ProductWindow& product = *opened;
 
     for (const juce::File& file : {text, cut, empty})
     {

@@ -139,12 +139,7 @@ TEST_F(WindowShowsTest, ATooltipShowsOnlyForWhatIsUnderThePointer)
 {
     ASSERT_TRUE(user.isReady());
     const juce::File photo = scratch.file("small.png");
-    ASSERT_TRUE(ProductWindow::writeSamplePhoto(photo, 451, 300));
-    {
-        ProductWindow first(photo);
-        ASSERT_TRUE(first.waitUntilIdle());
-        ASSERT_TRUE(first.closeStartupTips(user));
-    }
+    ASSERT_NE(ProductWindow::openOnSamplePhoto(user, photo, 451, 300), nullptr) << "the first start";
     const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
     user.moveTo(screen.getCentre());
     UserInput::settle(100);
@@ -257,11 +252,9 @@ TEST_F(WindowShowsTest, WhatClosesIsRepaintedAwayAndTheViewKeepsItsPicture)
 TEST_F(WindowShowsTest, AFittedPaintingFollowsTheSpaceTheViewHas)
 {
     ASSERT_TRUE(user.isReady());
-    const juce::File photo = scratch.file("wide.png");
-    ASSERT_TRUE(ProductWindow::writeSamplePhoto(photo, 900, 600));
-    ProductWindow product(photo);
-    ASSERT_TRUE(product.waitUntilIdle());
-    ASSERT_TRUE(product.closeStartupTips(user));
+    const auto opened = ProductWindow::openOnSamplePhoto(user, scratch.file("wide.png"), 900, 600);
+    ASSERT_NE(opened, nullptr);
+    ProductWindow& product = *opened;
     GenericAppComponent& c = product.component();
     GenericAppDocument& view = *c.getDocumentViewComponent();
 
