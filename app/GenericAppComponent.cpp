@@ -15,6 +15,7 @@
 #include "image/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
+#include "panels/SxInfoWizardController.h"
 #include "platform/SxModalAnswer.h"
 #include "platform/SxPlatformFolders.h"
 #include "widgets/ColorComponent.h"
@@ -463,8 +464,15 @@ bool GenericAppComponent::isHandOffHeld() const
 {
     // Opened behind a save dialog, a handed photo would be what the dialog
     // then saves under the name chosen for the painting it was opened over.
-    return isRenderInProgress() || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0 ||
-           sxModalAnswersWaiting() > 0 || isChosenStepWaiting();
+    if (isRenderInProgress() || sxModalAnswersWaiting() > 0 || isChosenStepWaiting())
+        return true;
+    // The tips tour, which a first start shows by itself, asks nothing: a
+    // photo opens behind it.
+    auto* modals = juce::ModalComponentManager::getInstance();
+    for (int i = 0; i < modals->getNumModalComponents(); ++i)
+        if (dynamic_cast<SxInfoWizardController*>(modals->getModalComponent(i)) == nullptr)
+            return true;
+    return false;
 }
 
 //==== Activity overlay ===============================================================================

@@ -251,8 +251,8 @@ class GenericAppComponent : public juce::Component,
     // A photo or project handed over by a second start waits while this is
     // true: a job holds the document, or the user is in the middle of
     // something whose answer acts on the open document (a dialog, question,
-    // pop-over or menu is open, its answer has not run yet, or a step chosen
-    // in it waits on its timer).
+    // pop-over or menu other than the tips tour is open, its answer has not
+    // run yet, or a step chosen in it waits on its timer).
     bool isHandOffHeld() const;
     // The whole-document render's worker, or null.
     RenderThread* getActiveRenderThread() const noexcept
