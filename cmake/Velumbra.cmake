@@ -73,7 +73,7 @@ endfunction()
 # velumbra_thin_program(target): a program whose own code is thin beside the
 # libraries it drives (a test program, a demo). In the Debug build (the
 # sanitizer build of scripts/test) it compiles without optimisation, which
-# takes a third of the time of -O1; the libraries keep theirs, and with them
+# takes a third of the time of an optimised build; the libraries keep theirs, and with them
 # almost all of the running time.
 function(velumbra_thin_program target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
