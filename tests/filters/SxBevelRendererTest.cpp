@@ -168,7 +168,9 @@ TEST(SxBevelRenderer, StyleZeroLightsItsEdgeThroughTheRim)
         {
             const bool changed = !(plain.target.getPixel(x, y) == lit.target.getPixel(x, y));
             if (plain.rim.getValue(x, y) == 0)
+            {
                 ASSERT_FALSE(changed) << x << "," << y;
+            }
             changedOnRim += changed ? 1 : 0;
         }
     EXPECT_GT(changedOnRim, 50);

@@ -144,7 +144,9 @@ TEST(SxCreaseDataTest, BroadCreaseReachAndDirection)
                 farthest = std::max(farthest, s.getDistanceToPoint(p));
             }
             if (x == 1023 || y == 767)
+            {
                 ASSERT_EQ(v, 0.0f);
+            }
         }
     EXPECT_LT(farthest, 96.0f);
     EXPECT_GT(farthest, 94.0f);
@@ -267,9 +269,13 @@ TEST(SxPaperFoldTest, FoldTurnsTheSmallerPieceOver)
                       flapped ? SxRgbaPixel::fromArgb(255, 255, 0, 0).toWord() : 0u)
                 << x;
             if (x < 40)
+            {
                 EXPECT_EQ(scene.sheet.getPixel(x, 30).alpha, 255) << x;
+            }
             else if (x <= c.clearedTo)
+            {
                 EXPECT_EQ(scene.sheet.getPixel(x, 30).alpha, 0) << x;
+            }
             EXPECT_EQ(scene.surface.getValue(x, 30) != 0.0f, flapped) << x;
         }
         if (c.amount == 1.0f)

@@ -90,7 +90,9 @@ TEST(SxPencilDrivers, DrawingOntoTheSourceReadsThePictureAsItWas)
         run(&untouched, separate.get());
         run(same.get(), same.get());
         if (hatch)
+        {
             EXPECT_FALSE(sameImage(*separate, *source));
+        }
         EXPECT_TRUE(sameImage(*separate, *same)) << hatch;
     }
 }

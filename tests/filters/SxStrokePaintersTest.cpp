@@ -139,7 +139,9 @@ TEST(SxStrokePainters, TransparentColourAndBorderDabs)
             const bool nearRight = x >= 26 && y >= 3 && y <= 9;
             const bool nearOrigin = x <= 3 && y <= 3;
             if (!nearRight && !nearOrigin)
+            {
                 EXPECT_EQ(image->getPixel(x, y), paperWhite) << x << "," << y;
+            }
         }
 }
 

@@ -328,7 +328,9 @@ TEST_F(ShadowPassesTest, ShadowPaperBlendsTheShadowColourByTheMask)
                 ASSERT_TRUE(nearColour(image.getPixel(x, y), SxRgbaPixel::fromArgb(255, 10, 20, 30), 0));
             }
             else if (m == 0)
+            {
                 ASSERT_TRUE(nearColour(image.getPixel(x, y), original.getPixel(x, y), 0));
+            }
         }
     EXPECT_GT(shaded, 10);
 }
@@ -398,7 +400,9 @@ TEST_F(ShadowPassesTest, DropShadowLiesUnderTheSubjectAwayFromTheLight)
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 60; ++x)
             if (original.getPixel(x, y).alpha == 255)
+            {
                 ASSERT_TRUE(nearColour(image.getPixel(x, y), original.getPixel(x, y), 0));
+            }
     // The default light is up and to the left: the shadow falls below right.
     EXPECT_TRUE(nearColour(image.getPixel(41, 41), SxRgbaPixel::fromArgb(255, 0, 0, 255), 0));
     EXPECT_EQ(image.getPixel(18, 18).alpha, 0);
@@ -430,7 +434,9 @@ TEST_F(ShadowPassesTest, DropShadowFromAFieldOfAnotherSize)
     for (int y = 0; y < 90; ++y)
         for (int x = 0; x < 120; ++x)
             if (original.getPixel(x, y).alpha == 255)
+            {
                 ASSERT_TRUE(nearColour(image.getPixel(x, y), original.getPixel(x, y), 0));
+            }
     EXPECT_TRUE(nearColour(image.getPixel(82, 62), SxRgbaPixel::fromArgb(255, 0, 0, 255), 0)) << "first light";
     EXPECT_TRUE(nearColour(image.getPixel(82, 28), SxRgbaPixel::fromArgb(255, 255, 0, 0), 0)) << "second light";
     EXPECT_EQ(image.getPixel(37, 28).alpha, 0) << "toward both lights";

@@ -47,7 +47,7 @@ TEST(SxLuminanceLevels, BandMasks)
 TEST(SxLuminanceLevels, BandMaskOfAnotherSize)
 {
     const auto image = filledImage(6, 4, SxRgbaPixel{255, 120, 120, 120});
-    for (const auto size : {std::pair{3, 9}, std::pair{9, 2}})
+    for (const auto& size : {std::pair{3, 9}, std::pair{9, 2}})
     {
         SxImageAlphaByte mask(size.first, size.second);
         mask.fill(7);

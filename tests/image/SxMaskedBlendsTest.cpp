@@ -257,7 +257,9 @@ TEST(SxMaskedBlends, SmallerImagesAndMasks)
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 20; ++x)
                 if (usesMask && (x >= 12 || y >= 8))
+                {
                     ASSERT_EQ(destination->getPixel(x, y), untouched) << x << "," << y;
+                }
         // A small destination: written within itself alone (the sanitizer
         // sees any write beyond it).
         const auto smallDestination = filledImage(6, 4, untouched);

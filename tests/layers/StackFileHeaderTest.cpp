@@ -55,6 +55,8 @@ TEST(StackFileHeader, ReadsOneRuleForEveryReader)
         EXPECT_EQ(c.inFile, header.previewBytesInFile()) << c.name;
         EXPECT_EQ(c.form == Form::damaged, header.problem.isNotEmpty()) << c.name;
         if (c.form == Form::ver3)
+        {
             EXPECT_EQ(stackFileHeaderBytes, in.getPosition()) << c.name;
+        }
     }
 }

@@ -178,7 +178,9 @@ TEST(SxColorPaletteFiles, HostileOrIncompleteFilesReadSafely)
         const auto colours = files::readPalette(file);
         ASSERT_EQ(colours.size(), c.count) << c.what;
         if (c.count > 0)
+        {
             EXPECT_EQ(colours[0], c.first) << c.what;
+        }
     }
     EXPECT_TRUE(files::readPalette(files::getPaletteFolder().getChildFile("missing.dvc")).empty());
 }

@@ -181,7 +181,9 @@ TEST_F(RowsFixture, EnablingReachesEverySlider)
                 EXPECT_EQ(s->isEnabled(), enabled) << row->getName() << " " << s->getComponentID();
             for (auto* c : row->getChildren())
                 if (dynamic_cast<juce::Slider*>(c) == nullptr)
+                {
                     EXPECT_TRUE(c->isEnabled()) << row->getName() << " " << c->getName();
+                }
         }
 }
 

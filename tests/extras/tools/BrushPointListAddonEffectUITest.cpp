@@ -115,8 +115,10 @@ TEST_F(EffectUIHost, ToolKeysSwitchWithoutConsumingAndBracketsStepBy25WithinTheR
         EXPECT_EQ(addon.keyPressed(s.key), s.handled) << s.from << " " << (char) s.key;
         EXPECT_EQ(BrushPointListAddon::sharedBrushSize, s.to) << s.from << " " << (char) s.key;
         if (s.handled)
+        {
             for (const SxBrushTool* tool : {addon.getBrushOnTool(), addon.getBrushOffTool()})
                 EXPECT_EQ(tool->getBrushSize(), s.to);
+        }
     }
 }
 

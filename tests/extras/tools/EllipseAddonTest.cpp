@@ -209,7 +209,9 @@ TEST_F(EllipseHost, OverlappingEllipsesAreScreenedTogether)
                 ASSERT_NEAR(both.getValue(x, y), s + (255 - s) * s / 255, 5) << x << ", " << y;
             }
             if (s >= 254) // both cores: 255 but for the dither
+            {
                 ASSERT_GE(both.getValue(x, y), 253);
+            }
         }
     EXPECT_GT(compared, 50);
 }

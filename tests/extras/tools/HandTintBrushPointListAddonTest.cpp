@@ -225,7 +225,9 @@ TEST_F(HandTint, KeysSwitchToolsAndStepTheSizeBy6Or12)
         EXPECT_EQ(a.keyPressed(s.key), s.handled) << s.from << (char) s.key;
         EXPECT_EQ(HandTintBrushPointListAddon::shared.brushSize, s.to) << s.from << (char) s.key;
         if (s.handled)
+        {
             EXPECT_EQ(a.brushOffTool->getBrushSize(), s.to);
+        }
     }
 }
 
@@ -373,8 +375,10 @@ TEST_P(HandTintPanel, PagesHoldWhatTheLayoutSays)
     colourise.showPanel();
     EXPECT_EQ(colourise.addon->colorPicker, nullptr);
     if (!GetParam())
+    {
         EXPECT_EQ(colourise.namesOnPage(0),
                   juce::StringArray({"manualBrushSizeSlider01", "manualBrushOpacitySlider01"}));
+    }
     colourise.addon->controlsClosed();
     delete colourise.addon;
     a.controlsClosed();

@@ -81,7 +81,9 @@ TEST_F(StickerItems, ANewBubbleGreetsCentredInOpaqueBlackInAFontBeforeTheLast)
         EXPECT_EQ(item.alignmentMode, 1);
         EXPECT_EQ(item.textColour.toWord(), (SxRgbaPixel{255, 0, 0, 0}).toWord());
         if (item.getNumFonts() > 1)
+        {
             EXPECT_LT(item.currentSelectedFont, item.getNumFonts() - 1);
+        }
         EXPECT_EQ(item.fontComboBox->getSelectedId(), item.currentSelectedFont + 1);
     }
     EXPECT_GT(seen.size(), 3); // drawn at random, not one fixed greeting
@@ -150,7 +152,7 @@ TEST_F(StickerItems, DamagedStoredValuesLoadAsSoundOnes)
     // The bubble's default size on a 1000 x 500 view: 200 x 1000 / 1024 high,
     // 1.5 times as wide (a 300 x 200 picture).
     const float h = 200.0f * 1000.0f / 1024.0f;
-    for (const Case c : {
+    for (const Case& c : {
              Case{"no saved frame", 0, 0, 80, 40, 120, 90, true, {80, 40}, {120, 90}},
              Case{"zero height", 1000, 0, 80, 40, 120, 90, true, {80, 40}, {120, 90}},
              Case{"no working image", 2000, 1000, 80, 40, 120, 90, false, {80, 40}, {120, 90}},

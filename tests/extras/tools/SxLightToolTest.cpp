@@ -112,7 +112,9 @@ TEST_F(LightTool, HandlesSitWhereTheDirectionSaysAndDroppedHandlesGiveTheDirecti
         tool.setLightFromViewPoint(&dropped, handle);
         EXPECT_NEAR(dropped.elevation, c.elevation, 3e-3f) << "the horizon is 0.00285";
         if (c.elevation < 1.0f)
+        {
             EXPECT_NEAR(dropped.azimuth, c.azimuth, 1e-3f);
+        }
         expectDirectionMatchesAngles(dropped);
     }
 }
