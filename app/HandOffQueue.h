@@ -12,9 +12,9 @@
 // free images in use. Nor while a dialog or question is open: its answer
 // acts on the photo beneath it. So a line is opened only while isBusy says
 // neither holds (the application asks the main component's isHandOffHeld);
-// until then it waits here and the queue looks again every pollIntervalMs. Lines are opened in the
-// order they came, each one only once the render the previous one started
-// is over.
+// until then it waits here and the queue looks again every pollIntervalMs.
+// Lines are opened in the order they came, each one only once the render the
+// previous one started is over.
 class HandOffQueue : private juce::Timer
 {
 public:
