@@ -1,8 +1,8 @@
 // The exerciser on the product's main component (working at a smaller size)
-// and a photo of the sample generator's: the script, then 60 seeded random steps, answered as a host answers them (save
-// dialogs with a scratch file or cancelled, the crop question with yes),
-// without writing outside the test's folders, opening anything or reaching
-// past the loopback web host.
+// and a photo of the sample generator's: the script, then 60 seeded random
+// steps, answered as a host answers them (save dialogs with a scratch file or
+// cancelled, the crop question with yes), without writing outside the test's
+// folders, opening anything or reaching past the loopback web host.
 #include "tests/app/AppComponentFixtures.h"
 #include "tests/app/ExerciserProgram.h"
 

@@ -271,9 +271,8 @@ TEST_F(QuitWithDialogs, CtrlQWithEachDialogOpenEndsCleanly)
 
 // A second start hands a photo over while a dialog or question is open: it
 // ends at once with 0, and the first keeps the photo the dialog was opened
-// over until the dialog is answered (a save then writes the painting it was
-// asked for), then opens the handed one. After them, Ctrl+Q quits with 0 and
-// no crash report.
+// over until the dialog is answered, then opens the handed one. After them,
+// Ctrl+Q quits with 0 and no crash report.
 TEST_F(QuitWithDialogs, APhotoHandedOverWithADialogOpenWaitsForIt)
 {
     ASSERT_TRUE(user.isReady());
